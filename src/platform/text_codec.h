@@ -1,0 +1,19 @@
+// Turning the bytes of a line into characters: valid UTF-8 is taken as UTF-8, anything
+// else as code page 850, so every byte shows as some glyph.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+bool isValidUtf8(std::string_view bytes);
+char32_t cp850ToUnicode(unsigned char byte);
+std::u32string decodeLine(std::string_view bytes);
+std::string encodeUtf8(std::u32string_view text);
+
+// Length of the longest prefix of bytes, at most limit, that does not end inside a
+// UTF-8 sequence. Bytes that do not form a valid sequence count as single characters.
+std::size_t utf8SafePrefix(std::string_view bytes, std::size_t limit);
+
+}  // namespace quillet
