@@ -1,0 +1,45 @@
+// Lays the lines of the text file into text areas: numbered, cut or wrapped by measured
+// width, carried over to the next area, either counting or drawing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/presentation_space.h"
+#include "render/line_reader.h"
+#include "settings/records.h"
+
+namespace quillet {
+
+// What a pass carries from one area to the next.
+struct TextFlow {
+    bool carryPending = false;
+    std::u32string carry;     // the unprinted rest of a wrapped line, without prefix
+    int64_t lineCounter = 0;  // source lines read in this pass: the number printed
+};
+
+struct RenderContext {
+    PresentationSpace& ps;
+    OptionsRecord& options;  // reads oneSided, lineNumbers, wrapLines; advances pageNumber
+    const FONTDLG& fontinfo; // body font: fAttrs and fxPointSize
+    TextFlow& flow;
+};
+
+inline constexpr int kAreaFull = 1;
+inline constexpr int kTextEnded = 0;
+// No progress is possible in this area (zero or negative width, lower than the first line
+// position): the job refuses it rather than looping.
+inline constexpr int kAreaUnusable = -1;
+
+int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
+                 int32_t yTop, LineReader& file, bool countOnly);
+
+int fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
+                  int32_t yTop, LineReader& file, bool countOnly);
+
+// The prefix the renderer puts before a line: "%5d " for a number, six blanks for a
+// continuation. Shared with AutoSize, which measures lines the same way.
+std::u32string lineNumberPrefix(int64_t lineCounter);
+std::u32string continuationPrefix();
+
+}  // namespace quillet
