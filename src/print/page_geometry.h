@@ -1,0 +1,40 @@
+// The page areas in page units, from the four margin texts and the printer's current form.
+#pragma once
+
+#include <string>
+
+#include "platform/gpi_types.h"
+#include "settings/records.h"
+
+namespace quillet {
+
+struct PageArea {
+    float yTop = 0;
+    float xLeft = 0;
+    float xRight = 0;
+    float yBottom = 0;
+    bool operator==(const PageArea&) const = default;
+};
+
+struct PageGeometry {
+    PageArea normal;
+    PageArea current;
+    PageArea alternate;
+    bool operator==(const PageGeometry&) const = default;
+};
+
+struct GeometryResult {
+    bool ok = true;
+    std::string error;  // names the margin field whose text is not a number
+};
+
+// Fills normal and alternate (left and right margins exchanged) from the margin texts
+// (centimetres) and the form (millimetres). Refuses, with a message naming the field, a
+// margin text that does not begin with a number; the geometry is then left unchanged.
+GeometryResult computePageGeometry(const MarginTexts& margins, const HCINFO& form,
+                                   PageGeometry& geometry);
+
+// Clamps xRight and yTop of both sets to the presentation page size, then current = normal.
+void clampPageGeometry(PageGeometry& geometry, SIZEL pageSize);
+
+}  // namespace quillet
