@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# A private CUPS server for the tests: its own configuration, spool and logs under DIR,
+# listening only on the Unix socket DIR/cups.sock, with test queues that print into DIR/out.
+#
+#   cupsd-private.sh start DIR   configure, start, wait until it answers, make the queues
+#   cupsd-private.sh stop DIR    stop the server started in DIR (by its recorded pid)
+#
+# Queues made: "QuilletMemo" (comment "Memo printer"), "QuilletPlain" (no comment),
+# "QuilletTwo" (second member of the class), the class "QuilletClass" of QuilletMemo and
+# QuilletTwo, "QuilletStopped" (disabled) and "QuilletRejecting" (not accepting jobs) for
+# the failure tests. Every queue uses the
+# generic PDF printer PPD of cups-filters with A4 as default paper, and writes to
+# DIR/out/<queue>.pdf.
+set -euo pipefail
+
+ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+wait_seconds=${QUILLET_CUPSD_WAIT:-20}
+
+die() {
+    echo "cupsd-private: $*" >&2
+    exit 1
+}
+
+write_config() {
+    local dir=$1
+    cat >"$dir/cups-files.conf" <<EOF
+ServerRoot $dir
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ErrorLog $dir/logs/error_log
+AccessLog $dir/logs/access_log
+PageLog $dir/logs/page_log
+Printcap $dir/printcap
+FileDevice Yes
+User lp
+Group lp
+SystemGroup root
+EOF
+    cat >"$dir/cupsd.conf" <<EOF
+Listen $dir/cups.sock
+LogLevel info
+Browsing No
+BrowseLocalProtocols none
+WebInterface No
+DefaultAuthType None
+PreserveJobFiles No
+MaxJobs 200
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+}
+
+make_dirs() {
+    local dir=$1
+    mkdir -p "$dir"/{spool/tmp,cache,state,logs,out,ppd}
+    # Filters run as lp: they must reach the spool and temporary folders.
+    chmod 0755 "$dir" "$dir/out"
+    chown root:lp "$dir/spool" "$dir/spool/tmp"
+    chmod 0710 "$dir/spool"
+    chmod 1770 "$dir/spool/tmp"
+}
+
+wait_for_server() {
+    local dir=$1 pid=$2
+    local deadline=$((SECONDS + wait_seconds))
+    while ((SECONDS < deadline)); do
+        kill -0 "$pid" 2>/dev/null || die "cupsd exited early; see $dir/logs/error_log"
+        if lpstat -h "$dir/cups.sock" -r 2>/dev/null | grep -qx "scheduler is running"; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    die "cupsd did not answer on $dir/cups.sock within ${wait_seconds}s"
+}
+
+# lpadmin warns on every PPD that drivers are deprecated; show its output only on failure.
+quiet_lpadmin() {
+    local log
+    log=$(lpadmin "$@" 2>&1) || die "lpadmin $*: $log"
+}
+
+add_queue() {
+    local dir=$1 name=$2
+    shift 2
+    quiet_lpadmin -h "$dir/cups.sock" -p "$name" -v "file://$dir/out/$name.pdf" -P "$ppd" \
+        -o PageSize=A4 "$@"
+    cupsenable -h "$dir/cups.sock" "$name"
+    cupsaccept -h "$dir/cups.sock" "$name"
+}
+
+make_queues() {
+    local dir=$1 sock=$1/cups.sock
+    add_queue "$dir" QuilletMemo -D "Memo printer"
+    add_queue "$dir" QuilletPlain
+    add_queue "$dir" QuilletTwo -D "Second printer"
+    add_queue "$dir" QuilletStopped -D "Stopped printer"
+    add_queue "$dir" QuilletRejecting -D "Rejecting printer"
+    cupsdisable -h "$sock" -r "stopped for the tests" QuilletStopped
+    cupsreject -h "$sock" -r "rejecting for the tests" QuilletRejecting
+    quiet_lpadmin -h "$sock" -p QuilletMemo -c QuilletClass
+    quiet_lpadmin -h "$sock" -p QuilletTwo -c QuilletClass
+    quiet_lpadmin -h "$sock" -p QuilletClass -D "Class of two"
+    cupsenable -h "$sock" QuilletClass
+    cupsaccept -h "$sock" QuilletClass
+}
+
+start() {
+    local dir=$1
+    [ -x /usr/sbin/cupsd ] || die "cupsd is not installed (scripts/install.sh)"
+    [ -r "$ppd" ] || die "$ppd is missing (cups-filters)"
+    [ "$(id -u)" -eq 0 ] || die "cupsd must run as root"
+    if [ -f "$dir/cupsd.pid" ] && kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null; then
+        die "a server already runs in $dir"
+    fi
+    make_dirs "$dir"
+    write_config "$dir"
+    /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" \
+        </dev/null >"$dir/logs/cupsd.out" 2>&1 &
+    local pid=$!
+    echo "$pid" >"$dir/cupsd.pid"
+    wait_for_server "$dir" "$pid"
+    make_queues "$dir"
+    echo "cupsd-private: server $pid on $dir/cups.sock"
+}
+
+stop() {
+    local dir=$1
+    [ -f "$dir/cupsd.pid" ] || return 0
+    local pid
+    pid=$(cat "$dir/cupsd.pid")
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -TERM "$pid"
+        local deadline=$((SECONDS + 10))
+        while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
+            sleep 0.2
+        done
+        kill -0 "$pid" 2>/dev/null && kill -KILL "$pid"
+    fi
+    rm -f "$dir/cupsd.pid"
+}
+
+[ $# -eq 2 ] || die "usage: $0 start|stop DIR"
+case $1 in
+    start) start "$(realpath -m "$2")" ;;
+    stop) stop "$(realpath -m "$2")" ;;
+    *) die "usage: $0 start|stop DIR" ;;
+esac
