@@ -9,7 +9,7 @@
 # "QuilletTwo" (second member of the class), the class "QuilletClass" of QuilletMemo and
 # QuilletTwo, "QuilletStopped" (disabled) and "QuilletRejecting" (not accepting jobs) for
 # the failure tests. Every queue uses the
-# generic PDF printer PPD of cups-filters with A4 as default paper, and writes to
+# generic PDF printer PPD of cups-filters with A4 as default media, and writes to
 # DIR/out/<queue>.pdf.
 set -euo pipefail
 
@@ -92,7 +92,7 @@ add_queue() {
     local dir=$1 name=$2
     shift 2
     quiet_lpadmin -h "$dir/cups.sock" -p "$name" -v "file://$dir/out/$name.pdf" -P "$ppd" \
-        -o PageSize=A4 "$@"
+        -o media-default=iso_a4_210x297mm "$@"
     cupsenable -h "$dir/cups.sock" "$name"
     cupsaccept -h "$dir/cups.sock" "$name"
 }
@@ -100,7 +100,7 @@ add_queue() {
 make_queues() {
     local dir=$1 sock=$1/cups.sock
     add_queue "$dir" QuilletMemo -D "Memo printer"
-    add_queue "$dir" QuilletPlain
+    add_queue "$dir" QuilletPlain -D ""
     add_queue "$dir" QuilletTwo -D "Second printer"
     add_queue "$dir" QuilletStopped -D "Stopped printer"
     add_queue "$dir" QuilletRejecting -D "Rejecting printer"
