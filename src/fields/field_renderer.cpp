@@ -1,0 +1,86 @@
+#include "fields/field_renderer.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "fields/field_spec.h"
+#include "platform/text_codec.h"
+
+namespace quillet {
+namespace {
+
+constexpr int32_t kNormalFont = 3;
+constexpr int32_t kBoldFont = 2;
+
+struct FieldStyle {
+    int32_t lcid;
+    FIXED box;
+    int32_t textBottom;  // above the band's bottom edge
+};
+
+struct SizeSetStyles {
+    FieldStyle bold;
+    FieldStyle normal;
+};
+
+constexpr SizeSetStyles kLarge = {{kBoldFont, charBoxForPoints(15), 50},
+                                  {kNormalFont, charBoxForPoints(13), 75}};
+constexpr SizeSetStyles kSmall = {{kBoldFont, charBoxForPoints(10), 36},
+                                  {kNormalFont, charBoxForPoints(9), 53}};
+
+const FieldStyle& styleFor(FieldSizeSet sizeSet, bool bold) {
+    const SizeSetStyles& styles = sizeSet == FieldSizeSet::large ? kLarge : kSmall;
+    return bold ? styles.bold : styles.normal;
+}
+
+int32_t saturate(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// Selects the style and alignment even for an empty block, so the space is left as a
+// drawn block would leave it; an empty block only skips the drawing.
+void drawBlock(PresentationSpace& ps, const FieldStyle& style, int32_t x, int32_t baseY,
+               int32_t alignment, const std::string& text) {
+    ps.setCharSet(style.lcid);
+    ps.setCharBox({style.box, style.box});
+    const POINTL point{x, saturate(int64_t{baseY} + style.textBottom)};
+    ps.setTextAlignment(alignment, TA_BOTTOM);
+    if (!text.empty())
+        ps.charStringAt(point, decodeLine(text));
+}
+
+FieldBlocks expandedBlocks(OptionsRecord& options, const Clock& clock, FieldKind kind) {
+    FieldBlocks blocks = parseFieldSpec(kind == FieldKind::title ? fixedText(options.titleSpec)
+                                                                 : fixedText(options.bottomSpec));
+    refreshClockTexts(options, clock);
+    expandBlockVariables(blocks.leftText, options);
+    expandBlockVariables(blocks.centreText, options);
+    expandBlockVariables(blocks.rightText, options);
+    return blocks;
+}
+
+}  // namespace
+
+void drawInfoField(PresentationSpace& ps, OptionsRecord& options, const Clock& clock,
+                   FieldKind kind, FieldSizeSet sizeSet, int32_t leftX, int32_t baseY,
+                   int32_t rightX) {
+    ps.createLogFont(kNormalFont, makeOutlineFattrs("Helvetica"));
+    ps.createLogFont(kBoldFont, makeOutlineFattrs("Helvetica Bold"));
+    const FieldBlocks blocks = expandedBlocks(options, clock, kind);
+
+    // On even pages with alternate margins the outer texts change places; each position
+    // keeps its own style.
+    const bool exchange = options.alternateMargins != 0 && options.pageNumber % 2 == 0;
+    const std::string& atLeft = exchange ? blocks.rightText : blocks.leftText;
+    const std::string& atRight = exchange ? blocks.leftText : blocks.rightText;
+    const auto centreX = static_cast<int32_t>(leftX + (int64_t{rightX} - leftX) / 2);
+
+    drawBlock(ps, styleFor(sizeSet, blocks.leftBold), leftX, baseY, TA_LEFT, atLeft);
+    drawBlock(ps, styleFor(sizeSet, blocks.centreBold), centreX, baseY, TA_CENTER,
+              blocks.centreText);
+    drawBlock(ps, styleFor(sizeSet, blocks.rightBold), rightX, baseY, TA_RIGHT, atRight);
+}
+
+}  // namespace quillet

@@ -1,0 +1,224 @@
+#include "fields/field_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/recording_device.h"
+#include "platform/text_codec.h"
+
+namespace quillet {
+namespace {
+
+constexpr int32_t kLeftX = 1000;
+constexpr int32_t kBaseY = 5000;
+constexpr int32_t kRightX = 9000;
+constexpr int32_t kCentreX = 5000;
+
+// One drawn text with the state it was drawn in.
+struct Drawn {
+    std::string text;
+    int32_t x;
+    int32_t y;
+    int32_t lcid;
+    FIXED box;
+    int32_t alignment;
+    bool operator==(const Drawn&) const = default;
+};
+
+void PrintTo(const Drawn& d, std::ostream* out) {
+    *out << '"' << d.text << "\" at (" << d.x << ',' << d.y << ") lcid " << d.lcid << " box "
+         << d.box << " align " << d.alignment;
+}
+
+std::vector<Drawn> drawnTexts(const RecordingDevice& device) {
+    std::vector<Drawn> drawn;
+    int32_t lcid = 0;
+    FIXED box = 0;
+    int32_t alignment = 0;
+    for (const RecordedCall& call : device.calls()) {
+        if (call.op == "setCharSet")
+            lcid = static_cast<int32_t>(call.args[0]);
+        if (call.op == "setCharBox") {
+            box = static_cast<FIXED>(call.args[0]);
+            EXPECT_EQ(call.args[0], call.args[1]) << "the character box is square";
+        }
+        if (call.op == "setTextAlignment") {
+            alignment = static_cast<int32_t>(call.args[0]);
+            EXPECT_EQ(call.args[1], TA_BOTTOM);
+        }
+        if (call.op == "charStringAt")
+            drawn.push_back({encodeUtf8(call.text), static_cast<int32_t>(call.args[0]),
+                             static_cast<int32_t>(call.args[1]), lcid, box, alignment});
+    }
+    return drawn;
+}
+
+class FieldRenderer : public testing::Test {
+  protected:
+    FieldRenderer() { std::memset(&options, 0, sizeof options); }
+
+    std::vector<Drawn> draw(FieldKind kind, FieldSizeSet sizeSet, int32_t leftX = kLeftX,
+                            int32_t rightX = kRightX) {
+        drawInfoField(device, options, clock, kind, sizeSet, leftX, kBaseY, rightX);
+        return drawnTexts(device);
+    }
+
+    FixedPitchMetrics metrics;
+    RecordingDevice device{SIZEL{21000, 29700}, metrics};
+    FixedClock clock{DateTime{2003, 12, 1, 9, 5, 3}};
+    OptionsRecord options;
+};
+
+constexpr FIXED kBold15 = 34504704;
+constexpr FIXED kNormal13 = 29904076;
+constexpr FIXED kBold10 = 23003136;
+constexpr FIXED kNormal9 = 20702822;
+
+TEST_F(FieldRenderer, DefinesBothOutlineFontsOnEveryCall) {
+    draw(FieldKind::title, FieldSizeSet::large);
+    const std::vector<RecordedCall> fonts = device.callsNamed("createLogFont");
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0].args[0], 3);
+    EXPECT_EQ(fonts[0].face, "Helvetica");
+    EXPECT_EQ(fonts[1].args[0], 2);
+    EXPECT_EQ(fonts[1].face, "Helvetica Bold");
+    for (const int32_t lcid : {2, 3}) {
+        const FATTRS* font = device.font(lcid);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->usRecordLength, 56);
+        EXPECT_EQ(font->fsSelection, 0);
+        EXPECT_EQ(font->usCodePage, 850);
+        EXPECT_EQ(font->fsFontUse, 0x000C);
+        EXPECT_EQ(font->lMatch, 0);
+    }
+}
+
+TEST_F(FieldRenderer, PlacesBlocksByStyleSizeSetAndExchange) {
+    struct Case {
+        const char* name;
+        const char* spec;
+        int32_t alternateMargins;
+        int32_t pageNumber;
+        FieldSizeSet sizeSet;
+        std::vector<Drawn> expected;
+    };
+    const Case cases[] = {
+        {"even page exchanged: texts move, styles stay",
+         "L{a}, r{b}",
+         1,
+         2,
+         FieldSizeSet::large,
+         {{"b", kLeftX, kBaseY + 50, 2, kBold15, TA_LEFT},
+          {"a", kRightX, kBaseY + 75, 3, kNormal13, TA_RIGHT}}},
+        {"odd page",
+         "L{a}, r{b}",
+         1,
+         3,
+         FieldSizeSet::large,
+         {{"a", kLeftX, kBaseY + 50, 2, kBold15, TA_LEFT},
+          {"b", kRightX, kBaseY + 75, 3, kNormal13, TA_RIGHT}}},
+        {"alternate margins off",
+         "L{a}, r{b}",
+         0,
+         2,
+         FieldSizeSet::large,
+         {{"a", kLeftX, kBaseY + 50, 2, kBold15, TA_LEFT},
+          {"b", kRightX, kBaseY + 75, 3, kNormal13, TA_RIGHT}}},
+        {"empty bold left block on an even page",
+         "L, r{x}",
+         1,
+         2,
+         FieldSizeSet::large,
+         {{"x", kLeftX, kBaseY + 50, 2, kBold15, TA_LEFT}}},
+        {"centre only, even page",
+         "c{m}",
+         1,
+         2,
+         FieldSizeSet::large,
+         {{"m", kCentreX, kBaseY + 75, 3, kNormal13, TA_CENTER}}},
+        {"centre only, odd page",
+         "c{m}",
+         1,
+         3,
+         FieldSizeSet::large,
+         {{"m", kCentreX, kBaseY + 75, 3, kNormal13, TA_CENTER}}},
+        {"small set",
+         "L{a}, C{b}, r{c}",
+         0,
+         1,
+         FieldSizeSet::small,
+         {{"a", kLeftX, kBaseY + 36, 2, kBold10, TA_LEFT},
+          {"b", kCentreX, kBaseY + 36, 2, kBold10, TA_CENTER},
+          {"c", kRightX, kBaseY + 53, 3, kNormal9, TA_RIGHT}}},
+        {"variables expanded before the exchange",
+         "l{%p}",
+         1,
+         4,
+         FieldSizeSet::small,
+         {{"4", kRightX, kBaseY + 53, 3, kNormal9, TA_RIGHT}}},
+        {"the next page of a sheet follows its own parity",
+         "l{%p}",
+         1,
+         5,
+         FieldSizeSet::small,
+         {{"5", kLeftX, kBaseY + 53, 3, kNormal9, TA_LEFT}}},
+        {"empty field", "", 1, 2, FieldSizeSet::large, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.clear();
+        setFixedText(options.titleSpec, c.spec);
+        options.alternateMargins = c.alternateMargins;
+        options.pageNumber = c.pageNumber;
+        EXPECT_EQ(draw(FieldKind::title, c.sizeSet), c.expected);
+    }
+}
+
+TEST_F(FieldRenderer, BottomFieldUsesItsOwnTextAndRefreshesTheClock) {
+    setFixedText(options.titleSpec, "c{title}");
+    setFixedText(options.bottomSpec, "R{%d %t}");
+    options.pageNumber = 1;
+    const std::vector<Drawn> drawn = draw(FieldKind::bottom, FieldSizeSet::large);
+    EXPECT_EQ(
+        drawn,
+        (std::vector<Drawn>{{"Dec 01 2003 09:05:03", kRightX, kBaseY + 50, 2, kBold15, TA_RIGHT}}));
+    EXPECT_EQ(fixedText(options.dateText), "Dec 01 2003");
+    // The right position's font and box stay selected.
+    EXPECT_EQ(device.charSet(), 2);
+    EXPECT_EQ(device.charBox(), (SIZEF{kBold15, kBold15}));
+}
+
+TEST_F(FieldRenderer, CentreIsHalfwayByIntegerDivision) {
+    struct Case {
+        int32_t leftX;
+        int32_t rightX;
+        int32_t centreX;
+    };
+    const Case cases[] = {
+        {100, 301, 200}, {100, 300, 200}, {-101, 0, -51}, {INT32_MIN, INT32_MAX, -1}};
+    setFixedText(options.titleSpec, "c{m}");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.leftX << ".." << c.rightX);
+        device.clear();
+        const std::vector<Drawn> drawn =
+            draw(FieldKind::title, FieldSizeSet::large, c.leftX, c.rightX);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].x, c.centreX);
+    }
+}
+
+TEST_F(FieldRenderer, CodePage850BlockTextIsDrawnAsItsCharacters) {
+    setFixedText(options.titleSpec, "l{caf\x82}");
+    options.pageNumber = 1;
+    draw(FieldKind::title, FieldSizeSet::large);
+    const std::vector<RecordedCall> texts = device.callsNamed("charStringAt");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, U"caf\u00E9");
+}
+
+}  // namespace
+}  // namespace quillet
