@@ -1,0 +1,84 @@
+// Owners for what libcups hands out, so every path frees it exactly once.
+#pragma once
+
+#include <cups/cups.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quillet {
+
+struct HttpCloser {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+struct DestInfoFreer {
+    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+struct IppDeleter {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+struct SingleDestFreer {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+
+using HttpConnection = std::unique_ptr<http_t, HttpCloser>;
+using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFreer>;
+using IppMessage = std::unique_ptr<ipp_t, IppDeleter>;
+using SingleDest = std::unique_ptr<cups_dest_t, SingleDestFreer>;
+
+// The array of destinations cupsGetDests2 returns.
+class DestList {
+  public:
+    DestList() = default;
+    DestList(cups_dest_t* dests, int count) : dests_(dests), count_(dests ? count : 0) {}
+    DestList(DestList&& other) noexcept { *this = std::move(other); }
+    DestList& operator=(DestList&& other) noexcept;
+    DestList(const DestList&) = delete;
+    DestList& operator=(const DestList&) = delete;
+    ~DestList() { cupsFreeDests(count_, dests_); }
+
+    int size() const { return count_; }
+    const cups_dest_t& operator[](int index) const { return dests_[index]; }
+
+  private:
+    cups_dest_t* dests_ = nullptr;
+    int count_ = 0;
+};
+
+// A cups_option_t array built up option by option.
+class CupsOptions {
+  public:
+    CupsOptions() = default;
+    CupsOptions(const CupsOptions&) = delete;
+    CupsOptions& operator=(const CupsOptions&) = delete;
+    ~CupsOptions() { cupsFreeOptions(count_, options_); }
+
+    void add(const std::string& name, const std::string& value) {
+        count_ = cupsAddOption(name.c_str(), value.c_str(), count_, &options_);
+    }
+    int count() const { return count_; }
+    cups_option_t* data() const { return options_; }
+
+  private:
+    int count_ = 0;
+    cups_option_t* options_ = nullptr;
+};
+
+// Bounds on every exchange with the server, so that nothing waits forever.
+inline constexpr int kConnectTimeoutMsec = 10000;
+inline constexpr double kExchangeTimeoutSeconds = 30.0;
+
+// A connection to the configured server (CUPS_SERVER, client.conf or the local default),
+// with bounded connect and exchange times. Null, with the reason in error, when it fails.
+HttpConnection connectToServer(std::string& error);
+
+// The named destination ("name" or "name/instance") of the configured server.
+SingleDest findDestination(http_t* http, std::string_view queueName);
+
+// The server's reason for the last failed request on this thread.
+std::string lastCupsError();
+
+}  // namespace quillet

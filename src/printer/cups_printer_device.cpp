@@ -1,0 +1,81 @@
+#include "printer/cups_printer_device.h"
+
+#include <cstring>
+
+#include "platform/cups_job_sink.h"
+#include "printer/cups_media.h"
+#include "printer/job_device.h"
+
+namespace quillet {
+
+CupsPrinterDevice::CupsPrinterDevice(const PRQINFO3& queue, std::shared_ptr<PasswordPrompt> prompt)
+    : queueName_(queue.pszName), prompt_(std::move(prompt)), options_(jobOptionsOf(queue)) {
+    readCapabilities();
+}
+
+void CupsPrinterDevice::readCapabilities() {
+    if (queueName_.empty()) {
+        unavailable_ = "no printer queue is chosen";
+        options_.clear();
+        return;
+    }
+    PasswordScope scope(prompt_.get());
+    HttpConnection http = connectToServer(unavailable_);
+    if (!http) {
+        options_.clear();
+        return;
+    }
+    SingleDest dest = findDestination(http.get(), queueName_);
+    if (!dest) {
+        unavailable_ = "the queue " + queueName_ + " is not on the print server";
+        options_.clear();
+        return;
+    }
+    DestInfo info(cupsCopyDestInfo(http.get(), dest.get()));
+    if (!info) {
+        unavailable_ = "cannot read the capabilities of " + queueName_ + ": " + lastCupsError();
+        options_.clear();
+        return;
+    }
+    const DestinationInfo d{http.get(), dest.get(), info.get()};
+    options_ = supportedOptions(d, options_);
+    media_ = readMediaList(d);
+    const auto selected = options_.find("media");
+    forms_ = formsFromMedia(media_, selected == options_.end() ? "" : selected->second,
+                            defaultMediaKeyword(d));
+}
+
+std::string CupsPrinterDevice::mediaKeywordOf(const HCINFO& form) const {
+    for (std::size_t i = 0; i < media_.size(); ++i) {
+        const HCINFO& known = forms_[i];
+        if (std::strncmp(known.szFormname, form.szFormname, sizeof form.szFormname) == 0 &&
+            known.cx == form.cx && known.cy == form.cy) {
+            return media_[i].keyword;
+        }
+    }
+    return {};
+}
+
+std::unique_ptr<PrintDevice> CupsPrinterDevice::openJobDevice(const HCINFO& form,
+                                                              std::shared_ptr<FontLibrary> fonts,
+                                                              const std::string& documentName,
+                                                              const std::string&,
+                                                              std::string& error) {
+    if (!unavailable_.empty()) {
+        error = unavailable_;
+        return nullptr;
+    }
+    JobOptions options = options_;
+    // The job prints on the form the page was laid out for, also when it is not the
+    // queue's current one.
+    if (const std::string keyword = mediaKeywordOf(form); !keyword.empty()) {
+        options["media"] = keyword;
+    }
+    CupsJobRequest request{queueName_, documentName, {options.begin(), options.end()}};
+    auto prompt = prompt_;
+    return makeJobDevice(form, std::move(fonts), [request = std::move(request), prompt] {
+        return std::make_unique<CupsJobSink>(request, prompt);
+    });
+}
+
+}  // namespace quillet

@@ -1,0 +1,129 @@
+#include <array>
+
+#include "platform/cups_handles.h"
+#include "printer/cups_media.h"
+#include "printer/job_options.h"
+#include "printer/job_properties.h"
+#include "printer/pdf_papers.h"
+#include "printer/pdf_printer_device.h"
+#include "printer/queue_list.h"
+
+namespace quillet {
+
+namespace {
+
+// The options offered as choices, in the order a dialog shows them.
+constexpr std::array<const char*, 4> kChoiceOptions = {"sides", "print-color-mode", "print-quality",
+                                                       "media-source"};
+
+std::string valueText(ipp_attribute_t* attribute, int index) {
+    if (ippGetValueTag(attribute) == IPP_TAG_ENUM || ippGetValueTag(attribute) == IPP_TAG_INTEGER) {
+        return std::to_string(ippGetInteger(attribute, index));
+    }
+    const char* text = ippGetString(attribute, index, nullptr);
+    return text ? text : "";
+}
+
+std::string label(const DestinationInfo& d, const char* option, const std::string& value) {
+    const char* text = value.empty()
+                           ? cupsLocalizeDestOption(d.http, d.dest, d.info, option)
+                           : cupsLocalizeDestValue(d.http, d.dest, d.info, option, value.c_str());
+    return text && *text ? text : value.empty() ? option : value;
+}
+
+std::string defaultOf(const DestinationInfo& d, const char* option) {
+    ipp_attribute_t* attribute = cupsFindDestDefault(d.http, d.dest, d.info, option);
+    return attribute ? valueText(attribute, 0) : "";
+}
+
+JobOptionEntry mediaEntry(const DestinationInfo& d) {
+    JobOptionEntry entry{"media", label(d, "media", ""), {}, {}, defaultMediaKeyword(d), {}};
+    for (const MediaSize& media : readMediaList(d)) {
+        entry.choices.push_back({media.keyword, media.label});
+    }
+    return entry;
+}
+
+std::optional<JobOptionEntry> choiceEntry(const DestinationInfo& d, const char* option) {
+    ipp_attribute_t* supported = cupsFindDestSupported(d.http, d.dest, d.info, option);
+    if (!supported || ippGetCount(supported) < 2) {
+        return std::nullopt;  // nothing to choose
+    }
+    JobOptionEntry entry{option, label(d, option, ""), {}, {}, defaultOf(d, option), {}};
+    for (int i = 0; i < ippGetCount(supported); ++i) {
+        const std::string value = valueText(supported, i);
+        entry.choices.push_back({value, label(d, option, value)});
+    }
+    return entry;
+}
+
+std::optional<JobOptionEntry> copiesEntry(const DestinationInfo& d) {
+    ipp_attribute_t* supported = cupsFindDestSupported(d.http, d.dest, d.info, "copies");
+    if (!supported || ippGetValueTag(supported) != IPP_TAG_RANGE) {
+        return std::nullopt;
+    }
+    int upper = 0;
+    const int lower = ippGetRange(supported, 0, &upper);
+    std::string fallback = defaultOf(d, "copies");
+    return JobOptionEntry{"copies",
+                          label(d, "copies", ""),
+                          {},
+                          std::pair{lower, upper},
+                          fallback.empty() ? "1" : fallback,
+                          {}};
+}
+
+bool cupsModel(const PRQINFO3& queue, JobOptionModel& model, std::string& error) {
+    HttpConnection http = connectToServer(error);
+    if (!http) {
+        return false;
+    }
+    SingleDest dest = findDestination(http.get(), queue.pszName);
+    if (!dest) {
+        error = "the queue " + queue.pszName + " is not on the print server";
+        return false;
+    }
+    DestInfo info(cupsCopyDestInfo(http.get(), dest.get()));
+    if (!info) {
+        error = "cannot read the capabilities of " + queue.pszName + ": " + lastCupsError();
+        return false;
+    }
+    const DestinationInfo d{http.get(), dest.get(), info.get()};
+    model.options.push_back(mediaEntry(d));
+    for (const char* option : kChoiceOptions) {
+        if (auto entry = choiceEntry(d, option))
+            model.options.push_back(std::move(*entry));
+    }
+    if (auto entry = copiesEntry(d))
+        model.options.push_back(std::move(*entry));
+    return true;
+}
+
+void pdfModel(JobOptionModel& model) {
+    JobOptionEntry media{"media", "Paper size", {}, {}, systemDefaultPaper().keyword, {}};
+    for (const PdfPaper& paper : pdfPapers()) {
+        media.choices.push_back({paper.keyword, paper.label});
+    }
+    model.options.push_back(std::move(media));
+    model.options.push_back({kOutputFolderOption, "Output folder", {}, {}, "", {}});
+}
+
+}  // namespace
+
+JobOptionModel buildJobOptionModel(const PRQINFO3& queue, std::string& error) {
+    JobOptionModel model;
+    if (isPdfQueue(queue)) {
+        pdfModel(model);
+    } else if (!cupsModel(queue, model, error)) {
+        return {};
+    }
+    const JobOptions stored = jobOptionsOf(queue);
+    for (JobOptionEntry& entry : model.options) {
+        const auto found = stored.find(entry.name);
+        const bool usable = found != stored.end() && entry.rejectionOf(found->second).empty();
+        entry.current = usable ? found->second : entry.defaultValue;
+    }
+    return model;
+}
+
+}  // namespace quillet

@@ -1,0 +1,63 @@
+// Job properties: the editable job options of a queue, edited through an editor the
+// program provides (a dialog, or the command line's NAME=VALUE options).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/records.h"
+
+namespace quillet {
+
+struct JobChoice {
+    std::string value;
+    std::string label;
+    bool operator==(const JobChoice&) const = default;
+};
+
+// One option. With choices, the value must be one of them; with a range (copies), a whole
+// number in it; with neither, any text (the PDF destination's folder).
+struct JobOptionEntry {
+    std::string name;
+    std::string label;
+    std::vector<JobChoice> choices;
+    std::optional<std::pair<int, int>> range;
+    std::string defaultValue;  // the queue's own default; empty when it has none
+    std::string current;       // what the job uses
+
+    // Empty when value may be chosen, else why not.
+    std::string rejectionOf(const std::string& value) const;
+};
+
+struct JobOptionModel {
+    std::string driverName;  // from the queue's "DRIVER.Device"
+    std::string deviceName;
+    std::vector<JobOptionEntry> options;
+
+    JobOptionEntry* find(const std::string& name);
+};
+
+class JobPropertiesEditor {
+  public:
+    virtual ~JobPropertiesEditor() = default;
+    // Edits the current values in place; false when the user cancels.
+    virtual bool edit(JobOptionModel& model) = 0;
+};
+
+// The editable options of a queue from its destination's supported values (or the PDF
+// destination's papers and folder), current values from its driver data. Empty, with the
+// reason in error, when the queue cannot be reached.
+JobOptionModel buildJobOptionModel(const PRQINFO3& queue, std::string& error);
+
+// Shows the queue's job properties. Cuts pszPrinters to its first printer first (also when
+// the user cancels). Applying stores the edited options in the driver data and returns
+// DEV_OK; cancel, or a queue that cannot be reached, leaves the driver data and returns 0.
+int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor);
+
+// Applies "NAME=VALUE" options to the queue's driver data, all or none. False, with the
+// reason in error, for a malformed assignment, an unknown option or a value not offered.
+bool applyJobOptionAssignments(PRQINFO3& queue, const std::vector<std::string>& assignments,
+                               std::string& error);
+
+}  // namespace quillet

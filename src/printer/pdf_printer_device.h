@@ -1,0 +1,35 @@
+// The built-in "PDF" destination: no print server, the document goes to a PDF file.
+#pragma once
+
+#include "printer/forms.h"
+#include "printer/job_options.h"
+#include "printer/printer_device.h"
+
+namespace quillet {
+
+inline constexpr const char* kOutputFolderOption = "output-folder";
+
+class PdfPrinterDevice : public PrinterDevice {
+  public:
+    explicit PdfPrinterDevice(const PRQINFO3& queue);
+
+    std::vector<HCINFO> hardcopyCaps() override { return forms_; }
+    std::unique_ptr<PrintDevice> openJobDevice(const HCINFO& form,
+                                               std::shared_ptr<FontLibrary> fonts,
+                                               const std::string& documentName,
+                                               const std::string& sourcePath,
+                                               std::string& error) override;
+    std::string unavailableReason() const override { return {}; }
+
+  private:
+    JobOptions options_;
+    std::vector<HCINFO> forms_;
+};
+
+// NAME.pdf in folder, NAME being the source file's name without its extension (the document
+// name when there is no source); NAME-1.pdf, NAME-2.pdf... when taken. Empty, with the reason
+// in error, when the folder cannot be written or every numbered name is taken.
+std::string choosePdfOutputPath(const std::string& folder, const std::string& sourcePath,
+                                const std::string& documentName, std::string& error);
+
+}  // namespace quillet

@@ -1,0 +1,52 @@
+// The device on a queue, from which the dialog reads the forms and each job opens its own
+// drawing device.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cups_password.h"
+#include "platform/print_device.h"
+#include "settings/records.h"
+
+namespace quillet {
+
+class FontLibrary;
+
+class PrinterDevice {
+  public:
+    virtual ~PrinterDevice() = default;
+
+    // Never null. A queue that cannot be reached gives a device without forms whose jobs
+    // fail to open, with the reason. The prompt answers the server's password requests.
+    static std::unique_ptr<PrinterDevice> openPrinterDevice(
+        const PRQINFO3& queue, std::shared_ptr<PasswordPrompt> prompt = nullptr);
+
+    // The queue's forms; the current one flagged HCAPS_CURRENT.
+    virtual std::vector<HCINFO> hardcopyCaps() = 0;
+
+    // A device for one job on this queue, printing on form. Null, with the reason in error,
+    // when the job cannot be opened. sourcePath is the printed file (the PDF destination
+    // names its output after it).
+    virtual std::unique_ptr<PrintDevice> openJobDevice(const HCINFO& form,
+                                                       std::shared_ptr<FontLibrary> fonts,
+                                                       const std::string& documentName,
+                                                       const std::string& sourcePath,
+                                                       std::string& error) = 0;
+
+    // Why this device cannot print; empty when it can.
+    virtual std::string unavailableReason() const = 0;
+};
+
+// Fills currentForm with the last form flagged current; unchanged when none is.
+void queryCurrentForm(PrinterDevice& device, HCINFO& currentForm);
+
+// A PDF job device writing exactly outputPath (the command line's explicit output), which
+// replaces an existing file only when overwrite is set.
+std::unique_ptr<PrintDevice> openPdfFileDevice(const HCINFO& form,
+                                               std::shared_ptr<FontLibrary> fonts,
+                                               const std::string& outputPath, bool overwrite,
+                                               std::string& error);
+
+}  // namespace quillet

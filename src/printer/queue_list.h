@@ -1,0 +1,39 @@
+// The queues a job can print on: the CUPS destinations and the built-in "PDF" destination.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "settings/records.h"
+
+namespace quillet {
+
+inline constexpr uint16_t PRQ3_PAUSED = 0x0001;
+
+inline constexpr const char* kPdfQueueName = "PDF";
+inline constexpr const char* kPdfQueueComment = "Save as PDF";
+inline constexpr const char* kPdfDriverToken = "PDF";
+inline constexpr const char* kCupsDriverToken = "CUPS";
+
+// Every CUPS destination of the configured server (none when it cannot be reached), then
+// the "PDF" destination; unsorted.
+std::vector<PRQINFO3> enumerateQueues();
+
+// The built-in destination, with the system's default paper and no folder chosen.
+PRQINFO3 makePdfQueue();
+
+// True for the built-in destination, told apart by its driver token, so a CUPS queue that
+// happens to be named "PDF" stays a CUPS queue.
+bool isPdfQueue(const PRQINFO3& queue);
+
+// Byte-wise order of the comments (strcmp).
+bool compareQueueComments(const PRQINFO3& a, const PRQINFO3& b);
+
+// Ascending by comment; queues with equal comments end in no fixed order.
+void sortQueues(std::vector<PRQINFO3>& queues);
+
+// The comment, or the name when the comment is empty.
+std::string queueDisplayName(const PRQINFO3& queue);
+
+}  // namespace quillet
