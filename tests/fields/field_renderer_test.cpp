@@ -57,7 +57,7 @@ std::vector<Drawn> drawnTexts(const RecordingDevice& device) {
     return drawn;
 }
 
-class FieldRenderer : public testing::Test {
+class FieldRenderer : public ::testing::Test {
   protected:
     FieldRenderer() { std::memset(&options, 0, sizeof options); }
 
@@ -202,7 +202,7 @@ TEST_F(FieldRenderer, CentreIsHalfwayByIntegerDivision) {
         {100, 301, 200}, {100, 300, 200}, {-101, 0, -51}, {INT32_MIN, INT32_MAX, -1}};
     setFixedText(options.titleSpec, "c{m}");
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.leftX << ".." << c.rightX);
+        SCOPED_TRACE(::testing::Message() << c.leftX << ".." << c.rightX);
         device.clear();
         const std::vector<Drawn> drawn =
             draw(FieldKind::title, FieldSizeSet::large, c.leftX, c.rightX);

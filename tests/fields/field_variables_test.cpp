@@ -10,7 +10,7 @@
 namespace quillet {
 namespace {
 
-class FieldVariables : public testing::Test {
+class FieldVariables : public ::testing::Test {
   protected:
     FieldVariables() {
         std::memset(&options, 0, sizeof options);

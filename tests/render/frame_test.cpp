@@ -13,7 +13,7 @@ namespace {
 
 constexpr SIZEL kPage{20000, 28000};
 
-class Frame : public testing::Test {
+class Frame : public ::testing::Test {
   protected:
     std::vector<std::string> callLog() const {
         std::vector<std::string> log;

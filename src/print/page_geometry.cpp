@@ -1,0 +1,143 @@
+#include "print/page_geometry.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/text_codec.h"
+
+namespace quillet {
+namespace {
+
+// Margins beyond this many centimetres are refused: no paper is that large, and it keeps
+// every edge within kMaxEdge, where the float steps stay exact.
+constexpr float kMaxMarginCm = 10000.0f;
+
+// Edges are whole numbers in float; above 2^24 they stop being exact, and the job later
+// turns them into 32-bit coordinates.
+constexpr float kMaxEdge = 16777216.0f;
+
+struct MarginField {
+    const char* label;
+    const std::string* text;
+};
+
+// The leading number of a text as "%f" reads it: white space skipped, decimal point '.'
+// whatever the user's locale. Empty when the text does not begin with a number.
+std::optional<float> leadingNumber(const std::string& text) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    char* end = nullptr;
+    const float value = strtof_l(text.c_str(), &end, cLocale);
+    if (end == text.c_str())
+        return std::nullopt;
+    return value;
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// Reads one margin in centimetres, as the 20-byte entry field holds it.
+std::optional<float> readMargin(const MarginField& field, std::string& error) {
+    const std::string shown = field.text->substr(0, utf8SafePrefix(*field.text, kMarginTextMax));
+    const std::optional<float> cm = leadingNumber(shown);
+    if (!cm || !std::isfinite(*cm)) {
+        error = std::string("The ") + field.label + " margin " + quoted(shown) +
+                " is not a number of centimetres.";
+        return std::nullopt;
+    }
+    if (std::fabs(*cm) > kMaxMarginCm) {
+        error = std::string("The ") + field.label + " margin " + quoted(shown) +
+                " is too large: at most 10000 centimetres.";
+        return std::nullopt;
+    }
+    return *cm;
+}
+
+float asFloat(int64_t value) {
+    return static_cast<float>(value);
+}
+
+// Margins in millimetres from the paper's edges become the edges of the page area in
+// page units, relative to the printable area's lower-left corner.
+void marginsToEdges(PageArea& area, const HCINFO& form) {
+    area.yTop -= asFloat(int64_t{form.cy} - form.yTopClip);
+    area.xLeft -= asFloat(form.xLeftClip);
+    area.xRight -= asFloat(int64_t{form.cx} - form.xRightClip);
+    area.yBottom -= asFloat(form.yBottomClip);
+
+    area.yTop = std::ceil(area.yTop);
+    area.xLeft = std::ceil(area.xLeft);
+    area.xRight = std::ceil(area.xRight);
+    area.yBottom = std::ceil(area.yBottom);
+
+    area.xRight = asFloat(form.xRightClip) - area.xRight - asFloat(form.xLeftClip);
+    area.yTop = asFloat(form.yTopClip) - area.yTop - asFloat(form.yBottomClip);
+
+    area.yTop *= 100.0f;
+    area.xLeft *= 100.0f;
+    area.xRight *= 100.0f;
+    area.yBottom *= 100.0f;
+}
+
+bool withinLimits(const PageArea& area) {
+    for (const float edge : {area.yTop, area.xLeft, area.xRight, area.yBottom})
+        if (!(std::fabs(edge) <= kMaxEdge))
+            return false;
+    return true;
+}
+
+void clampArea(PageArea& area, SIZEL pageSize) {
+    if (static_cast<float>(pageSize.cx) < area.xRight)
+        area.xRight = static_cast<float>(pageSize.cx);
+    if (static_cast<float>(pageSize.cy) < area.yTop)
+        area.yTop = static_cast<float>(pageSize.cy);
+}
+
+}  // namespace
+
+GeometryResult computePageGeometry(const MarginTexts& margins, const HCINFO& form,
+                                   PageGeometry& geometry) {
+    GeometryResult result;
+    PageArea cm;
+    const MarginField fields[] = {{"Top", &margins.top},
+                                  {"Left", &margins.left},
+                                  {"Right", &margins.right},
+                                  {"Bottom", &margins.bottom}};
+    float* const targets[] = {&cm.yTop, &cm.xLeft, &cm.xRight, &cm.yBottom};
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<float> value = readMargin(fields[i], result.error);
+        if (!value) {
+            result.ok = false;
+            return result;
+        }
+        *targets[i] = *value;
+    }
+
+    PageGeometry next = geometry;
+    next.current = {cm.yTop * 10.0f, cm.xLeft * 10.0f, cm.xRight * 10.0f, cm.yBottom * 10.0f};
+    next.normal = next.current;
+    next.alternate = next.current;
+    next.alternate.xLeft = next.current.xRight;
+    next.alternate.xRight = next.current.xLeft;
+    marginsToEdges(next.normal, form);
+    marginsToEdges(next.alternate, form);
+
+    if (!withinLimits(next.normal) || !withinLimits(next.alternate)) {
+        result.ok = false;
+        result.error = "The printer's form is too large: its page area does not fit the page.";
+        return result;
+    }
+    geometry = next;
+    return result;
+}
+
+void clampPageGeometry(PageGeometry& geometry, SIZEL pageSize) {
+    clampArea(geometry.normal, pageSize);
+    clampArea(geometry.alternate, pageSize);
+    geometry.current = geometry.normal;
+}
+
+}  // namespace quillet
