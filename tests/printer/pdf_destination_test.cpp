@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "printer/job_options.h"
+#include "printer/pdf_printer_device.h"
+#include "printer/printer_device.h"
+#include "printer/queue_list.h"
+#include "printing_support.h"
+
+namespace quillet {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PdfDestination : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("quillet-pdf-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        source_ = folder_ / "notes.txt";
+        std::ofstream(source_) << "hello\n";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    HCINFO currentForm(PrinterDevice& device) {
+        HCINFO form{};
+        queryCurrentForm(device, form);
+        return form;
+    }
+
+    fs::path folder_;
+    fs::path source_;
+    std::shared_ptr<FontLibrary> fonts_ = std::make_shared<FontLibrary>();
+};
+
+TEST_F(PdfDestination, CommonPapersWholeSheetPrintableChosenOneCurrent) {
+    PRQINFO3 queue = makePdfQueue();
+    storeJobOptions(queue, {{"media", "na_legal_8.5x14in"}});
+    auto device = PrinterDevice::openPrinterDevice(queue);
+    const std::vector<HCINFO> forms = device->hardcopyCaps();
+    ASSERT_EQ(forms.size(), 5u);
+    for (const HCINFO& f : forms) {
+        EXPECT_EQ(f.xLeftClip, 0) << f.szFormname;
+        EXPECT_EQ(f.yBottomClip, 0) << f.szFormname;
+        EXPECT_GE(f.xRightClip, f.cx - 1) << f.szFormname;
+        EXPECT_GE(f.yTopClip, f.cy - 1) << f.szFormname;
+    }
+    const HCINFO current = currentForm(*device);
+    EXPECT_EQ(fixedText(current.szFormname), "Legal");
+    EXPECT_TRUE(device->unavailableReason().empty());
+}
+
+TEST_F(PdfDestination, WritesBesideTheSourceAndNeverOverwrites) {
+    auto device = PrinterDevice::openPrinterDevice(makePdfQueue());
+    const HCINFO form = currentForm(*device);
+    std::ofstream(folder_ / "notes.pdf") << "an older document";
+
+    for (const char* expected : {"notes-1.pdf", "notes-2.pdf"}) {
+        std::string error;
+        auto job = device->openJobDevice(form, fonts_, "Quillet/2", source_.string(), error);
+        ASSERT_TRUE(job) << error;
+        const SpoolResult result = testing::printOnePage(*job, U"Beside the notes");
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(fs::path(result.outputPath).filename(), expected);
+        EXPECT_NE(testing::pdfText(result.outputPath).find("Beside the notes"), std::string::npos);
+    }
+    std::ifstream older(folder_ / "notes.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "an older document");
+}
+
+TEST_F(PdfDestination, ChosenFolderAndItsFailures) {
+    PRQINFO3 queue = makePdfQueue();
+    const fs::path chosen = folder_ / "chosen";
+    fs::create_directories(chosen);
+    storeJobOptions(queue, {{std::string(kOutputFolderOption), chosen.string()}});
+    auto device = PrinterDevice::openPrinterDevice(queue);
+    std::string error;
+    auto job =
+        device->openJobDevice(currentForm(*device), fonts_, "Quillet/2", source_.string(), error);
+    ASSERT_TRUE(job) << error;
+    const SpoolResult result = testing::printOnePage(*job, U"In the chosen folder");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(fs::path(result.outputPath), chosen / "notes.pdf");
+
+    storeJobOptions(queue, {{std::string(kOutputFolderOption), (folder_ / "missing").string()}});
+    device = PrinterDevice::openPrinterDevice(queue);
+    error.clear();
+    EXPECT_FALSE(
+        device->openJobDevice(currentForm(*device), fonts_, "Quillet/2", source_.string(), error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+TEST_F(PdfDestination, AbortedDocumentLeavesNoFile) {
+    auto device = PrinterDevice::openPrinterDevice(makePdfQueue());
+    std::string error;
+    auto job =
+        device->openJobDevice(currentForm(*device), fonts_, "AutoSize", source_.string(), error);
+    ASSERT_TRUE(job) << error;
+    job->startDocument("AutoSize");
+    job->createLogFont(1, makeOutlineFattrs("Helvetica"));
+    job->setCharSet(1);
+    job->setCharBox({charBoxForPoints(10), charBoxForPoints(10)});
+    job->charStringAt({0, 0}, U"measured, never printed");
+    job->abortDocument();
+    job.reset();
+    EXPECT_FALSE(fs::exists(folder_ / "notes.pdf"));
+}
+
+TEST_F(PdfDestination, ExplicitOutputPathOverwritesOnlyWhenAsked) {
+    const fs::path target = folder_ / "out.pdf";
+    std::ofstream(target) << "old";
+    HCINFO form = currentForm(*PrinterDevice::openPrinterDevice(makePdfQueue()));
+
+    std::string error;
+    EXPECT_FALSE(openPdfFileDevice(form, fonts_, target.string(), false, error));
+    EXPECT_NE(error.find("exists"), std::string::npos) << error;
+
+    error.clear();
+    auto job = openPdfFileDevice(form, fonts_, target.string(), true, error);
+    ASSERT_TRUE(job) << error;
+    const SpoolResult result = testing::printOnePage(*job, U"Replaced");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_NE(testing::pdfText(target).find("Replaced"), std::string::npos);
+
+    error.clear();
+    EXPECT_FALSE(openPdfFileDevice(form, fonts_, (folder_ / "no" / "x.pdf").string(), true, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(PdfOutputPath, NamedAfterTheSourceElseTheDocument) {
+    const fs::path folder = fs::temp_directory_path();
+    std::string error;
+    EXPECT_EQ(fs::path(choosePdfOutputPath(folder.string(), "", "Quillet/2", error)).filename(),
+              "Quillet-2.pdf");
+    EXPECT_EQ(
+        fs::path(choosePdfOutputPath(folder.string(), "/x/read.me.txt", "d", error)).filename(),
+        "read.me.pdf");
+    EXPECT_TRUE(error.empty()) << error;
+}
+
+}  // namespace
+}  // namespace quillet
