@@ -1,0 +1,235 @@
+// Against the private test server of scripts/cupsd-private.sh.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/cups_handles.h"
+#include "printer/forms.h"
+#include "printer/job_options.h"
+#include "printer/job_properties.h"
+#include "printer/printer_device.h"
+#include "printer/queue_list.h"
+#include "printing_support.h"
+
+namespace quillet {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const PRQINFO3* findQueue(const std::vector<PRQINFO3>& queues, const std::string& name) {
+    for (const PRQINFO3& q : queues) {
+        if (q.pszName == name)
+            return &q;
+    }
+    return nullptr;
+}
+
+PRQINFO3 queueNamed(const std::string& name) {
+    const std::vector<PRQINFO3> queues = enumerateQueues();
+    const PRQINFO3* queue = findQueue(queues, name);
+    return queue ? *queue : PRQINFO3{};
+}
+
+class JobList {
+  public:
+    explicit JobList(const std::string& queue) {
+        count_ = std::max(
+            0, cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs_, queue.c_str(), 0, CUPS_WHICHJOBS_ALL));
+    }
+    ~JobList() { cupsFreeJobs(count_, jobs_); }
+    JobList(const JobList&) = delete;
+    JobList& operator=(const JobList&) = delete;
+    std::span<const cups_job_t> jobs() const { return {jobs_, static_cast<std::size_t>(count_)}; }
+
+  private:
+    cups_job_t* jobs_ = nullptr;
+    int count_ = 0;
+};
+
+// The state of a job once the server is done with it; 0 when it is not done in time.
+ipp_jstate_t waitForJobEnd(const std::string& queue, int jobId) {
+    for (auto waited = 0ms; waited < 30s; waited += 100ms) {
+        const JobList list(queue);
+        for (const cups_job_t& job : list.jobs()) {
+            if (job.id == jobId && job.state >= IPP_JSTATE_STOPPED)
+                return job.state;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return ipp_jstate_t(0);
+}
+
+class CupsQueues : public ::testing::Test {
+  protected:
+    void SetUp() override { QUILLET_NEEDS_CUPS_SERVER(); }
+
+    // A job device on the queue's current form, or null with the reason in error.
+    std::unique_ptr<PrintDevice> openJob(const std::string& name, std::string& error) {
+        auto device = PrinterDevice::openPrinterDevice(queueNamed(name));
+        HCINFO form{};
+        queryCurrentForm(*device, form);
+        return device->openJobDevice(form, fonts_, "Quillet/2", "/tmp/notes.txt", error);
+    }
+
+    std::shared_ptr<FontLibrary> fonts_ = std::make_shared<FontLibrary>();
+};
+
+TEST_F(CupsQueues, EnumeratedWithTheirTextsAndSortedByComment) {
+    std::vector<PRQINFO3> queues = enumerateQueues();
+    const PRQINFO3* memo = findQueue(queues, "QuilletMemo");
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->pszComment, "Memo printer");
+    EXPECT_EQ(memo->pszPrinters, "QuilletMemo");
+    EXPECT_EQ(memo->pszDriverName, "CUPS.Generic PDF Printer");
+    ASSERT_TRUE(memo->pDriverData);
+    EXPECT_EQ(fixedText(memo->pDriverData->szDeviceName), "Generic PDF Printer");
+    EXPECT_EQ(memo->fsStatus, 0);
+
+    const PRQINFO3* group = findQueue(queues, "QuilletClass");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->pszPrinters, "QuilletMemo,QuilletTwo");
+    ASSERT_TRUE(findQueue(queues, "QuilletStopped"));
+    EXPECT_EQ(findQueue(queues, "QuilletStopped")->fsStatus, PRQ3_PAUSED);
+    ASSERT_TRUE(findQueue(queues, "PDF"));
+    EXPECT_TRUE(isPdfQueue(*findQueue(queues, "PDF")));
+
+    sortQueues(queues);
+    EXPECT_EQ(queues.front().pszName, "QuilletPlain");
+    EXPECT_EQ(queueDisplayName(queues.front()), "QuilletPlain");
+    for (std::size_t i = 1; i < queues.size(); ++i) {
+        EXPECT_FALSE(compareQueueComments(queues[i], queues[i - 1]));
+    }
+}
+
+TEST_F(CupsQueues, FormsOfThePpdWithTheDefaultOrChosenOneCurrent) {
+    PRQINFO3 queue = queueNamed("QuilletMemo");
+    auto device = PrinterDevice::openPrinterDevice(queue);
+    EXPECT_EQ(device->unavailableReason(), "");
+    EXPECT_GT(device->hardcopyCaps().size(), 5u);
+    HCINFO current{};
+    queryCurrentForm(*device, current);
+    EXPECT_EQ(fixedText(current.szFormname), "A4");
+    EXPECT_EQ(current.cx, 210);
+    EXPECT_EQ(current.cy, 297);
+    EXPECT_EQ(showPrinterMargins(current),
+              (MarginFieldTexts{"0.70 cm", "0.70 cm", "1.30 cm", "1.30 cm"}));
+
+    storeJobOptions(queue, {{"media", "na_letter_8.5x11in"}});
+    queryCurrentForm(*PrinterDevice::openPrinterDevice(queue), current);
+    EXPECT_EQ(fixedText(current.szFormname), "Letter");
+}
+
+TEST_F(CupsQueues, JobSpoolsAndArrivesAsPdf) {
+    std::string error;
+    auto job = openJob("QuilletPlain", error);
+    ASSERT_TRUE(job) << error;
+    const SpoolResult result = testing::printOnePage(*job, U"Spooled through the test server");
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_GT(result.jobId, 0);
+    ASSERT_EQ(waitForJobEnd("QuilletPlain", result.jobId), IPP_JSTATE_COMPLETED);
+    EXPECT_NE(testing::pdfText(testing::cupsOutputFolder() / "QuilletPlain.pdf")
+                  .find("Spooled through the test server"),
+              std::string::npos);
+}
+
+TEST_F(CupsQueues, AbortedDocumentPrintsNothing) {
+    const fs::path output = testing::cupsOutputFolder() / "QuilletTwo.pdf";
+    fs::remove(output);
+    std::string error;
+    auto job = openJob("QuilletTwo", error);
+    ASSERT_TRUE(job) << error;
+    job->startDocument("Quillet/2");
+    job->createLogFont(1, makeOutlineFattrs("Helvetica"));
+    job->setCharSet(1);
+    job->setCharBox({charBoxForPoints(12), charBoxForPoints(12)});
+    job->charStringAt({1000, 1000}, U"never printed");
+    job->newFrame();
+    job->charStringAt({1000, 1000}, U"never printed either");
+    job->abortDocument();
+    job.reset();
+    const JobList list("QuilletTwo");
+    for (const cups_job_t& j : list.jobs()) {
+        EXPECT_GE(j.state, IPP_JSTATE_CANCELED) << "job " << j.id << " still queued";
+        EXPECT_NE(j.state, IPP_JSTATE_COMPLETED) << "job " << j.id << " was printed";
+    }
+    EXPECT_FALSE(fs::exists(output));
+}
+
+TEST_F(CupsQueues, StoppedRejectingOrMissingQueueIsAFailureWithTheReason) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"QuilletStopped", "stopped for the tests"},
+        {"QuilletRejecting", "not accepting"},
+    };
+    for (const auto& [name, reason] : cases) {
+        std::string error;
+        auto job = openJob(name, error);
+        ASSERT_TRUE(job) << error;
+        const SpoolResult result = testing::printOnePage(*job, U"refused");
+        EXPECT_FALSE(result.ok) << name;
+        EXPECT_EQ(result.jobId, 0);
+        EXPECT_NE(result.error.find(reason), std::string::npos) << result.error;
+    }
+    PRQINFO3 missing = queueNamed("QuilletMemo");
+    missing.pszName = "QuilletGone";
+    auto device = PrinterDevice::openPrinterDevice(missing);
+    EXPECT_TRUE(device->hardcopyCaps().empty());
+    std::string error;
+    EXPECT_FALSE(device->openJobDevice(HCINFO{}, fonts_, "Quillet/2", "", error));
+    EXPECT_NE(error.find("QuilletGone"), std::string::npos) << error;
+}
+
+class ScriptedEditor : public JobPropertiesEditor {
+  public:
+    explicit ScriptedEditor(bool apply) : apply_(apply) {}
+    bool edit(JobOptionModel& model) override {
+        seen = model;
+        if (JobOptionEntry* sides = model.find("sides"))
+            sides->current = "two-sided-long-edge";
+        return apply_;
+    }
+    JobOptionModel seen;
+
+  private:
+    bool apply_;
+};
+
+TEST_F(CupsQueues, JobPropertiesOfAClass) {
+    PRQINFO3 queue = queueNamed("QuilletClass");
+    const auto before = queue.pDriverData;
+    ScriptedEditor cancelling(false);
+    EXPECT_EQ(editJobProperties(queue, cancelling), 0);
+    EXPECT_EQ(queue.pszPrinters, "QuilletMemo");
+    EXPECT_EQ(queue.pDriverData, before);
+
+    PRQINFO3 printer = queueNamed("QuilletMemo");
+    ScriptedEditor applying(true);
+    EXPECT_EQ(editJobProperties(printer, applying), DEV_OK);
+    EXPECT_EQ(jobOptionsOf(printer).at("sides"), "two-sided-long-edge");
+    EXPECT_EQ(applying.seen.driverName, "CUPS");
+    EXPECT_EQ(applying.seen.deviceName, "Generic PDF Printer");
+    const JobOptionEntry* media = applying.seen.find("media");
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->current, "iso_a4_210x297mm");
+    EXPECT_TRUE(std::any_of(media->choices.begin(), media->choices.end(),
+                            [](const JobChoice& c) { return c.label == "A4"; }));
+    EXPECT_TRUE(applying.seen.find("sides"));
+    EXPECT_TRUE(applying.seen.find("copies"));
+}
+
+TEST_F(CupsQueues, CommandLineOptionsCheckedAgainstTheQueue) {
+    PRQINFO3 queue = queueNamed("QuilletMemo");
+    std::string error;
+    EXPECT_TRUE(applyJobOptionAssignments(queue, {"sides=two-sided-short-edge", "copies=2"}, error))
+        << error;
+    EXPECT_EQ(jobOptionsOf(queue).at("copies"), "2");
+    for (const char* bad : {"sides=sideways", "copies=0", "media=iso_a0_841x1189mm"}) {
+        EXPECT_FALSE(applyJobOptionAssignments(queue, {bad}, error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace quillet

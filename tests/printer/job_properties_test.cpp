@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/gpi_types.h"
+#include "platform/memory_profile_store.h"
+#include "printer/job_options.h"
+#include "printer/job_properties.h"
+#include "printer/pdf_printer_device.h"
+#include "printer/queue_list.h"
+#include "settings/profile.h"
+
+namespace quillet {
+namespace {
+
+class ScriptedEditor : public JobPropertiesEditor {
+  public:
+    explicit ScriptedEditor(std::function<bool(JobOptionModel&)> script)
+        : script_(std::move(script)) {}
+    bool edit(JobOptionModel& model) override {
+        seen = model;
+        return script_(model);
+    }
+    JobOptionModel seen;
+
+  private:
+    std::function<bool(JobOptionModel&)> script_;
+};
+
+TEST(JobOptionEntry, RejectsValuesNotOffered) {
+    const JobOptionEntry sides{
+        "sides", "Sides",     {{"one-sided", "Off"}, {"two-sided-long-edge", "Long"}},
+        {},      "one-sided", ""};
+    const JobOptionEntry copies{"copies", "Copies", {}, std::pair{1, 99}, "1", ""};
+    const JobOptionEntry folder{"output-folder", "Folder", {}, {}, "", ""};
+    EXPECT_EQ(sides.rejectionOf("two-sided-long-edge"), "");
+    EXPECT_EQ(sides.rejectionOf(""), "");  // the queue's default
+    EXPECT_NE(sides.rejectionOf("two-sided"), "");
+    for (const char* good : {"1", "42", "99"})
+        EXPECT_EQ(copies.rejectionOf(good), "") << good;
+    for (const char* bad : {"0", "100", "-1", "2x", " 3", "99999999999"}) {
+        EXPECT_NE(copies.rejectionOf(bad), "") << bad;
+    }
+    EXPECT_EQ(folder.rejectionOf("/any/folder"), "");
+}
+
+TEST(EditJobProperties, ApplyStoresTheEditedOptionsInTheDriverData) {
+    PRQINFO3 queue = makePdfQueue();
+    ScriptedEditor editor([](JobOptionModel& model) {
+        model.find("media")->current = "iso_a5_148x210mm";
+        model.find(kOutputFolderOption)->current = "/tmp";
+        return true;
+    });
+    EXPECT_EQ(editJobProperties(queue, editor), DEV_OK);
+    EXPECT_EQ(editor.seen.driverName, "PDF");
+    EXPECT_EQ(editor.seen.deviceName, "Save as PDF");
+    const JobOptions options = jobOptionsOf(queue);
+    EXPECT_EQ(options.at("media"), "iso_a5_148x210mm");
+    EXPECT_EQ(options.at(kOutputFolderOption), "/tmp");
+}
+
+TEST(EditJobProperties, CancelOrAnInvalidValueLeavesTheDriverData) {
+    const PRQINFO3 original = makePdfQueue();
+    for (auto script : std::vector<std::function<bool(JobOptionModel&)>>{
+             [](JobOptionModel& m) {
+                 m.find("media")->current = "iso_a5_148x210mm";
+                 return false;
+             },
+             [](JobOptionModel& m) {
+                 m.find("media")->current = "tabloid";
+                 return true;
+             }}) {
+        PRQINFO3 queue = original;
+        ScriptedEditor editor(script);
+        EXPECT_EQ(editJobProperties(queue, editor), 0);
+        EXPECT_EQ(queue.pDriverData, original.pDriverData);
+    }
+}
+
+TEST(EditJobProperties, CommaCutHappensEvenOnCancelAndIsSavedWithTheProfile) {
+    AppState state;
+    state.currentQueue = makePdfQueue();
+    state.currentQueue->pszPrinters = "PDF,Second,Third";
+    state.currentQueue->pszDriverName = "PDF";  // no "." : empty device name
+    ScriptedEditor editor([](JobOptionModel&) { return false; });
+    EXPECT_EQ(editJobProperties(*state.currentQueue, editor), 0);
+    EXPECT_EQ(state.currentQueue->pszPrinters, "PDF");
+    EXPECT_EQ(editor.seen.driverName, "PDF");
+    EXPECT_EQ(editor.seen.deviceName, "");
+
+    MemoryProfileStore store;
+    ASSERT_TRUE(saveProfile(state, store).ok);
+    AppState loaded;
+    ASSERT_EQ(loadProfile(loaded, store), 1);
+    ASSERT_TRUE(loaded.currentQueue);
+    EXPECT_EQ(loaded.currentQueue->pszPrinters, "PDF");
+    EXPECT_EQ(jobOptionsOf(*loaded.currentQueue), jobOptionsOf(*state.currentQueue));
+}
+
+TEST(ApplyJobOptionAssignments, AllOrNone) {
+    PRQINFO3 queue = makePdfQueue();
+    const auto before = queue.pDriverData;
+    struct Case {
+        std::vector<std::string> assignments;
+        const char* errorMentions;
+    };
+    const std::vector<Case> failures = {
+        {{"media=iso_a5_148x210mm", "media=tabloid"}, "tabloid"},
+        {{"colour=blue"}, "colour"},
+        {{"media"}, "NAME=VALUE"},
+        {{"=A4"}, "NAME=VALUE"},
+    };
+    for (const Case& c : failures) {
+        std::string error;
+        EXPECT_FALSE(applyJobOptionAssignments(queue, c.assignments, error));
+        EXPECT_NE(error.find(c.errorMentions), std::string::npos) << error;
+        EXPECT_EQ(queue.pDriverData, before);
+    }
+    std::string error;
+    EXPECT_TRUE(applyJobOptionAssignments(queue, {"media=na_letter_8.5x11in"}, error)) << error;
+    EXPECT_EQ(jobOptionsOf(queue).at("media"), "na_letter_8.5x11in");
+}
+
+}  // namespace
+}  // namespace quillet
