@@ -50,7 +50,7 @@ std::optional<float> readMargin(const MarginField& field, std::string& error) {
     }
     if (std::fabs(*cm) > kMaxMarginCm) {
         error = std::string("The ") + field.label + " margin " + quoted(shown) +
-                " is too large: at most 10000 centimetres.";
+                " is out of range: more than 10000 centimetres.";
         return std::nullopt;
     }
     return *cm;

@@ -100,9 +100,9 @@ TEST(PageGeometry, RefusesMarginsThatAreNoNumberOrAbsurdAndKeepsTheGeometry) {
         {margins("2.5", "2.5", "2.5", "nan"),
          "The Bottom margin \"nan\" is not a number of centimetres."},
         {margins("2.5", "1e30", "2.5", "2.5"),
-         "The Left margin \"1e30\" is too large: at most 10000 centimetres."},
+         "The Left margin \"1e30\" is out of range: more than 10000 centimetres."},
         {margins("-20000", "2.5", "2.5", "2.5"),
-         "The Top margin \"-20000\" is too large: at most 10000 centimetres."},
+         "The Top margin \"-20000\" is out of range: more than 10000 centimetres."},
         // The entry field holds 19 characters: the digit after them is never read.
         {margins("2.5", "                   5", "2.5", "2.5"),
          "The Left margin \"                   \" is not a number of centimetres."},
