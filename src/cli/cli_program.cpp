@@ -1,0 +1,68 @@
+#include "cli/cli_program.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "cli/cli_options.h"
+#include "cli/font_list.h"
+#include "cli/print_run.h"
+#include "cli/printer_list.h"
+#include "cli/usage_text.h"
+
+namespace quillet {
+namespace {
+
+int listFonts() {
+    const std::vector<std::string> families = scalableFontFamilies();
+    if (families.empty()) {
+        std::fprintf(stderr, "%s: fontconfig knows no scalable fonts\n", kProgramName);
+        return kExitJobFailed;
+    }
+    for (const std::string& family : families)
+        std::printf("%s\n", family.c_str());
+    return kExitOk;
+}
+
+int dispatch(const std::vector<std::string>& args) {
+    const CliParse parse = parseCommandLine(args);
+    if (!parse.options) {
+        std::fprintf(stderr, "%s: %s\n%s\n", kProgramName, parse.error.c_str(),
+                     usageLine().c_str());
+        return kExitUsage;
+    }
+    const CliOptions& cli = *parse.options;
+    switch (cli.action) {
+        case CliAction::help:
+            std::fputs(helpText().c_str(), stdout);
+            return kExitOk;
+        case CliAction::version:
+            std::printf("%s\n", versionText().c_str());
+            return kExitOk;
+        case CliAction::listFonts:
+            return listFonts();
+        case CliAction::listPrinters:
+            std::fputs(formatQueueListing(listQueues()).c_str(), stdout);
+            return kExitOk;
+        case CliAction::print:
+            break;
+    }
+    const RunStreams streams{stdout, stderr, STDIN_FILENO, !cli.quiet && ::isatty(STDERR_FILENO)};
+    return printFiles(cli, streams);
+}
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& args) {
+    // Nothing below throws by design; this only keeps an exhausted allocator from aborting
+    // without a word.
+    try {
+        return dispatch(args);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", kProgramName, e.what());
+        return kExitJobFailed;
+    }
+}
+
+}  // namespace quillet

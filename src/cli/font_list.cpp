@@ -1,0 +1,43 @@
+#include "cli/font_list.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/font_handles.h"
+
+namespace quillet {
+namespace {
+
+struct FcObjectSetCloser {
+    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
+using FcObjectSetPtr = std::unique_ptr<FcObjectSet, FcObjectSetCloser>;
+
+}  // namespace
+
+std::vector<std::string> scalableFontFamilies() {
+    FcPatternPtr pattern(FcPatternCreate());
+    FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    if (!pattern || !objects)
+        return {};
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcFontSetPtr fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    if (!fonts)
+        return {};
+
+    std::vector<std::string> families;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        // A face may list its family in several languages; the first is the usual name.
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch) {
+            families.emplace_back(reinterpret_cast<const char*>(family));
+        }
+    }
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
+}
+
+}  // namespace quillet

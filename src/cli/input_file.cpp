@@ -1,0 +1,152 @@
+#include "cli/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // close() reports write errors that a silent close would lose.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+  private:
+    int fd_;
+};
+
+std::string reasonFor(int errorNumber) {
+    return std::strerror(errorNumber);
+}
+
+// A read that an interrupting signal cut short is tried again.
+ssize_t readSome(int fd, char* buffer, std::size_t size) {
+    ssize_t got;
+    do {
+        got = ::read(fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put == 0)
+            errno = EIO;
+        if (put <= 0)
+            return false;
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+std::string fileTypeProblem(const struct stat& info) {
+    if (S_ISDIR(info.st_mode))
+        return "is a directory, not a file";
+    if (!S_ISREG(info.st_mode))
+        return "is not a regular file";
+    return {};
+}
+
+}  // namespace
+
+std::string checkPrintableFile(const std::string& path) {
+    if (path.size() > kMaxJobPath) {
+        return "the path is longer than " + std::to_string(kMaxJobPath) +
+               " bytes; give a shorter (relative) path";
+    }
+    // stat first: opening a FIFO or device could block or have side effects.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return "cannot read: " + reasonFor(errno);
+    if (std::string problem = fileTypeProblem(info); !problem.empty())
+        return problem;
+
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0)
+        return "cannot read: " + reasonFor(errno);
+    // The name may have changed between stat and open; judge what was opened.
+    if (::fstat(file.get(), &info) != 0)
+        return "cannot read: " + reasonFor(errno);
+    if (std::string problem = fileTypeProblem(info); !problem.empty())
+        return problem;
+
+    std::vector<char> probe(kBinaryProbeBytes);
+    std::size_t filled = 0;
+    while (filled < probe.size()) {
+        const ssize_t got = readSome(file.get(), probe.data() + filled, probe.size() - filled);
+        if (got < 0)
+            return "cannot read: " + reasonFor(errno);
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    if (std::memchr(probe.data(), '\0', filled) != nullptr) {
+        return "is a binary file (it holds NUL bytes), not printed";
+    }
+    return {};
+}
+
+StdinCopy::~StdinCopy() {
+    if (!path_.empty())
+        ::unlink(path_.c_str());
+    if (!folder_.empty())
+        ::rmdir(folder_.c_str());
+}
+
+bool StdinCopy::fail(const std::string& what, int errorNumber) {
+    error_ = what + ": " + reasonFor(errorNumber);
+    return false;
+}
+
+bool StdinCopy::copyFrom(int fd) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folderTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillet-print.XXXXXX";
+    if (::mkdtemp(folderTemplate.data()) == nullptr) {
+        return fail("cannot make a temporary folder for standard input", errno);
+    }
+    folder_ = folderTemplate;
+    const std::string target = folder_ + "/stdin";
+    FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.get() < 0)
+        return fail("cannot make a temporary file for standard input", errno);
+    path_ = target;
+
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t got = readSome(fd, buffer.data(), buffer.size());
+        if (got < 0)
+            return fail("cannot read standard input", errno);
+        if (got == 0)
+            break;
+        if (!writeAll(out.get(), buffer.data(), static_cast<std::size_t>(got))) {
+            return fail("cannot copy standard input to " + path_, errno);
+        }
+    }
+    if (out.close() != 0)
+        return fail("cannot copy standard input to " + path_, errno);
+    return true;
+}
+
+}  // namespace quillet

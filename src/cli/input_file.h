@@ -1,0 +1,40 @@
+// The files quillet-print is asked to print: checked before a job starts, so that a
+// directory, a device or a binary file is refused with a reason instead of printed.
+#pragma once
+
+#include <string>
+
+namespace quillet {
+
+// Bytes examined for NUL bytes: text files have none.
+inline constexpr std::size_t kBinaryProbeBytes = 64 * 1024;
+// The job keeps the path in a 256-byte record.
+inline constexpr std::size_t kMaxJobPath = 255;
+
+// Empty when path names a readable regular text file; else why it cannot be printed.
+std::string checkPrintableFile(const std::string& path);
+
+// Standard input copied into a file of its own, because a job reads its file twice. The
+// file is called "stdin" (so %f shows that) inside a private temporary folder; both are
+// removed when the copy goes.
+class StdinCopy {
+  public:
+    StdinCopy() = default;
+    StdinCopy(const StdinCopy&) = delete;
+    StdinCopy& operator=(const StdinCopy&) = delete;
+    ~StdinCopy();
+
+    // Copies everything from the descriptor; false with error() on failure.
+    bool copyFrom(int fd);
+    const std::string& path() const { return path_; }
+    const std::string& error() const { return error_; }
+
+  private:
+    bool fail(const std::string& what, int errorNumber);
+
+    std::string folder_;
+    std::string path_;
+    std::string error_;
+};
+
+}  // namespace quillet

@@ -1,0 +1,130 @@
+#include "cli/job_settings.h"
+
+#include <cstdio>
+
+#include "printer/forms.h"
+
+namespace quillet {
+namespace {
+
+constexpr int32_t kOnePoint = 65536;
+
+void clearWorkingValues(OptionsRecord& options) {
+    setFixedText(options.fileName, "");
+    setFixedText(options.dateText, "");
+    setFixedText(options.timeText, "");
+    setFixedText(options.pageNumberText, "");
+    setFixedText(options.pageCountText, "");
+    setFixedText(options.lineBuffer, "");
+    options.pageNumber = 0;
+    options.pageCount = 0;
+    options.carryPending = 0;
+    options.printButton = options.autoSizeButton = options.mainDialog = 0;
+}
+
+PrintSettings firstStartSettings() {
+    PrintSettings settings;
+    settings.options.oneSided = 1;
+    setFixedText(settings.options.titleSpec, kDefaultTitleSpec);
+    settings.fontinfo.fAttrs = makeOutlineFattrs(kDefaultFace);
+    settings.fontinfo.fxPointSize = kDefaultPointSize * kOnePoint;
+    return settings;
+}
+
+}  // namespace
+
+PrintSettings settingsFrom(const AppState* profile) {
+    PrintSettings settings = profile ? PrintSettings{} : firstStartSettings();
+    if (profile) {
+        settings.options = profile->options;
+        settings.fontinfo = profile->fontinfo;
+        settings.margins = profile->margins;
+        // A profile saved before any size was set holds 0 points, which prints nothing.
+        if (settings.fontinfo.fxPointSize < kOnePoint) {
+            settings.fontinfo.fxPointSize = kDefaultPointSize * kOnePoint;
+        }
+        if (fixedText(settings.fontinfo.fAttrs.szFacename).empty()) {
+            settings.fontinfo.fAttrs = makeOutlineFattrs(kDefaultFace);
+        }
+    }
+    clearWorkingValues(settings.options);
+    return settings;
+}
+
+std::string applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
+    OptionsRecord& o = settings.options;
+    if (cli.oneSided) {
+        o.oneSided = *cli.oneSided ? 1 : 0;
+        o.twoSided = *cli.oneSided ? 0 : 1;
+    }
+    if (cli.lineNumbers)
+        o.lineNumbers = 1;
+    if (cli.wrapLines)
+        o.wrapLines = 1;
+    if (cli.shadeTitle)
+        o.shadeTitle = 1;
+    if (cli.alternateMargins)
+        o.alternateMargins = 1;
+    if (cli.titleSpec)
+        setFixedText(o.titleSpec, *cli.titleSpec);
+    if (cli.bottomSpec) {
+        setFixedText(o.bottomSpec, *cli.bottomSpec);
+        o.bottomEnabled = 1;
+    }
+    if (cli.face) {
+        if (cli.face->size() >= sizeof(FATTRS::szFacename)) {
+            return "--font \"" + *cli.face + "\": a face name holds at most " +
+                   std::to_string(sizeof(FATTRS::szFacename) - 1) + " characters";
+        }
+        settings.fontinfo.fAttrs = makeOutlineFattrs(cli.face->c_str());
+        settings.fontinfo.pszFamilyname = *cli.face;
+    }
+    if (cli.points)
+        settings.fontinfo.fxPointSize = *cli.points * kOnePoint;
+    return {};
+}
+
+std::string marginText(double centimetres) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f cm", centimetres);
+    return text;
+}
+
+MarginTexts marginsFor(const PrintSettings& settings, const MarginOverrides& overrides,
+                       const HCINFO& form) {
+    MarginTexts margins;
+    if (settings.margins) {
+        margins = *settings.margins;
+    } else {
+        const MarginFieldTexts minimum = showPrinterMargins(form);
+        margins = MarginTexts{minimum.top, minimum.left, minimum.right, minimum.bottom};
+    }
+    if (overrides.top)
+        margins.top = marginText(*overrides.top);
+    if (overrides.left)
+        margins.left = marginText(*overrides.left);
+    if (overrides.right)
+        margins.right = marginText(*overrides.right);
+    if (overrides.bottom)
+        margins.bottom = marginText(*overrides.bottom);
+    return margins;
+}
+
+GeometryResult makeSnapshot(const PrintSettings& settings, const MarginTexts& margins,
+                            const HCINFO& form, const std::string& path, JobSnapshot& job) {
+    job.options = settings.options;
+    job.fontinfo = settings.fontinfo;
+    setFixedText(job.options.fileName, path);
+    GeometryResult result = computePageGeometry(margins, form, job.geometry);
+    if (!result.ok)
+        return result;
+    const PageArea& a = job.geometry.normal;
+    const PageArea& b = job.geometry.alternate;
+    if (a.xRight <= a.xLeft || a.yTop <= a.yBottom || b.xRight <= b.xLeft) {
+        return {false, "the margins leave no room on the " + std::to_string(form.cx) + " x " +
+                           std::to_string(form.cy) + " mm page"};
+    }
+    return result;
+}
+
+}  // namespace quillet

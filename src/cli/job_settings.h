@@ -1,0 +1,50 @@
+// The records one quillet-print job runs on: the profile's (or the first start's) options,
+// font and margins, with the command line applied on top.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/cli_options.h"
+#include "print/page_geometry.h"
+#include "print/print_job.h"
+#include "settings/app_state.h"
+#include "settings/records.h"
+
+namespace quillet {
+
+// Without a profile a job still needs a size and shows where it came from.
+inline constexpr int32_t kDefaultPointSize = 10;
+inline constexpr const char* kDefaultTitleSpec = "l{%f}, r{Page %p of %P}";
+inline constexpr const char* kDefaultFace = "Courier";
+
+struct PrintSettings {
+    OptionsRecord options{};
+    FONTDLG fontinfo;
+    // The profile's margin texts; absent without a profile, when the printer's minimum
+    // margins apply.
+    std::optional<MarginTexts> margins;
+};
+
+// From a loaded profile, or (null) the dialog's first-start state plus a default size and
+// title. The per-job working values are cleared either way.
+PrintSettings settingsFrom(const AppState* profile);
+
+// Layout flags, fields, font and size of the command line over the settings. A FACE longer
+// than a FATTRS holds is refused with a reason.
+std::string applyCommandLine(const CliOptions& cli, PrintSettings& settings);
+
+// Margin texts for the form: each one given on the command line, else the profile's, else
+// the printer's minimum margin.
+MarginTexts marginsFor(const PrintSettings& settings, const MarginOverrides& overrides,
+                       const HCINFO& form);
+
+// "%.2f cm", as the dialog writes margins.
+std::string marginText(double centimetres);
+
+// The snapshot of one file's job: the settings, the file name and the page areas. Fails
+// with the reason when a margin text is not a number or the margins leave no page.
+GeometryResult makeSnapshot(const PrintSettings& settings, const MarginTexts& margins,
+                            const HCINFO& form, const std::string& path, JobSnapshot& job);
+
+}  // namespace quillet

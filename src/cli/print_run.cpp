@@ -1,0 +1,251 @@
+#include "cli/print_run.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "cli/cli_program.h"
+#include "cli/destination.h"
+#include "cli/input_file.h"
+#include "cli/job_settings.h"
+#include "cli/progress_line.h"
+#include "cli/usage_text.h"
+#include "platform/font_library.h"
+#include "printer/job_options.h"
+#include "printer/pdf_printer_device.h"
+#include "printer/printer_device.h"
+#include "printer/queue_list.h"
+#include "render/autosize.h"
+#include "settings/profile.h"
+
+namespace quillet {
+namespace {
+
+constexpr const char* kDefaultProfile = "QUILLET.INI";
+
+struct LoadedProfile {
+    std::optional<AppState> state;
+    std::string error;  // set when a profile named on the command line cannot be read
+};
+
+std::string readableFileProblem(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(info.st_mode))
+        return "not a regular file";
+    if (::access(path.c_str(), R_OK) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
+// The profile is only read, never written: the dialog owns it.
+LoadedProfile loadProfileFor(const CliOptions& cli, std::FILE* err) {
+    std::string path = cli.profilePath.value_or(kDefaultProfile);
+    const std::string problem = readableFileProblem(path);
+    if (!problem.empty()) {
+        if (cli.profilePath)
+            return {std::nullopt, "--profile " + path + ": " + problem};
+        return {};
+    }
+    AppState state;
+    ProfileNotes notes;
+    const int loaded = loadProfile(state, path, &notes);
+    for (const std::string& note : notes) {
+        std::fprintf(err, "%s: %s: %s\n", kProgramName, path.c_str(), note.c_str());
+    }
+    if (!loaded) {
+        std::fprintf(err, "%s: %s holds no printer, so its settings are not used\n", kProgramName,
+                     path.c_str());
+        return {};
+    }
+    return {std::move(state), {}};
+}
+
+class PrintRun {
+  public:
+    PrintRun(const CliOptions& cli, const RunStreams& io) : cli_(cli), io_(io) {}
+
+    int run() {
+        if (const std::optional<int> status = setUp())
+            return *status;
+        int status = kExitOk;
+        for (const std::string& file : cli_.files) {
+            if (!printOne(file))
+                status = kExitJobFailed;
+        }
+        return status;
+    }
+
+  private:
+    std::optional<int> setUp();
+    std::optional<int> setUpFailure(const std::string& message, int status);
+    bool printOne(const std::string& argument);
+    bool fail(const std::string& shownName, const std::string& reason);
+    std::unique_ptr<PrintDevice> openJob(const std::string& argument, const std::string& path,
+                                         std::shared_ptr<FontLibrary> fonts, std::string& error);
+    bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job);
+    void reportPrinted(const std::string& shownName, const JobOutcome& outcome);
+
+    const CliOptions& cli_;
+    const RunStreams& io_;
+    std::optional<AppState> profile_;
+    PrintSettings settings_;
+    PRQINFO3 queue_;
+    bool pdf_ = false;
+    std::unique_ptr<PrinterDevice> printer_;
+    HCINFO form_{};
+    MarginTexts margins_;
+    SystemClock clock_;
+};
+
+std::optional<int> PrintRun::setUpFailure(const std::string& message, int status) {
+    std::fprintf(io_.err, "%s: %s\n", kProgramName, message.c_str());
+    if (status == kExitUsage)
+        std::fprintf(io_.err, "%s\n", usageLine().c_str());
+    return status;
+}
+
+std::optional<int> PrintRun::setUp() {
+    LoadedProfile loaded = loadProfileFor(cli_, io_.err);
+    if (!loaded.error.empty())
+        return setUpFailure(loaded.error, kExitUsage);
+    profile_ = std::move(loaded.state);
+
+    settings_ = settingsFrom(profile_ ? &*profile_ : nullptr);
+    if (std::string error = applyCommandLine(cli_, settings_); !error.empty()) {
+        return setUpFailure(error, kExitUsage);
+    }
+
+    const std::optional<PRQINFO3> stored = profile_ ? profile_->currentQueue : std::nullopt;
+    pdf_ = wantsPdfDestination(cli_, stored);
+    const std::vector<PRQINFO3> known = pdf_ ? std::vector<PRQINFO3>{} : enumerateQueues();
+    std::string error;
+    const std::optional<PRQINFO3> queue = chooseQueue(cli_, stored, known, error);
+    if (!queue)
+        return setUpFailure(error, kExitJobFailed);
+    queue_ = *queue;
+    applyJobOptions(queue_, cli_.jobOptions);
+
+    printer_ = PrinterDevice::openPrinterDevice(queue_);
+    const std::string shownQueue = "printer \"" + queueDisplayName(queue_) + "\"";
+    if (std::string reason = printer_->unavailableReason(); !reason.empty()) {
+        return setUpFailure(shownQueue + ": " + reason, kExitJobFailed);
+    }
+    // The profile's form is the starting point, as in the dialog; the device then says
+    // which of its forms is current.
+    if (profile_ && stored && stored->pszName == queue_.pszName)
+        form_ = profile_->currentForm;
+    queryCurrentForm(*printer_, form_);
+    if (form_.cx <= 0 || form_.cy <= 0) {
+        return setUpFailure(shownQueue + " reports no paper size", kExitJobFailed);
+    }
+    margins_ = marginsFor(settings_, cli_.margins, form_);
+    return std::nullopt;
+}
+
+bool PrintRun::fail(const std::string& shownName, const std::string& reason) {
+    std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(), reason.c_str());
+    return false;
+}
+
+std::unique_ptr<PrintDevice> PrintRun::openJob(const std::string& argument, const std::string& path,
+                                               std::shared_ptr<FontLibrary> fonts,
+                                               std::string& error) {
+    if (!pdf_)
+        return printer_->openJobDevice(form_, std::move(fonts), kDocumentName, path, error);
+    if (cli_.outputPath) {
+        // Asked for by name: it replaces what is there.
+        return openPdfFileDevice(form_, std::move(fonts), *cli_.outputPath, true, error);
+    }
+    // The automatic name never replaces a file. It goes into the current folder (or the
+    // folder the profile's PDF destination names), where a terminal user looks for it.
+    const JobOptions options = jobOptionsOf(queue_);
+    const auto folder = options.find(kOutputFolderOption);
+    const std::string target = choosePdfOutputPath(
+        folder != options.end() && !folder->second.empty() ? folder->second : ".",
+        argument == "-" ? "stdin" : argument, kDocumentName, error);
+    if (target.empty())
+        return nullptr;
+    return openPdfFileDevice(form_, std::move(fonts), target, false, error);
+}
+
+bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job) {
+    const std::string shownName = argument == "-" ? "standard input" : argument;
+    std::string error;
+    const std::unique_ptr<PrintDevice> device =
+        openJob(argument, path, std::make_shared<FontLibrary>(), error);
+    if (!device)
+        return fail(shownName, error);
+    const AutoSizeOutcome outcome = runAutoSize(job.options, job.fontinfo, job.geometry, *device);
+    if (!outcome.ok)
+        return fail(shownName, "AutoSize found no size that fits: " + outcome.error);
+    if (!cli_.quiet) {
+        std::fprintf(io_.err, "%s: AutoSize chose %d points for %s\n", kProgramName, outcome.points,
+                     shownName.c_str());
+    }
+    return true;
+}
+
+void PrintRun::reportPrinted(const std::string& shownName, const JobOutcome& outcome) {
+    if (cli_.quiet)
+        return;
+    const std::string pages =
+        std::to_string(outcome.pageCount) + (outcome.pageCount == 1 ? " page" : " pages");
+    if (!outcome.spool.outputPath.empty()) {
+        std::fprintf(io_.out, "%s: %s written to %s\n", shownName.c_str(), pages.c_str(),
+                     outcome.spool.outputPath.c_str());
+    } else {
+        std::string where = "sent to " + queue_.pszName;
+        if (outcome.spool.jobId > 0)
+            where += " as job " + std::to_string(outcome.spool.jobId);
+        std::fprintf(io_.out, "%s: %s %s\n", shownName.c_str(), pages.c_str(), where.c_str());
+    }
+    std::fflush(io_.out);
+}
+
+bool PrintRun::printOne(const std::string& argument) {
+    const std::string shownName = argument == "-" ? "standard input" : argument;
+    std::optional<StdinCopy> copy;
+    std::string path = argument;
+    if (argument == "-") {
+        if (!copy.emplace().copyFrom(io_.input))
+            return fail(shownName, copy->error());
+        path = copy->path();
+    }
+    if (std::string problem = checkPrintableFile(path); !problem.empty()) {
+        return fail(shownName, problem);
+    }
+    JobSnapshot job;
+    if (GeometryResult g = makeSnapshot(settings_, margins_, form_, path, job); !g.ok) {
+        return fail(shownName, g.error);
+    }
+    if (cli_.autoSize && !autoSize(argument, path, job))
+        return false;
+
+    std::string error;
+    const std::unique_ptr<PrintDevice> device =
+        openJob(argument, path, std::make_shared<FontLibrary>(), error);
+    if (!device)
+        return fail(shownName, error);
+    ProgressLine progress(io_.err, io_.showProgress);
+    const JobOutcome outcome =
+        runPrintJob(job, *device, clock_, [&progress](const JobProgress& p) { progress.show(p); });
+    progress.clear();
+    if (!outcome.ok)
+        return fail(shownName, outcome.error);
+    reportPrinted(shownName, outcome);
+    return true;
+}
+
+}  // namespace
+
+int printFiles(const CliOptions& cli, const RunStreams& streams) {
+    return PrintRun(cli, streams).run();
+}
+
+}  // namespace quillet

@@ -1,0 +1,65 @@
+#include "cli/printer_list.h"
+
+#include <algorithm>
+
+#include "printer/printer_device.h"
+#include "printer/queue_list.h"
+
+namespace quillet {
+namespace {
+
+std::string statusOf(const PRQINFO3& queue, const PrinterDevice& device) {
+    if (std::string reason = device.unavailableReason(); !reason.empty())
+        return reason;
+    return (queue.fsStatus & PRQ3_PAUSED) ? "paused" : "ready";
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+}  // namespace
+
+std::string describeForm(const HCINFO& form) {
+    if (form.cx <= 0 || form.cy <= 0)
+        return "-";
+    std::string name(fixedText(form.szFormname));
+    const std::string size = std::to_string(form.cx) + " x " + std::to_string(form.cy) + " mm";
+    return name.empty() ? size : name + " " + size;
+}
+
+std::vector<QueueListing> listQueues() {
+    std::vector<PRQINFO3> queues = enumerateQueues();
+    sortQueues(queues);
+    std::vector<QueueListing> listing;
+    for (const PRQINFO3& queue : queues) {
+        const std::unique_ptr<PrinterDevice> device = PrinterDevice::openPrinterDevice(queue);
+        HCINFO form{};
+        queryCurrentForm(*device, form);
+        listing.push_back(
+            {queue.pszName, queueDisplayName(queue), statusOf(queue, *device), describeForm(form)});
+    }
+    return listing;
+}
+
+std::string formatQueueListing(const std::vector<QueueListing>& queues) {
+    const QueueListing heading{"QUEUE", "NAME", "STATUS", "FORM"};
+    std::size_t nameWidth = heading.name.size(), displayWidth = heading.displayName.size(),
+                statusWidth = heading.status.size();
+    for (const QueueListing& q : queues) {
+        nameWidth = std::max(nameWidth, q.name.size());
+        displayWidth = std::max(displayWidth, q.displayName.size());
+        statusWidth = std::max(statusWidth, q.status.size());
+    }
+    std::string text;
+    auto addRow = [&](const QueueListing& q) {
+        text += padded(q.name, nameWidth + 2) + padded(q.displayName, displayWidth + 2) +
+                padded(q.status, statusWidth + 2) + q.form + "\n";
+    };
+    addRow(heading);
+    for (const QueueListing& q : queues)
+        addRow(q);
+    return text;
+}
+
+}  // namespace quillet

@@ -1,0 +1,27 @@
+// The queues for --list-printers: name, display name, status and current form.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "settings/records.h"
+
+namespace quillet {
+
+struct QueueListing {
+    std::string name;
+    std::string displayName;
+    std::string status;  // "ready", "paused", or why the queue cannot be used
+    std::string form;    // "A4 210 x 297 mm", or "-" when the queue reports none
+};
+
+// Opens each queue's device to find its current form.
+std::vector<QueueListing> listQueues();
+
+// One line per queue in aligned columns, under a heading.
+std::string formatQueueListing(const std::vector<QueueListing>& queues);
+
+// "A4 210 x 297 mm".
+std::string describeForm(const HCINFO& form);
+
+}  // namespace quillet

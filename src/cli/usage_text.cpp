@@ -1,0 +1,67 @@
+#include "cli/usage_text.h"
+
+#ifndef QUILLET_VERSION
+#define QUILLET_VERSION "unknown"
+#endif
+
+namespace quillet {
+
+std::string usageLine() {
+    return "usage: quillet-print [OPTION]... FILE...   (quillet-print --help for more)";
+}
+
+std::string helpText() {
+    return R"(usage: quillet-print [OPTION]... FILE...
+Prints text files as Quillet/2 does, each file as one job. FILE "-" is standard input.
+Defaults come from the profile (--profile FILE, else ./QUILLET.INI when present), which is
+never written.
+
+Destination:
+  -d, --printer QUEUE      print on a CUPS queue, or "PDF" for the built-in PDF destination
+  -o, --output PATH        write the PDF to PATH, replacing a file already there
+                           (without -o the PDF destination writes NAME.pdf in the current
+                           directory and never replaces a file: NAME-1.pdf, NAME-2.pdf, ...)
+      --option NAME=VALUE  job option, as with lp -o (media=A4, sides=two-sided-long-edge,
+                           copies=2); may be repeated
+Font:
+      --font FACE          body font, e.g. "Courier" or "Helvetica Bold"
+      --size N|auto        size in whole points (1 to 1000), or auto: the largest size up to
+                           24 points at which no line is wider than the column
+Layout:
+  -1, --one-sided          one page per sheet
+  -2, --two-sided          two pages side by side on each sheet
+  -n, --line-numbers       number the lines
+  -w, --wrap               wrap long lines
+      --shade              shade the title and bottom boxes
+      --alternate-margins  exchange left and right margins on even pages
+      --title SPEC         title field, e.g. "l{%f}, C{%d}, r{Page %p of %P}"
+      --bottom SPEC        bottom field (switches the bottom field on)
+      --margins T,L,R,B    margins in centimetres; or one at a time with
+      --top CM, --left CM, --right CM, --bottom-margin CM
+                           (without margins: the printer's minimum margins)
+Field syntax: blocks l{...}, c{...}, r{...} (left, centre, right; an uppercase letter
+prints the block bold), separated by commas; variables %f file name, %F path, %d date,
+%t time, %p page, %P page count.
+Other:
+      --profile FILE       take every default from this QUILLET.INI
+      --list-printers      list the queues with status and current form
+      --list-fonts         list the scalable font families
+  -q, --quiet              no progress line
+  -h, --help               this text
+      --version            the version
+
+Exit status: 0 all jobs printed, 1 a job failed, 2 usage error.
+
+Examples:
+  quillet-print notes.txt                      notes.pdf in the current directory
+  quillet-print -o listing.pdf -n -w main.cpp  numbered, wrapped, into listing.pdf
+  quillet-print -d Office -2 --size auto *.log two pages per sheet on queue Office
+  make 2>&1 | quillet-print --title "l{build log}, r{%p/%P}" -
+)";
+}
+
+std::string versionText() {
+    return std::string(kProgramName) + " " + QUILLET_VERSION;
+}
+
+}  // namespace quillet

@@ -1,0 +1,156 @@
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+CliOptions parsed(const std::vector<std::string>& args) {
+    const CliParse result = parseCommandLine(args);
+    EXPECT_TRUE(result.options.has_value()) << result.error;
+    return result.options.value_or(CliOptions{});
+}
+
+TEST(CliOptions, EveryPrintOptionReachesTheRecord) {
+    const CliOptions o = parsed({"-d",
+                                 "Memo",
+                                 "--font",
+                                 "Helvetica Bold",
+                                 "--size",
+                                 "9",
+                                 "-2",
+                                 "-n",
+                                 "-w",
+                                 "--shade",
+                                 "--alternate-margins",
+                                 "--title",
+                                 "l{%f}",
+                                 "--bottom=r{%p}",
+                                 "--option",
+                                 "media=A4",
+                                 "--option",
+                                 "copies=2",
+                                 "--profile",
+                                 "p.ini",
+                                 "-q",
+                                 "a.txt",
+                                 "b.txt"});
+    EXPECT_EQ(o.action, CliAction::print);
+    EXPECT_EQ(o.printer, "Memo");
+    EXPECT_EQ(o.face, "Helvetica Bold");
+    EXPECT_EQ(o.points, 9);
+    EXPECT_FALSE(o.autoSize);
+    EXPECT_EQ(o.oneSided, false);
+    EXPECT_TRUE(o.lineNumbers && o.wrapLines && o.shadeTitle && o.alternateMargins && o.quiet);
+    EXPECT_EQ(o.titleSpec, "l{%f}");
+    EXPECT_EQ(o.bottomSpec, "r{%p}");
+    EXPECT_EQ(o.jobOptions, (std::vector<JobOption>{{"media", "A4"}, {"copies", "2"}}));
+    EXPECT_EQ(o.profilePath, "p.ini");
+    EXPECT_EQ(o.files, (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST(CliOptions, UnsetOptionsStayUnset) {
+    const CliOptions o = parsed({"a.txt"});
+    EXPECT_FALSE(o.printer || o.outputPath || o.face || o.points || o.oneSided || o.titleSpec ||
+                 o.bottomSpec || o.profilePath || o.margins.any());
+    EXPECT_FALSE(o.autoSize || o.lineNumbers || o.wrapLines || o.quiet);
+}
+
+TEST(CliOptions, ShortOptionsCombineAndTakeAttachedValues) {
+    const CliOptions o = parsed({"-nw1", "-dMemo", "x"});
+    EXPECT_TRUE(o.lineNumbers && o.wrapLines);
+    EXPECT_EQ(o.oneSided, true);
+    EXPECT_EQ(o.printer, "Memo");
+    EXPECT_EQ(parsed({"-o", "out.pdf", "x"}).outputPath, "out.pdf");
+}
+
+TEST(CliOptions, DashIsStandardInputAndDoubleDashEndsOptions) {
+    const CliOptions o = parsed({"-", "--", "-n", "--wrap"});
+    EXPECT_FALSE(o.lineNumbers || o.wrapLines);
+    EXPECT_EQ(o.files, (std::vector<std::string>{"-", "-n", "--wrap"}));
+}
+
+TEST(CliOptions, SizeAutoAndTheLastSizeWins) {
+    EXPECT_TRUE(parsed({"--size", "auto", "f"}).autoSize);
+    const CliOptions o = parsed({"--size", "auto", "--size", "1000", "f"});
+    EXPECT_FALSE(o.autoSize);
+    EXPECT_EQ(o.points, 1000);
+}
+
+TEST(CliOptions, MarginsAllAtOnceOrOneByOne) {
+    const CliOptions all = parsed({"--margins", "1,2.5cm,0, 3 cm", "f"});
+    EXPECT_EQ(all.margins.top, 1.0);
+    EXPECT_EQ(all.margins.left, 2.5);
+    EXPECT_EQ(all.margins.right, 0.0);
+    EXPECT_EQ(all.margins.bottom, 3.0);
+    const CliOptions some = parsed({"--left", "1.5", "--bottom-margin=2", "f"});
+    EXPECT_EQ(some.margins.left, 1.5);
+    EXPECT_EQ(some.margins.bottom, 2.0);
+    EXPECT_FALSE(some.margins.top || some.margins.right);
+}
+
+TEST(CliOptions, ActionsNeedNoFile) {
+    struct Case {
+        const char* arg;
+        CliAction action;
+    };
+    for (const Case& c :
+         {Case{"-h", CliAction::help}, Case{"--help", CliAction::help},
+          Case{"--version", CliAction::version}, Case{"--list-printers", CliAction::listPrinters},
+          Case{"--list-fonts", CliAction::listFonts}}) {
+        EXPECT_EQ(parsed({c.arg}).action, c.action) << c.arg;
+    }
+}
+
+TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const std::string longTitle(256, 'x');
+    const Case cases[] = {
+        {{}, "no file to print"},
+        {{"-n"}, "no file to print"},
+        {{"--frobnicate", "f"}, "unknown option \"--frobnicate\""},
+        {{"-x", "f"}, "unknown option \"-x\""},
+        {{"--wrap=yes", "f"}, "takes no value"},
+        {{"f", "-d"}, "\"-d\" needs a value"},
+        {{"f", "--size"}, "\"--size\" needs a value"},
+        {{"--size", "0", "f"}, "at least 1 point"},
+        {{"--size", "-3", "f"}, "at least 1 point"},
+        {{"--size", "1001", "f"}, "at most 1000 points"},
+        {{"--size", "99999999999999999999999", "f"}, "at most 1000 points"},
+        {{"--size", "12.5", "f"}, "not a whole number"},
+        {{"--size", "big", "f"}, "not a whole number"},
+        {{"--size", "", "f"}, "not a whole number"},
+        {{"--top", "two", "f"}, "--top \"two\": not a margin"},
+        {{"--left", "-1", "f"}, "--left \"-1\": not a margin"},
+        {{"--right", "2,5", "f"}, "--right \"2,5\": not a margin"},
+        {{"--bottom-margin", "nan", "f"}, "not a margin"},
+        {{"--top", "1e9", "f"}, "not a margin"},
+        {{"--margins", "1,2,3", "f"}, "four margins"},
+        {{"--margins", "1,2,x,4", "f"}, "--margins \"x\": not a margin"},
+        {{"--option", "media", "f"}, "NAME=VALUE"},
+        {{"--option", "=A4", "f"}, "NAME=VALUE"},
+        {{"--title", longTitle, "f"}, "at most 255 characters"},
+        {{"-d", "", "f"}, "--printer needs a value"},
+        {{"-o", "x.pdf", "a", "b"}, "takes one file"},
+        {{"-o", "x.pdf", "-d", "Memo", "a"}, "cannot go with the queue \"Memo\""},
+        {{"-", "-"}, "only once"},
+    };
+    for (const Case& c : cases) {
+        const CliParse result = parseCommandLine(c.args);
+        EXPECT_FALSE(result.options.has_value()) << c.reason;
+        EXPECT_NE(result.error.find(c.reason), std::string::npos)
+            << "got \"" << result.error << "\", wanted \"" << c.reason << "\"";
+    }
+}
+
+TEST(CliOptions, OutputMayNameThePdfDestination) {
+    const CliOptions o = parsed({"-o", "x.pdf", "-d", "PDF", "a"});
+    EXPECT_EQ(o.printer, "PDF");
+    EXPECT_EQ(o.outputPath, "x.pdf");
+}
+
+}  // namespace
+}  // namespace quillet

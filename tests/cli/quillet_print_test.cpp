@@ -1,0 +1,194 @@
+// quillet-print run as a program: what reaches the PDF, where it goes, and what bad input
+// gets back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cli/program_runner.h"
+
+namespace quillet::testing {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class QuilletPrint : public ::testing::Test {
+  protected:
+    RunResult run(const std::vector<std::string>& args, const std::string& input = {}) {
+        return runQuilletPrint(args, folder.path(), input);
+    }
+    std::string text(const std::string& pdf) { return pdfText(folder / pdf); }
+
+    TempFolder folder;
+};
+
+TEST_F(QuilletPrint, OneSidedOptionsReachThePdf) {
+    folder.write("notes.txt", numberedLines(100));
+    const RunResult r =
+        run({"-o", "out.pdf", "-n", "--size", "10", "--option", "media=A5", "--title",
+             "l{%f}, r{Page %p of %P}", "--bottom", "c{the bottom}", "notes.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string pages = pdfInfo(folder / "out.pdf", "Pages");
+    ASSERT_FALSE(pages.empty());
+    const int count = std::stoi(pages);
+    EXPECT_GT(count, 1);
+    // A5 is 148 x 210 mm.
+    EXPECT_TRUE(pdfInfo(folder / "out.pdf", "Page size").starts_with("419.5"));
+    const std::string t = text("out.pdf");
+    EXPECT_TRUE(contains(t, "notes.txt"));
+    EXPECT_TRUE(contains(t, "Page 1 of " + pages));
+    EXPECT_TRUE(contains(t, "Page " + pages + " of " + pages));
+    EXPECT_TRUE(contains(t, "the bottom"));
+    EXPECT_TRUE(contains(t, "1 source line 1"));
+    EXPECT_TRUE(contains(t, "100 source line 100"));
+    EXPECT_TRUE(contains(r.out, "notes.txt: " + pages + " pages written to out.pdf"));
+}
+
+TEST_F(QuilletPrint, TwoSidedPutsTwoPagesOnASheet) {
+    folder.write("long.txt", numberedLines(300));
+    ASSERT_EQ(run({"-o", "one.pdf", "-q", "long.txt"}).status, 0);
+    const RunResult r = run({"-o", "two.pdf", "-2", "--title", "r{%p/%P}", "-q", "long.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");  // -q
+    const int onePerSheet = std::stoi(pdfInfo(folder / "one.pdf", "Pages"));
+    const int twoPerSheet = std::stoi(pdfInfo(folder / "two.pdf", "Pages"));
+    // The smaller two-page font fits more per page, so count the pages the fields show.
+    const std::string t = text("two.pdf");
+    int pagesShown = 0;
+    while (contains(t, std::to_string(pagesShown + 1) + "/"))
+        ++pagesShown;
+    EXPECT_GT(onePerSheet, 1);
+    EXPECT_EQ(twoPerSheet, (pagesShown + 1) / 2);
+    EXPECT_GE(pagesShown, 2);
+}
+
+TEST_F(QuilletPrint, AutomaticNameNeverReplacesAFile) {
+    folder.write("a.txt", "alpha\n");
+    folder.write("a.pdf", "keep me");
+    for (const char* expected : {"a-1.pdf", "a-2.pdf"}) {
+        const RunResult r = run({"a.txt"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(r.out, expected)) << r.out;
+        EXPECT_TRUE(contains(text(expected), "alpha"));
+    }
+    EXPECT_EQ(folder.read("a.pdf"), "keep me");
+}
+
+TEST_F(QuilletPrint, ExplicitOutputReplacesTheFileItNames) {
+    folder.write("a.txt", "fresh text\n");
+    folder.write("out.pdf", "old contents");
+    const RunResult r = run({"-o", "out.pdf", "a.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(text("out.pdf"), "fresh text"));
+}
+
+TEST_F(QuilletPrint, FailedJobLeavesAnExplicitOutputAlone) {
+    folder.write("out.pdf", "old contents");
+    const RunResult r = run({"-o", "out.pdf", "missing.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(folder.read("out.pdf"), "old contents");
+}
+
+TEST_F(QuilletPrint, StandardInputIsPrintedAndItsCopyRemoved) {
+    TempFolder tmp;
+    const RunResult r =
+        runProgram({kQuilletPrint, "--title", "l{%f}", "-"},
+                   RunSettings{folder.path(), "piped line\n", {"TMPDIR=" + tmp.path()}, {}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(folder.has("stdin.pdf")) << r.out;
+    const std::string t = text("stdin.pdf");
+    EXPECT_TRUE(contains(t, "piped line"));
+    EXPECT_TRUE(contains(t, "stdin"));
+    EXPECT_TRUE(tmp.names().empty());
+}
+
+TEST_F(QuilletPrint, EmptyFilePrintsOnePage) {
+    folder.write("empty.txt", "");
+    const RunResult r = run({"-o", "e.pdf", "--title", "c{%p of %P}", "empty.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pdfInfo(folder / "e.pdf", "Pages"), "1");
+    EXPECT_TRUE(contains(text("e.pdf"), "1 of 1"));
+}
+
+TEST_F(QuilletPrint, AutoSizeReportsTheSizeItChose) {
+    folder.write("wide.txt", std::string(150, 'w') + "\nshort\n");
+    const RunResult r = run({"--size", "auto", "-o", "w.pdf", "wide.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "quillet-print: AutoSize chose ")) << r.err;
+    EXPECT_TRUE(contains(r.err, " points for wide.txt")) << r.err;
+    const int chosen = std::stoi(r.err.substr(r.err.find("chose ") + 6));
+    EXPECT_GE(chosen, 1);
+    EXPECT_LT(chosen, 24);  // 150 characters do not fit at the largest size
+}
+
+TEST_F(QuilletPrint, UsageErrorsExitTwoWithTheUsageLine) {
+    folder.write("f.txt", "x\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus", "f.txt"},
+        {"--top", "abc", "f.txt"},
+        {"--margins", "1,2", "f.txt"},
+        {"--size", "0", "f.txt"},
+        {"--size", "-4", "f.txt"},
+        {"--size", "5000", "f.txt"},
+        {"--size", "ten", "f.txt"},
+        {},
+        {"--profile", "nope.ini", "f.txt"},
+        {"--font", std::string(40, 'F'), "f.txt"},
+    };
+    for (const auto& args : cases) {
+        const RunResult r = run(args);
+        const std::string shown = args.empty() ? "(no arguments)" : args.front();
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_TRUE(r.err.starts_with("quillet-print: ")) << r.err;
+        EXPECT_TRUE(contains(r.err, "usage: quillet-print")) << r.err;
+    }
+    EXPECT_TRUE(folder.names() == std::vector<std::string>{"f.txt"});
+}
+
+TEST_F(QuilletPrint, EachBadFileGetsItsOwnLineAndTheRestPrint) {
+    folder.write("good.txt", "fine\n");
+    folder.write("binary.dat", std::string("ELF\0\1\2", 6));
+    std::filesystem::create_directory(folder / "adir");
+    const RunResult r = run({"adir", "binary.dat", "missing.txt", "good.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "quillet-print: adir: is a directory")) << r.err;
+    EXPECT_TRUE(contains(r.err, "quillet-print: binary.dat: is a binary file")) << r.err;
+    EXPECT_TRUE(contains(r.err, "quillet-print: missing.txt: cannot read: No such file")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
+    EXPECT_TRUE(folder.has("good.pdf"));
+    EXPECT_FALSE(folder.has("adir.pdf") || folder.has("binary.pdf") || folder.has("missing.pdf"));
+}
+
+TEST_F(QuilletPrint, SetUpFailuresExitOne) {
+    folder.write("f.txt", "x\n");
+    const RunResult queue = run({"-d", "NoSuchQueue", "f.txt"});
+    EXPECT_EQ(queue.status, 1);
+    EXPECT_TRUE(contains(queue.err, "no printer queue \"NoSuchQueue\"")) << queue.err;
+    const RunResult margins = run({"--left", "15", "--right", "15", "f.txt"});
+    EXPECT_EQ(margins.status, 1);
+    EXPECT_TRUE(contains(margins.err, "quillet-print: f.txt: the margins leave no room"))
+        << margins.err;
+    folder.write("wide.txt", std::string(250, 'w') + "\n");
+    const RunResult tooWide = run({"--size", "auto", "--left", "9", "--right", "9", "wide.txt"});
+    EXPECT_EQ(tooWide.status, 1);
+    EXPECT_TRUE(contains(tooWide.err, "quillet-print: wide.txt: AutoSize")) << tooWide.err;
+    EXPECT_FALSE(folder.has("wide.pdf"));
+}
+
+TEST_F(QuilletPrint, HelpVersionAndFonts) {
+    const RunResult help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(contains(help.out, "usage: quillet-print"));
+    EXPECT_TRUE(contains(help.out, "Examples:"));
+    const RunResult version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("quillet-print ")) << version.out;
+    const RunResult fonts = run({"--list-fonts"});
+    EXPECT_EQ(fonts.status, 0);
+    EXPECT_TRUE(contains(fonts.out, "DejaVu Sans\n")) << fonts.out;
+}
+
+}  // namespace
+}  // namespace quillet::testing
