@@ -1,0 +1,170 @@
+#include "render/text_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/text_codec.h"
+
+namespace quillet {
+namespace {
+
+constexpr int32_t kBodyFontId = 1;
+constexpr int32_t kColumnGap = 550;  // each page of a two-page sheet keeps 5.5 mm off the middle
+
+// The output line being laid out: the prefix and the source text it still has to place.
+struct OutputLine {
+    std::u32string text;  // the source line (or carried rest), without prefix
+    std::size_t firstUnplaced = 0;
+    std::u32string working;  // prefix + text from firstUnplaced: what is measured and drawn
+    std::size_t prefixLength = 0;
+    std::vector<double> advances;
+};
+
+// Character count of the longest prefix of working whose measured width stays below the
+// available width, plus the character that reaches it; the whole line when it never does.
+// One pass over the running sum equals measuring every prefix with queryTextBox, because
+// both sum the same advances in the same order and cut toward zero.
+std::size_t measuredCount(std::span<const double> advances, int64_t available) {
+    std::size_t n = 0;
+    double sum = 0.0;
+    while (n < advances.size() && std::trunc(sum) < static_cast<double>(available)) {
+        sum += advances[n];
+        ++n;
+    }
+    return n;
+}
+
+void composeWorking(OutputLine& line, const std::u32string& prefix) {
+    line.working.assign(prefix);
+    line.prefixLength = prefix.size();
+    line.working.append(line.text, line.firstUnplaced);
+}
+
+// Reads the next source line into line; false at end of file or on a read error.
+bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes, OutputLine& line) {
+    if (!file.readLine(bytes))
+        return false;
+    ++ctx.flow.lineCounter;
+    if (!bytes.empty() && bytes.back() == '\n')
+        bytes.pop_back();
+    line.text = decodeLine(bytes);
+    line.firstUnplaced = 0;
+    composeWorking(line, ctx.options.lineNumbers != 0 ? lineNumberPrefix(ctx.flow.lineCounter)
+                                                      : std::u32string());
+    return true;
+}
+
+void continueLine(RenderContext& ctx, OutputLine& line) {
+    composeWorking(line, ctx.options.lineNumbers != 0 ? continuationPrefix() : std::u32string());
+}
+
+// How many characters of the working line go on this output line. Whatever the width, at
+// least one character of text is placed, so a line that cannot fit still makes progress.
+std::size_t placedCount(const OutputLine& line, int64_t available) {
+    const std::size_t length = line.working.size();
+    const std::size_t n = measuredCount(line.advances, available);
+    if (n == length)
+        return length;
+    return std::min(length, std::max(n - 1, line.prefixLength + 1));
+}
+
+int32_t clampToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+void setBodyFont(RenderContext& ctx, FIXED box) {
+    ctx.ps.createLogFont(kBodyFontId, ctx.fontinfo.fAttrs);
+    ctx.ps.setCharSet(kBodyFontId);
+    ctx.ps.setCharBox({box, box});
+}
+
+}  // namespace
+
+std::u32string lineNumberPrefix(int64_t lineCounter) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%5lld ", static_cast<long long>(lineCounter));
+    return std::u32string(text, text + std::char_traits<char>::length(text));
+}
+
+std::u32string continuationPrefix() {
+    return U"      ";
+}
+
+int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
+                 LineReader& file, bool countOnly) {
+    const FIXED box = charBoxForFixedSize(ctx.fontinfo.fxPointSize);
+    setBodyFont(ctx, box);
+    const double lineHeight = static_cast<double>(box) / 65536.0;
+    // 64 bits: a huge box must not wrap the position around; y only falls from yTop.
+    auto y = static_cast<int64_t>(std::ceil(static_cast<double>(yTop) - 2.0 * lineHeight));
+    ctx.ps.setTextAlignment(TA_LEFT, TA_BOTTOM);
+
+    // An area that can never take a line, or a line height that never moves down, would
+    // make the job ask for more areas forever.
+    const int64_t available = static_cast<int64_t>(xRight) - xLeft;
+    if (available <= 0 || y < yBottom || lineHeight < 1.0)
+        return kAreaUnusable;
+
+    OutputLine line;
+    std::string bytes;
+    bool continuation = false;
+    while (true) {
+        if (continuation) {
+            continueLine(ctx, line);
+        } else if (ctx.flow.carryPending) {
+            line.text = std::move(ctx.flow.carry);
+            ctx.flow.carry.clear();
+            line.firstUnplaced = 0;
+            ctx.flow.carryPending = false;
+            continueLine(ctx, line);
+        } else if (!readSourceLine(ctx, file, bytes, line)) {
+            return kTextEnded;
+        }
+
+        ctx.ps.charAdvances(line.working, line.advances);
+        const std::size_t count = placedCount(line, available);
+        continuation = false;
+        if (count < line.working.size() && ctx.options.wrapLines != 0) {
+            continuation = true;
+            line.firstUnplaced += count - line.prefixLength;
+        }
+        if (!countOnly)
+            ctx.ps.charStringAt({xLeft, static_cast<int32_t>(y)},
+                                std::u32string_view(line.working).substr(0, count));
+
+        y = static_cast<int64_t>(std::ceil(static_cast<double>(y) - lineHeight));
+        if (y < yBottom)
+            break;
+    }
+    if (continuation) {
+        ctx.flow.carryPending = true;
+        ctx.flow.carry.assign(line.text, line.firstUnplaced);
+    }
+    return kAreaFull;
+}
+
+int fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
+                  LineReader& file, bool countOnly) {
+    if (ctx.options.oneSided != 0) {
+        const int result = fillTextArea(ctx, xLeft, yBottom, xRight, yTop, file, countOnly);
+        if (result == kAreaFull)
+            ++ctx.options.pageNumber;
+        return result;
+    }
+    const int64_t mid = xLeft + (static_cast<int64_t>(xRight) - xLeft) / 2;
+    const int left =
+        fillTextArea(ctx, xLeft, yBottom, clampToInt32(mid - kColumnGap), yTop, file, countOnly);
+    if (left != kAreaFull)
+        return left;
+    ++ctx.options.pageNumber;
+    const int right =
+        fillTextArea(ctx, clampToInt32(mid + kColumnGap), yBottom, xRight, yTop, file, countOnly);
+    if (right == kAreaFull)
+        ++ctx.options.pageNumber;
+    return right;
+}
+
+}  // namespace quillet
