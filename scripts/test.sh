@@ -37,7 +37,7 @@ CTEST_ARGS="-LE app" run_suite "tests under ASan+UBSan" build/asan -DQUILLET_BUI
   -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=address,undefined || status=1
 
 export TSAN_OPTIONS=halt_on_error=1
-CTEST_ARGS="-L threads" run_suite "threaded tests under TSan" build/tsan -DQUILLET_BUILD_APP=OFF \
+CTEST_ARGS="-R Threads" run_suite "threaded tests under TSan" build/tsan -DQUILLET_BUILD_APP=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=thread || status=1
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then

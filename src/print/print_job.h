@@ -38,6 +38,18 @@ struct JobOutcome {
 
 inline constexpr const char* kDocumentName = "Quillet/2";
 
+// What the title and bottom fields of a sheet are drawn with.
+struct SheetFields {
+    PresentationSpace& ps;
+    OptionsRecord& options;
+    const Clock& clock;
+};
+
+// The title or bottom field of one page (one page per sheet) or of one or both halves of a
+// sheet (halves 1 or 2); the right half shows the next page number.
+void drawSheetTitle(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves);
+void drawSheetBottom(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves);
+
 // The whole job: opens the file, counts, prints, ends the document. Never throws.
 JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock,
                        const ProgressCallback& progress);

@@ -1,0 +1,271 @@
+#include "print/print_job.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "fields/field_renderer.h"
+#include "print/sheet_layout.h"
+#include "render/frame.h"
+#include "render/line_reader.h"
+#include "render/text_renderer.h"
+
+namespace quillet {
+namespace {
+
+int32_t cut(float value) {
+    return static_cast<int32_t>(value);
+}
+
+void drawSheetField(SheetFields& f, FieldKind kind, int32_t leftX, int32_t baseY, int32_t rightX,
+                    int halves) {
+    if (f.options.oneSided) {
+        drawInfoField(f.ps, f.options, f.clock, kind, FieldSizeSet::large, leftX, baseY, rightX);
+        return;
+    }
+    const int32_t m = leftX + (rightX - leftX) / 2;
+    drawInfoField(f.ps, f.options, f.clock, kind, FieldSizeSet::small, leftX, baseY, m - 550);
+    if (halves == 2) {
+        // The right half's fields show the right page's number.
+        ++f.options.pageNumber;
+        drawInfoField(f.ps, f.options, f.clock, kind, FieldSizeSet::small, m + 550, baseY, rightX);
+        --f.options.pageNumber;
+    }
+}
+
+// The state of one running job: its records, its device, its file and the text flow.
+class PrintJob {
+  public:
+    PrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock, LineReader& file,
+             const ProgressCallback& progress)
+        : job_(job),
+          opt_(job.options),
+          geo_(job.geometry),
+          device_(device),
+          clock_(clock),
+          file_(file),
+          progress_(progress),
+          render_{device, job.options, job.fontinfo, flow_},
+          fields_{device, job.options, clock},
+          layout_(opt_.oneSided ? kOnePagePerSheet : kTwoPagesPerSheet) {}
+
+    JobOutcome run();
+
+  private:
+    void resetPass();
+    int fillBody(bool countOnly, int32_t bottomEnabled);
+    void chooseEdgeSet();
+    bool countPages();
+    bool printPages(int (PrintJob::*drawOne)(int32_t));
+    bool printOneSided();
+    bool printTwoSided();
+    int printOneSidedPage(int32_t bottomEnabled);
+    int printTwoSidedSheet(int32_t bottomEnabled);
+    void report(JobProgress::Phase phase);
+    JobOutcome fail(std::string error);
+
+    JobSnapshot& job_;
+    OptionsRecord& opt_;
+    PageGeometry& geo_;
+    PrintDevice& device_;
+    const Clock& clock_;
+    LineReader& file_;
+    const ProgressCallback& progress_;
+    TextFlow flow_;
+    RenderContext render_;
+    SheetFields fields_;
+    SheetLayout layout_;
+    int32_t mid_ = 0;
+    std::string error_;
+};
+
+void PrintJob::resetPass() {
+    flow_ = TextFlow{};
+    opt_.carryPending = 0;
+    opt_.pageNumber = 1;
+}
+
+void PrintJob::report(JobProgress::Phase phase) {
+    if (progress_)
+        progress_(JobProgress{phase, opt_.pageNumber, opt_.pageCount});
+}
+
+// The body area of the page or sheet, from the current edge set.
+int PrintJob::fillBody(bool countOnly, int32_t bottomEnabled) {
+    const PageArea& a = geo_.current;
+    const int32_t bottom = bottomEnabled ? layout_.bodyBottomWithField : layout_.bodyBottomPlain;
+    const int result = fillSheetText(render_, cut(a.xLeft + layout_.inset), cut(a.yBottom + bottom),
+                                     cut(a.xRight - layout_.inset), cut(a.yTop - layout_.bodyTop),
+                                     file_, countOnly);
+    if (result == kAreaUnusable)
+        error_ = "The text area is too small for the chosen font size and margins.";
+    else if (result == kTextEnded && !file_.error().empty())
+        error_ =
+            "Reading \"" + std::string(fixedText(opt_.fileName)) + "\" failed: " + file_.error();
+    return result;
+}
+
+// Even pages of a one-page-per-sheet job use the alternate edges when asked; two-page sheets
+// always begin with an odd page and so always use the normal edges.
+void PrintJob::chooseEdgeSet() {
+    if (!opt_.oneSided || !opt_.alternateMargins)
+        return;
+    geo_.current = (opt_.pageNumber % 2 == 0) ? geo_.alternate : geo_.normal;
+}
+
+bool PrintJob::countPages() {
+    const int32_t bottomEnabled = opt_.bottomEnabled;
+    for (;;) {
+        const int result = fillBody(true, bottomEnabled);
+        if (result != kAreaFull)
+            return result == kTextEnded && error_.empty();
+        chooseEdgeSet();
+        report(JobProgress::Phase::counting);
+    }
+}
+
+int PrintJob::printOneSidedPage(int32_t bottomEnabled) {
+    const PageArea& a = geo_.current;
+    const int32_t l = cut(a.xLeft), b = cut(a.yBottom), r = cut(a.xRight), t = cut(a.yTop);
+    const int32_t w = layout_.lineWidth, box = layout_.boxHeight;
+    drawFrame(device_, l, b, r, t, w, 0);
+    drawFrame(device_, l, cut(a.yTop - box), r, t, w, opt_.shadeTitle);
+    drawSheetTitle(fields_, cut(a.xLeft + layout_.inset), cut(a.yTop - box),
+                   cut(a.xRight - layout_.inset), 1);
+    if (bottomEnabled) {
+        drawFrame(device_, l, b, r, cut(a.yBottom + box), w, opt_.shadeTitle);
+        drawSheetBottom(fields_, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset), 1);
+    }
+    return fillBody(false, bottomEnabled);
+}
+
+int PrintJob::printTwoSidedSheet(int32_t bottomEnabled) {
+    const PageArea& a = geo_.current;
+    const int32_t l = cut(a.xLeft), b = cut(a.yBottom), r = cut(a.xRight), t = cut(a.yTop);
+    const int32_t w = layout_.lineWidth, box = layout_.boxHeight;
+    const int32_t leftEnd = mid_ - kHalfFrameGap, rightStart = mid_ + kHalfFrameGap;
+    const bool rightPage = opt_.pageCount > opt_.pageNumber;
+    const int halves = rightPage ? 2 : 1;
+    drawFrame(device_, l, b, leftEnd, t, w, 0);
+    if (rightPage)
+        drawFrame(device_, rightStart, b, r, t, w, 0);
+    drawFrame(device_, l, cut(a.yTop - box), leftEnd, t, w, opt_.shadeTitle);
+    if (rightPage)
+        drawFrame(device_, rightStart, cut(a.yTop - box), r, t, w, opt_.shadeTitle);
+    drawSheetTitle(fields_, cut(a.xLeft + layout_.inset), cut(a.yTop - box),
+                   cut(a.xRight - layout_.inset), halves);
+    if (bottomEnabled) {
+        drawFrame(device_, l, b, leftEnd, cut(a.yBottom + box), w, opt_.shadeTitle);
+        if (rightPage)
+            drawFrame(device_, rightStart, b, r, cut(a.yBottom + box), w, opt_.shadeTitle);
+        drawSheetBottom(fields_, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset),
+                        halves);
+    }
+    return fillBody(false, bottomEnabled);
+}
+
+// Draws every page or sheet; a new frame before each one after the first.
+bool PrintJob::printPages(int (PrintJob::*drawOne)(int32_t)) {
+    const int32_t bottomEnabled = opt_.bottomEnabled;
+    report(JobProgress::Phase::printing);
+    int result = (this->*drawOne)(bottomEnabled);
+    while (result == kAreaFull && device_.failure().empty()) {
+        chooseEdgeSet();
+        device_.newFrame();
+        report(JobProgress::Phase::printing);
+        result = (this->*drawOne)(bottomEnabled);
+    }
+    return result != kAreaUnusable && error_.empty() && device_.failure().empty();
+}
+
+bool PrintJob::printOneSided() {
+    return printPages(&PrintJob::printOneSidedPage);
+}
+bool PrintJob::printTwoSided() {
+    return printPages(&PrintJob::printTwoSidedSheet);
+}
+
+JobOutcome PrintJob::fail(std::string error) {
+    device_.abortDocument();
+    device_.endDocument();
+    JobOutcome outcome;
+    outcome.error = std::move(error);
+    outcome.pageCount = opt_.pageCount;
+    return outcome;
+}
+
+JobOutcome PrintJob::run() {
+    clampPageGeometry(geo_, device_.queryPageSize());
+    if (!opt_.oneSided) {
+        const PageArea& a = geo_.current;
+        mid_ = cut(a.xLeft + (a.xRight - a.xLeft) * 0.5f);
+    }
+    device_.startDocument(kDocumentName);
+    resetPass();
+    if (!countPages())
+        return fail(error_);
+
+    opt_.pageCount = opt_.pageNumber;
+    std::snprintf(opt_.pageCountText, sizeof opt_.pageCountText, "%d", opt_.pageCount);
+    if (!file_.rewind())
+        return fail("Cannot read \"" + std::string(fixedText(opt_.fileName)) +
+                    "\" a second time: " + file_.error());
+    resetPass();
+    geo_.current = geo_.normal;
+
+    const bool printed = opt_.oneSided ? printOneSided() : printTwoSided();
+    if (!printed)
+        return fail(error_.empty() ? device_.failure() : error_);
+    JobOutcome outcome;
+    outcome.spool = device_.endDocument();
+    outcome.ok = outcome.spool.ok;
+    outcome.pageCount = opt_.pageCount;
+    if (!outcome.ok)
+        outcome.error = "The document was not printed: " + outcome.spool.error;
+    return outcome;
+}
+
+// Why a path cannot be printed, or empty when it can: the job reads its file twice, so
+// anything but a regular file is refused before a document is started.
+std::string unprintableReason(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return "it is a folder";
+    if (!S_ISREG(st.st_mode))
+        return "it is not a regular file";
+    return {};
+}
+
+}  // namespace
+
+void drawSheetTitle(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves) {
+    drawSheetField(fields, FieldKind::title, leftX, baseY, rightX, halves);
+}
+
+void drawSheetBottom(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX,
+                     int halves) {
+    drawSheetField(fields, FieldKind::bottom, leftX, baseY, rightX, halves);
+}
+
+JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock,
+                       const ProgressCallback& progress) {
+    const std::string path(fixedText(job.options.fileName));
+    std::string error = unprintableReason(path);
+    std::unique_ptr<LineReader> file;
+    if (error.empty())
+        file = LineReader::open(path, error);
+    if (!file) {
+        JobOutcome outcome;
+        outcome.error = "Cannot open \"" + path + "\": " + error;
+        return outcome;
+    }
+    PrintJob printJob(job, device, clock, *file, progress);
+    return printJob.run();
+}
+
+}  // namespace quillet

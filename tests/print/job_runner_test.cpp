@@ -1,0 +1,72 @@
+#include "print/job_runner.h"
+
+#include <gtest/gtest.h>
+#include <array>
+
+#include "job_fixture.h"
+#include "render/autosize.h"
+
+namespace quillet {
+namespace {
+
+using testing::JobFixture;
+using testing::numberedLines;
+using testing::TempFile;
+
+struct Results {
+    int32_t pages = 0;
+    int32_t points = 0;
+    bool operator==(const Results&) const = default;
+};
+
+Results runBoth(JobSnapshot snapshot, const std::string& path) {
+    JobFixture printing(path), fitting(path);
+    printing.job = snapshot;
+    fitting.job = snapshot;
+    Results r;
+    r.pages = printing.run().pageCount;
+    r.points =
+        runAutoSize(fitting.job.options, fitting.job.fontinfo, fitting.job.geometry, fitting.device)
+            .points;
+    return r;
+}
+
+// Print jobs and AutoSize runs at the same time, each on its own snapshot and device, while
+// the dialog goes on changing its own records: every job gives what it gives alone.
+TEST(JobRunnerThreads, ConcurrentJobsOnTheirOwnSnapshotsDoNotInterfere) {
+    TempFile file(numberedLines(400, 70));
+    std::array<JobSnapshot, 3> snapshots;
+    JobSnapshot dialogState = JobFixture(file.path()).job;
+    for (std::size_t i = 0; i < snapshots.size(); ++i) {
+        dialogState.options.oneSided = i % 2 == 0;
+        dialogState.options.lineNumbers = i == 2;
+        dialogState.fontinfo.fxPointSize = static_cast<int32_t>(8 + 2 * i) * 65536;
+        snapshots[i] = dialogState;
+    }
+    std::array<Results, 3> alone, together;
+    for (std::size_t i = 0; i < snapshots.size(); ++i)
+        alone[i] = runBoth(snapshots[i], file.path());
+
+    JobRunner runner;
+    for (std::size_t i = 0; i < snapshots.size(); ++i) {
+        runner.start([&, i, snapshot = snapshots[i]] {
+            JobFixture f(file.path());
+            f.job = snapshot;
+            together[i].pages = f.run().pageCount;
+        });
+        runner.start([&, i, snapshot = snapshots[i]]() mutable {
+            JobFixture f(file.path());
+            f.job = snapshot;
+            together[i].points =
+                runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device).points;
+        });
+        snapshots[i].fontinfo.fxPointSize = 99 * 65536;  // later dialog edits change nothing
+    }
+    runner.waitAll();
+    EXPECT_EQ(runner.running(), 0u);
+    EXPECT_EQ(together, alone);
+    EXPECT_NE(alone[0], alone[1]);
+}
+
+}  // namespace
+}  // namespace quillet

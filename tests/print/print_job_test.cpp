@@ -1,0 +1,177 @@
+#include "print/print_job.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+#include <algorithm>
+
+#include "job_fixture.h"
+#include "platform/text_codec.h"
+
+namespace quillet {
+namespace {
+
+using testing::JobFixture;
+using testing::kLinesPerBody;
+using testing::kLinesPerColumn;
+using testing::numberedLines;
+using testing::TempFile;
+
+std::vector<std::string> drawnTexts(const RecordingDevice& device) {
+    std::vector<std::string> texts;
+    for (const RecordedCall& c : device.callsNamed("charStringAt"))
+        texts.push_back(encodeUtf8(c.text));
+    return texts;
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+struct PageCase {
+    int lines;
+    bool oneSided;
+    int pages;
+    std::size_t newFrames;
+};
+
+TEST(PrintJob, PageCountAndNewFramesForBothLayouts) {
+    const PageCase cases[] = {
+        {0, true, 1, 0},  // empty file: one page
+        {5, true, 1, 0},
+        {kLinesPerBody * 2 + 5, true, 3, 2},
+        {kLinesPerBody * 3, true, 4, 3},  // exactly full: one more, empty page
+        {0, false, 1, 0},
+        {kLinesPerColumn * 3 + 1, false, 4, 1},  // even page count: both halves of the last sheet
+        {kLinesPerColumn * 4 + 1, false, 5, 2},  // odd page count
+        {kLinesPerColumn * 2, false, 3, 1},      // exactly full columns
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lines << " lines, oneSided " << c.oneSided);
+        TempFile file(numberedLines(c.lines));
+        JobFixture f(file.path(), c.oneSided);
+        const JobOutcome outcome = f.run();
+        ASSERT_TRUE(outcome.ok) << outcome.error;
+        EXPECT_EQ(outcome.pageCount, c.pages);
+        EXPECT_EQ(f.device.count("newFrame"), c.newFrames);
+        EXPECT_EQ(f.device.count("startDocument"), 1u);
+        EXPECT_EQ(f.device.count("endDocument"), 1u);
+        EXPECT_EQ(f.device.count("abortDocument"), 0u);
+        const auto texts = drawnTexts(f.device);
+        const std::string total = std::to_string(c.pages);
+        for (int page = 1; page <= c.pages; ++page)
+            EXPECT_TRUE(contains(texts, "Page " + std::to_string(page) + "/" + total)) << page;
+        EXPECT_FALSE(contains(texts, "Page " + std::to_string(c.pages + 1) + "/" + total));
+    }
+}
+
+TEST(PrintJob, EmptyTwoSidedSheetDrawsOnlyTheLeftHalf) {
+    TempFile file("");
+    JobFixture f(file.path(), false);
+    f.job.options.bottomEnabled = 1;
+    ASSERT_TRUE(f.run().ok);
+    // left frame, left title box, left bottom box; nothing right of the midpoint
+    EXPECT_EQ(f.device.count("strokePath"), 3u);
+    const int32_t mid = 1000 + 9000;
+    for (const RecordedCall& c : f.device.callsNamed("polyLine"))
+        for (const POINTL& p : c.points)
+            EXPECT_LE(p.x, mid - 250);
+    EXPECT_TRUE(f.device.callsNamed("charStringAt").size() >= 1u);
+}
+
+TEST(PrintJob, OneSidedPageDrawsFramesFieldsAndBodyAtTheLayoutPositions) {
+    TempFile file("hello\n");
+    JobFixture f(file.path());
+    f.job.options.bottomEnabled = 1;
+    f.job.options.shadeTitle = 1;
+    setFixedText(f.job.options.bottomSpec, "c{bottom}");
+    ASSERT_TRUE(f.run().ok);
+    std::vector<std::vector<POINTL>> outlines;
+    for (const RecordedCall& c : f.device.callsNamed("polyLine"))
+        outlines.push_back(c.points);
+    // page frame (stroked), title box (filled + stroked), bottom box (filled + stroked)
+    ASSERT_EQ(outlines.size(), 5u);
+    EXPECT_EQ(outlines[0][1], (POINTL{1000, 27700}));
+    EXPECT_EQ(outlines[1][0], (POINTL{1000, 27700 - 750}));
+    EXPECT_EQ(outlines[3][2], (POINTL{19000, 1000 + 750}));
+    EXPECT_EQ(f.device.count("fillPath"), 2u);
+    // The body starts two line heights (351 each) below yTop - 800, bottom field on.
+    const auto body = f.device.callsNamed("charStringAt");
+    const auto hello = std::find_if(body.begin(), body.end(),
+                                    [](const RecordedCall& c) { return c.text == U"hello"; });
+    ASSERT_NE(hello, body.end());
+    EXPECT_EQ(hello->args, (std::vector<int64_t>{1300, 27700 - 800 - 702}));
+}
+
+TEST(PrintJob, AlternateMarginsUseTheSameAreasWhenCountingAndPrinting) {
+    // Wrapped lines make the page count depend on the column width, so a pass that used
+    // other areas than the other would disagree on the count.
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += std::string(120, 'w') + "\n";
+    TempFile file(text);
+    JobFixture f(file.path());
+    f.job.options.wrapLines = 1;
+    f.job.options.alternateMargins = 1;
+    f.job.geometry.alternate.xLeft = 5000;
+    const JobOutcome outcome = f.run();
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_EQ(f.device.count("newFrame") + 1, static_cast<std::size_t>(outcome.pageCount));
+    // Page 2 frames start at the alternate left edge.
+    std::vector<int32_t> frameLefts;
+    for (const RecordedCall& c : f.device.callsNamed("polyLine"))
+        frameLefts.push_back(c.points[0].x);
+    ASSERT_GE(frameLefts.size(), 4u);
+    EXPECT_EQ(frameLefts[0], 1000);
+    EXPECT_EQ(frameLefts[2], 5000);
+}
+
+TEST(PrintJob, TwoSidedRightHalfShowsTheNextPageNumber) {
+    TempFile file(numberedLines(kLinesPerColumn + 3));
+    JobFixture f(file.path(), false);
+    setFixedText(f.job.options.titleSpec, "c{%p of %P}");
+    ASSERT_TRUE(f.run().ok);
+    const auto texts = drawnTexts(f.device);
+    EXPECT_TRUE(contains(texts, "1 of 2"));
+    EXPECT_TRUE(contains(texts, "2 of 2"));
+}
+
+TEST(PrintJob, FailuresAreReportedAndNothingIsPrintedAsSuccess) {
+    {
+        JobFixture f("/nonexistent/quillet/file.txt");
+        const JobOutcome outcome = f.run();
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_NE(outcome.error.find("Cannot open"), std::string::npos);
+        EXPECT_EQ(f.device.count("startDocument"), 0u);
+    }
+    {
+        const std::string fifo = "/tmp/quillet-job-fifo-" + std::to_string(::getpid());
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        JobFixture f(fifo);
+        const JobOutcome outcome = f.run();
+        std::remove(fifo.c_str());
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_NE(outcome.error.find("not a regular file"), std::string::npos);
+        EXPECT_EQ(f.device.count("startDocument"), 0u);
+    }
+    {
+        TempFile file("some text\n");
+        JobFixture f(file.path());
+        f.device.failWith("queue \"office\" is stopped");
+        const JobOutcome outcome = f.run();
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_NE(outcome.error.find("is stopped"), std::string::npos);
+    }
+    {
+        TempFile file("some text\n");
+        JobFixture f(file.path());
+        f.job.fontinfo.fxPointSize = 400 * 65536;  // lines taller than the body
+        const JobOutcome outcome = f.run();
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_NE(outcome.error.find("too small"), std::string::npos);
+        EXPECT_EQ(f.device.count("abortDocument"), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace quillet
