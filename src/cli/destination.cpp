@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "printer/job_options.h"
+#include "printer/job_properties.h"
 #include "printer/queue_list.h"
 
 namespace quillet {
@@ -10,6 +10,36 @@ namespace {
 
 bool sameQueueName(const std::string& a, const std::string& b) {
     return ::strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// The middle of a PWG media name: "iso_a4_210x297mm" -> "a4".
+std::string pwgSizeName(const std::string& keyword) {
+    const std::size_t first = keyword.find('_');
+    const std::size_t last = keyword.rfind('_');
+    if (first == std::string::npos || last <= first)
+        return {};
+    return keyword.substr(first + 1, last - first - 1);
+}
+
+bool sameText(const std::string& a, const std::string& b) {
+    return !a.empty() && ::strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// As with lp -o, media=A4 or media=letter names the offered "iso_a4_210x297mm" or
+// "na_letter_8.5x11in": a choice may be given by its keyword, its label or its size name,
+// in any case. Anything else is passed on for the queue to refuse.
+std::string offeredValueFor(const JobOptionModel& model, const JobOption& option) {
+    for (const JobOptionEntry& entry : model.options) {
+        if (entry.name != option.name)
+            continue;
+        for (const JobChoice& choice : entry.choices) {
+            if (sameText(choice.value, option.value) || sameText(choice.label, option.value) ||
+                sameText(pwgSizeName(choice.value), option.value)) {
+                return choice.value;
+            }
+        }
+    }
+    return option.value;
 }
 
 bool storedIsPdf(const std::optional<PRQINFO3>& stored) {
@@ -43,13 +73,20 @@ std::optional<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<P
     return std::nullopt;
 }
 
-void applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options) {
+std::string applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options) {
     if (options.empty())
-        return;
-    JobOptions merged = jobOptionsOf(queue);
-    for (const JobOption& option : options)
-        merged[option.name] = option.value;
-    storeJobOptions(queue, merged);
+        return {};
+    std::string error;
+    const JobOptionModel model = buildJobOptionModel(queue, error);
+    if (!error.empty())
+        return "--option: " + error;
+    std::vector<std::string> assignments;
+    for (const JobOption& option : options) {
+        assignments.push_back(option.name + "=" + offeredValueFor(model, option));
+    }
+    if (!applyJobOptionAssignments(queue, assignments, error))
+        return "--option: " + error;
+    return {};
 }
 
 }  // namespace quillet

@@ -20,7 +20,8 @@ std::optional<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<P
 // True when the queue needs no print server, so the run need not ask one for its queues.
 bool wantsPdfDestination(const CliOptions& cli, const std::optional<PRQINFO3>& stored);
 
-// NAME=VALUE options over the queue's stored ones, into its driver data.
-void applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options);
+// NAME=VALUE options over the queue's stored ones, into its driver data: all or none. Empty
+// when applied, else why not (an option the queue lacks, a value it does not offer).
+std::string applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options);
 
 }  // namespace quillet

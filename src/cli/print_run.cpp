@@ -12,6 +12,7 @@
 #include "cli/destination.h"
 #include "cli/input_file.h"
 #include "cli/job_settings.h"
+#include "cli/printer_list.h"
 #include "cli/progress_line.h"
 #include "cli/usage_text.h"
 #include "platform/font_library.h"
@@ -64,6 +65,10 @@ LoadedProfile loadProfileFor(const CliOptions& cli, std::FILE* err) {
         return {};
     }
     return {std::move(state), {}};
+}
+
+bool hasPaper(const HCINFO& form) {
+    return form.cx > 0 && form.cy > 0;
 }
 
 class PrintRun {
@@ -129,7 +134,9 @@ std::optional<int> PrintRun::setUp() {
     if (!queue)
         return setUpFailure(error, kExitJobFailed);
     queue_ = *queue;
-    applyJobOptions(queue_, cli_.jobOptions);
+    if (std::string refused = applyJobOptions(queue_, cli_.jobOptions); !refused.empty()) {
+        return setUpFailure(refused, kExitJobFailed);
+    }
 
     printer_ = PrinterDevice::openPrinterDevice(queue_);
     const std::string shownQueue = "printer \"" + queueDisplayName(queue_) + "\"";
@@ -141,8 +148,15 @@ std::optional<int> PrintRun::setUp() {
     if (profile_ && stored && stored->pszName == queue_.pszName)
         form_ = profile_->currentForm;
     queryCurrentForm(*printer_, form_);
-    if (form_.cx <= 0 || form_.cy <= 0) {
-        return setUpFailure(shownQueue + " reports no paper size", kExitJobFailed);
+    if (!hasPaper(form_)) {
+        // A class of printers reports no media of its own: lay out on the system's default
+        // paper, which its members most likely hold, and say so.
+        queryCurrentForm(*PrinterDevice::openPrinterDevice(makePdfQueue()), form_);
+        if (!hasPaper(form_)) {
+            return setUpFailure(shownQueue + " reports no paper size", kExitJobFailed);
+        }
+        std::fprintf(io_.err, "%s: %s reports no paper size; laying out on %s\n", kProgramName,
+                     shownQueue.c_str(), describeForm(form_).c_str());
     }
     margins_ = marginsFor(settings_, cli_.margins, form_);
     return std::nullopt;

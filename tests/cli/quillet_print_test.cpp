@@ -170,6 +170,10 @@ TEST_F(QuilletPrint, SetUpFailuresExitOne) {
     EXPECT_EQ(margins.status, 1);
     EXPECT_TRUE(contains(margins.err, "quillet-print: f.txt: the margins leave no room"))
         << margins.err;
+    const RunResult option = run({"--option", "media=Bogus", "f.txt"});
+    EXPECT_EQ(option.status, 1);
+    EXPECT_TRUE(contains(option.err, "quillet-print: --option: ")) << option.err;
+    EXPECT_TRUE(contains(option.err, "Bogus")) << option.err;
     folder.write("wide.txt", std::string(250, 'w') + "\n");
     const RunResult tooWide = run({"--size", "auto", "--left", "9", "--right", "9", "wide.txt"});
     EXPECT_EQ(tooWide.status, 1);
