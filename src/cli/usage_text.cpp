@@ -46,7 +46,7 @@ Other:
       --profile FILE       take every default from this QUILLET.INI
       --list-printers      list the queues with status and current form
       --list-fonts         list the scalable font families
-  -q, --quiet              no progress line
+  -q, --quiet              no progress line, AutoSize or printed-file reports
   -h, --help               this text
       --version            the version
 
