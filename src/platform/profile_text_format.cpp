@@ -66,10 +66,13 @@ std::string quotedText(std::string_view bytes) {
 }
 
 std::string hexData(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char c : bytes)
-        appendHexByte(out, static_cast<unsigned char>(c));
+    std::string out(bytes.size() * 2, '\0');
+    char* next = out.data();
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *next++ = kHexDigits[byte >> 4];
+        *next++ = kHexDigits[byte & 0x0F];
+    }
     return out;
 }
 
@@ -107,15 +110,13 @@ std::optional<std::string> unquotedText(std::string_view quoted) {
 }
 
 std::optional<std::string> decodedHex(std::string_view hex) {
-    if (hex.size() % 2 != 0)
-        return std::nullopt;
-    std::string out;
-    out.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const auto value = hexByte(hex[i], hex[i + 1]);
-        if (!value)
-            return std::nullopt;
-        out += *value;
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::string out(hex.size() / 2, '\0');
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const int high = hexValue(hex[2 * i]);
+        const int low = hexValue(hex[2 * i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out[i] = static_cast<char>(high * 16 + low);
     }
     return out;
 }
