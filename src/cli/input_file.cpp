@@ -108,6 +108,13 @@ std::string checkPrintableFile(const std::string& path) {
     return {};
 }
 
+bool isSameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 StdinCopy::~StdinCopy() {
     if (!path_.empty())
         ::unlink(path_.c_str());

@@ -14,6 +14,9 @@ inline constexpr std::size_t kMaxJobPath = 255;
 // Empty when path names a readable regular text file; else why it cannot be printed.
 std::string checkPrintableFile(const std::string& path);
 
+// True when both paths name one existing file (through links too).
+bool isSameFile(const std::string& a, const std::string& b);
+
 // Standard input copied into a file of its own, because a job reads its file twice. The
 // file is called "stdin" (so %f shows that) inside a private temporary folder; both are
 // removed when the copy goes.

@@ -234,6 +234,9 @@ bool PrintRun::printOne(const std::string& argument) {
     if (std::string problem = checkPrintableFile(path); !problem.empty()) {
         return fail(shownName, problem);
     }
+    if (pdf_ && cli_.outputPath && isSameFile(path, *cli_.outputPath)) {
+        return fail(shownName, "-o names the file being printed, which the PDF would replace");
+    }
     JobSnapshot job;
     if (GeometryResult g = makeSnapshot(settings_, margins_, form_, path, job); !g.ok) {
         return fail(shownName, g.error);

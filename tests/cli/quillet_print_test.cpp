@@ -91,6 +91,18 @@ TEST_F(QuilletPrint, FailedJobLeavesAnExplicitOutputAlone) {
     EXPECT_EQ(folder.read("out.pdf"), "old contents");
 }
 
+TEST_F(QuilletPrint, OutputNeverReplacesTheFileBeingPrinted) {
+    folder.write("a.txt", "precious\n");
+    std::filesystem::create_symlink("a.txt", folder / "link.pdf");
+    for (const char* output : {"a.txt", "link.pdf"}) {
+        const RunResult r = run({"-o", output, "a.txt"});
+        EXPECT_EQ(r.status, 1) << output;
+        EXPECT_TRUE(contains(r.err, "quillet-print: a.txt: -o names the file being printed"))
+            << r.err;
+    }
+    EXPECT_EQ(folder.read("a.txt"), "precious\n");
+}
+
 TEST_F(QuilletPrint, StandardInputIsPrintedAndItsCopyRemoved) {
     TempFolder tmp;
     const RunResult r =
