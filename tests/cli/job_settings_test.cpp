@@ -1,0 +1,138 @@
+#include "cli/job_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/destination.h"
+#include "printer/queue_list.h"
+
+namespace quillet {
+namespace {
+
+// A4 printable from (5, 6) to (204, 290) mm.
+HCINFO a4() {
+    HCINFO form{};
+    setFixedText(form.szFormname, "A4");
+    form.cx = 210;
+    form.cy = 297;
+    form.xLeftClip = 5;
+    form.yBottomClip = 6;
+    form.xRightClip = 204;
+    form.yTopClip = 290;
+    return form;
+}
+
+TEST(JobSettings, WithoutProfileThePrinterMinimumMarginsApplyUnlessGiven) {
+    const PrintSettings settings = settingsFrom(nullptr);
+    EXPECT_EQ(marginsFor(settings, {}, a4()),
+              (MarginTexts{"0.70 cm", "0.50 cm", "0.60 cm", "0.60 cm"}));
+    MarginOverrides overrides;
+    overrides.left = 2.5;
+    EXPECT_EQ(marginsFor(settings, overrides, a4()),
+              (MarginTexts{"0.70 cm", "2.50 cm", "0.60 cm", "0.60 cm"}));
+}
+
+TEST(JobSettings, ProfileMarginsAreKeptAsTypedUnlessGiven) {
+    AppState profile;
+    profile.margins = MarginTexts{"1 cm", "2,5 cm", "3.00 cm", "4.00 cm"};
+    const PrintSettings settings = settingsFrom(&profile);
+    MarginOverrides overrides;
+    overrides.bottom = 0.25;
+    EXPECT_EQ(marginsFor(settings, overrides, a4()),
+              (MarginTexts{"1 cm", "2,5 cm", "3.00 cm", "0.25 cm"}));
+}
+
+TEST(JobSettings, ProfileWithoutSizeOrFaceStillPrints) {
+    AppState profile;  // as saved before any font or size was chosen
+    setFixedText(profile.options.fileName, "/old/file.txt");
+    profile.options.carryPending = 1;
+    const PrintSettings settings = settingsFrom(&profile);
+    EXPECT_EQ(settings.fontinfo.fxPointSize, kDefaultPointSize * 65536);
+    EXPECT_EQ(fixedText(settings.fontinfo.fAttrs.szFacename), kDefaultFace);
+    EXPECT_EQ(fixedText(settings.options.fileName), "");
+    EXPECT_EQ(settings.options.carryPending, 0);
+}
+
+TEST(JobSettings, CommandLineSwitchesOptionsOnAndSetsFontAndFields) {
+    PrintSettings settings = settingsFrom(nullptr);
+    CliOptions cli;
+    cli.oneSided = false;
+    cli.lineNumbers = cli.wrapLines = cli.shadeTitle = cli.alternateMargins = true;
+    cli.bottomSpec = "c{%p}";
+    cli.face = "Helvetica Bold";
+    cli.points = 7;
+    ASSERT_EQ(applyCommandLine(cli, settings), "");
+    const OptionsRecord& o = settings.options;
+    EXPECT_EQ(o.oneSided, 0);
+    EXPECT_EQ(o.twoSided, 1);
+    EXPECT_TRUE(o.lineNumbers && o.wrapLines && o.shadeTitle && o.alternateMargins);
+    EXPECT_EQ(o.bottomEnabled, 1);
+    EXPECT_EQ(fixedText(o.bottomSpec), "c{%p}");
+    EXPECT_EQ(fixedText(o.titleSpec), kDefaultTitleSpec);
+    EXPECT_EQ(fixedText(settings.fontinfo.fAttrs.szFacename), "Helvetica Bold");
+    EXPECT_EQ(settings.fontinfo.fxPointSize, 7 * 65536);
+}
+
+TEST(JobSettings, SnapshotRefusesMarginsThatLeaveNoPage) {
+    JobSnapshot job;
+    const PrintSettings settings = settingsFrom(nullptr);
+    const GeometryResult ok =
+        makeSnapshot(settings, MarginTexts{"2 cm", "2 cm", "2 cm", "2 cm"}, a4(), "f.txt", job);
+    EXPECT_TRUE(ok.ok) << ok.error;
+    EXPECT_EQ(fixedText(job.options.fileName), "f.txt");
+    const GeometryResult none =
+        makeSnapshot(settings, MarginTexts{"2 cm", "11 cm", "11 cm", "2 cm"}, a4(), "f.txt", job);
+    EXPECT_FALSE(none.ok);
+    EXPECT_NE(none.error.find("no room"), std::string::npos) << none.error;
+}
+
+PRQINFO3 cupsQueue(const std::string& name, const std::string& comment) {
+    PRQINFO3 queue;
+    queue.pszName = name;
+    queue.pszComment = comment;
+    queue.pszDriverName = kCupsDriverToken;
+    return queue;
+}
+
+TEST(Destination, QueueChoiceFollowsCommandLineThenProfile) {
+    const PRQINFO3 storedMemo = cupsQueue("Memo", "stored copy");
+    const std::vector<PRQINFO3> known = {cupsQueue("Memo", "server copy"),
+                                         cupsQueue("Office", "Office printer"), makePdfQueue()};
+    struct Case {
+        const char* what;
+        std::optional<std::string> printer;
+        std::optional<std::string> output;
+        std::optional<PRQINFO3> stored;
+        std::string expectedName;
+        std::string expectedComment;
+    };
+    const Case cases[] = {
+        {"nothing at all", {}, {}, {}, kPdfQueueName, kPdfQueueComment},
+        {"the profile's queue", {}, {}, storedMemo, "Memo", "stored copy"},
+        {"-o wins over the profile", {}, "x.pdf", storedMemo, kPdfQueueName, kPdfQueueComment},
+        {"-d PDF", "PDF", {}, storedMemo, kPdfQueueName, kPdfQueueComment},
+        {"-d another queue", "Office", {}, storedMemo, "Office", "Office printer"},
+        {"-d the stored queue keeps its options", "memo", {}, storedMemo, "Memo", "stored copy"},
+        {"-d without a profile", "MEMO", {}, {}, "Memo", "server copy"},
+    };
+    for (const Case& c : cases) {
+        CliOptions cli;
+        cli.printer = c.printer;
+        cli.outputPath = c.output;
+        std::string error;
+        const std::optional<PRQINFO3> chosen = chooseQueue(cli, c.stored, known, error);
+        ASSERT_TRUE(chosen.has_value()) << c.what << ": " << error;
+        EXPECT_EQ(chosen->pszName, c.expectedName) << c.what;
+        EXPECT_EQ(chosen->pszComment, c.expectedComment) << c.what;
+    }
+}
+
+TEST(Destination, UnknownQueueIsNamedInTheError) {
+    CliOptions cli;
+    cli.printer = "Nowhere";
+    std::string error;
+    EXPECT_FALSE(chooseQueue(cli, std::nullopt, {makePdfQueue()}, error).has_value());
+    EXPECT_NE(error.find("\"Nowhere\""), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace quillet
