@@ -1,0 +1,38 @@
+// Builds a dialog's controls from its template: dialog units to pixels, fonts, limits,
+// read-only state and tab order; every control addressable by its id.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+#include <map>
+
+#include "app/control_table.h"
+
+class QWidget;
+
+namespace quillet {
+
+// Pixels per 4 horizontal and per 8 vertical dialog units: the dialog font's average
+// character width and height.
+struct DialogMetrics {
+    int charWidth = 0;
+    int charHeight = 0;
+};
+
+DialogMetrics metricsOf(const QFont& font);
+
+// Dialog units have their origin at the lower left of a dialog dialogHeight units high;
+// widget pixels at the upper left.
+QRect dialogRectToPixels(const DialogRect& rect, int dialogHeight, DialogMetrics metrics);
+QSize dialogSizeToPixels(const DialogRect& frame, DialogMetrics metrics);
+
+QFont fontFor(ControlFont font);
+
+using ControlMap = std::map<int, QWidget*>;
+
+// Creates every control of spec as a child of parent, in template order, and sizes parent
+// to the dialog's frame. Returns the controls by id.
+ControlMap buildDialog(const DialogSpec& spec, QWidget& parent);
+
+}  // namespace quillet

@@ -1,0 +1,46 @@
+// The modal dialogs the main dialog opens, behind one interface: the program uses the Qt
+// dialogs, the tests a scripted stand-in so nothing waits for a user.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace quillet {
+
+struct JobOptionModel;
+
+struct FontChoice {
+    QString family;
+    bool bold = false;
+    bool italic = false;
+    double points = 0;  // 0: no size known yet
+};
+
+enum class MessageKind { warning, error };
+
+class DialogServices {
+  public:
+    virtual ~DialogServices() = default;
+
+    // An Open dialog on the current directory; the full path, or nothing when cancelled.
+    virtual std::optional<QString> chooseFile(QWidget* owner) = 0;
+    // A dialog of scalable fonts preset to preset; the choice, or nothing when cancelled.
+    virtual std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& preset) = 0;
+    // Select Printer (dialog 200) over the display names; the index confirmed, or nothing
+    // when cancelled or confirmed without a selection.
+    virtual std::optional<int> selectPrinter(QWidget* owner, const QStringList& names) = 0;
+    // The job properties of a queue, one control per option; false when cancelled.
+    virtual bool editJobOptions(QWidget* owner, JobOptionModel& model) = 0;
+    // Information Field Syntax (dialog 300).
+    virtual void showSyntaxHelp(QWidget* owner) = 0;
+    // A message box with one OK button.
+    virtual void showMessage(QWidget* owner, MessageKind kind, const QString& title,
+                             const QString& text) = 0;
+    // Asks for a password on the GUI thread; nothing when the user cancels.
+    virtual std::optional<QString> askPassword(QWidget* owner, const QString& prompt) = 0;
+};
+
+}  // namespace quillet

@@ -1,0 +1,196 @@
+// Print! and AutoSize: the checks, the captures, the size and the geometry on the dialog
+// thread; the job itself on a thread of its own with its own copy of the records and its
+// own device. Results come back through queued calls, so only the dialog thread touches
+// widgets.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/command_rules.h"
+#include "app/control_table.h"
+#include "app/field_text.h"
+#include "app/main_dialog.h"
+#include "platform/clock.h"
+#include "render/autosize.h"
+
+namespace quillet {
+
+namespace {
+
+const QString kPrintErrorTitle = QStringLiteral("Error - Print!");
+const QString kAutoSizeErrorTitle = QStringLiteral("Error - AutoSize");
+constexpr std::size_t kFieldTextLimit = 255;
+
+}  // namespace
+
+bool MainDialog::checkChoices() {
+    const char* missing = missingArgument(state_.options);
+    if (missing == nullptr)
+        return true;
+    services_.showMessage(this, MessageKind::warning, QString::fromUtf8(kMissingArgumentsTitle),
+                          QString::fromUtf8(missing));
+    return false;
+}
+
+bool MainDialog::captureOptions() {
+    struct TextCapture {
+        int controlId;
+        const char* name;
+        char (&target)[256];
+    };
+    OptionsRecord captured = state_.options;
+    const TextCapture texts[] = {{id::kFileField, "File", captured.fileName},
+                                 {id::kTitleField, "Title", captured.titleSpec},
+                                 {id::kBottomField, "Bottom", captured.bottomSpec}};
+    for (const TextCapture& text : texts) {
+        const std::optional<std::string> bytes =
+            recordTextFromField(field(text.controlId)->text(), kFieldTextLimit);
+        if (!bytes) {
+            showError(QStringLiteral("Error - Text too long"),
+                      QStringLiteral("The %1 field holds more than 255 bytes. Please shorten it.")
+                          .arg(QString::fromUtf8(text.name)));
+            return false;
+        }
+        setFixedText(text.target, *bytes);
+    }
+    auto state = [this](int controlId) { return button(controlId)->isChecked() ? 1 : 0; };
+    captured.oneSided = state(id::kOneSided);
+    captured.twoSided = state(id::kTwoSided);
+    captured.shadeTitle = state(id::kShadeTitle);
+    captured.lineNumbers = state(id::kLineNumbers);
+    captured.wrapLines = state(id::kWrapLines);
+    captured.alternateMargins = state(id::kAlternateMargins);
+    state_.options = captured;
+    return true;
+}
+
+bool MainDialog::computeGeometry(PageGeometry& geometry) {
+    const MarginTexts margins{field(id::kTopMargin)->text().toStdString(),
+                              field(id::kLeftMargin)->text().toStdString(),
+                              field(id::kRightMargin)->text().toStdString(),
+                              field(id::kBottomMargin)->text().toStdString()};
+    const GeometryResult result = computePageGeometry(margins, state_.currentForm, geometry);
+    if (!result.ok)
+        showError(QStringLiteral("Error - Margins"), QString::fromStdString(result.error));
+    return result.ok;
+}
+
+bool MainDialog::checkFileReadable() {
+    const char* path = state_.options.fileName;
+    std::FILE* file = std::fopen(path, "r");
+    if (file != nullptr) {
+        std::fclose(file);
+        return true;
+    }
+    const int reason = errno;
+    const QString shown = path[0] == '\0' ? QStringLiteral("(no file named)")
+                                          : fieldTextFromRecord(fixedText(state_.options.fileName));
+    showError(QStringLiteral("Error - File"),
+              QStringLiteral("The file %1 cannot be opened: %2")
+                  .arg(shown, QString::fromLocal8Bit(std::strerror(reason))));
+    return false;
+}
+
+void MainDialog::print() {
+    if (!checkChoices() || !captureOptions())
+        return;
+    const std::optional<int32_t> points =
+        wholePointsFromSizeText(field(id::kSizeField)->text().toStdString());
+    if (!points) {
+        showError(kPrintErrorTitle,
+                  QStringLiteral("The Size field must hold a positive number of points."));
+        return;
+    }
+    state_.fontinfo.fxPointSize = *points * 65536;
+    field(id::kSizeField)
+        ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
+
+    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}};
+    if (!computeGeometry(snapshot.geometry) || !checkFileReadable())
+        return;
+    std::string error;
+    std::unique_ptr<PrintDevice> device = openJobDevice(kDocumentName, error);
+    if (!device) {
+        showError(kPrintErrorTitle, QString::fromStdString(error));
+        return;
+    }
+
+    button(id::kPrint)->setEnabled(false);
+    printStatus_ = QStringLiteral("Printing: starting");
+    updateStatus();
+    jobs_.start(
+        [this, snapshot, device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
+            const SystemClock clock;
+            auto progress = [this](const JobProgress& step) {
+                const QString text = QString::fromStdString(progressText(step));
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, text] {
+                        printStatus_ = text;
+                        updateStatus();
+                    },
+                    Qt::QueuedConnection);
+            };
+            const JobOutcome outcome = runPrintJob(snapshot, *device, clock, progress);
+            device.reset();
+            const bool ok = outcome.ok;
+            const std::string error = outcome.error.empty() ? outcome.spool.error : outcome.error;
+            QMetaObject::invokeMethod(
+                this, [this, ok, error] { printFinished(ok, error); }, Qt::QueuedConnection);
+        });
+}
+
+void MainDialog::printFinished(bool ok, const std::string& error) {
+    button(id::kPrint)->setEnabled(true);
+    printStatus_.clear();
+    updateStatus();
+    if (!ok) {
+        showError(kPrintErrorTitle,
+                  QStringLiteral("Printing failed: %1").arg(QString::fromStdString(error)));
+    }
+}
+
+void MainDialog::autoSize() {
+    if (!checkChoices() || !captureOptions())
+        return;
+    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}};
+    if (!computeGeometry(snapshot.geometry) || !checkFileReadable())
+        return;
+    std::string error;
+    std::unique_ptr<PrintDevice> device = openJobDevice("AutoSize", error);
+    if (!device) {
+        showError(kAutoSizeErrorTitle, QString::fromStdString(error));
+        return;
+    }
+
+    button(id::kAutoSize)->setEnabled(false);
+    autoSizeStatus_ = QStringLiteral("AutoSize: measuring the lines");
+    updateStatus();
+    jobs_.start([this, snapshot,
+                 device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
+        const AutoSizeOutcome outcome =
+            runAutoSize(snapshot.options, snapshot.fontinfo, snapshot.geometry, *device);
+        device.reset();
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { autoSizeFinished(outcome.ok, outcome.points, outcome.error); },
+            Qt::QueuedConnection);
+    });
+}
+
+void MainDialog::autoSizeFinished(bool ok, int32_t points, const std::string& error) {
+    button(id::kAutoSize)->setEnabled(true);
+    autoSizeStatus_.clear();
+    updateStatus();
+    if (!ok) {
+        showError(kAutoSizeErrorTitle, QString::fromStdString(error));
+        return;
+    }
+    state_.fontinfo.fxPointSize = points * 65536;
+    field(id::kSizeField)
+        ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
+}
+
+}  // namespace quillet

@@ -1,0 +1,223 @@
+#include "app/main_dialog.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "app/command_rules.h"
+#include "app/control_table.h"
+#include "app/field_text.h"
+#include "app/qt_password_prompt.h"
+#include "printer/printer_device.h"
+#include "settings/profile.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr int kStatusMargin = 4;
+constexpr int kJobPollMilliseconds = 50;
+
+void setFontAttrsDefaults(FONTDLG& fontinfo) {
+    fontinfo = FONTDLG{};
+    fontinfo.fAttrs = makeOutlineFattrs("Courier");
+}
+
+}  // namespace
+
+MainDialog::MainDialog(AppState& state, DialogServices& services, std::string profilePath,
+                       QWidget* parent)
+    : QDialog(parent),
+      state_(state),
+      services_(services),
+      profilePath_(std::move(profilePath)),
+      passwordPrompt_(std::make_shared<QtPasswordPrompt>(services, this)) {
+    const DialogSpec& spec = mainDialogSpec();
+    setWindowTitle(QString::fromUtf8(spec.title));
+    controls_ = buildDialog(spec, *this);
+
+    // The progress line sits below the template's controls, so it never covers them.
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("jobStatus"));
+    const QSize table = size();
+    const int lineHeight = status_->fontMetrics().height();
+    status_->setGeometry(kStatusMargin, table.height(), table.width() - 2 * kStatusMargin,
+                         lineHeight + kStatusMargin);
+    setFixedSize(table.width(), table.height() + lineHeight + 2 * kStatusMargin);
+
+    for (const ControlSpec& spec_control : spec.controls) {
+        if (spec_control.kind != ControlKind::pushButton)
+            continue;
+        const int commandId = spec_control.id;
+        connect(button(commandId), &QAbstractButton::clicked, this,
+                [this, commandId] { command(commandId); });
+    }
+    connect(button(id::kEnableBottom), &QAbstractButton::clicked, this,
+            &MainDialog::bottomFieldToggled);
+
+    if (loadProfile(state_, profilePath_) == 1) {
+        restoreFromProfile();
+    } else {
+        applyFirstStartDefaults();
+    }
+    // The file to print is never restored.
+    setFixedText(state_.options.fileName, "");
+    state_.options.fileChosen = 0;
+}
+
+MainDialog::~MainDialog() {
+    passwordPrompt_->cancelPending();
+    jobs_.waitAll();
+}
+
+QWidget* MainDialog::control(int controlId) const {
+    const auto found = controls_.find(controlId);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+QLineEdit* MainDialog::field(int controlId) const {
+    return static_cast<QLineEdit*>(controls_.at(controlId));
+}
+
+QAbstractButton* MainDialog::button(int controlId) const {
+    return static_cast<QAbstractButton*>(controls_.at(controlId));
+}
+
+QString MainDialog::statusText() const {
+    return status_->text();
+}
+
+void MainDialog::restoreFromProfile() {
+    setUpPrinter(false);
+    field(id::kLeftMargin)->setText(QString::fromUtf8(state_.margins.left));
+    field(id::kRightMargin)->setText(QString::fromUtf8(state_.margins.right));
+    field(id::kTopMargin)->setText(QString::fromUtf8(state_.margins.top));
+    field(id::kBottomMargin)->setText(QString::fromUtf8(state_.margins.bottom));
+
+    state_.familyName = state_.fontinfo.pszFamilyname.value_or("");
+    showFontFields();
+    state_.options.fontChosen = 1;
+
+    const OptionsRecord& options = state_.options;
+    // Only the low 16 bits of each stored state count.
+    auto ticked = [](int32_t value) { return (value & 0xFFFF) != 0; };
+    button(id::kOneSided)->setChecked(ticked(options.oneSided));
+    button(id::kTwoSided)->setChecked(ticked(options.twoSided));
+    button(id::kEnableBottom)->setChecked(ticked(options.bottomEnabled));
+    button(id::kAlternateMargins)->setChecked(ticked(options.alternateMargins));
+    button(id::kLineNumbers)->setChecked(ticked(options.lineNumbers));
+    button(id::kWrapLines)->setChecked(ticked(options.wrapLines));
+    button(id::kShadeTitle)->setChecked(ticked(options.shadeTitle));
+    field(id::kBottomField)->setEnabled(options.bottomEnabled != 0);
+    field(id::kTitleField)->setText(fieldTextFromRecord(fixedText(options.titleSpec)));
+    field(id::kBottomField)->setText(fieldTextFromRecord(fixedText(options.bottomSpec)));
+}
+
+void MainDialog::applyFirstStartDefaults() {
+    setFontAttrsDefaults(state_.fontinfo);
+    state_.familyName.clear();
+    button(id::kOneSided)->setChecked(true);
+    button(id::kEnableBottom)->setChecked(false);
+    button(id::kAlternateMargins)->setChecked(false);
+    field(id::kBottomField)->setEnabled(false);
+    state_.options.bottomEnabled = 0;
+    state_.options.fontChosen = 0;
+    state_.options.printerChosen = 0;
+    state_.options.fileChosen = 0;
+}
+
+void MainDialog::bottomFieldToggled() {
+    const bool enabled = button(id::kEnableBottom)->isChecked();
+    state_.options.bottomEnabled = enabled ? 1 : 0;
+    field(id::kBottomField)->setEnabled(enabled);
+}
+
+void MainDialog::command(int commandId) {
+    if (closing_)
+        return;
+    switch (commandId) {
+        case id::kFileChoose:
+            chooseFile();
+            break;
+        case id::kFontChoose:
+            chooseFont();
+            break;
+        case id::kAutoSize:
+            autoSize();
+            break;
+        case id::kPrint:
+            print();
+            break;
+        case id::kSelectPrinter:
+            selectPrinter();
+            break;
+        case id::kSyntaxHelp:
+            services_.showSyntaxHelp(this);
+            break;
+        case id::kJobProperties:
+            editJobProperties();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainDialog::showError(const QString& title, const QString& text) {
+    services_.showMessage(this, MessageKind::error, title, text);
+}
+
+void MainDialog::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (closing_)
+        return;
+    shutDown();
+}
+
+void MainDialog::shutDown() {
+    closing_ = true;
+    state_.margins.top = marginTextFromField(field(id::kTopMargin)->text());
+    state_.margins.left = marginTextFromField(field(id::kLeftMargin)->text());
+    state_.margins.right = marginTextFromField(field(id::kRightMargin)->text());
+    state_.margins.bottom = marginTextFromField(field(id::kBottomMargin)->text());
+    const SaveResult saved = saveProfile(state_, profilePath_);
+    if (!saved.ok) {
+        showError(
+            QStringLiteral("Error - Settings not saved"),
+            QStringLiteral("The settings could not be saved to %1: %2")
+                .arg(QString::fromStdString(profilePath_), QString::fromStdString(saved.error)));
+    }
+    waitForJobs();
+    printer_.reset();
+    done(QDialog::Accepted);
+}
+
+void MainDialog::waitForJobs() {
+    // The event loop keeps running while the jobs finish spooling, so their progress and a
+    // password they may ask for still reach the user.
+    if (jobs_.running() > 0) {
+        status_->setText(QStringLiteral("Waiting for the running jobs to finish..."));
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+            if (jobs_.running() == 0)
+                loop.quit();
+        });
+        poll.start(kJobPollMilliseconds);
+        loop.exec();
+    }
+    jobs_.waitAll();
+}
+
+void MainDialog::updateStatus() {
+    QStringList parts;
+    if (!printStatus_.isEmpty())
+        parts << printStatus_;
+    if (!autoSizeStatus_.isEmpty())
+        parts << autoSizeStatus_;
+    status_->setText(parts.join(QStringLiteral("    ")));
+}
+
+}  // namespace quillet

@@ -1,0 +1,88 @@
+// Dialog 100, "Quillet/2": the program's one window. Restores the profile when it opens,
+// runs the commands of its buttons and saves the profile when it closes. The controls are
+// addressed by their template ids.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "app/dialog_builder.h"
+#include "app/dialog_services.h"
+#include "platform/print_device.h"
+#include "print/job_runner.h"
+#include "print/page_geometry.h"
+#include "settings/app_state.h"
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+
+namespace quillet {
+
+class PrinterDevice;
+class QtPasswordPrompt;
+
+class MainDialog : public QDialog {
+    Q_OBJECT
+  public:
+    MainDialog(AppState& state, DialogServices& services, std::string profilePath,
+               QWidget* parent = nullptr);
+    ~MainDialog() override;
+
+    QWidget* control(int controlId) const;
+    // Runs a command as its button would; unknown ids are ignored.
+    void command(int commandId);
+    // The progress line below the controls; empty while no job runs.
+    QString statusText() const;
+    std::size_t runningJobs() const { return jobs_.running(); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Escape does not end this dialog: only closing it does.
+    void reject() override {}
+
+  private:
+    // Start-up and close.
+    void restoreFromProfile();
+    void applyFirstStartDefaults();
+    void bottomFieldToggled();
+    void shutDown();
+    void waitForJobs();
+
+    // Commands (file_font_commands.cpp, printer_commands.cpp, job_commands.cpp).
+    void chooseFile();
+    void chooseFont();
+    void selectPrinter();
+    void editJobProperties();
+    void print();
+    void autoSize();
+    bool checkChoices();
+    bool captureOptions();
+    bool computeGeometry(PageGeometry& geometry);
+    bool checkFileReadable();
+    void setUpPrinter(bool showMargins);
+    std::unique_ptr<PrintDevice> openJobDevice(const std::string& documentName, std::string& error);
+    void showFontFields();
+    void printFinished(bool ok, const std::string& error);
+    void autoSizeFinished(bool ok, int32_t points, const std::string& error);
+    void updateStatus();
+
+    QLineEdit* field(int controlId) const;
+    QAbstractButton* button(int controlId) const;
+    void showError(const QString& title, const QString& text);
+
+    AppState& state_;
+    DialogServices& services_;
+    std::string profilePath_;
+    ControlMap controls_;
+    QLabel* status_ = nullptr;
+    QString printStatus_;
+    QString autoSizeStatus_;
+    std::unique_ptr<PrinterDevice> printer_;
+    std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
+    bool closing_ = false;
+    JobRunner jobs_;  // last: its threads end before anything they report to goes
+};
+
+}  // namespace quillet

@@ -1,0 +1,98 @@
+// Select Printer and Job Properties: choosing the queue and editing its job options, then
+// setting up its device, its current form and the printer's minimum margins.
+#include <QLineEdit>
+
+#include "app/command_rules.h"
+#include "app/control_table.h"
+#include "app/main_dialog.h"
+#include "app/qt_password_prompt.h"
+#include "platform/font_library.h"
+#include "printer/forms.h"
+#include "printer/job_properties.h"
+#include "printer/printer_device.h"
+#include "printer/queue_list.h"
+
+namespace quillet {
+
+namespace {
+
+// Hands the option model to the dialog services and remembers whether it got that far, so
+// a queue that could not be read can be told apart from a cancelled dialog.
+class ServicesJobEditor : public JobPropertiesEditor {
+  public:
+    ServicesJobEditor(DialogServices& services, QWidget* owner)
+        : services_(services), owner_(owner) {}
+    bool edit(JobOptionModel& model) override {
+        shown_ = true;
+        return services_.editJobOptions(owner_, model);
+    }
+    bool shown() const { return shown_; }
+
+  private:
+    DialogServices& services_;
+    QWidget* owner_;
+    bool shown_ = false;
+};
+
+}  // namespace
+
+void MainDialog::setUpPrinter(bool showMargins) {
+    printer_ = PrinterDevice::openPrinterDevice(*state_.currentQueue, passwordPrompt_);
+    field(id::kPrinterField)
+        ->setText(QString::fromStdString(queueDisplayName(*state_.currentQueue)));
+    queryCurrentForm(*printer_, state_.currentForm);
+    if (showMargins) {
+        const MarginFieldTexts margins = showPrinterMargins(state_.currentForm);
+        field(id::kLeftMargin)->setText(QString::fromStdString(margins.left));
+        field(id::kRightMargin)->setText(QString::fromStdString(margins.right));
+        field(id::kTopMargin)->setText(QString::fromStdString(margins.top));
+        field(id::kBottomMargin)->setText(QString::fromStdString(margins.bottom));
+    }
+    state_.options.printerChosen = 1;
+}
+
+void MainDialog::selectPrinter() {
+    std::vector<PRQINFO3> queues = enumerateQueues();
+    sortQueues(queues);
+    QStringList names;
+    for (const PRQINFO3& queue : queues)
+        names << QString::fromStdString(queueDisplayName(queue));
+    const std::optional<int> chosen = services_.selectPrinter(this, names);
+    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(queues.size()))
+        return;
+    // The record takes its own copy of the entry's texts and driver data.
+    state_.currentQueue = std::move(queues[static_cast<std::size_t>(*chosen)]);
+    setUpPrinter(true);
+}
+
+void MainDialog::editJobProperties() {
+    if (!state_.currentQueue) {
+        services_.showMessage(this, MessageKind::warning, QString::fromUtf8(kMissingArgumentsTitle),
+                              QString::fromUtf8(kChoosePrinterFirst));
+        return;
+    }
+    ServicesJobEditor editor(services_, this);
+    quillet::editJobProperties(*state_.currentQueue, editor);
+    if (!editor.shown()) {
+        std::string error;
+        buildJobOptionModel(*state_.currentQueue, error);
+        if (!error.empty()) {
+            showError(QStringLiteral("Error - Job Properties"),
+                      QStringLiteral("The job properties of this printer cannot be read: %1")
+                          .arg(QString::fromStdString(error)));
+        }
+    }
+    setUpPrinter(true);
+}
+
+std::unique_ptr<PrintDevice> MainDialog::openJobDevice(const std::string& documentName,
+                                                       std::string& error) {
+    if (!printer_) {
+        error = "No printer is set up.";
+        return nullptr;
+    }
+    return printer_->openJobDevice(state_.currentForm, std::make_shared<FontLibrary>(),
+                                   documentName, state_.options.fileName, error);
+}
+
+}  // namespace quillet

@@ -1,0 +1,78 @@
+#include "app/qt_dialog_services.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "app/job_properties_dialog.h"
+#include "app/select_printer_dialog.h"
+#include "app/syntax_dialog.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr double kDefaultPresetPoints = 10;
+
+QFont presetFont(const FontChoice& preset) {
+    QFont font(preset.family);
+    font.setBold(preset.bold);
+    font.setItalic(preset.italic);
+    font.setPointSizeF(preset.points > 0 ? preset.points : kDefaultPresetPoints);
+    return font;
+}
+
+}  // namespace
+
+std::optional<QString> QtDialogServices::chooseFile(QWidget* owner) {
+    const QString path = QFileDialog::getOpenFileName(owner, QString(), QDir::currentPath());
+    if (path.isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(path);
+}
+
+std::optional<FontChoice> QtDialogServices::chooseFont(QWidget* owner, const FontChoice& preset) {
+    bool ok = false;
+    const QFont font =
+        QFontDialog::getFont(&ok, presetFont(preset), owner, QString(), QFontDialog::ScalableFonts);
+    if (!ok)
+        return std::nullopt;
+    return FontChoice{font.family(), font.bold(), font.italic(), font.pointSizeF()};
+}
+
+std::optional<int> QtDialogServices::selectPrinter(QWidget* owner, const QStringList& names) {
+    SelectPrinterDialog dialog(names, owner);
+    dialog.exec();
+    return dialog.chosenIndex();
+}
+
+bool QtDialogServices::editJobOptions(QWidget* owner, JobOptionModel& model) {
+    JobPropertiesDialog dialog(model, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtDialogServices::showSyntaxHelp(QWidget* owner) {
+    SyntaxDialog dialog(owner);
+    dialog.exec();
+}
+
+void QtDialogServices::showMessage(QWidget* owner, MessageKind kind, const QString& title,
+                                   const QString& text) {
+    QMessageBox box(kind == MessageKind::warning ? QMessageBox::Warning : QMessageBox::Critical,
+                    title, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+std::optional<QString> QtDialogServices::askPassword(QWidget* owner, const QString& prompt) {
+    bool ok = false;
+    const QString password = QInputDialog::getText(owner, QStringLiteral("Password"), prompt,
+                                                   QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return password;
+}
+
+}  // namespace quillet

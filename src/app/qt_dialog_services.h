@@ -1,0 +1,20 @@
+// The real modal dialogs: Qt's file, font, message and input dialogs and dialogs 200 and 300.
+#pragma once
+
+#include "app/dialog_services.h"
+
+namespace quillet {
+
+class QtDialogServices : public DialogServices {
+  public:
+    std::optional<QString> chooseFile(QWidget* owner) override;
+    std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& preset) override;
+    std::optional<int> selectPrinter(QWidget* owner, const QStringList& names) override;
+    bool editJobOptions(QWidget* owner, JobOptionModel& model) override;
+    void showSyntaxHelp(QWidget* owner) override;
+    void showMessage(QWidget* owner, MessageKind kind, const QString& title,
+                     const QString& text) override;
+    std::optional<QString> askPassword(QWidget* owner, const QString& prompt) override;
+};
+
+}  // namespace quillet

@@ -1,0 +1,36 @@
+// The password prompt for a print server that asks for one. It always asks on the GUI
+// thread: a job thread posts the question there and waits for the answer.
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+#include "app/dialog_services.h"
+#include "platform/cups_password.h"
+
+class QThread;
+class QWidget;
+
+namespace quillet {
+
+class QtPasswordPrompt : public PasswordPrompt {
+  public:
+    // owner: the window the prompt belongs to, on the GUI thread; it must outlive every
+    // thread that asks.
+    QtPasswordPrompt(DialogServices& services, QWidget* owner);
+
+    std::optional<std::string> ask(const std::string& prompt) override;
+    // Declines the questions still waiting and every later one: the window is going away.
+    void cancelPending();
+
+  private:
+    std::optional<std::string> askHere(const std::string& prompt);
+
+    DialogServices& services_;
+    QWidget* owner_;
+    QThread* guiThread_;
+    std::atomic<bool> cancelled_{false};
+};
+
+}  // namespace quillet

@@ -1,0 +1,16 @@
+#include "app/syntax_dialog.h"
+
+namespace quillet {
+
+SyntaxDialog::SyntaxDialog(QWidget* owner) : QDialog(owner) {
+    const DialogSpec& spec = syntaxDialogSpec();
+    setWindowTitle(QString::fromUtf8(spec.title));
+    controls_ = buildDialog(spec, *this);
+}
+
+QWidget* SyntaxDialog::control(int controlId) const {
+    const auto found = controls_.find(controlId);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+}  // namespace quillet

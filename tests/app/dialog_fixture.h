@@ -1,0 +1,86 @@
+// A main dialog on a profile in a temporary folder, driven through scripted dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/control_table.h"
+#include "app/main_dialog.h"
+#include "fake_dialog_services.h"
+#include "settings/app_state.h"
+
+namespace quillet {
+
+class DialogFixture : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        open();
+    }
+    void TearDown() override { closeDialog(); }
+
+    std::string path(const std::string& name) const {
+        return folder_.filePath(QString::fromStdString(name)).toStdString();
+    }
+    std::string profilePath() const { return path("QUILLET.INI"); }
+
+    // A fresh program start on the same profile.
+    void open() {
+        closeDialog();
+        state_ = std::make_unique<AppState>();
+        dialog_ = std::make_unique<MainDialog>(*state_, services_, profilePath());
+    }
+    void closeDialog() {
+        if (dialog_)
+            dialog_->close();
+        dialog_.reset();
+    }
+
+    QLineEdit* field(int controlId) const {
+        return static_cast<QLineEdit*>(dialog_->control(controlId));
+    }
+    QAbstractButton* button(int controlId) const {
+        return static_cast<QAbstractButton*>(dialog_->control(controlId));
+    }
+    QString text(int controlId) const { return field(controlId)->text(); }
+    void click(int controlId) { button(controlId)->click(); }
+
+    std::string writeFile(const std::string& name, const std::string& contents) {
+        const std::string file = path(name);
+        std::ofstream(file, std::ios::binary) << contents;
+        return file;
+    }
+
+    // Select Printer confirming the entry shown as name.
+    void selectPrinterNamed(const QString& name) {
+        services_.printerChoice = [name](const QStringList& names) -> std::optional<int> {
+            const int index = static_cast<int>(names.indexOf(name));
+            if (index < 0)
+                return std::nullopt;
+            return index;
+        };
+        click(id::kSelectPrinter);
+    }
+
+    // A file, a font and the PDF destination chosen, as a user would before Print!.
+    void chooseEverything(const std::string& file) {
+        services_.files.push_back(QString::fromStdString(file));
+        click(id::kFileChoose);
+        services_.fonts.push_back(FontChoice{"DejaVu Sans Mono", false, false, 10});
+        click(id::kFontChoose);
+        selectPrinterNamed("Save as PDF");
+    }
+
+    QTemporaryDir folder_;
+    FakeDialogServices services_;
+    std::unique_ptr<AppState> state_;
+    std::unique_ptr<MainDialog> dialog_;
+};
+
+}  // namespace quillet

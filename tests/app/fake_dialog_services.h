@@ -1,0 +1,69 @@
+// Scripted modal dialogs for the tests: each answer is queued beforehand, each call is
+// recorded, and nothing ever waits for a user.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/dialog_services.h"
+#include "printer/job_properties.h"
+
+namespace quillet {
+
+struct ShownMessage {
+    MessageKind kind;
+    QString title;
+    QString text;
+};
+
+class FakeDialogServices : public DialogServices {
+  public:
+    std::deque<std::optional<QString>> files;
+    std::deque<std::optional<FontChoice>> fonts;
+    // Picks the entry to confirm from the names shown; nothing for Cancel.
+    std::function<std::optional<int>(const QStringList&)> printerChoice;
+    std::function<bool(JobOptionModel&)> jobOptionsEdit;
+    std::deque<std::optional<QString>> passwords;
+
+    std::vector<ShownMessage> messages;
+    std::vector<FontChoice> fontPresets;
+    std::vector<QStringList> printerLists;
+    int syntaxShown = 0;
+    int passwordsAsked = 0;
+
+    std::optional<QString> chooseFile(QWidget*) override { return next(files); }
+    std::optional<FontChoice> chooseFont(QWidget*, const FontChoice& preset) override {
+        fontPresets.push_back(preset);
+        return next(fonts);
+    }
+    std::optional<int> selectPrinter(QWidget*, const QStringList& names) override {
+        printerLists.push_back(names);
+        return printerChoice ? printerChoice(names) : std::nullopt;
+    }
+    bool editJobOptions(QWidget*, JobOptionModel& model) override {
+        return jobOptionsEdit ? jobOptionsEdit(model) : false;
+    }
+    void showSyntaxHelp(QWidget*) override { ++syntaxShown; }
+    void showMessage(QWidget*, MessageKind kind, const QString& title,
+                     const QString& text) override {
+        messages.push_back({kind, title, text});
+    }
+    std::optional<QString> askPassword(QWidget*, const QString&) override {
+        ++passwordsAsked;
+        return next(passwords);
+    }
+
+  private:
+    template <typename T>
+    static std::optional<T> next(std::deque<std::optional<T>>& answers) {
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<T> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace quillet

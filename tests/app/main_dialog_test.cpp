@@ -1,0 +1,235 @@
+#include <QLabel>
+
+#include "app/command_rules.h"
+#include "dialog_fixture.h"
+
+namespace quillet {
+namespace {
+
+using MainDialogTest = DialogFixture;
+
+TEST_F(MainDialogTest, FirstStartShowsTheDefaults) {
+    EXPECT_TRUE(button(id::kOneSided)->isChecked());
+    for (int box : {id::kTwoSided, id::kLineNumbers, id::kWrapLines, id::kShadeTitle,
+                    id::kEnableBottom, id::kAlternateMargins}) {
+        EXPECT_FALSE(button(box)->isChecked()) << box;
+    }
+    EXPECT_FALSE(field(id::kBottomField)->isEnabled());
+    for (int entry : {102, 106, 107, 115, 128, 133, 135, 137, 139, 144}) {
+        EXPECT_TRUE(text(entry).isEmpty()) << entry;
+    }
+    EXPECT_EQ(fixedText(state_->fontinfo.fAttrs.szFacename), "Courier");
+    EXPECT_EQ(state_->fontinfo.fAttrs.usCodePage, 850);
+    EXPECT_EQ(state_->fontinfo.fAttrs.fsFontUse, 12);
+    EXPECT_EQ(dialog_->windowTitle(), "Quillet/2");
+}
+
+TEST_F(MainDialogTest, JobCommandsWarnOfTheFirstMissingChoiceInOrder) {
+    for (int command : {id::kPrint, id::kAutoSize}) {
+        open();
+        services_.messages.clear();
+        // A path typed without "choose" does not count.
+        field(id::kFileField)->setText(QString::fromStdString(writeFile("typed.txt", "x\n")));
+        click(command);
+        click(id::kFileChoose);  // cancelled
+        click(command);
+        click(id::kFontChoose);  // cancelled
+        click(command);
+        ASSERT_EQ(services_.messages.size(), 3u) << command;
+        const char* expected[] = {kChooseFileFirst, kChooseFontFirst, kChoosePrinterFirst};
+        for (int i = 0; i < 3; ++i) {
+            const ShownMessage& shown = services_.messages[static_cast<std::size_t>(i)];
+            EXPECT_EQ(shown.kind, MessageKind::warning);
+            EXPECT_EQ(shown.title, "Error - Missing arguments");
+            EXPECT_EQ(shown.text, expected[i]) << command;
+        }
+        EXPECT_EQ(dialog_->runningJobs(), 0u);
+        EXPECT_TRUE(button(command)->isEnabled());
+        // Nothing was captured by the refused commands.
+        EXPECT_EQ(fixedText(state_->options.fileName), "");
+    }
+}
+
+TEST_F(MainDialogTest, CancelledDialogsStillCountAsChosenAndChangeNoField) {
+    field(id::kFileField)->setText("kept.txt");
+    click(id::kFileChoose);
+    EXPECT_EQ(state_->options.fileChosen, 1);
+    EXPECT_EQ(text(id::kFileField), "kept.txt");
+
+    click(id::kFontChoose);
+    EXPECT_EQ(state_->options.fontChosen, 1);
+    EXPECT_EQ(text(id::kFamilyField), "");
+    EXPECT_EQ(text(id::kSizeField), "0");
+    EXPECT_EQ(fixedText(state_->fontinfo.fAttrs.szFacename), "Courier");
+}
+
+TEST_F(MainDialogTest, ChosenFileAndFontFillTheFieldsAndTheFontRecord) {
+    services_.files.push_back(QStringLiteral("/tmp/notes.txt"));
+    click(id::kFileChoose);
+    EXPECT_EQ(text(id::kFileField), "/tmp/notes.txt");
+
+    services_.fonts.push_back(FontChoice{"DejaVu Serif", true, true, 11.5});
+    click(id::kFontChoose);
+    ASSERT_EQ(services_.fontPresets.size(), 1u);
+    EXPECT_EQ(services_.fontPresets[0].family, "Courier");  // preset from fAttrs
+    EXPECT_EQ(text(id::kFamilyField), "DejaVu Serif");
+    EXPECT_EQ(text(id::kSizeField), "11");
+    const FONTDLG& font = state_->fontinfo;
+    EXPECT_EQ(state_->familyName, "DejaVu Serif");
+    EXPECT_EQ(font.pszFamilyname, "DejaVu Serif");
+    EXPECT_EQ(fixedText(font.fAttrs.szFacename), "DejaVu Serif");
+    EXPECT_EQ(font.fAttrs.fsSelection & (FATTR_SEL_BOLD | FATTR_SEL_ITALIC),
+              FATTR_SEL_BOLD | FATTR_SEL_ITALIC);
+    EXPECT_EQ(font.fxPointSize, 11 * 65536 + 32768);
+    EXPECT_EQ(font.cbSize, 168u);
+    EXPECT_EQ(font.fl, 0x281u);
+
+    // The next dialog opens on the font last chosen, and a plain choice clears the style.
+    services_.fonts.push_back(FontChoice{"DejaVu Sans", false, false, 9});
+    click(id::kFontChoose);
+    EXPECT_EQ(services_.fontPresets[1].family, "DejaVu Serif");
+    EXPECT_TRUE(services_.fontPresets[1].bold);
+    EXPECT_DOUBLE_EQ(services_.fontPresets[1].points, 11.5);
+    EXPECT_EQ(state_->fontinfo.fAttrs.fsSelection & (FATTR_SEL_BOLD | FATTR_SEL_ITALIC), 0);
+}
+
+TEST_F(MainDialogTest, BottomFieldFollowsItsCheckBoxAndThatIsSavedWithoutAJob) {
+    selectPrinterNamed("Save as PDF");
+    click(id::kEnableBottom);
+    EXPECT_TRUE(field(id::kBottomField)->isEnabled());
+    EXPECT_EQ(state_->options.bottomEnabled, 1);
+    click(id::kLineNumbers);  // not followed by a job: not saved
+
+    open();
+    EXPECT_TRUE(button(id::kEnableBottom)->isChecked());
+    EXPECT_TRUE(field(id::kBottomField)->isEnabled());
+    EXPECT_FALSE(button(id::kLineNumbers)->isChecked());
+
+    click(id::kEnableBottom);
+    EXPECT_FALSE(field(id::kBottomField)->isEnabled());
+    EXPECT_EQ(state_->options.bottomEnabled, 0);
+}
+
+TEST_F(MainDialogTest, RestartRestoresTheProfileButNotTheFile) {
+    selectPrinterNamed("Save as PDF");
+    services_.files.push_back(QString::fromStdString(writeFile("a.txt", "a\n")));
+    click(id::kFileChoose);
+    services_.fonts.push_back(FontChoice{"DejaVu Sans Mono", false, false, 10});
+    click(id::kFontChoose);
+    field(id::kTopMargin)->setText("abc");  // margins are kept as typed
+    field(id::kLeftMargin)->setText("2.5 cm");
+    field(id::kTitleField)->setText("l{%f}, r{%p}");
+    click(id::kTwoSided);
+    click(id::kShadeTitle);
+    click(id::kPrint);  // captures the boxes and texts, then refuses the margin
+    ASSERT_FALSE(services_.messages.empty());
+    EXPECT_NE(services_.messages.back().text.indexOf("Top"), -1);
+
+    open();
+    EXPECT_EQ(text(id::kPrinterField), "Save as PDF");
+    EXPECT_EQ(text(id::kTopMargin), "abc");
+    EXPECT_EQ(text(id::kLeftMargin), "2.5 cm");
+    EXPECT_EQ(text(id::kTitleField), "l{%f}, r{%p}");
+    EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono");
+    EXPECT_EQ(text(id::kSizeField), "10");
+    EXPECT_TRUE(button(id::kTwoSided)->isChecked());
+    EXPECT_FALSE(button(id::kOneSided)->isChecked());
+    EXPECT_TRUE(button(id::kShadeTitle)->isChecked());
+    EXPECT_EQ(text(id::kFileField), "");
+    EXPECT_EQ(state_->options.fileChosen, 0);
+    EXPECT_EQ(state_->options.fontChosen, 1);
+    EXPECT_EQ(state_->options.printerChosen, 1);
+}
+
+TEST_F(MainDialogTest, PrintRefusesBadInputWithAMessageAndStartsNoJob) {
+    const std::string file = writeFile("b.txt", "b\n");
+    chooseEverything(file);
+    struct Case {
+        const char* size;
+        const char* margin;
+        const char* fileField;
+        const char* expectedWords;
+    };
+    const Case cases[] = {
+        {"0", "1", nullptr, "positive number"},
+        {"abc", "1", nullptr, "positive number"},
+        {"10", "x1", nullptr, "Right"},
+        {"10", "1", "/no/such/file.txt", "cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        services_.messages.clear();
+        field(id::kSizeField)->setText(c.size);
+        for (int margin : {133, 135, 139})
+            field(margin)->setText("1");
+        field(id::kRightMargin)->setText(c.margin);
+        field(id::kFileField)->setText(c.fileField ? c.fileField : file.c_str());
+        click(id::kPrint);
+        ASSERT_EQ(services_.messages.size(), 1u) << c.expectedWords;
+        EXPECT_EQ(services_.messages[0].kind, MessageKind::error);
+        EXPECT_NE(services_.messages[0].text.indexOf(c.expectedWords), -1)
+            << services_.messages[0].text.toStdString();
+        EXPECT_EQ(dialog_->runningJobs(), 0u);
+        EXPECT_TRUE(button(id::kPrint)->isEnabled());
+    }
+}
+
+TEST_F(MainDialogTest, SelectPrinterCancelChangesNothingAndOkTakesTheQueue) {
+    services_.printerChoice = [](const QStringList&) { return std::nullopt; };
+    click(id::kSelectPrinter);
+    ASSERT_EQ(services_.printerLists.size(), 1u);
+    EXPECT_TRUE(services_.printerLists[0].contains("Save as PDF"));
+    EXPECT_EQ(text(id::kPrinterField), "");
+    EXPECT_EQ(state_->options.printerChosen, 0);
+    EXPECT_FALSE(state_->currentQueue.has_value());
+
+    selectPrinterNamed("Save as PDF");
+    EXPECT_EQ(text(id::kPrinterField), "Save as PDF");
+    EXPECT_EQ(state_->options.printerChosen, 1);
+    ASSERT_TRUE(state_->currentQueue.has_value());
+    EXPECT_GT(state_->currentForm.cx, 0);
+    for (int margin : {133, 135, 137, 139})
+        EXPECT_TRUE(text(margin).endsWith(" cm")) << margin;
+
+    // Cancel afterwards keeps the chosen printer and the margins as they stand.
+    field(id::kLeftMargin)->setText("3");
+    services_.printerChoice = [](const QStringList&) { return std::nullopt; };
+    click(id::kSelectPrinter);
+    EXPECT_EQ(text(id::kPrinterField), "Save as PDF");
+    EXPECT_EQ(text(id::kLeftMargin), "3");
+}
+
+TEST_F(MainDialogTest, JobPropertiesNeedsAPrinterThenEditsItsOptions) {
+    click(id::kJobProperties);
+    ASSERT_EQ(services_.messages.size(), 1u);
+    EXPECT_EQ(services_.messages[0].text, kChoosePrinterFirst);
+
+    selectPrinterNamed("Save as PDF");
+    field(id::kLeftMargin)->setText("9");
+    JobOptionModel seen;
+    services_.jobOptionsEdit = [&seen](JobOptionModel& model) {
+        seen = model;
+        return false;  // cancelled: the margins are still replaced
+    };
+    click(id::kJobProperties);
+    EXPECT_FALSE(seen.options.empty());
+    EXPECT_TRUE(text(id::kLeftMargin).endsWith(" cm"));
+    EXPECT_EQ(state_->options.printerChosen, 1);
+}
+
+TEST_F(MainDialogTest, InfoFieldSyntaxOpensTheSyntaxDialog) {
+    click(id::kSyntaxHelp);
+    EXPECT_EQ(services_.syntaxShown, 1);
+}
+
+TEST_F(MainDialogTest, StatusLineLiesBelowEveryControl) {
+    const auto* status = dialog_->findChild<QLabel*>("jobStatus");
+    ASSERT_NE(status, nullptr);
+    for (const ControlSpec& control : mainDialogSpec().controls) {
+        EXPECT_FALSE(dialog_->control(control.id)->geometry().intersects(status->geometry()))
+            << control.id;
+    }
+    EXPECT_TRUE(QRect(QPoint(0, 0), dialog_->size()).contains(status->geometry()));
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,74 @@
+#include "app/select_printer_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace quillet {
+namespace {
+
+const QStringList kNames = {"Save as PDF", "laser", "office"};
+
+QPoint backgroundPoint(SelectPrinterDialog& dialog) {
+    // Between the list and the buttons: part of the dialog itself.
+    const QRect list = dialog.control(201)->geometry();
+    return QPoint(list.right() - 2, list.bottom() + 2);
+}
+
+TEST(SelectPrinterDialog, ListsTheNamesUnsortedWithNothingSelected) {
+    SelectPrinterDialog dialog({"b", "a", "c"}, nullptr);
+    auto* list = static_cast<QListWidget*>(dialog.control(201));
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), "b");
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(dialog.windowTitle(), "Select Printer");
+}
+
+TEST(SelectPrinterDialog, ConfirmsOnlyASelectedEntry) {
+    enum class Action { ok, cancel, backgroundDoubleClick, entryDoubleClick };
+    struct Case {
+        int select;  // -1: nothing selected
+        Action action;
+        std::optional<int> chosen;
+    };
+    const Case cases[] = {
+        {1, Action::ok, 1},
+        {-1, Action::ok, std::nullopt},
+        {2, Action::cancel, std::nullopt},
+        {2, Action::backgroundDoubleClick, 2},
+        {-1, Action::backgroundDoubleClick, std::nullopt},
+        {0, Action::entryDoubleClick, 0},
+    };
+    for (const Case& c : cases) {
+        SelectPrinterDialog dialog(kNames, nullptr);
+        dialog.show();
+        auto* list = static_cast<QListWidget*>(dialog.control(201));
+        if (c.select >= 0)
+            list->setCurrentRow(c.select);
+        switch (c.action) {
+            case Action::ok:
+                static_cast<QPushButton*>(dialog.control(202))->click();
+                break;
+            case Action::cancel:
+                static_cast<QPushButton*>(dialog.control(203))->click();
+                break;
+            case Action::backgroundDoubleClick:
+                ASSERT_EQ(dialog.childAt(backgroundPoint(dialog)), nullptr);
+                QTest::mouseDClick(&dialog, Qt::LeftButton, {}, backgroundPoint(dialog));
+                break;
+            case Action::entryDoubleClick: {
+                const QRect item = list->visualItemRect(list->item(c.select));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
+                break;
+            }
+        }
+        EXPECT_EQ(dialog.chosenIndex(), c.chosen) << c.select << " " << int(c.action);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+}  // namespace
+}  // namespace quillet
