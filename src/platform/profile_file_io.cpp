@@ -73,6 +73,13 @@ StoreStatus writeDurably(FileDescriptor& fd, std::string_view bytes, const std::
     return {};
 }
 
+// A profile the user made private stays private after the save replaced it.
+void keepModeOf(const std::string& path, const FileDescriptor& replacement) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        ::fchmod(replacement.get(), info.st_mode & 07777);
+}
+
 }  // namespace
 
 FileDescriptor::~FileDescriptor() {
@@ -142,6 +149,7 @@ StoreStatus writeFileAtomically(const std::string& path, std::string_view bytes)
     FileDescriptor fd = createExclusive(temporary);
     if (!fd.valid())
         return {false, failure("cannot create", temporary, errno)};
+    keepModeOf(path, fd);
     StoreStatus status = writeDurably(fd, bytes, temporary);
     if (status.ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
         status = {false, failure("cannot replace", path, errno)};

@@ -178,6 +178,15 @@ TEST_F(IniProfileStoreTest, WhatIsNotARegularFileFailsToOpenAtOnce) {
     EXPECT_FALSE(store.writeText(kApp, "k", "v")) << "a store that failed to open takes no writes";
 }
 
+TEST_F(IniProfileStoreTest, ASaveKeepsThePermissionsOfTheFileItReplaces) {
+    saveText("key", "one");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    saveText("key", "two");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST_F(IniProfileStoreTest, ReadingWithoutChangesNeverWrites) {
     IniProfileStore store;
     ASSERT_TRUE(store.open(path).ok);
