@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "app/command_rules.h"
 #include "app/control_table.h"
@@ -80,12 +81,16 @@ bool MainDialog::computeGeometry(PageGeometry& geometry) {
 
 bool MainDialog::checkFileReadable() {
     const char* path = state_.options.fileName;
-    std::FILE* file = std::fopen(path, "r");
-    if (file != nullptr) {
-        std::fclose(file);
-        return true;
+    std::error_code ignored;
+    int reason = EISDIR;
+    if (!std::filesystem::is_directory(path, ignored)) {
+        std::FILE* file = std::fopen(path, "r");
+        if (file != nullptr) {
+            std::fclose(file);
+            return true;
+        }
+        reason = errno;
     }
-    const int reason = errno;
     const QString shown = path[0] == '\0' ? QStringLiteral("(no file named)")
                                           : fieldTextFromRecord(fixedText(state_.options.fileName));
     showError(QStringLiteral("Error - File"),
@@ -138,14 +143,19 @@ void MainDialog::print() {
             device.reset();
             const bool ok = outcome.ok;
             const std::string error = outcome.error.empty() ? outcome.spool.error : outcome.error;
+            const std::string output = outcome.spool.outputPath;
             QMetaObject::invokeMethod(
-                this, [this, ok, error] { printFinished(ok, error); }, Qt::QueuedConnection);
+                this, [this, ok, error, output] { printFinished(ok, error, output); },
+                Qt::QueuedConnection);
         });
 }
 
-void MainDialog::printFinished(bool ok, const std::string& error) {
+void MainDialog::printFinished(bool ok, const std::string& error, const std::string& outputPath) {
     button(id::kPrint)->setEnabled(true);
-    printStatus_.clear();
+    // A file destination says where the document went; a queue needs no word.
+    printStatus_ = ok && !outputPath.empty()
+                       ? QStringLiteral("Saved to %1").arg(QString::fromStdString(outputPath))
+                       : QString();
     updateStatus();
     if (!ok) {
         showError(kPrintErrorTitle,

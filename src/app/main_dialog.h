@@ -64,7 +64,7 @@ class MainDialog : public QDialog {
     void setUpPrinter(bool showMargins);
     std::unique_ptr<PrintDevice> openJobDevice(const std::string& documentName, std::string& error);
     void showFontFields();
-    void printFinished(bool ok, const std::string& error);
+    void printFinished(bool ok, const std::string& error, const std::string& outputPath);
     void autoSizeFinished(bool ok, int32_t points, const std::string& error);
     void updateStatus();
 

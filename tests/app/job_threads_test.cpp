@@ -58,6 +58,7 @@ TEST_F(JobThreads, PrintRunsIntoThePdfDestinationWithTheRightPagesAndTitle) {
     EXPECT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     const std::string pdf = path("report.pdf");
     ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(dialog_->statusText(), QString::fromStdString("Saved to " + pdf));
     // 200 lines at 12 points on A4 with 1 cm margins need more than two pages.
     const int pages = pdfPageCount(pdf);
     EXPECT_GE(pages, 3);

@@ -147,14 +147,15 @@ TEST_F(MainDialogTest, PrintRefusesBadInputWithAMessageAndStartsNoJob) {
     struct Case {
         const char* size;
         const char* margin;
-        const char* fileField;
+        std::string fileField;  // empty: the chosen file
         const char* expectedWords;
     };
     const Case cases[] = {
-        {"0", "1", nullptr, "positive number"},
-        {"abc", "1", nullptr, "positive number"},
-        {"10", "x1", nullptr, "Right"},
+        {"0", "1", "", "positive number"},
+        {"abc", "1", "", "positive number"},
+        {"10", "x1", "", "Right"},
         {"10", "1", "/no/such/file.txt", "cannot be opened"},
+        {"10", "1", path("."), "cannot be opened"},  // a folder
     };
     for (const Case& c : cases) {
         services_.messages.clear();
@@ -162,7 +163,8 @@ TEST_F(MainDialogTest, PrintRefusesBadInputWithAMessageAndStartsNoJob) {
         for (int margin : {133, 135, 139})
             field(margin)->setText("1");
         field(id::kRightMargin)->setText(c.margin);
-        field(id::kFileField)->setText(c.fileField ? c.fileField : file.c_str());
+        field(id::kFileField)
+            ->setText(QString::fromStdString(c.fileField.empty() ? file : c.fileField));
         click(id::kPrint);
         ASSERT_EQ(services_.messages.size(), 1u) << c.expectedWords;
         EXPECT_EQ(services_.messages[0].kind, MessageKind::error);
