@@ -50,6 +50,8 @@ CairoDevice::~CairoDevice() {
 
 void CairoDevice::createLogFont(int32_t lcid, const FATTRS& attrs) {
     logFonts_[lcid] = attrs;
+    if (lcid == charSet_)
+        font_ = nullptr;
 }
 
 void CairoDevice::setTextAlignment(int32_t horizontal, int32_t vertical) {
@@ -63,13 +65,19 @@ const FATTRS& CairoDevice::currentAttrs() const {
     return it == logFonts_.end() ? kDefault : it->second;
 }
 
+LogicalFont& CairoDevice::currentFont() {
+    if (font_ == nullptr)
+        font_ = &fonts_->font(currentAttrs());
+    return *font_;
+}
+
 void CairoDevice::charAdvances(std::u32string_view text, std::vector<double>& advances) {
-    advances.clear();
-    advances.reserve(text.size());
+    advances.resize(text.size());
     const double em = static_cast<double>(charBox_.cx) / 65536.0;
-    LogicalFont& font = fonts_->font(currentAttrs());
+    LogicalFont& font = currentFont();
+    double* out = advances.data();
     for (const char32_t c : text)
-        advances.push_back(font.glyph(c).advanceEm * em);
+        *out++ = font.glyph(c).advanceEm * em;
 }
 
 int32_t CairoDevice::descentOf(const FATTRS& attrs) {
@@ -112,7 +120,7 @@ void CairoDevice::charStringAt(POINTL point, std::u32string_view text) {
 // Glyphs go down in runs of one face each; a fallback face starts a run of its own.
 void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double baseline) {
     cairo_t* cr = cr_.get();
-    LogicalFont& font = fonts_->font(currentAttrs());
+    LogicalFont& font = currentFont();
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, charBox_.cx / 65536.0, -charBox_.cy / 65536.0);
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);

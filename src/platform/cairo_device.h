@@ -32,7 +32,10 @@ class CairoDevice : public PrintDevice {
 
     // PresentationSpace
     void createLogFont(int32_t lcid, const FATTRS& attrs) override;
-    void setCharSet(int32_t lcid) override { charSet_ = lcid; }
+    void setCharSet(int32_t lcid) override {
+        charSet_ = lcid;
+        font_ = nullptr;
+    }
     void setCharBox(SIZEF box) override { charBox_ = box; }
     void setTextAlignment(int32_t horizontal, int32_t vertical) override;
     TextBox queryTextBox(std::u32string_view text) override;
@@ -63,6 +66,7 @@ class CairoDevice : public PrintDevice {
     void closeOutput();
     void noteFailure(std::string reason);
     const FATTRS& currentAttrs() const;
+    LogicalFont& currentFont();
     int32_t descentOf(const FATTRS& attrs);
     void showGlyphRuns(std::u32string_view text, double x, double baseline);
 
@@ -82,6 +86,7 @@ class CairoDevice : public PrintDevice {
     // Drawing attributes.
     std::map<int32_t, FATTRS> logFonts_;
     int32_t charSet_ = 0;
+    LogicalFont* font_ = nullptr;  // the resolved font of charSet_, once asked for
     SIZEF charBox_{};
     int32_t horizontalAlign_ = TA_LEFT;
     int32_t verticalAlign_ = TA_BOTTOM;

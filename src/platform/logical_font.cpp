@@ -43,7 +43,7 @@ double LogicalFont::descenderEm() const {
     return primary_ ? store_.slot(*primary_).descenderEm : kNoFaceDescenderEm;
 }
 
-const GlyphChoice& LogicalFont::glyph(char32_t cp) {
+const GlyphChoice& LogicalFont::rememberedGlyph(char32_t cp) {
     if (cp < latin_.size()) {
         if (!latinKnown_[cp]) {
             latin_[cp] = choose(cp);

@@ -27,11 +27,16 @@ class LogicalFont {
     const FaceSlot* primaryFace() const;
 
     // The face and glyph that show code point cp, chosen once and remembered.
-    const GlyphChoice& glyph(char32_t cp);
+    const GlyphChoice& glyph(char32_t cp) {
+        if (cp < latin_.size() && latinKnown_[cp])
+            return latin_[cp];
+        return rememberedGlyph(cp);
+    }
 
     double descenderEm() const;
 
   private:
+    const GlyphChoice& rememberedGlyph(char32_t cp);
     GlyphChoice choose(char32_t cp);
     std::optional<GlyphChoice> fromSlot(uint32_t slot, char32_t cp);
     std::optional<GlyphChoice> fromFallbacks(char32_t cp);

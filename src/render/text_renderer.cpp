@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "platform/text_codec.h"
@@ -26,20 +26,60 @@ struct OutputLine {
 // Character count of the longest prefix of working whose measured width stays below the
 // available width, plus the character that reaches it; the whole line when it never does.
 // One pass over the running sum equals measuring every prefix with queryTextBox, because
-// both sum the same advances in the same order and cut toward zero.
+// both sum the same advances in the same order; and for a whole number of available units,
+// "the sum cut toward zero is less" is the same test as "the sum is less".
 std::size_t measuredCount(std::span<const double> advances, int64_t available) {
+    const auto limit = static_cast<double>(available);
     std::size_t n = 0;
     double sum = 0.0;
-    while (n < advances.size() && std::trunc(sum) < static_cast<double>(available)) {
+    while (n < advances.size() && sum < limit) {
         sum += advances[n];
         ++n;
     }
     return n;
 }
 
-void composeWorking(OutputLine& line, const std::u32string& prefix) {
-    line.working.assign(prefix);
-    line.prefixLength = prefix.size();
+// "%5d " of the number, right-aligned in five columns; wider numbers take more.
+void appendLineNumber(std::u32string& out, int64_t number) {
+    char32_t digits[24];
+    std::size_t count = 0;
+    const bool negative = number < 0;
+    uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
+    do {
+        digits[count++] = U'0' + static_cast<char32_t>(magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        digits[count++] = U'-';
+    for (std::size_t pad = count; pad < 5; ++pad)
+        out.push_back(U' ');
+    while (count > 0)
+        out.push_back(digits[--count]);
+    out.push_back(U' ');
+}
+
+// decodeLine, with the common all-ASCII line widened in place without a new string.
+void decodeInto(std::string_view bytes, std::u32string& out) {
+    out.clear();
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out = decodeLine(bytes);
+            return;
+        }
+        out.push_back(static_cast<unsigned char>(c));
+    }
+}
+
+enum class Prefix { None, Number, Continuation };
+
+void composeWorking(OutputLine& line, Prefix prefix, int64_t number) {
+    line.working.clear();
+    if (prefix == Prefix::Number)
+        appendLineNumber(line.working, number);
+    if (prefix == Prefix::Continuation)
+        line.working.append(6, U' ');
+    line.prefixLength = line.working.size();
     line.working.append(line.text, line.firstUnplaced);
 }
 
@@ -50,15 +90,15 @@ bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes, Ou
     ++ctx.flow.lineCounter;
     if (!bytes.empty() && bytes.back() == '\n')
         bytes.pop_back();
-    line.text = decodeLine(bytes);
+    decodeInto(bytes, line.text);
     line.firstUnplaced = 0;
-    composeWorking(line, ctx.options.lineNumbers != 0 ? lineNumberPrefix(ctx.flow.lineCounter)
-                                                      : std::u32string());
+    composeWorking(line, ctx.options.lineNumbers != 0 ? Prefix::Number : Prefix::None,
+                   ctx.flow.lineCounter);
     return true;
 }
 
 void continueLine(RenderContext& ctx, OutputLine& line) {
-    composeWorking(line, ctx.options.lineNumbers != 0 ? continuationPrefix() : std::u32string());
+    composeWorking(line, ctx.options.lineNumbers != 0 ? Prefix::Continuation : Prefix::None, 0);
 }
 
 // How many characters of the working line go on this output line. Whatever the width, at
@@ -84,9 +124,9 @@ void setBodyFont(RenderContext& ctx, FIXED box) {
 }  // namespace
 
 std::u32string lineNumberPrefix(int64_t lineCounter) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%5lld ", static_cast<long long>(lineCounter));
-    return std::u32string(text, text + std::char_traits<char>::length(text));
+    std::u32string prefix;
+    appendLineNumber(prefix, lineCounter);
+    return prefix;
 }
 
 std::u32string continuationPrefix() {

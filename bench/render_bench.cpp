@@ -1,0 +1,107 @@
+// Lays a text file out with the body-text renderer, counting only or drawing into a PDF, and
+// prints lines per second and peak memory. Usage: render_bench FILE count|draw [OUT.pdf]
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/cairo_device.h"
+#include "platform/file_sink.h"
+#include "render/text_renderer.h"
+
+namespace {
+
+using namespace quillet;
+
+HCINFO a4Form() {
+    HCINFO form{};
+    setFixedText(form.szFormname, "A4");
+    form.cx = 210;
+    form.cy = 297;
+    form.xLeftClip = 5;
+    form.yBottomClip = 5;
+    form.xRightClip = 205;
+    form.yTopClip = 292;
+    return form;
+}
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct PassFigures {
+    int64_t lines = 0;
+    int32_t pages = 0;
+    double seconds = 0;
+    int result = kTextEnded;
+};
+
+PassFigures layOut(CairoDevice& device, LineReader& file, bool countOnly) {
+    OptionsRecord options{};
+    options.oneSided = 1;
+    options.lineNumbers = 1;
+    options.wrapLines = 1;
+    options.pageNumber = 1;
+    FONTDLG fontinfo;
+    fontinfo.fAttrs = makeOutlineFattrs("Courier");
+    fontinfo.fxPointSize = 9 << 16;
+    TextFlow flow;
+    RenderContext ctx{device, options, fontinfo, flow};
+    const SIZEL page = device.queryPageSize();
+
+    const auto start = std::chrono::steady_clock::now();
+    int result = kAreaFull;
+    while (result == kAreaFull) {
+        if (!countOnly && options.pageNumber > 1)
+            device.newFrame();
+        result = fillSheetText(ctx, 300, 300, page.cx - 300, page.cy - 800, file, countOnly);
+    }
+    PassFigures figures;
+    figures.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.lines = flow.lineCounter;
+    figures.pages = options.pageNumber;
+    figures.result = result;
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || (std::strcmp(argv[2], "count") != 0 && std::strcmp(argv[2], "draw") != 0)) {
+        std::fprintf(stderr, "usage: %s FILE count|draw [OUT.pdf]\n", argv[0]);
+        return 2;
+    }
+    const bool countOnly = std::strcmp(argv[2], "count") == 0;
+    const std::string output = argc > 3 ? argv[3] : "render_bench.pdf";
+    std::string error;
+    auto file = LineReader::open(argv[1], error);
+    if (!file) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    CairoDevice device(a4Form(), std::make_shared<FontLibrary>(),
+                       [&] { return std::make_unique<FileSink>(output, true); });
+    device.startDocument("Quillet/2");
+    const PassFigures figures = layOut(device, *file, countOnly);
+    const auto end = std::chrono::steady_clock::now();
+    const SpoolResult spooled = countOnly ? SpoolResult{} : device.endDocument();
+    const double endSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - end).count();
+    if (countOnly)
+        device.abortDocument();
+    if (figures.result == kAreaUnusable || !file->error().empty() || (!countOnly && !spooled.ok)) {
+        std::fprintf(stderr, "failed: %s%s\n", file->error().c_str(), spooled.error.c_str());
+        return 1;
+    }
+    std::printf("%s: %lld lines, %d pages, %.3f s (+%.3f s to finish), %.0f lines/s, peak %ld KB\n",
+                countOnly ? "count" : "draw", static_cast<long long>(figures.lines), figures.pages,
+                figures.seconds, endSeconds, figures.lines / figures.seconds,
+                peakResidentKilobytes());
+    return 0;
+}
