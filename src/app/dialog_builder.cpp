@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <algorithm>
 
 namespace quillet {
 
@@ -64,9 +65,14 @@ QWidget* createControl(const ControlSpec& spec, QWidget& parent) {
     return nullptr;
 }
 
-QRect placeFor(const ControlSpec& spec, QRect rect) {
+QRect placeFor(const ControlSpec& spec, QWidget& widget, QRect rect) {
     if (spec.kind == ControlKind::entryField) {
         return rect.adjusted(-kEntryBorderX, -kEntryBorderY, kEntryBorderX, kEntryBorderY);
+    }
+    if (spec.kind == ControlKind::checkBox || spec.kind == ControlKind::radioButton) {
+        // The style's indicator is wider than the template allowed for: grow to the right
+        // rather than cut the text.
+        rect.setWidth(std::max(rect.width(), widget.sizeHint().width()));
     }
     return rect;
 }
@@ -116,7 +122,7 @@ ControlMap buildDialog(const DialogSpec& spec, QWidget& parent) {
         QWidget* widget = createControl(control, parent);
         widget->setFont(fontFor(control.font));
         widget->setGeometry(
-            placeFor(control, dialogRectToPixels(control.rect, spec.frame.cy, metrics)));
+            placeFor(control, *widget, dialogRectToPixels(control.rect, spec.frame.cy, metrics)));
         widget->setProperty("controlId", control.id);
         widget->setObjectName(QStringLiteral("control%1").arg(control.id));
         if (widget->focusPolicy() & Qt::TabFocus) {

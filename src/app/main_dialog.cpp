@@ -114,6 +114,9 @@ void MainDialog::restoreFromProfile() {
     field(id::kBottomField)->setEnabled(options.bottomEnabled != 0);
     field(id::kTitleField)->setText(fieldTextFromRecord(fixedText(options.titleSpec)));
     field(id::kBottomField)->setText(fieldTextFromRecord(fixedText(options.bottomSpec)));
+    // Show the start of a long field text, where its first block is.
+    field(id::kTitleField)->setCursorPosition(0);
+    field(id::kBottomField)->setCursorPosition(0);
 }
 
 void MainDialog::applyFirstStartDefaults() {
