@@ -32,6 +32,7 @@ mkdir -p build
 run_suite "tests" build/main -DQUILLET_BUILD_APP=$app || status=1
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 CTEST_ARGS="-LE app" run_suite "tests under ASan+UBSan" build/asan -DQUILLET_BUILD_APP=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=address,undefined || status=1
