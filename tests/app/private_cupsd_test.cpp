@@ -1,0 +1,65 @@
+// Select Printer and Print! against the private print server that scripts/test.sh starts.
+#include <QTest>
+#include <cstdlib>
+
+#include "dialog_fixture.h"
+
+namespace quillet {
+namespace {
+
+constexpr int kJobTimeoutMs = 60000;
+
+class PrivateCupsd : public DialogFixture {
+  protected:
+    void SetUp() override {
+        if (std::getenv("CUPS_SERVER") == nullptr) {
+            GTEST_SKIP() << "no private print server (scripts/test.sh starts one)";
+        }
+        DialogFixture::SetUp();
+    }
+};
+
+TEST_F(PrivateCupsd, SelectPrinterListsTheQueuesSortedAndTakesOnlyAConfirmedOne) {
+    services_.printerChoice = [](const QStringList&) { return std::nullopt; };
+    click(id::kSelectPrinter);
+    ASSERT_EQ(services_.printerLists.size(), 1u);
+    const QStringList& names = services_.printerLists[0];
+    // A queue without a comment is listed by its name but sorts first, by its empty comment.
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.front(), "QuilletPlain");
+    EXPECT_TRUE(names.contains("Memo printer"));
+    EXPECT_TRUE(names.contains("Save as PDF"));
+    EXPECT_LT(names.indexOf("Memo printer"), names.indexOf("Save as PDF"));
+    EXPECT_EQ(text(id::kPrinterField), "");
+    EXPECT_FALSE(state_->currentQueue.has_value());
+
+    selectPrinterNamed("Memo printer");
+    EXPECT_EQ(text(id::kPrinterField), "Memo printer");
+    ASSERT_TRUE(state_->currentQueue.has_value());
+    EXPECT_EQ(state_->currentQueue->pszName, "QuilletMemo");
+    EXPECT_EQ(state_->currentForm.cx, 210);  // the server's default A4
+    for (int margin : {133, 135, 137, 139})
+        EXPECT_TRUE(text(margin).endsWith(" cm")) << margin;
+    EXPECT_EQ(state_->options.printerChosen, 1);
+}
+
+TEST_F(PrivateCupsd, PrintOnARejectingQueueReportsTheServersReason) {
+    const std::string file = writeFile("memo.txt", "one line\n");
+    services_.files.push_back(QString::fromStdString(file));
+    click(id::kFileChoose);
+    services_.fonts.push_back(FontChoice{"DejaVu Sans Mono", false, false, 10});
+    click(id::kFontChoose);
+    selectPrinterNamed("Rejecting printer");
+    ASSERT_EQ(text(id::kPrinterField), "Rejecting printer");
+    click(id::kPrint);
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    ASSERT_EQ(services_.messages.size(), 1u);
+    EXPECT_EQ(services_.messages[0].kind, MessageKind::error);
+    EXPECT_TRUE(services_.messages[0].text.startsWith("Printing failed: "))
+        << services_.messages[0].text.toStdString();
+    // The server's own reason, as the private server states it for that queue.
+    EXPECT_NE(services_.messages[0].text.indexOf("rejecting for the tests"), -1);
+}
+
+}  // namespace
+}  // namespace quillet
