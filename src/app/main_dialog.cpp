@@ -58,7 +58,7 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     connect(button(id::kEnableBottom), &QAbstractButton::clicked, this,
             &MainDialog::bottomFieldToggled);
 
-    if (loadProfile(state_, profilePath_) == 1) {
+    if (loadProfile(state_, profilePath_) == 1 && state_.currentQueue) {
         restoreFromProfile();
     } else {
         applyFirstStartDefaults();
