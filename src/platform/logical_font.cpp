@@ -103,3 +103,14 @@ std::optional<GlyphChoice> LogicalFont::fromFallbacks(char32_t cp) {
 }
 
 }  // namespace quillet
+
+// Sanitizer builds only: fontconfig loses a few bytes once, while it parses its configuration
+// on the first request above. The library has no frame pointers, so the leak's stack ends
+// inside it and can only be matched by the library's name; our own fontconfig objects are
+// all held by the owners in font_handles.h. Defined here so that every program that asks
+// fontconfig for a font links it.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
