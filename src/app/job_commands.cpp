@@ -124,6 +124,7 @@ void MainDialog::print() {
     }
 
     button(id::kPrint)->setEnabled(false);
+    ++unreportedJobs_;
     printStatus_ = QStringLiteral("Printing: starting");
     updateStatus();
     jobs_.start(
@@ -152,6 +153,7 @@ void MainDialog::print() {
 
 void MainDialog::printFinished(bool ok, const std::string& error, const std::string& outputPath) {
     button(id::kPrint)->setEnabled(true);
+    --unreportedJobs_;
     // A file destination says where the document went; a queue needs no word.
     printStatus_ = ok && !outputPath.empty()
                        ? QStringLiteral("Saved to %1").arg(QString::fromStdString(outputPath))
@@ -177,6 +179,7 @@ void MainDialog::autoSize() {
     }
 
     button(id::kAutoSize)->setEnabled(false);
+    ++unreportedJobs_;
     autoSizeStatus_ = QStringLiteral("AutoSize: measuring the lines");
     updateStatus();
     jobs_.start([this, snapshot,
@@ -192,6 +195,7 @@ void MainDialog::autoSize() {
 
 void MainDialog::autoSizeFinished(bool ok, int32_t points, const std::string& error) {
     button(id::kAutoSize)->setEnabled(true);
+    --unreportedJobs_;
     autoSizeStatus_.clear();
     updateStatus();
     if (!ok) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,16 +186,23 @@ void MainDialog::shutDown() {
     state_.margins.left = marginTextFromField(field(id::kLeftMargin)->text());
     state_.margins.right = marginTextFromField(field(id::kRightMargin)->text());
     state_.margins.bottom = marginTextFromField(field(id::kBottomMargin)->text());
-    const SaveResult saved = saveProfile(state_, profilePath_);
-    if (!saved.ok) {
-        showError(
-            QStringLiteral("Error - Settings not saved"),
-            QStringLiteral("The settings could not be saved to %1: %2")
-                .arg(QString::fromStdString(profilePath_), QString::fromStdString(saved.error)));
-    }
+    const bool jobsRunning = jobs_.running() > 0;
+    saveSettings();
     waitForJobs();
+    // A job that ended meanwhile may have changed the records (AutoSize's size).
+    if (jobsRunning)
+        saveSettings();
     printer_.reset();
     done(QDialog::Accepted);
+}
+
+void MainDialog::saveSettings() {
+    const SaveResult saved = saveProfile(state_, profilePath_);
+    if (saved.ok)
+        return;
+    showError(QStringLiteral("Error - Settings not saved"),
+              QStringLiteral("The settings could not be saved to %1: %2")
+                  .arg(QString::fromStdString(profilePath_), QString::fromStdString(saved.error)));
 }
 
 void MainDialog::waitForJobs() {
@@ -212,6 +220,8 @@ void MainDialog::waitForJobs() {
         loop.exec();
     }
     jobs_.waitAll();
+    // What the jobs posted last (their results) is handled before the dialog goes.
+    QCoreApplication::sendPostedEvents(this);
 }
 
 void MainDialog::updateStatus() {

@@ -48,6 +48,7 @@ class MainDialog : public QDialog {
     void applyFirstStartDefaults();
     void bottomFieldToggled();
     void shutDown();
+    void saveSettings();
     void waitForJobs();
 
     // Commands (file_font_commands.cpp, printer_commands.cpp, job_commands.cpp).
@@ -82,7 +83,8 @@ class MainDialog : public QDialog {
     std::unique_ptr<PrinterDevice> printer_;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
     bool closing_ = false;
-    JobRunner jobs_;  // last: its threads end before anything they report to goes
+    int unreportedJobs_ = 0;  // started and not yet finished on this thread
+    JobRunner jobs_;          // last: its threads end before anything they report to goes
 };
 
 }  // namespace quillet

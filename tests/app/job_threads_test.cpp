@@ -124,6 +124,22 @@ TEST_F(JobThreads, ClosingWaitsForTheRunningJob) {
     EXPECT_GT(pages, 30);
 }
 
+TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
+    const std::string file = writeFile("wide.txt", std::string(150, 'W') + "\n");
+    chooseEverything(file);
+    for (int margin : {133, 135, 137, 139})
+        field(margin)->setText("1");
+    field(id::kSizeField)->setText("30");
+    click(id::kAutoSize);
+    dialog_->close();
+    ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+    const QString found = text(id::kSizeField);
+    EXPECT_LT(found.toInt(), 24);
+
+    open();
+    EXPECT_EQ(text(id::kSizeField), found);
+}
+
 TEST_F(JobThreads, PasswordIsAskedOnTheGuiThreadForAJobThread) {
     QtPasswordPrompt prompt(services_, dialog_.get());
     services_.passwords.push_back(QStringLiteral("s3cret"));

@@ -218,6 +218,15 @@ TEST_F(MainDialogTest, JobPropertiesNeedsAPrinterThenEditsItsOptions) {
     EXPECT_EQ(state_->options.printerChosen, 1);
 }
 
+TEST_F(MainDialogTest, AProfileThatCannotBeWrittenIsReported) {
+    AppState state;
+    MainDialog dialog(state, services_, path("missing-folder/QUILLET.INI"));
+    dialog.close();
+    ASSERT_EQ(services_.messages.size(), 1u);
+    EXPECT_EQ(services_.messages[0].kind, MessageKind::error);
+    EXPECT_NE(services_.messages[0].text.indexOf("could not be saved"), -1);
+}
+
 TEST_F(MainDialogTest, InfoFieldSyntaxOpensTheSyntaxDialog) {
     click(id::kSyntaxHelp);
     EXPECT_EQ(services_.syntaxShown, 1);
