@@ -8,6 +8,10 @@
 namespace quillet {
 
 bool isValidUtf8(std::string_view bytes);
+
+// Control characters print as the code page's own symbols for them (a tab as a small
+// circle, a form feed as the female sign), so every byte of a line stays visible.
+char32_t controlGlyph(char32_t codePoint);
 char32_t cp850ToUnicode(unsigned char byte);
 std::u32string decodeLine(std::string_view bytes);
 std::string encodeUtf8(std::u32string_view text);

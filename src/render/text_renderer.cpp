@@ -67,7 +67,7 @@ void decodeInto(std::string_view bytes, std::u32string& out) {
             out = decodeLine(bytes);
             return;
         }
-        out.push_back(static_cast<unsigned char>(c));
+        out.push_back(controlGlyph(static_cast<unsigned char>(c)));
     }
 }
 

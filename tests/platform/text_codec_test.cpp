@@ -17,6 +17,11 @@ TEST(TextCodec, ValidUtf8IsDecodedAsUtf8AndAnythingElseAsCodePage850) {
     EXPECT_EQ(cp850ToUnicode(0xDB), U'\u2588');
 }
 
+TEST(TextCodec, ControlCharactersShowAsTheCodePageSymbols) {
+    EXPECT_EQ(decodeLine("a\tb\x0C\x7F"), U"a\u25CBb\u2640\u2302");
+    EXPECT_EQ(decodeLine(std::string_view("\x00\x82\x1B", 3)), U" \u00E9\u2190");
+}
+
 TEST(TextCodec, SafePrefixNeverEndsInsideASequence) {
     const std::string euro = "ab\xE2\x82\xAC";  // 2 + 3 bytes
     EXPECT_EQ(utf8SafePrefix(euro, 5), 5u);

@@ -165,7 +165,8 @@ TEST_F(TextRendererTest, EndOfFileMidAreaAgainstAnExactlyFullArea) {
 TEST_F(TextRendererTest, ControlCharactersAreDrawnAsCharacters) {
     openText("a\tb\fc\x01\n");
     fill(5000, 4);
-    EXPECT_EQ(drawn(), (std::vector<std::u32string>{U"a\tb\fc\x01"}));
+    // Tab, form feed and 0x01 print as their code-page symbols, not as missing-glyph boxes.
+    EXPECT_EQ(drawn(), (std::vector<std::u32string>{U"a\u25CBb\u2640c\u263A"}));
 }
 
 TEST_F(TextRendererTest, LinesDecodeAsUtf8WhenValidElseCodePage850) {
@@ -347,7 +348,8 @@ TEST(TextRendererCutTest, OnePassCutEqualsMeasuringEveryPrefix) {
                 const auto drawn = device.callsNamed("charStringAt");
                 ASSERT_EQ(drawn.size(), 3u);
                 for (std::size_t i = 0; i < 3; ++i) {
-                    const std::u32string working = lineNumberPrefix(int64_t(i) + 1) + lines[i];
+                    const std::u32string working =
+                        lineNumberPrefix(int64_t(i) + 1) + decodeLine(encodeUtf8(lines[i]));
                     EXPECT_EQ(drawn[i].text.size(), countByPrefixes(device, working, width))
                         << face << ' ' << points << " pt, width " << width << ", line " << i;
                 }
