@@ -37,8 +37,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 CTEST_ARGS="-LE app" run_suite "tests under ASan+UBSan" build/asan -DQUILLET_BUILD_APP=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=address,undefined || status=1
 
-export TSAN_OPTIONS=halt_on_error=1
-CTEST_ARGS="-R Threads" run_suite "threaded tests under TSan" build/tsan -DQUILLET_BUILD_APP=OFF \
+# The suppressions cover only Qt's own hand-over of queued calls between threads.
+export TSAN_OPTIONS=halt_on_error=1:suppressions=$root/tests/app/tsan.supp
+CTEST_ARGS="-R Threads" run_suite "threaded tests under TSan" build/tsan -DQUILLET_BUILD_APP=$app \
   -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=thread || status=1
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
