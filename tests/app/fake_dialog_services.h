@@ -58,9 +58,12 @@ class FakeDialogServices : public DialogServices {
   private:
     template <typename T>
     static std::optional<T> next(std::deque<std::optional<T>>& answers) {
-        if (answers.empty())
+        if (answers.empty() || !answers.front().has_value()) {
+            if (!answers.empty())
+                answers.pop_front();
             return std::nullopt;
-        std::optional<T> answer = answers.front();
+        }
+        T answer = std::move(*answers.front());
         answers.pop_front();
         return answer;
     }
