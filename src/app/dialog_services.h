@@ -22,7 +22,7 @@ struct FontChoice {
 enum class MessageKind { warning, error };
 
 class DialogServices {
-  public:
+public:
     virtual ~DialogServices() = default;
 
     // An Open dialog on the current directory; the full path, or nothing when cancelled.

@@ -11,7 +11,7 @@ namespace quillet {
 
 class JobPropertiesDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     JobPropertiesDialog(JobOptionModel& model, QWidget* owner);
 
     // The control of the option at index i of the model.
@@ -20,7 +20,7 @@ class JobPropertiesDialog : public QDialog {
     // the dialog; otherwise says which one is refused and stays open.
     void apply();
 
-  private:
+private:
     std::string valueOf(std::size_t i) const;
 
     JobOptionModel& model_;

@@ -25,7 +25,7 @@ class QtPasswordPrompt;
 
 class MainDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     MainDialog(AppState& state, DialogServices& services, std::string profilePath,
                QWidget* parent = nullptr);
     ~MainDialog() override;
@@ -37,12 +37,12 @@ class MainDialog : public QDialog {
     QString statusText() const;
     std::size_t runningJobs() const { return jobs_.running(); }
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     // Escape does not end this dialog: only closing it does.
     void reject() override {}
 
-  private:
+private:
     // Start-up and close.
     void restoreFromProfile();
     void applyFirstStartDefaults();

@@ -19,7 +19,7 @@ namespace {
 // Hands the option model to the dialog services and remembers whether it got that far, so
 // a queue that could not be read can be told apart from a cancelled dialog.
 class ServicesJobEditor : public JobPropertiesEditor {
-  public:
+public:
     ServicesJobEditor(DialogServices& services, QWidget* owner)
         : services_(services), owner_(owner) {}
     bool edit(JobOptionModel& model) override {
@@ -28,7 +28,7 @@ class ServicesJobEditor : public JobPropertiesEditor {
     }
     bool shown() const { return shown_; }
 
-  private:
+private:
     DialogServices& services_;
     QWidget* owner_;
     bool shown_ = false;

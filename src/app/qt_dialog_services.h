@@ -6,7 +6,7 @@
 namespace quillet {
 
 class QtDialogServices : public DialogServices {
-  public:
+public:
     std::optional<QString> chooseFile(QWidget* owner) override;
     std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& preset) override;
     std::optional<int> selectPrinter(QWidget* owner, const QStringList& names) override;

@@ -15,7 +15,7 @@ class QWidget;
 namespace quillet {
 
 class QtPasswordPrompt : public PasswordPrompt {
-  public:
+public:
     // owner: the window the prompt belongs to, on the GUI thread; it must outlive every
     // thread that asks.
     QtPasswordPrompt(DialogServices& services, QWidget* owner);
@@ -24,7 +24,7 @@ class QtPasswordPrompt : public PasswordPrompt {
     // Declines the questions still waiting and every later one: the window is going away.
     void cancelPending();
 
-  private:
+private:
     std::optional<std::string> askHere(const std::string& prompt);
 
     DialogServices& services_;

@@ -14,17 +14,17 @@ namespace quillet {
 
 class SelectPrinterDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     SelectPrinterDialog(const QStringList& names, QWidget* owner);
 
     // The entry confirmed; nothing after Cancel or when no entry was selected.
     std::optional<int> chosenIndex() const { return chosen_; }
     QWidget* control(int controlId) const;
 
-  protected:
+protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-  private:
+private:
     void confirm();
 
     ControlMap controls_;

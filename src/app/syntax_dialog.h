@@ -9,11 +9,11 @@ namespace quillet {
 
 class SyntaxDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit SyntaxDialog(QWidget* owner);
     QWidget* control(int controlId) const;
 
-  private:
+private:
     ControlMap controls_;
 };
 

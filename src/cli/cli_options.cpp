@@ -217,7 +217,7 @@ const OptionSpec* findShort(char name) {
 
 // Walks the arguments once; each step consumes one argument or an option with its value.
 class Parser {
-  public:
+public:
     explicit Parser(const std::vector<std::string>& args) : args_(args) {}
 
     CliParse run() {
@@ -230,7 +230,7 @@ class Parser {
         return {options_, {}};
     }
 
-  private:
+private:
     void step(const std::string& arg) {
         if (onlyFiles_ || arg == "-" || arg.empty() || arg.front() != '-') {
             options_.files.push_back(arg);

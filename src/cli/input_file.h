@@ -21,7 +21,7 @@ bool isSameFile(const std::string& a, const std::string& b);
 // file is called "stdin" (so %f shows that) inside a private temporary folder; both are
 // removed when the copy goes.
 class StdinCopy {
-  public:
+public:
     StdinCopy() = default;
     StdinCopy(const StdinCopy&) = delete;
     StdinCopy& operator=(const StdinCopy&) = delete;
@@ -32,7 +32,7 @@ class StdinCopy {
     const std::string& path() const { return path_; }
     const std::string& error() const { return error_; }
 
-  private:
+private:
     bool fail(const std::string& what, int errorNumber);
 
     std::string folder_;

@@ -11,7 +11,7 @@ namespace {
 // fontconfig keeps its configuration for the whole process once any lookup ran; releasing
 // it at the end keeps leak checkers quiet about the program's own allocations.
 class FontconfigSession {
-  public:
+public:
     FontconfigSession() = default;
     FontconfigSession(const FontconfigSession&) = delete;
     FontconfigSession& operator=(const FontconfigSession&) = delete;

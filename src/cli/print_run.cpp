@@ -72,7 +72,7 @@ bool hasPaper(const HCINFO& form) {
 }
 
 class PrintRun {
-  public:
+public:
     PrintRun(const CliOptions& cli, const RunStreams& io) : cli_(cli), io_(io) {}
 
     int run() {
@@ -86,7 +86,7 @@ class PrintRun {
         return status;
     }
 
-  private:
+private:
     std::optional<int> setUp();
     std::optional<int> setUpFailure(const std::string& message, int status);
     bool printOne(const std::string& argument);

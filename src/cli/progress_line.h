@@ -12,7 +12,7 @@ namespace quillet {
 std::string progressText(const JobProgress& progress);
 
 class ProgressLine {
-  public:
+public:
     // Writes nothing when not enabled (stderr not a terminal, or -q).
     ProgressLine(std::FILE* terminal, bool enabled) : terminal_(terminal), enabled_(enabled) {}
     ProgressLine(const ProgressLine&) = delete;
@@ -23,7 +23,7 @@ class ProgressLine {
     // Erases the line, so that the next message starts on a clean line.
     void clear();
 
-  private:
+private:
     std::FILE* terminal_;
     bool enabled_;
     std::size_t shownWidth_ = 0;

@@ -23,7 +23,7 @@
 namespace quillet {
 
 class CairoDevice : public PrintDevice {
-  public:
+public:
     CairoDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
                 std::function<std::unique_ptr<ByteSink>()> openSink);
     ~CairoDevice() override;
@@ -59,7 +59,7 @@ class CairoDevice : public PrintDevice {
     SpoolResult endDocument() override;
     std::string failure() const override;
 
-  private:
+private:
     static cairo_status_t writeToSink(void* closure, const unsigned char* data,
                                       unsigned int length);
     bool ensureOutput();

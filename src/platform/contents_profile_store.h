@@ -8,7 +8,7 @@
 namespace quillet {
 
 class ContentsProfileStore : public ProfileStore {
-  public:
+public:
     std::optional<std::size_t> querySize(std::string_view app, std::string_view key) const override;
     std::optional<std::string> readText(std::string_view app, std::string_view key,
                                         std::size_t bufferSize) const override;
@@ -21,7 +21,7 @@ class ContentsProfileStore : public ProfileStore {
 
     const ProfileContents& contents() const { return contents_; }
 
-  protected:
+protected:
     bool store(std::string_view app, std::string_view key, ProfileValue value);
 
     ProfileContents contents_;

@@ -31,7 +31,7 @@ using SingleDest = std::unique_ptr<cups_dest_t, SingleDestFreer>;
 
 // The array of destinations cupsGetDests2 returns.
 class DestList {
-  public:
+public:
     DestList() = default;
     DestList(cups_dest_t* dests, int count) : dests_(dests), count_(dests ? count : 0) {}
     DestList(DestList&& other) noexcept { *this = std::move(other); }
@@ -43,14 +43,14 @@ class DestList {
     int size() const { return count_; }
     const cups_dest_t& operator[](int index) const { return dests_[index]; }
 
-  private:
+private:
     cups_dest_t* dests_ = nullptr;
     int count_ = 0;
 };
 
 // A cups_option_t array built up option by option.
 class CupsOptions {
-  public:
+public:
     CupsOptions() = default;
     CupsOptions(const CupsOptions&) = delete;
     CupsOptions& operator=(const CupsOptions&) = delete;
@@ -62,7 +62,7 @@ class CupsOptions {
     int count() const { return count_; }
     cups_option_t* data() const { return options_; }
 
-  private:
+private:
     int count_ = 0;
     cups_option_t* options_ = nullptr;
 };

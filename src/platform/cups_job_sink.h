@@ -23,7 +23,7 @@ struct CupsJobRequest {
 // authentication refused, connection lost) makes write() and finish() fail with the
 // server's reason; a job already created is then cancelled, as is one never finished.
 class CupsJobSink : public ByteSink {
-  public:
+public:
     CupsJobSink(CupsJobRequest request, std::shared_ptr<PasswordPrompt> prompt);
     ~CupsJobSink() override;
     CupsJobSink(const CupsJobSink&) = delete;
@@ -36,7 +36,7 @@ class CupsJobSink : public ByteSink {
 
     int jobId() const { return jobId_; }
 
-  private:
+private:
     enum class State { Idle, Sending, Finished, Failed, Cancelled };
 
     bool open();

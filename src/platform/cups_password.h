@@ -8,7 +8,7 @@
 namespace quillet {
 
 class PasswordPrompt {
-  public:
+public:
     virtual ~PasswordPrompt() = default;
     // The password, or nothing when the user declines.
     virtual std::optional<std::string> ask(const std::string& prompt) = 0;
@@ -19,7 +19,7 @@ class PasswordPrompt {
 // requests are declined, so that nothing waits on a terminal. A prompt is asked at most kMaxAsks
 // times per scope, since libcups asks again after every refused password.
 class PasswordScope {
-  public:
+public:
     static constexpr int kMaxAsks = 3;
 
     explicit PasswordScope(PasswordPrompt* prompt);
@@ -27,7 +27,7 @@ class PasswordScope {
     PasswordScope(const PasswordScope&) = delete;
     PasswordScope& operator=(const PasswordScope&) = delete;
 
-  private:
+private:
     static const char* answer(const char* prompt, void* http, const char* method,
                               const char* resource, void* self);
     void wipe();

@@ -23,7 +23,7 @@ struct FaceSlot {
 };
 
 class FaceStore {
-  public:
+public:
     FaceStore();
 
     // The slot of the face a fontconfig match names (its file, index and synthetic styles),
@@ -40,7 +40,7 @@ class FaceStore {
 
     bool ready() const { return library_ != nullptr; }
 
-  private:
+private:
     FtLibraryPtr library_;
     std::vector<std::unique_ptr<FaceSlot>> slots_;
     std::map<std::string, uint32_t> slotByKey_;

@@ -17,7 +17,7 @@ struct StdioFileCloser {
 using StdioFilePtr = std::unique_ptr<std::FILE, StdioFileCloser>;
 
 class FileSink : public ByteSink {
-  public:
+public:
     // Without overwrite an existing target is an error, found at once and again at finish.
     FileSink(std::string path, bool overwrite);
     ~FileSink() override;
@@ -31,7 +31,7 @@ class FileSink : public ByteSink {
 
     const std::string& path() const { return path_; }
 
-  private:
+private:
     void openTemporary();
     bool moveIntoPlace();
     bool fail(const std::string& what, int errorNumber);

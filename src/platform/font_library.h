@@ -16,7 +16,7 @@
 namespace quillet {
 
 class FontLibrary : public GlyphMetrics {
-  public:
+public:
     FontLibrary() = default;
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -30,7 +30,7 @@ class FontLibrary : public GlyphMetrics {
     // The cairo face that draws glyphs of a slot (GlyphChoice::slot); null if cairo fails.
     cairo_font_face_t* cairoFace(uint32_t slot) { return store_.cairoFace(slot); }
 
-  private:
+private:
     FaceStore store_;
     std::map<std::string, std::unique_ptr<LogicalFont>> fonts_;
     // The font asked for last: a run of characters asks for the same one again and again.

@@ -14,13 +14,13 @@ namespace quillet {
 inline constexpr std::size_t kMaxProfileFileBytes = 4 * 1024 * 1024;
 
 class IniProfileStore final : public ContentsProfileStore {
-  public:
+public:
     StoreStatus open(const std::string& path) override;
     StoreStatus close() override;
 
     const std::vector<std::string>& problems() const { return problems_; }
 
-  private:
+private:
     StoreStatus keepDamagedFile() const;
 
     std::string path_;

@@ -19,7 +19,7 @@ struct GlyphChoice {
 };
 
 class LogicalFont {
-  public:
+public:
     LogicalFont(FaceStore& store, const FontRequest& request);
 
     // False when no installed face could be loaded for the request at all.
@@ -35,7 +35,7 @@ class LogicalFont {
 
     double descenderEm() const;
 
-  private:
+private:
     const GlyphChoice& rememberedGlyph(char32_t cp);
     GlyphChoice choose(char32_t cp);
     std::optional<GlyphChoice> fromSlot(uint32_t slot, char32_t cp);

@@ -7,7 +7,7 @@
 namespace quillet {
 
 class MemoryProfileStore final : public ContentsProfileStore {
-  public:
+public:
     MemoryProfileStore() = default;
     explicit MemoryProfileStore(ProfileContents initial) { contents_ = std::move(initial); }
 
@@ -34,7 +34,7 @@ class MemoryProfileStore final : public ContentsProfileStore {
     StoreStatus closeResult;
     std::string lastPath;
 
-  private:
+private:
     ProfileContents saved_;
 };
 

@@ -4,7 +4,8 @@ namespace quillet {
 
 int32_t textWidthFromAdvances(std::span<const double> advances) {
     double sum = 0.0;
-    for (const double a : advances) sum += a;
+    for (const double a : advances)
+        sum += a;
     return static_cast<int32_t>(sum);
 }
 

@@ -35,7 +35,7 @@ struct ProfileSection {
 bool isValidProfileName(std::string_view name);
 
 class ProfileContents {
-  public:
+public:
     const ProfileValue* find(std::string_view app, std::string_view key) const;
     // A key already there keeps its place; a new one goes last in its section.
     void set(std::string_view app, std::string_view key, ProfileValue value);
@@ -44,7 +44,7 @@ class ProfileContents {
     const std::vector<ProfileSection>& sections() const { return sections_; }
     bool operator==(const ProfileContents& other) const { return sections_ == other.sections_; }
 
-  private:
+private:
     // Indexes keep parsing linear even for files with very many keys.
     struct SectionIndex {
         std::unordered_map<std::string, std::size_t> keys;

@@ -12,7 +12,7 @@ namespace quillet {
 
 // Owns a POSIX file descriptor.
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     ~FileDescriptor();
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
@@ -26,7 +26,7 @@ class FileDescriptor {
     // Closes now, returning false when the close reported an error (lost buffered data).
     bool close();
 
-  private:
+private:
     int fd_;
 };
 

@@ -20,7 +20,7 @@ struct StoreStatus {
 };
 
 class ProfileStore {
-  public:
+public:
     virtual ~ProfileStore() = default;
 
     // A file that does not exist yet opens as an empty profile.

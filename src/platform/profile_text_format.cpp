@@ -110,12 +110,14 @@ std::optional<std::string> unquotedText(std::string_view quoted) {
 }
 
 std::optional<std::string> decodedHex(std::string_view hex) {
-    if (hex.size() % 2 != 0) return std::nullopt;
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
     std::string out(hex.size() / 2, '\0');
     for (std::size_t i = 0; i < out.size(); ++i) {
         const int high = hexValue(hex[2 * i]);
         const int low = hexValue(hex[2 * i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
+        if (high < 0 || low < 0)
+            return std::nullopt;
         out[i] = static_cast<char>(high * 16 + low);
     }
     return out;
@@ -142,7 +144,7 @@ std::optional<ProfileValue> parsedValue(std::string_view spec, std::string& reas
 }
 
 class Parser {
-  public:
+public:
     ParsedProfile run(std::string_view text) {
         // Editors on some systems put a byte-order mark in front.
         std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -157,7 +159,7 @@ class Parser {
         return std::move(result_);
     }
 
-  private:
+private:
     void problem(const std::string& what) {
         result_.problems.push_back("line " + std::to_string(lineNumber_) + ": " + what);
     }

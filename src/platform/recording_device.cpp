@@ -9,20 +9,26 @@ namespace quillet {
 std::string RecordedCall::toString() const {
     std::ostringstream out;
     out << op;
-    for (const int64_t a : args) out << ' ' << a;
-    if (!face.empty()) out << " face=" << face;
+    for (const int64_t a : args)
+        out << ' ' << a;
+    if (!face.empty())
+        out << " face=" << face;
     if (!points.empty()) {
         out << " points=";
-        for (const POINTL& p : points) out << '(' << p.x << ',' << p.y << ')';
+        for (const POINTL& p : points)
+            out << '(' << p.x << ',' << p.y << ')';
     }
-    if (!text.empty() || op == "charStringAt") out << " \"" << encodeUtf8(text) << '"';
+    if (!text.empty() || op == "charStringAt")
+        out << " \"" << encodeUtf8(text) << '"';
     return out.str();
 }
 
 RecordingDevice::RecordingDevice(SIZEL pageSize, GlyphMetrics& metrics)
     : pageSize_(pageSize), metrics_(metrics) {}
 
-void RecordingDevice::record(RecordedCall call) { calls_.push_back(std::move(call)); }
+void RecordingDevice::record(RecordedCall call) {
+    calls_.push_back(std::move(call));
+}
 
 const FATTRS& RecordingDevice::currentFont() const {
     static const FATTRS kDefault = makeOutlineFattrs("Courier");
@@ -37,8 +43,11 @@ const FATTRS* RecordingDevice::font(int32_t lcid) const {
 
 void RecordingDevice::createLogFont(int32_t lcid, const FATTRS& attrs) {
     fonts_[lcid] = attrs;
-    record({"createLogFont", {lcid, attrs.fsSelection, attrs.usCodePage, attrs.fsFontUse}, {},
-            std::string(fixedText(attrs.szFacename)), {}});
+    record({"createLogFont",
+            {lcid, attrs.fsSelection, attrs.usCodePage, attrs.fsFontUse},
+            {},
+            std::string(fixedText(attrs.szFacename)),
+            {}});
 }
 
 void RecordingDevice::setCharSet(int32_t lcid) {
@@ -59,8 +68,10 @@ void RecordingDevice::charAdvances(std::u32string_view text, std::vector<double>
     advances.clear();
     const double em = static_cast<double>(charBox_.cx) / 65536.0;
     const FATTRS& font = currentFont();
-    for (const char32_t c : text) advances.push_back(metrics_.advanceEm(font, c) * em);
-    if (recordQueries_) record({"charAdvances", {}, std::u32string(text), {}, {}});
+    for (const char32_t c : text)
+        advances.push_back(metrics_.advanceEm(font, c) * em);
+    if (recordQueries_)
+        record({"charAdvances", {}, std::u32string(text), {}, {}});
 }
 
 TextBox RecordingDevice::queryTextBox(std::u32string_view text) {
@@ -79,7 +90,8 @@ TextBox RecordingDevice::queryTextBox(std::u32string_view text) {
     box[TXTBOX_TOPRIGHT] = {width, ascent};
     box[TXTBOX_BOTTOMRIGHT] = {width, -descent};
     box[TXTBOX_CONCAT] = {width, 0};
-    if (recordQueries_) record({"queryTextBox", {width}, std::u32string(text), {}, {}});
+    if (recordQueries_)
+        record({"queryTextBox", {width}, std::u32string(text), {}, {}});
     return box;
 }
 
@@ -87,7 +99,9 @@ void RecordingDevice::charStringAt(POINTL point, std::u32string_view text) {
     record({"charStringAt", {point.x, point.y}, std::u32string(text), {}, {}});
 }
 
-void RecordingDevice::setLineEnd(int32_t lineEnd) { record({"setLineEnd", {lineEnd}, {}, {}, {}}); }
+void RecordingDevice::setLineEnd(int32_t lineEnd) {
+    record({"setLineEnd", {lineEnd}, {}, {}, {}});
+}
 
 void RecordingDevice::setLineWidthGeom(int32_t width) {
     record({"setLineWidthGeom", {width}, {}, {}, {}});
@@ -98,19 +112,30 @@ void RecordingDevice::setAreaColor(int32_t colour) {
     record({"setAreaColor", {colour}, {}, {}, {}});
 }
 
-void RecordingDevice::move(POINTL point) { record({"move", {point.x, point.y}, {}, {}, {}}); }
-void RecordingDevice::beginPath() { record({"beginPath", {}, {}, {}, {}}); }
-void RecordingDevice::endPath() { record({"endPath", {}, {}, {}, {}}); }
+void RecordingDevice::move(POINTL point) {
+    record({"move", {point.x, point.y}, {}, {}, {}});
+}
+void RecordingDevice::beginPath() {
+    record({"beginPath", {}, {}, {}, {}});
+}
+void RecordingDevice::endPath() {
+    record({"endPath", {}, {}, {}, {}});
+}
 
 void RecordingDevice::polyLine(std::span<const POINTL> points) {
     record({"polyLine", {}, {}, {}, std::vector<POINTL>(points.begin(), points.end())});
 }
 
-void RecordingDevice::fillPath() { record({"fillPath", {}, {}, {}, {}}); }
-void RecordingDevice::strokePath() { record({"strokePath", {}, {}, {}, {}}); }
+void RecordingDevice::fillPath() {
+    record({"fillPath", {}, {}, {}, {}});
+}
+void RecordingDevice::strokePath() {
+    record({"strokePath", {}, {}, {}, {}});
+}
 
 SIZEL RecordingDevice::queryPageSize() {
-    if (recordQueries_) record({"queryPageSize", {}, {}, {}, {}});
+    if (recordQueries_)
+        record({"queryPageSize", {}, {}, {}, {}});
     return pageSize_;
 }
 
@@ -118,8 +143,12 @@ void RecordingDevice::startDocument(std::string_view name) {
     record({"startDocument", {}, decodeLine(name), {}, {}});
 }
 
-void RecordingDevice::newFrame() { record({"newFrame", {}, {}, {}, {}}); }
-void RecordingDevice::abortDocument() { record({"abortDocument", {}, {}, {}, {}}); }
+void RecordingDevice::newFrame() {
+    record({"newFrame", {}, {}, {}, {}});
+}
+void RecordingDevice::abortDocument() {
+    record({"abortDocument", {}, {}, {}, {}});
+}
 
 SpoolResult RecordingDevice::endDocument() {
     record({"endDocument", {}, {}, {}, {}});
@@ -132,14 +161,16 @@ SpoolResult RecordingDevice::endDocument() {
 std::vector<RecordedCall> RecordingDevice::callsNamed(std::string_view op) const {
     std::vector<RecordedCall> out;
     for (const RecordedCall& c : calls_)
-        if (c.op == op) out.push_back(c);
+        if (c.op == op)
+            out.push_back(c);
     return out;
 }
 
 std::size_t RecordingDevice::count(std::string_view op) const {
     std::size_t n = 0;
     for (const RecordedCall& c : calls_)
-        if (c.op == op) ++n;
+        if (c.op == op)
+            ++n;
     return n;
 }
 

@@ -13,11 +13,11 @@
 namespace quillet {
 
 struct RecordedCall {
-    std::string op;             // "createLogFont", "charStringAt", "newFrame", ...
-    std::vector<int64_t> args;  // numbers in the order the call takes them
-    std::u32string text;        // the text drawn or measured
-    std::string face;           // face name for createLogFont
-    std::vector<POINTL> points; // polyline points
+    std::string op;              // "createLogFont", "charStringAt", "newFrame", ...
+    std::vector<int64_t> args;   // numbers in the order the call takes them
+    std::u32string text;         // the text drawn or measured
+    std::string face;            // face name for createLogFont
+    std::vector<POINTL> points;  // polyline points
     std::string toString() const;
 };
 

@@ -38,7 +38,7 @@ void drawSheetField(SheetFields& f, FieldKind kind, int32_t leftX, int32_t baseY
 
 // The state of one running job: its records, its device, its file and the text flow.
 class PrintJob {
-  public:
+public:
     PrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock, LineReader& file,
              const ProgressCallback& progress)
         : job_(job),
@@ -54,7 +54,7 @@ class PrintJob {
 
     JobOutcome run();
 
-  private:
+private:
     void resetPass();
     int fillBody(bool countOnly, int32_t bottomEnabled);
     void chooseEdgeSet();

@@ -8,7 +8,7 @@
 namespace quillet {
 
 class CupsPrinterDevice : public PrinterDevice {
-  public:
+public:
     CupsPrinterDevice(const PRQINFO3& queue, std::shared_ptr<PasswordPrompt> prompt);
 
     std::vector<HCINFO> hardcopyCaps() override { return forms_; }
@@ -22,7 +22,7 @@ class CupsPrinterDevice : public PrinterDevice {
     // The options a job on this queue carries: the stored ones the queue supports.
     const JobOptions& jobOptions() const { return options_; }
 
-  private:
+private:
     void readCapabilities();
     std::string mediaKeywordOf(const HCINFO& form) const;
 

@@ -25,7 +25,7 @@ void putText(std::vector<uint8_t>& out, const std::string& text) {
 
 // Reads the general data front to back, never past its end.
 class Reader {
-  public:
+public:
     explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     bool u16(std::size_t& value) {
@@ -56,7 +56,7 @@ class Reader {
     }
     bool atEnd() const { return pos_ == bytes_.size(); }
 
-  private:
+private:
     std::span<const uint8_t> bytes_;
     std::size_t pos_ = 0;
 };

@@ -39,7 +39,7 @@ struct JobOptionModel {
 };
 
 class JobPropertiesEditor {
-  public:
+public:
     virtual ~JobPropertiesEditor() = default;
     // Edits the current values in place; false when the user cancels.
     virtual bool edit(JobOptionModel& model) = 0;

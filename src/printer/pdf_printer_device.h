@@ -10,7 +10,7 @@ namespace quillet {
 inline constexpr const char* kOutputFolderOption = "output-folder";
 
 class PdfPrinterDevice : public PrinterDevice {
-  public:
+public:
     explicit PdfPrinterDevice(const PRQINFO3& queue);
 
     std::vector<HCINFO> hardcopyCaps() override { return forms_; }
@@ -21,7 +21,7 @@ class PdfPrinterDevice : public PrinterDevice {
                                                std::string& error) override;
     std::string unavailableReason() const override { return {}; }
 
-  private:
+private:
     JobOptions options_;
     std::vector<HCINFO> forms_;
 };

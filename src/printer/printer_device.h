@@ -15,7 +15,7 @@ namespace quillet {
 class FontLibrary;
 
 class PrinterDevice {
-  public:
+public:
     virtual ~PrinterDevice() = default;
 
     // Never null. A queue that cannot be reached gives a device without forms whose jobs

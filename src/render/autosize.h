@@ -23,8 +23,8 @@ struct AutoSizeOutcome {
 
 // Lowers fontinfo.fxPointSize from 24 points until every line fits xRight - xLeft.
 // Fails, leaving 1 point, when a line does not fit even at 1 point.
-AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options,
-                            FONTDLG& fontinfo, int32_t xLeft, int32_t xRight, LineReader& file);
+AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options, FONTDLG& fontinfo,
+                            int32_t xLeft, int32_t xRight, LineReader& file);
 
 // The whole run: open the file, clamp the geometry, an abandoned "AutoSize" document, fit.
 AutoSizeOutcome runAutoSize(OptionsRecord& options, FONTDLG& fontinfo, PageGeometry& geometry,

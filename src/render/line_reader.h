@@ -12,7 +12,7 @@ namespace quillet {
 inline constexpr std::size_t kMaxLineBytes = 255;
 
 class LineReader {
-  public:
+public:
     // Opens path for reading. On failure returns null and sets error to a readable reason
     // ("No such file or directory", "Is a directory", ...).
     static std::unique_ptr<LineReader> open(const std::string& path, std::string& error);
@@ -29,7 +29,7 @@ class LineReader {
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader();
 
-  private:
+private:
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };

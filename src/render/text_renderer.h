@@ -20,8 +20,8 @@ struct TextFlow {
 
 struct RenderContext {
     PresentationSpace& ps;
-    OptionsRecord& options;  // reads oneSided, lineNumbers, wrapLines; advances pageNumber
-    const FONTDLG& fontinfo; // body font: fAttrs and fxPointSize
+    OptionsRecord& options;   // reads oneSided, lineNumbers, wrapLines; advances pageNumber
+    const FONTDLG& fontinfo;  // body font: fAttrs and fxPointSize
     TextFlow& flow;
 };
 
@@ -31,11 +31,11 @@ inline constexpr int kTextEnded = 0;
 // position): the job refuses it rather than looping.
 inline constexpr int kAreaUnusable = -1;
 
-int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
-                 int32_t yTop, LineReader& file, bool countOnly);
+int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
+                 LineReader& file, bool countOnly);
 
-int fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
-                  int32_t yTop, LineReader& file, bool countOnly);
+int fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
+                  LineReader& file, bool countOnly);
 
 // The prefix the renderer puts before a line: "%5d " for a number, six blanks for a
 // continuation. Shared with AutoSize, which measures lines the same way.

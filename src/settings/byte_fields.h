@@ -12,7 +12,7 @@
 namespace quillet {
 
 class ByteWriter {
-  public:
+public:
     explicit ByteWriter(std::size_t size, std::size_t base = 0) : bytes_(size, 0), base_(base) {}
 
     template <std::integral T>
@@ -34,7 +34,7 @@ class ByteWriter {
     void setBase(std::size_t base) { base_ = base; }
     std::vector<uint8_t> take() { return std::move(bytes_); }
 
-  private:
+private:
     void put(std::size_t at, uint8_t byte) {
         if (base_ + at < bytes_.size())
             bytes_[base_ + at] = byte;
@@ -45,7 +45,7 @@ class ByteWriter {
 };
 
 class ByteReader {
-  public:
+public:
     explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     template <std::integral T>
@@ -72,7 +72,7 @@ class ByteReader {
     void setBase(std::size_t base) { base_ = base; }
     bool ok() const { return ok_; }
 
-  private:
+private:
     uint8_t get(std::size_t at) {
         if (base_ + at >= bytes_.size()) {
             ok_ = false;

@@ -14,7 +14,7 @@ constexpr std::size_t kMarginBufferSize = kMarginTextMax + 1;
 // Reads single keys of the application; whatever cannot be used is noted and comes back
 // as missing.
 class ProfileReader {
-  public:
+public:
     ProfileReader(const ProfileStore& store, ProfileNotes* notes) : store_(store), notes_(notes) {}
 
     std::optional<StoredBytes> exactData(std::string_view key, std::size_t size) {
@@ -68,7 +68,7 @@ class ProfileReader {
         return *text;
     }
 
-  private:
+private:
     std::optional<StoredBytes> dataOf(std::string_view key, std::size_t size) {
         auto bytes = store_.readData(kProfileApp, key, size);
         if (!bytes)

@@ -11,7 +11,7 @@ namespace {
 
 // Writes single keys of the application, remembering the first one the store refused.
 class ProfileWriter {
-  public:
+public:
     explicit ProfileWriter(ProfileStore& store) : store_(store) {}
 
     void text(std::string_view key, std::string_view value) {
@@ -31,7 +31,7 @@ class ProfileWriter {
 
     const std::string& failure() const { return failure_; }
 
-  private:
+private:
     void check(std::string_view key, bool done) {
         if (!done && failure_.empty())
             failure_ = "could not store \"" + std::string(key) + "\"";

@@ -232,15 +232,18 @@ struct MarginTexts {
 template <std::size_t N>
 void setFixedText(char (&buffer)[N], std::string_view text) {
     const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-    for (std::size_t i = 0; i < n; ++i) buffer[i] = text[i];
-    for (std::size_t i = n; i < N; ++i) buffer[i] = '\0';
+    for (std::size_t i = 0; i < n; ++i)
+        buffer[i] = text[i];
+    for (std::size_t i = n; i < N; ++i)
+        buffer[i] = '\0';
 }
 
 // The text of a fixed buffer up to its first zero, never past the buffer's end.
 template <std::size_t N>
 std::string_view fixedText(const char (&buffer)[N]) {
     std::size_t n = 0;
-    while (n < N && buffer[n] != '\0') ++n;
+    while (n < N && buffer[n] != '\0')
+        ++n;
     return std::string_view(buffer, n);
 }
 

@@ -18,7 +18,7 @@
 namespace quillet {
 
 class DialogFixture : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         open();

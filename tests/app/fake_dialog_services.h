@@ -19,7 +19,7 @@ struct ShownMessage {
 };
 
 class FakeDialogServices : public DialogServices {
-  public:
+public:
     std::deque<std::optional<QString>> files;
     std::deque<std::optional<FontChoice>> fonts;
     // Picks the entry to confirm from the names shown; nothing for Cancel.
@@ -55,7 +55,7 @@ class FakeDialogServices : public DialogServices {
         return next(passwords);
     }
 
-  private:
+private:
     template <typename T>
     static std::optional<T> next(std::deque<std::optional<T>>& answers) {
         if (answers.empty() || !answers.front().has_value()) {

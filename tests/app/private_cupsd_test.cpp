@@ -10,7 +10,7 @@ namespace {
 constexpr int kJobTimeoutMs = 60000;
 
 class PrivateCupsd : public DialogFixture {
-  protected:
+protected:
     void SetUp() override {
         if (std::getenv("CUPS_SERVER") == nullptr) {
             GTEST_SKIP() << "no private print server (scripts/test.sh starts one)";

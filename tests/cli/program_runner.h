@@ -20,7 +20,7 @@ inline const std::string kQuilletPrint = QUILLET_BINARY_DIR "/quillet-print";
 
 // A fresh temporary folder, removed with everything in it.
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string name = (std::filesystem::temp_directory_path() / "quillet-cli-XXXXXX").string();
         if (::mkdtemp(name.data()) != nullptr)
@@ -54,7 +54,7 @@ class TempFolder {
         return found;
     }
 
-  private:
+private:
     std::string path_;
 };
 

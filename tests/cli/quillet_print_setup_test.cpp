@@ -84,7 +84,7 @@ TEST(QuilletPrintTerminal, ProgressOnlyOnATerminalAndNotWhenQuiet) {
 
 // The private print server of scripts/test.sh: its queues print into DIR/out/QUEUE.pdf.
 class QuilletPrintCups : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const char* server = std::getenv("CUPS_SERVER");
         if (!server || !*server)

@@ -14,7 +14,7 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 class QuilletPrint : public ::testing::Test {
-  protected:
+protected:
     RunResult run(const std::vector<std::string>& args, const std::string& input = {}) {
         return runQuilletPrint(args, folder.path(), input);
     }

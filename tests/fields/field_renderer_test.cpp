@@ -58,7 +58,7 @@ std::vector<Drawn> drawnTexts(const RecordingDevice& device) {
 }
 
 class FieldRenderer : public ::testing::Test {
-  protected:
+protected:
     FieldRenderer() { std::memset(&options, 0, sizeof options); }
 
     std::vector<Drawn> draw(FieldKind kind, FieldSizeSet sizeSet, int32_t leftX = kLeftX,

@@ -11,7 +11,7 @@ namespace quillet {
 namespace {
 
 class FieldVariables : public ::testing::Test {
-  protected:
+protected:
     FieldVariables() {
         std::memset(&options, 0, sizeof options);
         setFixedText(options.fileName, "C:\\TEXTS\\NOTES.TXT");

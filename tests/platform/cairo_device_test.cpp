@@ -17,7 +17,7 @@ using testing::TempFolder;
 
 // A sink that keeps its bytes in memory, or fails once a byte budget is used up.
 class MemorySink : public ByteSink {
-  public:
+public:
     struct Log {
         std::string bytes;
         int opened = 0;
@@ -40,7 +40,7 @@ class MemorySink : public ByteSink {
     void cancel() override { log_.cancelled = true; }
     std::string error() const override { return error_; }
 
-  private:
+private:
     Log& log_;
     std::size_t budget_;
     std::string error_;
@@ -59,7 +59,7 @@ HCINFO a4Form() {
 }
 
 class CairoDeviceTest : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<CairoDevice> memoryDevice(std::size_t budget = std::string::npos) {
         return std::make_unique<CairoDevice>(
             a4Form(), fonts, [this, budget] { return std::make_unique<MemorySink>(log, budget); });

@@ -21,7 +21,7 @@ struct ResolveCase {
 };
 
 class FontResolveTest : public ::testing::TestWithParam<ResolveCase> {
-  protected:
+protected:
     FontLibrary fonts;
 };
 

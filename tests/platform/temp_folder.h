@@ -10,7 +10,7 @@
 namespace quillet::testing {
 
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "quillet-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr)
@@ -34,7 +34,7 @@ class TempFolder {
         return n;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -17,7 +17,7 @@
 namespace quillet::testing {
 
 class TempFile {
-  public:
+public:
     explicit TempFile(const std::string& content) {
         char name[] = "/tmp/quillet-job-XXXXXX";
         const int fd = ::mkstemp(name);
@@ -28,7 +28,7 @@ class TempFile {
     ~TempFile() { std::remove(path_.c_str()); }
     const std::string& path() const { return path_; }
 
-  private:
+private:
     std::string path_;
 };
 

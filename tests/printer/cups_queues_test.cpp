@@ -34,7 +34,7 @@ PRQINFO3 queueNamed(const std::string& name) {
 }
 
 class JobList {
-  public:
+public:
     explicit JobList(const std::string& queue) {
         count_ = std::max(
             0, cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs_, queue.c_str(), 0, CUPS_WHICHJOBS_ALL));
@@ -44,7 +44,7 @@ class JobList {
     JobList& operator=(const JobList&) = delete;
     std::span<const cups_job_t> jobs() const { return {jobs_, static_cast<std::size_t>(count_)}; }
 
-  private:
+private:
     cups_job_t* jobs_ = nullptr;
     int count_ = 0;
 };
@@ -63,7 +63,7 @@ ipp_jstate_t waitForJobEnd(const std::string& queue, int jobId) {
 }
 
 class CupsQueues : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { QUILLET_NEEDS_CUPS_SERVER(); }
 
     // A job device on the queue's current form, or null with the reason in error.
@@ -182,7 +182,7 @@ TEST_F(CupsQueues, StoppedRejectingOrMissingQueueIsAFailureWithTheReason) {
 }
 
 class ScriptedEditor : public JobPropertiesEditor {
-  public:
+public:
     explicit ScriptedEditor(bool apply) : apply_(apply) {}
     bool edit(JobOptionModel& model) override {
         seen = model;
@@ -192,7 +192,7 @@ class ScriptedEditor : public JobPropertiesEditor {
     }
     JobOptionModel seen;
 
-  private:
+private:
     bool apply_;
 };
 

@@ -85,7 +85,7 @@ TEST(FormsFromMedia, SelectionElseDefaultIsCurrent) {
 }
 
 class FixedFormsDevice : public PrinterDevice {
-  public:
+public:
     explicit FixedFormsDevice(std::vector<HCINFO> forms) : forms_(std::move(forms)) {}
     std::vector<HCINFO> hardcopyCaps() override { return forms_; }
     std::unique_ptr<PrintDevice> openJobDevice(const HCINFO&, std::shared_ptr<FontLibrary>,
@@ -96,7 +96,7 @@ class FixedFormsDevice : public PrinterDevice {
     }
     std::string unavailableReason() const override { return {}; }
 
-  private:
+private:
     std::vector<HCINFO> forms_;
 };
 

@@ -14,7 +14,7 @@ namespace quillet {
 namespace {
 
 class ScriptedEditor : public JobPropertiesEditor {
-  public:
+public:
     explicit ScriptedEditor(std::function<bool(JobOptionModel&)> script)
         : script_(std::move(script)) {}
     bool edit(JobOptionModel& model) override {
@@ -23,7 +23,7 @@ class ScriptedEditor : public JobPropertiesEditor {
     }
     JobOptionModel seen;
 
-  private:
+private:
     std::function<bool(JobOptionModel&)> script_;
 };
 

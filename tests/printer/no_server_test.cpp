@@ -15,7 +15,7 @@ namespace {
 
 // Points libcups on this thread at a socket nobody listens on.
 class UnreachableServer : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { cupsSetServer("/nonexistent/quillet-test/cups.sock"); }
     void TearDown() override { cupsSetServer(nullptr); }
 };
@@ -62,7 +62,7 @@ TEST(CupsJobSink, EmptyDocumentIsNotReportedAsPrinted) {
 }
 
 class CountingPrompt : public PasswordPrompt {
-  public:
+public:
     explicit CountingPrompt(std::optional<std::string> answer) : answer_(std::move(answer)) {}
     std::optional<std::string> ask(const std::string& prompt) override {
         ++asks;
@@ -72,7 +72,7 @@ class CountingPrompt : public PasswordPrompt {
     int asks = 0;
     std::string lastPrompt;
 
-  private:
+private:
     std::optional<std::string> answer_;
 };
 

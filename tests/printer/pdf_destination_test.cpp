@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PdfDestination : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
                   ("quillet-pdf-" + std::to_string(::getpid()) + "-" +

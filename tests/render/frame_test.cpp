@@ -14,7 +14,7 @@ namespace {
 constexpr SIZEL kPage{20000, 28000};
 
 class Frame : public ::testing::Test {
-  protected:
+protected:
     std::vector<std::string> callLog() const {
         std::vector<std::string> log;
         for (const RecordedCall& call : device.calls())

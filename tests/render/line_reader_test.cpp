@@ -13,7 +13,7 @@ using testing::TempFolder;
 using testing::writeWholeFile;
 
 class LineReaderTest : public ::testing::Test {
-  protected:
+protected:
     std::vector<std::string> readAll(const std::string& content) {
         const std::string path = folder.file("input.txt");
         writeWholeFile(path, content);

@@ -10,7 +10,7 @@
 namespace quillet::testing {
 
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quillet-render-XXXXXX").string();
@@ -35,7 +35,7 @@ class TempFolder {
         return n;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -29,7 +29,7 @@ constexpr int32_t bottomForLines(int lines) {
 }
 
 class TextRendererTest : public ::testing::Test {
-  protected:
+protected:
     TextRendererTest() {
         options.oneSided = 1;
         options.pageNumber = 1;

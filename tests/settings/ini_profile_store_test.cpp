@@ -43,7 +43,7 @@ std::vector<std::string> keysOf(const IniProfileStore& store, std::string_view a
 }
 
 class IniProfileStoreTest : public ::testing::Test {
-  protected:
+protected:
     // Writes one text value and saves it.
     void saveText(std::string_view key, std::string_view text) {
         IniProfileStore store;

@@ -80,7 +80,7 @@ std::vector<std::string> storedKeys(const ContentsProfileStore& store) {
 }
 
 class ProfileTest : public ::testing::Test {
-  protected:
+protected:
     IniProfileStore reopened() {
         IniProfileStore store;
         EXPECT_TRUE(store.open(path).ok);

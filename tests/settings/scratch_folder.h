@@ -11,7 +11,7 @@
 namespace quillet::test {
 
 class ScratchFolder {
-  public:
+public:
     ScratchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quillet-h1-XXXXXX").string();
@@ -34,7 +34,7 @@ class ScratchFolder {
         return n;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -1,0 +1,98 @@
+// Prints a text file to PDF through the full job (both passes) and times it, then times
+// AutoSize on the same file. Prints the figures and the peak resident memory.
+//
+//   job_bench FILE OUT.pdf [one|two]
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/cairo_device.h"
+#include "platform/clock.h"
+#include "platform/file_sink.h"
+#include "platform/font_library.h"
+#include "print/page_geometry.h"
+#include "print/print_job.h"
+#include "render/autosize.h"
+
+namespace {
+
+using namespace quillet;
+
+HCINFO a4() {
+    HCINFO form{};
+    setFixedText(form.szFormname, "A4");
+    form.cx = 210;
+    form.cy = 297;
+    form.xLeftClip = 5;
+    form.yBottomClip = 5;
+    form.xRightClip = 205;
+    form.yTopClip = 292;
+    form.flAttributes = HCAPS_CURRENT;
+    return form;
+}
+
+JobSnapshot benchJob(const std::string& path, bool oneSided) {
+    JobSnapshot job;
+    job.options.oneSided = oneSided;
+    job.options.lineNumbers = 1;
+    setFixedText(job.options.fileName, path);
+    setFixedText(job.options.titleSpec, "l{%f}, C{%d %t}, r{Page %p/%P}");
+    job.fontinfo.fAttrs = makeOutlineFattrs("Courier");
+    job.fontinfo.fxPointSize = 7 * 65536;
+    const GeometryResult geometry = computePageGeometry(
+        MarginTexts{"1.00 cm", "1.00 cm", "1.00 cm", "1.00 cm"}, a4(), job.geometry);
+    if (!geometry.ok)
+        std::fprintf(stderr, "%s\n", geometry.error.c_str());
+    return job;
+}
+
+std::unique_ptr<CairoDevice> pdfDevice(const std::string& out) {
+    return std::make_unique<CairoDevice>(a4(), std::make_shared<FontLibrary>(),
+                                         [out] { return std::make_unique<FileSink>(out, true); });
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+long peakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: job_bench FILE OUT.pdf [one|two]\n");
+        return 2;
+    }
+    const std::string path = argv[1], out = argv[2];
+    const bool oneSided = argc > 3 && std::string(argv[3]) == "one";
+
+    JobSnapshot job = benchJob(path, oneSided);
+    auto start = std::chrono::steady_clock::now();
+    auto device = pdfDevice(out);
+    const JobOutcome outcome = runPrintJob(job, *device, SystemClock(), {});
+    const double jobSeconds = secondsSince(start);
+    if (!outcome.ok) {
+        std::fprintf(stderr, "job failed: %s\n", outcome.error.c_str());
+        return 1;
+    }
+
+    JobSnapshot fit = benchJob(path, oneSided);
+    start = std::chrono::steady_clock::now();
+    auto fitDevice = pdfDevice(out + ".autosize");
+    const AutoSizeOutcome size = runAutoSize(fit.options, fit.fontinfo, fit.geometry, *fitDevice);
+    const double fitSeconds = secondsSince(start);
+
+    std::printf(
+        "job_seconds %.3f\npages %d\nautosize_seconds %.3f\nautosize_points %d\n"
+        "peak_rss_kib %ld\n",
+        jobSeconds, outcome.pageCount, fitSeconds, size.points, peakKiB());
+    return 0;
+}
