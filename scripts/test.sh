@@ -20,11 +20,11 @@ if [ -x scripts/cupsd-private.sh ]; then
 fi
 
 status=0
-run_suite() {  # name build-dir cmake-args... ; ctest-args come from CTEST_ARGS
+run_suite() {  # name build-dir cmake-args... ; ctest args from CTEST_ARGS, ninja targets from TARGETS
   local name=$1 dir=$2; shift 2
   echo "=== $name"
   cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
-  ninja -C "$dir" -j"$jobs" >"$dir.build.log" 2>&1 || { tail -60 "$dir.build.log"; return 1; }
+  ninja -C "$dir" -j"$jobs" ${TARGETS:-} >"$dir.build.log" 2>&1 || { tail -n 60 "$dir.build.log"; return 1; }
   (cd "$dir" && ctest --output-on-failure -j"$jobs" ${CTEST_ARGS:-})
 }
 
@@ -39,14 +39,17 @@ CTEST_ARGS="-LE app" run_suite "tests under ASan+UBSan" build/asan -DQUILLET_BUI
 
 # The suppressions cover only Qt's own hand-over of queued calls between threads.
 export TSAN_OPTIONS=halt_on_error=1:suppressions=$root/tests/app/tsan.supp
-CTEST_ARGS="-R Threads" run_suite "threaded tests under TSan" build/tsan -DQUILLET_BUILD_APP=$app \
+threaded_targets=test_print
+[ $app = ON ] && threaded_targets="$threaded_targets test_app"
+TARGETS=$threaded_targets CTEST_ARGS="-R Threads" run_suite "threaded tests under TSan" build/tsan -DQUILLET_BUILD_APP=$app \
   -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=thread || status=1
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
   echo "=== fuzzing (bounded)"
   if CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DQUILLET_FUZZ=ON -DQUILLET_BUILD_TESTS=OFF \
        -DQUILLET_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=address,undefined \
-       >build/fuzz.configure.log 2>&1 && ninja -C build/fuzz -j"$jobs" >build/fuzz.build.log 2>&1; then
+       >build/fuzz.configure.log 2>&1 &&
+     ninja -C build/fuzz -j"$jobs" $(basename -s .cpp fuzz/*.cpp) >build/fuzz.build.log 2>&1; then
     for f in fuzz/*.cpp; do
       name=$(basename "$f" .cpp)
       corpus=fuzz/corpus/$name
@@ -54,14 +57,14 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
       [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
       if ! (cd "$work" && "$root/build/fuzz/$name" -max_total_time=${QUILLET_FUZZ_SECONDS:-30} \
               -rss_limit_mb=2048 "$work" >"$root/build/$name.log" 2>&1); then
-        tail -40 "build/$name.log"; status=1
+        tail -n 40 "build/$name.log"; status=1
       else
         echo "$name: $(grep -E '^Done|#[0-9]+.*DONE' "build/$name.log" | tail -1)"
       fi
       rm -rf "$work"
     done
   else
-    tail -40 build/fuzz.build.log build/fuzz.configure.log; status=1
+    tail -n 40 build/fuzz.configure.log build/fuzz.build.log; status=1
   fi
 fi
 

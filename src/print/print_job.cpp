@@ -41,11 +41,9 @@ class PrintJob {
 public:
     PrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock, LineReader& file,
              const ProgressCallback& progress)
-        : job_(job),
-          opt_(job.options),
+        : opt_(job.options),
           geo_(job.geometry),
           device_(device),
-          clock_(clock),
           file_(file),
           progress_(progress),
           render_{device, job.options, job.fontinfo, flow_},
@@ -67,11 +65,9 @@ private:
     void report(JobProgress::Phase phase);
     JobOutcome fail(std::string error);
 
-    JobSnapshot& job_;
     OptionsRecord& opt_;
     PageGeometry& geo_;
     PrintDevice& device_;
-    const Clock& clock_;
     LineReader& file_;
     const ProgressCallback& progress_;
     TextFlow flow_;
