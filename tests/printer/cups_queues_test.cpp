@@ -1,6 +1,8 @@
 // Against the private test server of scripts/cupsd-private.sh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -136,8 +138,11 @@ TEST_F(CupsQueues, JobSpoolsAndArrivesAsPdf) {
 }
 
 TEST_F(CupsQueues, AbortedDocumentPrintsNothing) {
+    // Other tests print on this queue too: look only at jobs made after this point.
+    int lastJobBefore = 0;
+    for (const cups_job_t& j : JobList("QuilletTwo").jobs())
+        lastJobBefore = std::max(lastJobBefore, j.id);
     const fs::path output = testing::cupsOutputFolder() / "QuilletTwo.pdf";
-    fs::remove(output);
     std::string error;
     auto job = openJob("QuilletTwo", error);
     ASSERT_TRUE(job) << error;
@@ -152,10 +157,13 @@ TEST_F(CupsQueues, AbortedDocumentPrintsNothing) {
     job.reset();
     const JobList list("QuilletTwo");
     for (const cups_job_t& j : list.jobs()) {
+        if (j.id <= lastJobBefore)
+            continue;
         EXPECT_GE(j.state, IPP_JSTATE_CANCELED) << "job " << j.id << " still queued";
         EXPECT_NE(j.state, IPP_JSTATE_COMPLETED) << "job " << j.id << " was printed";
     }
-    EXPECT_FALSE(fs::exists(output));
+    if (fs::exists(output))
+        EXPECT_EQ(testing::pdfText(output).find("never printed"), std::string::npos);
 }
 
 TEST_F(CupsQueues, StoppedRejectingOrMissingQueueIsAFailureWithTheReason) {
