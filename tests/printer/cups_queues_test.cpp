@@ -162,8 +162,9 @@ TEST_F(CupsQueues, AbortedDocumentPrintsNothing) {
         EXPECT_GE(j.state, IPP_JSTATE_CANCELED) << "job " << j.id << " still queued";
         EXPECT_NE(j.state, IPP_JSTATE_COMPLETED) << "job " << j.id << " was printed";
     }
-    if (fs::exists(output))
+    if (fs::exists(output)) {
         EXPECT_EQ(testing::pdfText(output).find("never printed"), std::string::npos);
+    }
 }
 
 TEST_F(CupsQueues, StoppedRejectingOrMissingQueueIsAFailureWithTheReason) {
