@@ -81,23 +81,12 @@ void CairoDevice::charAdvances(std::u32string_view text, std::vector<double>& ad
 }
 
 int32_t CairoDevice::descentOf(const FATTRS& attrs) {
-    const double em = static_cast<double>(charBox_.cy) / 65536.0;
-    return static_cast<int32_t>(fonts_->descenderEm(attrs) * em);
+    return textDescent(charBox_, fonts_->descenderEm(attrs));
 }
 
 TextBox CairoDevice::queryTextBox(std::u32string_view text) {
     charAdvances(text, advances_);
-    const int32_t width = textWidthFromAdvances(advances_);
-    const double em = static_cast<double>(charBox_.cy) / 65536.0;
-    const int32_t descent = descentOf(currentAttrs());
-    const int32_t ascent = static_cast<int32_t>(em) - descent;
-    TextBox box;
-    box[TXTBOX_TOPLEFT] = {0, ascent};
-    box[TXTBOX_BOTTOMLEFT] = {0, -descent};
-    box[TXTBOX_TOPRIGHT] = {width, ascent};
-    box[TXTBOX_BOTTOMRIGHT] = {width, -descent};
-    box[TXTBOX_CONCAT] = {width, 0};
-    return box;
+    return textBoxFor(advances_, charBox_, fonts_->descenderEm(currentAttrs()));
 }
 
 void CairoDevice::charStringAt(POINTL point, std::u32string_view text) {

@@ -50,4 +50,11 @@ public:
 // The width a text box reports for a run of advances: their sum in order, cut toward zero.
 int32_t textWidthFromAdvances(std::span<const double> advances);
 
+// How far the text box reaches below the baseline at a character box, in whole units.
+int32_t textDescent(SIZEF charBox, double descenderEm);
+
+// The five points of the text box of a run of advances, relative to its baseline start.
+// Every device builds its boxes here, so all measure alike.
+TextBox textBoxFor(std::span<const double> advances, SIZEF charBox, double descenderEm);
+
 }  // namespace quillet

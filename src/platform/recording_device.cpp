@@ -80,18 +80,9 @@ TextBox RecordingDevice::queryTextBox(std::u32string_view text) {
     recordQueries_ = false;
     charAdvances(text, advances);
     recordQueries_ = was;
-    const int32_t width = textWidthFromAdvances(advances);
-    const double em = static_cast<double>(charBox_.cy) / 65536.0;
-    const auto descent = static_cast<int32_t>(metrics_.descenderEm(currentFont()) * em);
-    const auto ascent = static_cast<int32_t>(em) - descent;
-    TextBox box;
-    box[TXTBOX_TOPLEFT] = {0, ascent};
-    box[TXTBOX_BOTTOMLEFT] = {0, -descent};
-    box[TXTBOX_TOPRIGHT] = {width, ascent};
-    box[TXTBOX_BOTTOMRIGHT] = {width, -descent};
-    box[TXTBOX_CONCAT] = {width, 0};
+    const TextBox box = textBoxFor(advances, charBox_, metrics_.descenderEm(currentFont()));
     if (recordQueries_)
-        record({"queryTextBox", {width}, std::u32string(text), {}, {}});
+        record({"queryTextBox", {box[TXTBOX_BOTTOMRIGHT].x}, std::u32string(text), {}, {}});
     return box;
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/file_sink.h"
 #include "platform/recording_device.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quillet {
 namespace {

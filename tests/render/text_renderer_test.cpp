@@ -7,7 +7,7 @@
 #include "platform/font_library.h"
 #include "platform/recording_device.h"
 #include "platform/text_codec.h"
-#include "render/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quillet {
 namespace {

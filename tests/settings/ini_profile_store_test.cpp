@@ -8,14 +8,14 @@
 #include <filesystem>
 
 #include "platform/profile_file_io.h"
-#include "settings/scratch_folder.h"
+#include "support/temp_folder.h"
 
 namespace quillet {
 namespace {
 
-using test::readWholeFile;
-using test::ScratchFolder;
-using test::writeWholeFile;
+using testing::readWholeFile;
+using testing::TempFolder;
+using testing::writeWholeFile;
 using namespace std::string_literals;
 
 constexpr std::string_view kApp = "Quillet/2";
@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(store.close().ok);
     }
 
-    ScratchFolder folder;
+    TempFolder folder;
     std::string path = folder.file("QUILLET.INI");
 };
 

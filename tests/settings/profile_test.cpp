@@ -8,13 +8,13 @@
 #include "platform/ini_profile_store.h"
 #include "platform/memory_profile_store.h"
 #include "settings/record_codec.h"
-#include "settings/scratch_folder.h"
+#include "support/temp_folder.h"
 
 namespace quillet {
 namespace {
 
-using test::ScratchFolder;
-using test::writeWholeFile;
+using testing::TempFolder;
+using testing::writeWholeFile;
 
 constexpr std::string_view kApp = "Quillet/2";
 
@@ -87,7 +87,7 @@ protected:
         return store;
     }
 
-    ScratchFolder folder;
+    TempFolder folder;
     std::string path = folder.file("QUILLET.INI");
 };
 
@@ -269,7 +269,7 @@ TEST_F(ProfileTest, UnusableValuesCountAsMissing) {
 
 TEST_F(ProfileTest, AGarbledFileIsReportedAndLoadsAsFarAsItCan) {
     ASSERT_TRUE(saveProfile(savedState(), path).ok);
-    std::string text = test::readWholeFile(path);
+    std::string text = testing::readWholeFile(path);
     const std::size_t options = text.find("options = data ");
     ASSERT_NE(options, std::string::npos);
     text.replace(options + 15, 2, "zz");

@@ -1,4 +1,4 @@
-// A fresh folder for one test, removed with everything in it, and whole-file helpers.
+// A fresh folder under the system's temporary folder, removed with everything in it.
 #pragma once
 
 #include <stdlib.h>
@@ -8,28 +8,29 @@
 #include <iterator>
 #include <string>
 
-namespace quillet::test {
+namespace quillet::testing {
 
-class ScratchFolder {
+class TempFolder {
 public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quillet-h1-XXXXXX").string();
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillet-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr)
             path_ = pattern;
     }
-    ~ScratchFolder() {
+    ~TempFolder() {
         std::error_code ignored;
         if (!path_.empty())
             std::filesystem::remove_all(path_, ignored);
     }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
     std::string file(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
     std::size_t entryCount() const {
         std::size_t n = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(path_))
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path_))
             ++n;
         return n;
     }
@@ -48,4 +49,4 @@ inline void writeWholeFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-}  // namespace quillet::test
+}  // namespace quillet::testing
