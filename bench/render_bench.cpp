@@ -17,15 +17,7 @@ namespace {
 using namespace quillet;
 
 HCINFO a4Form() {
-    HCINFO form{};
-    setFixedText(form.szFormname, "A4");
-    form.cx = 210;
-    form.cy = 297;
-    form.xLeftClip = 5;
-    form.yBottomClip = 5;
-    form.xRightClip = 205;
-    form.yTopClip = 292;
-    return form;
+    return makeForm("A4", 210, 297, 5, 5, 205, 292);
 }
 
 long peakResidentKilobytes() {

@@ -125,6 +125,10 @@ struct HCINFO {
 };
 
 static_assert(sizeof(HCINFO) == 68);
+
+// A form of cx by cy mm printable from (xLeftClip, yBottomClip) to (xRightClip, yTopClip).
+HCINFO makeForm(std::string_view name, int32_t cx, int32_t cy, int32_t xLeftClip,
+                int32_t yBottomClip, int32_t xRightClip, int32_t yTopClip);
 static_assert(offsetof(HCINFO, cx) == 32);
 static_assert(offsetof(HCINFO, cy) == 36);
 static_assert(offsetof(HCINFO, xLeftClip) == 40);

@@ -10,15 +10,7 @@ namespace {
 
 // A4 printable from (5, 6) to (204, 290) mm.
 HCINFO a4() {
-    HCINFO form{};
-    setFixedText(form.szFormname, "A4");
-    form.cx = 210;
-    form.cy = 297;
-    form.xLeftClip = 5;
-    form.yBottomClip = 6;
-    form.xRightClip = 204;
-    form.yTopClip = 290;
-    return form;
+    return makeForm("A4", 210, 297, 5, 6, 204, 290);
 }
 
 TEST(JobSettings, WithoutProfileThePrinterMinimumMarginsApplyUnlessGiven) {

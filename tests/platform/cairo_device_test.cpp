@@ -47,15 +47,7 @@ private:
 };
 
 HCINFO a4Form() {
-    HCINFO form{};
-    setFixedText(form.szFormname, "A4");
-    form.cx = 210;
-    form.cy = 297;
-    form.xLeftClip = 5;
-    form.yBottomClip = 10;
-    form.xRightClip = 205;
-    form.yTopClip = 290;
-    return form;
+    return makeForm("A4", 210, 297, 5, 10, 205, 290);
 }
 
 class CairoDeviceTest : public ::testing::Test {

@@ -10,15 +10,7 @@ namespace {
 
 // A 210 x 297 mm form printable from (4, 8) to (206, 290) mm.
 HCINFO a4Form() {
-    HCINFO form;
-    std::memset(&form, 0, sizeof form);
-    form.cx = 210;
-    form.cy = 297;
-    form.xLeftClip = 4;
-    form.yBottomClip = 8;
-    form.xRightClip = 206;
-    form.yTopClip = 290;
-    return form;
+    return makeForm("", 210, 297, 4, 8, 206, 290);
 }
 
 MarginTexts margins(std::string top, std::string left, std::string right, std::string bottom) {

@@ -140,7 +140,8 @@ TEST_F(CupsQueues, JobSpoolsAndArrivesAsPdf) {
 TEST_F(CupsQueues, AbortedDocumentPrintsNothing) {
     // Other tests print on this queue too: look only at jobs made after this point.
     int lastJobBefore = 0;
-    for (const cups_job_t& j : JobList("QuilletTwo").jobs())
+    const JobList before("QuilletTwo");
+    for (const cups_job_t& j : before.jobs())
         lastJobBefore = std::max(lastJobBefore, j.id);
     const fs::path output = testing::cupsOutputFolder() / "QuilletTwo.pdf";
     std::string error;
