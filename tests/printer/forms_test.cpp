@@ -8,14 +8,7 @@ namespace {
 
 HCINFO form(const char* name, int32_t cx, int32_t cy, int32_t left, int32_t bottom, int32_t right,
             int32_t top, int32_t flags = 0) {
-    HCINFO f{};
-    setFixedText(f.szFormname, name);
-    f.cx = cx;
-    f.cy = cy;
-    f.xLeftClip = left;
-    f.yBottomClip = bottom;
-    f.xRightClip = right;
-    f.yTopClip = top;
+    HCINFO f = makeForm(name, cx, cy, left, bottom, right, top);
     f.flAttributes = flags;
     return f;
 }
