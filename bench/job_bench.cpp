@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/cairo_device.h"
-#include "platform/clock.h"
-#include "platform/file_sink.h"
-#include "platform/font_library.h"
+#include "base/clock.h"
+#include "fonts/font_library.h"
+#include "pdf/cairo_device.h"
+#include "pdf/file_sink.h"
+#include "print/autosize.h"
 #include "print/page_geometry.h"
 #include "print/print_job.h"
-#include "render/autosize.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/cairo_device.h"
-#include "platform/file_sink.h"
+#include "pdf/cairo_device.h"
+#include "pdf/file_sink.h"
 #include "render/text_renderer.h"
 
 namespace {

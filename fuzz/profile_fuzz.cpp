@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/memory_profile_store.h"
-#include "platform/profile_text_format.h"
-#include "settings/profile.h"
-#include "settings/record_codec.h"
+#include "profile/profile.h"
+#include "profile/profile_text_format.h"
+#include "records/record_codec.h"
+#include "support/memory_profile_store.h"
 
 namespace {
 

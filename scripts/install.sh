@@ -13,7 +13,7 @@ packages=(
   poppler-utils
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   xvfb xauth x11-apps imagemagick
-  man-db
+  man-db python3
 )
 
 missing=()

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "print/print_job.h"
-#include "settings/records.h"
+#include "records/records.h"
 
 namespace quillet {
 

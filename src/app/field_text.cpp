@@ -1,7 +1,7 @@
 #include "app/field_text.h"
 
-#include "platform/text_codec.h"
-#include "settings/records.h"
+#include "device/text_codec.h"
+#include "records/records.h"
 
 namespace quillet {
 

@@ -5,7 +5,7 @@
 #include "app/command_rules.h"
 #include "app/control_table.h"
 #include "app/main_dialog.h"
-#include "platform/text_codec.h"
+#include "device/text_codec.h"
 
 namespace quillet {
 

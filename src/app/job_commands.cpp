@@ -14,8 +14,8 @@
 #include "app/control_table.h"
 #include "app/field_text.h"
 #include "app/main_dialog.h"
-#include "platform/clock.h"
-#include "render/autosize.h"
+#include "base/clock.h"
+#include "print/autosize.h"
 
 namespace quillet {
 

@@ -3,8 +3,8 @@
 
 #include "app/main_dialog.h"
 #include "app/qt_dialog_services.h"
-#include "settings/app_state.h"
-#include "settings/profile_keys.h"
+#include "profile/profile_keys.h"
+#include "records/app_state.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -13,7 +13,7 @@
 #include "app/field_text.h"
 #include "app/qt_password_prompt.h"
 #include "printer/printer_device.h"
-#include "settings/profile.h"
+#include "profile/profile.h"
 
 namespace quillet {
 

@@ -9,10 +9,10 @@
 
 #include "app/dialog_builder.h"
 #include "app/dialog_services.h"
-#include "platform/print_device.h"
+#include "device/print_device.h"
 #include "print/job_runner.h"
 #include "print/page_geometry.h"
-#include "settings/app_state.h"
+#include "records/app_state.h"
 
 class QAbstractButton;
 class QLabel;

@@ -6,7 +6,7 @@
 #include "app/control_table.h"
 #include "app/main_dialog.h"
 #include "app/qt_password_prompt.h"
-#include "platform/font_library.h"
+#include "fonts/font_library.h"
 #include "printer/forms.h"
 #include "printer/job_properties.h"
 #include "printer/printer_device.h"

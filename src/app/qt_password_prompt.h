@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/dialog_services.h"
-#include "platform/cups_password.h"
+#include "cups/cups_password.h"
 
 class QThread;
 class QWidget;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "settings/records.h"
+#include "records/records.h"
 
 namespace quillet {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/font_handles.h"
+#include "fonts/font_handles.h"
 
 namespace quillet {
 namespace {

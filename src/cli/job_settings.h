@@ -8,8 +8,8 @@
 #include "cli/cli_options.h"
 #include "print/page_geometry.h"
 #include "print/print_job.h"
-#include "settings/app_state.h"
-#include "settings/records.h"
+#include "records/app_state.h"
+#include "records/records.h"
 
 namespace quillet {
 

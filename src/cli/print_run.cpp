@@ -15,13 +15,13 @@
 #include "cli/printer_list.h"
 #include "cli/progress_line.h"
 #include "cli/usage_text.h"
-#include "platform/font_library.h"
+#include "fonts/font_library.h"
+#include "print/autosize.h"
 #include "printer/job_options.h"
 #include "printer/pdf_printer_device.h"
 #include "printer/printer_device.h"
 #include "printer/queue_list.h"
-#include "render/autosize.h"
-#include "settings/profile.h"
+#include "profile/profile.h"
 
 namespace quillet {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/records.h"
+#include "records/records.h"
 
 namespace quillet {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "device/text_codec.h"
 #include "fields/field_spec.h"
-#include "platform/text_codec.h"
 
 namespace quillet {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
-#include "platform/presentation_space.h"
-#include "settings/records.h"
+#include "base/clock.h"
+#include "device/presentation_space.h"
+#include "records/records.h"
 
 namespace quillet {
 

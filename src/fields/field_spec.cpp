@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/text_codec.h"
+#include "device/text_codec.h"
 
 namespace quillet {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "settings/records.h"
+#include "base/clock.h"
+#include "records/records.h"
 
 namespace quillet {
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include "device/text_codec.h"
 #include "fields/field_spec.h"
-#include "platform/text_codec.h"
 
 namespace quillet {
 namespace {

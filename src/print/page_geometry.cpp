@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/text_codec.h"
+#include "device/text_codec.h"
 
 namespace quillet {
 namespace {

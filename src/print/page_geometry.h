@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/gpi_types.h"
-#include "settings/records.h"
+#include "device/gpi_types.h"
+#include "records/records.h"
 
 namespace quillet {
 

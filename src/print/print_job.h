@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/print_device.h"
+#include "base/clock.h"
+#include "device/print_device.h"
 #include "print/page_geometry.h"
-#include "settings/records.h"
+#include "records/records.h"
 
 namespace quillet {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cups_handles.h"
+#include "cups/cups_handles.h"
 #include "printer/forms.h"
 #include "printer/job_options.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/cups_job_sink.h"
+#include "cups/cups_job_sink.h"
 #include "printer/cups_media.h"
 #include "printer/job_device.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/text_codec.h"
+#include "device/text_codec.h"
 
 namespace quillet {
 

@@ -1,6 +1,6 @@
 #include "printer/job_device.h"
 
-#include "platform/cairo_device.h"
+#include "pdf/cairo_device.h"
 
 namespace quillet {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/byte_sink.h"
-#include "platform/print_device.h"
-#include "settings/records.h"
+#include "device/byte_sink.h"
+#include "device/print_device.h"
+#include "records/records.h"
 
 namespace quillet {
 

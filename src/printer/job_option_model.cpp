@@ -1,6 +1,6 @@
 #include <array>
 
-#include "platform/cups_handles.h"
+#include "cups/cups_handles.h"
 #include "printer/cups_media.h"
 #include "printer/job_options.h"
 #include "printer/job_properties.h"

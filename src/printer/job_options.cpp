@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text_codec.h"
+#include "device/text_codec.h"
 
 namespace quillet {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/records.h"
+#include "records/records.h"
 
 namespace quillet {
 

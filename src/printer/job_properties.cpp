@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/gpi_types.h"
+#include "device/gpi_types.h"
 #include "printer/job_options.h"
 #include "printer/queue_texts.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/records.h"
+#include "records/records.h"
 
 namespace quillet {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/file_sink.h"
+#include "pdf/file_sink.h"
 #include "printer/job_device.h"
 #include "printer/pdf_papers.h"
 

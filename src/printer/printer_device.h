@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cups_password.h"
-#include "platform/print_device.h"
-#include "settings/records.h"
+#include "cups/cups_password.h"
+#include "device/print_device.h"
+#include "records/records.h"
 
 namespace quillet {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/cups_handles.h"
+#include "cups/cups_handles.h"
 #include "printer/job_options.h"
 #include "printer/pdf_papers.h"
 

@@ -1,6 +1,6 @@
 #include "printer/queue_texts.h"
 
-#include "platform/text_codec.h"
+#include "device/text_codec.h"
 
 namespace quillet {
 

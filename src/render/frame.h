@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/presentation_space.h"
+#include "device/presentation_space.h"
 
 namespace quillet {
 

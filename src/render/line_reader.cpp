@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/text_codec.h"
+#include "device/text_codec.h"
 
 namespace quillet {
 namespace {

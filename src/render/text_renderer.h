@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/presentation_space.h"
+#include "device/presentation_space.h"
+#include "records/records.h"
 #include "render/line_reader.h"
-#include "settings/records.h"
 
 namespace quillet {
 

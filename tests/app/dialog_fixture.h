@@ -13,7 +13,7 @@
 #include "app/control_table.h"
 #include "app/main_dialog.h"
 #include "fake_dialog_services.h"
-#include "settings/app_state.h"
+#include "records/app_state.h"
 
 namespace quillet {
 

@@ -8,7 +8,7 @@
 
 #include "cli/program_runner.h"
 #include "printer/queue_list.h"
-#include "settings/profile.h"
+#include "profile/profile.h"
 
 namespace quillet::testing {
 namespace {

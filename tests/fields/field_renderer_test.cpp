@@ -1,4 +1,6 @@
 #include "fields/field_renderer.h"
+#include "support/fixed_clock.h"
+#include "support/fixed_pitch_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_device.h"
-#include "platform/text_codec.h"
+#include "device/text_codec.h"
+#include "support/recording_device.h"
 
 namespace quillet {
 namespace {

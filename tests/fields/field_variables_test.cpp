@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "device/text_codec.h"
 #include "fields/field_spec.h"
-#include "platform/text_codec.h"
+#include "support/fixed_clock.h"
 
 namespace quillet {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/autosize.h"
+#include "print/autosize.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/glyph_metrics.h"
-#include "platform/recording_device.h"
+#include "base/clock.h"
+#include "device/glyph_metrics.h"
 #include "print/print_job.h"
+#include "support/fixed_clock.h"
+#include "support/fixed_pitch_metrics.h"
+#include "support/recording_device.h"
 
 namespace quillet::testing {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "job_fixture.h"
-#include "render/autosize.h"
+#include "print/autosize.h"
 
 namespace quillet {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include "device/text_codec.h"
 #include "job_fixture.h"
-#include "platform/text_codec.h"
 
 namespace quillet {
 namespace {

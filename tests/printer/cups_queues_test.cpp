@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/cups_handles.h"
+#include "cups/cups_handles.h"
 #include "printer/forms.h"
 #include "printer/job_options.h"
 #include "printer/job_properties.h"

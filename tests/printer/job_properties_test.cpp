@@ -2,13 +2,13 @@
 
 #include <functional>
 
-#include "platform/gpi_types.h"
-#include "platform/memory_profile_store.h"
+#include "device/gpi_types.h"
 #include "printer/job_options.h"
 #include "printer/job_properties.h"
 #include "printer/pdf_printer_device.h"
 #include "printer/queue_list.h"
-#include "settings/profile.h"
+#include "profile/profile.h"
+#include "support/memory_profile_store.h"
 
 namespace quillet {
 namespace {

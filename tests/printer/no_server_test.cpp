@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "platform/cups_job_sink.h"
-#include "platform/cups_password.h"
+#include "cups/cups_job_sink.h"
+#include "cups/cups_password.h"
 #include "printer/printer_device.h"
 #include "printer/queue_list.h"
 

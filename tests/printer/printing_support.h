@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/font_library.h"
-#include "platform/print_device.h"
-#include "settings/records.h"
+#include "device/print_device.h"
+#include "fonts/font_library.h"
+#include "records/records.h"
 
 namespace quillet::testing {
 

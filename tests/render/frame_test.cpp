@@ -1,4 +1,5 @@
 #include "render/frame.h"
+#include "support/fixed_pitch_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_device.h"
+#include "support/recording_device.h"
 
 namespace quillet {
 namespace {

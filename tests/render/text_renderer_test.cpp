@@ -1,12 +1,13 @@
 #include "render/text_renderer.h"
+#include "support/fixed_pitch_metrics.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/font_library.h"
-#include "platform/recording_device.h"
-#include "platform/text_codec.h"
+#include "device/text_codec.h"
+#include "fonts/font_library.h"
+#include "support/recording_device.h"
 #include "support/temp_folder.h"
 
 namespace quillet {

@@ -1,0 +1,194 @@
+#include "cups/cups_job_sink.h"
+
+namespace quillet {
+
+namespace {
+
+struct QueueState {
+    int state = IPP_PSTATE_IDLE;
+    bool accepting = true;
+    std::string message;
+};
+
+bool queryQueueState(http_t* http, const cups_dest_t& dest, QueueState& out) {
+    const char* uri = cupsGetOption("printer-uri-supported", dest.num_options, dest.options);
+    if (!uri) {
+        return false;
+    }
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char* const wanted[] = {"printer-state", "printer-state-message",
+                                         "printer-is-accepting-jobs"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                  wanted);
+    IppMessage response(cupsDoRequest(http, request, "/"));
+    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        return false;
+    }
+    if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)) {
+        out.state = ippGetInteger(a, 0);
+    }
+    if (ipp_attribute_t* a =
+            ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
+        out.accepting = ippGetBoolean(a, 0) != 0;
+    }
+    if (ipp_attribute_t* a =
+            ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT)) {
+        const char* text = ippGetString(a, 0, nullptr);
+        out.message = text ? text : "";
+    }
+    return true;
+}
+
+std::string withReason(std::string what, const std::string& reason) {
+    return reason.empty() ? what : what + ": " + reason;
+}
+
+}  // namespace
+
+CupsJobSink::CupsJobSink(CupsJobRequest request, std::shared_ptr<PasswordPrompt> prompt)
+    : request_(std::move(request)), prompt_(std::move(prompt)) {}
+
+CupsJobSink::~CupsJobSink() {
+    if (state_ == State::Sending) {
+        cancel();
+    }
+}
+
+bool CupsJobSink::write(const unsigned char* data, std::size_t size) {
+    PasswordScope scope(prompt_.get());
+    if (state_ == State::Idle && !open()) {
+        return false;
+    }
+    if (state_ != State::Sending) {
+        return false;
+    }
+    if (size > 0 && cupsWriteRequestData(http_.get(), reinterpret_cast<const char*>(data), size) !=
+                        HTTP_STATUS_CONTINUE) {
+        fail(withReason("the connection to the print server was lost", lastCupsError()));
+        return false;
+    }
+    return true;
+}
+
+SpoolResult CupsJobSink::finish() {
+    PasswordScope scope(prompt_.get());
+    if (state_ == State::Idle) {
+        fail("nothing was printed");
+    }
+    if (state_ == State::Sending) {
+        const ipp_status_t status = cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
+        if (status > IPP_STATUS_OK_CONFLICTING) {
+            fail(withReason("the print server did not accept the job", lastCupsError()));
+        } else {
+            state_ = State::Finished;
+        }
+    }
+    SpoolResult result;
+    result.ok = state_ == State::Finished;
+    result.jobId = result.ok ? jobId_ : 0;
+    result.error = result.ok ? std::string() : error_;
+    return result;
+}
+
+void CupsJobSink::cancel() {
+    if (state_ == State::Finished || state_ == State::Cancelled) {
+        return;
+    }
+    PasswordScope scope(prompt_.get());
+    // Dropping the connection ends the half-sent document; the job itself goes next.
+    http_.reset();
+    cancelCreatedJob();
+    state_ = State::Cancelled;
+    if (error_.empty()) {
+        error_ = "the job was cancelled";
+    }
+}
+
+bool CupsJobSink::open() {
+    std::string reason;
+    http_ = connectToServer(reason);
+    if (!http_) {
+        fail(reason);
+        return false;
+    }
+    dest_ = findDestination(http_.get(), request_.queueName);
+    if (!dest_) {
+        fail(withReason("the queue " + request_.queueName + " is not on the print server",
+                        lastCupsError()));
+        return false;
+    }
+    return checkQueueAcceptsJobs() && createJob();
+}
+
+// A stopped queue would take the job and hold it; the user must hear about it now.
+bool CupsJobSink::checkQueueAcceptsJobs() {
+    QueueState queue;
+    if (!queryQueueState(http_.get(), *dest_, queue)) {
+        fail(
+            withReason("cannot ask the print server about " + request_.queueName, lastCupsError()));
+        return false;
+    }
+    if (queue.state == IPP_PSTATE_STOPPED) {
+        fail(withReason("the queue " + request_.queueName + " is stopped", queue.message));
+        return false;
+    }
+    if (!queue.accepting) {
+        fail(withReason("the queue " + request_.queueName + " is not accepting jobs",
+                        queue.message));
+        return false;
+    }
+    return true;
+}
+
+bool CupsJobSink::createJob() {
+    info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
+    if (!info_) {
+        fail(withReason("cannot read the capabilities of " + request_.queueName, lastCupsError()));
+        return false;
+    }
+    CupsOptions options;
+    for (const auto& [name, value] : request_.options)
+        options.add(name, value);
+    const ipp_status_t status =
+        cupsCreateDestJob(http_.get(), dest_.get(), info_.get(), &jobId_, request_.title.c_str(),
+                          options.count(), options.data());
+    if (status > IPP_STATUS_OK_CONFLICTING || jobId_ <= 0) {
+        jobId_ = 0;
+        fail(withReason("the print server refused the job", lastCupsError()));
+        return false;
+    }
+    if (cupsStartDestDocument(http_.get(), dest_.get(), info_.get(), jobId_, request_.title.c_str(),
+                              CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+        fail(withReason("the print server refused the document", lastCupsError()));
+        return false;
+    }
+    state_ = State::Sending;
+    return true;
+}
+
+void CupsJobSink::fail(std::string reason) {
+    if (error_.empty()) {
+        error_ = std::move(reason);
+    }
+    const bool jobOpen = state_ == State::Sending || jobId_ > 0;
+    state_ = State::Failed;
+    if (jobOpen) {
+        http_.reset();
+        cancelCreatedJob();
+    }
+}
+
+void CupsJobSink::cancelCreatedJob() {
+    if (jobId_ <= 0 || !dest_) {
+        return;
+    }
+    std::string ignored;
+    HttpConnection http = connectToServer(ignored);
+    if (http) {
+        cupsCancelDestJob(http.get(), dest_.get(), jobId_);
+    }
+    jobId_ = 0;
+}
+
+}  // namespace quillet

@@ -1,0 +1,60 @@
+// The drawing operations a job performs on the printer's presentation space.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "device/gpi_types.h"
+#include "records/records.h"
+
+namespace quillet {
+
+using TextBox = std::array<POINTL, TXTBOX_COUNT>;
+
+class PresentationSpace {
+public:
+    virtual ~PresentationSpace() = default;
+
+    virtual void createLogFont(int32_t lcid, const FATTRS& attrs) = 0;
+    virtual void setCharSet(int32_t lcid) = 0;
+    virtual void setCharBox(SIZEF box) = 0;
+    virtual void setTextAlignment(int32_t horizontal, int32_t vertical) = 0;
+
+    // Width = box[TXTBOX_BOTTOMRIGHT].x - box[TXTBOX_TOPLEFT].x, which is the sum of the
+    // characters' advances (see charAdvances) truncated toward zero.
+    virtual TextBox queryTextBox(std::u32string_view text) = 0;
+
+    // The advance of every character of text in the current font and box, in page units,
+    // unrounded. Summed in order in double and truncated, they give queryTextBox's width.
+    virtual void charAdvances(std::u32string_view text, std::vector<double>& advances) = 0;
+
+    // Draws text with the point placed by the current alignment. Not clipped.
+    virtual void charStringAt(POINTL point, std::u32string_view text) = 0;
+
+    virtual void setLineEnd(int32_t lineEnd) = 0;
+    virtual void setLineWidthGeom(int32_t width) = 0;
+    virtual void setAreaColor(int32_t colour) = 0;
+    virtual void move(POINTL point) = 0;
+    virtual void beginPath() = 0;
+    virtual void endPath() = 0;
+    virtual void polyLine(std::span<const POINTL> points) = 0;
+    virtual void fillPath() = 0;
+    virtual void strokePath() = 0;
+
+    // The presentation page size: the printable extent in page units.
+    virtual SIZEL queryPageSize() = 0;
+};
+
+// The width a text box reports for a run of advances: their sum in order, cut toward zero.
+int32_t textWidthFromAdvances(std::span<const double> advances);
+
+// How far the text box reaches below the baseline at a character box, in whole units.
+int32_t textDescent(SIZEF charBox, double descenderEm);
+
+// The five points of the text box of a run of advances, relative to its baseline start.
+// Every device builds its boxes here, so all measure alike.
+TextBox textBoxFor(std::span<const double> advances, SIZEF charBox, double descenderEm);
+
+}  // namespace quillet

@@ -1,0 +1,32 @@
+// A device a job prints on: a presentation space plus document framing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "device/presentation_space.h"
+
+namespace quillet {
+
+struct SpoolResult {
+    bool ok = false;
+    int32_t jobId = 0;       // the spooler's job number where it has one, else 0
+    std::string error;       // why it failed, with the server's reason where there is one
+    std::string outputPath;  // where a file destination wrote the document
+};
+
+class DocumentFraming {
+public:
+    virtual ~DocumentFraming() = default;
+    virtual void startDocument(std::string_view name) = 0;
+    virtual void newFrame() = 0;
+    virtual void abortDocument() = 0;
+    virtual SpoolResult endDocument() = 0;
+    // Empty while the output is healthy; the first failure otherwise, so a job can stop early.
+    virtual std::string failure() const = 0;
+};
+
+class PrintDevice : public PresentationSpace, public DocumentFraming {};
+
+}  // namespace quillet

@@ -1,0 +1,93 @@
+#include "fonts/face_store.h"
+
+#include <cairo-ft.h>
+
+#include FT_ADVANCES_H
+
+namespace quillet {
+namespace {
+
+std::string patternString(const FcPattern* pattern, const char* object) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr)
+        return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+// Files, face index and synthetic styling tell faces apart; two requests for the same
+// face share one slot.
+std::string faceKey(const FcPattern* match, const std::string& file, int index) {
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+    FcMatrix* matrix = nullptr;
+    std::string key = file + '#' + std::to_string(index) + (embolden ? "+b" : "");
+    if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix != nullptr) {
+        key += "+m" + std::to_string(matrix->xx) + ',' + std::to_string(matrix->xy) + ',' +
+               std::to_string(matrix->yx) + ',' + std::to_string(matrix->yy);
+    }
+    return key;
+}
+
+}  // namespace
+
+FaceStore::FaceStore() {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0)
+        library_.reset(library);
+}
+
+std::optional<uint32_t> FaceStore::slotFor(const FcPattern* match) {
+    if (!library_)
+        return std::nullopt;
+    const std::string file = patternString(match, FC_FILE);
+    if (file.empty())
+        return std::nullopt;
+    int index = 0;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    const std::string key = faceKey(match, file, index);
+    if (const auto it = slotByKey_.find(key); it != slotByKey_.end())
+        return it->second;
+
+    FT_Face raw = nullptr;
+    if (FT_New_Face(library_.get(), file.c_str(), index, &raw) != 0)
+        return std::nullopt;
+    auto slot = std::make_unique<FaceSlot>();
+    slot->face.reset(raw);
+    if (FT_Select_Charmap(raw, FT_ENCODING_UNICODE) != 0 || raw->units_per_EM == 0)
+        return std::nullopt;
+    slot->pattern.reset(FcPatternDuplicate(match));
+    slot->unitsPerEm = raw->units_per_EM;
+    slot->descenderEm = -static_cast<double>(raw->descender) / slot->unitsPerEm;
+    slot->family = patternString(match, FC_FAMILY);
+    slot->style = patternString(match, FC_STYLE);
+    const auto number = static_cast<uint32_t>(slots_.size());
+    slots_.push_back(std::move(slot));
+    slotByKey_.emplace(key, number);
+    return number;
+}
+
+double FaceStore::advanceEm(uint32_t slotIndex, uint32_t glyphIndex) {
+    FaceSlot& s = slot(slotIndex);
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(s.face.get(), glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) !=
+        0)
+        return 0.0;
+    return static_cast<double>(advance) / s.unitsPerEm;
+}
+
+cairo_font_face_t* FaceStore::cairoFace(uint32_t slotIndex) {
+    FaceSlot& s = slot(slotIndex);
+    if (!s.cairoFace) {
+        // cairo opens the same file itself, so glyph indices agree and the face's lifetime
+        // is cairo's own business, not tied to our FreeType library.
+        cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(s.pattern.get());
+        if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(face);
+            return nullptr;
+        }
+        s.cairoFace.reset(face);
+    }
+    return s.cairoFace.get();
+}
+
+}  // namespace quillet

@@ -1,0 +1,41 @@
+// Fonts for measuring and drawing: a FATTRS resolved through fontconfig, design advances read
+// with FreeType, cairo faces for the PDF device. Faces are loaded once and kept.
+//
+// Not thread-safe: one FontLibrary serves one thread at a time. Construction is cheap (no
+// face is opened until first asked for), so every job makes its own.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "device/glyph_metrics.h"
+#include "fonts/face_store.h"
+#include "fonts/logical_font.h"
+
+namespace quillet {
+
+class FontLibrary : public GlyphMetrics {
+public:
+    FontLibrary() = default;
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    double advanceEm(const FATTRS& font, char32_t codePoint) override;
+    double descenderEm(const FATTRS& font) override;
+
+    // The resolved font of a FATTRS; the reference stays valid as long as the library.
+    LogicalFont& font(const FATTRS& attrs);
+
+    // The cairo face that draws glyphs of a slot (GlyphChoice::slot); null if cairo fails.
+    cairo_font_face_t* cairoFace(uint32_t slot) { return store_.cairoFace(slot); }
+
+private:
+    FaceStore store_;
+    std::map<std::string, std::unique_ptr<LogicalFont>> fonts_;
+    // The font asked for last: a run of characters asks for the same one again and again.
+    FATTRS lastAttrs_{};
+    LogicalFont* last_ = nullptr;
+};
+
+}  // namespace quillet

@@ -1,0 +1,116 @@
+#include "fonts/logical_font.h"
+
+namespace quillet {
+namespace {
+
+// Advance and descender used only when no installed face loads: text still lays out.
+constexpr double kNoFaceAdvanceEm = 0.6;
+constexpr double kNoFaceDescenderEm = 0.2;
+
+FcPatternPtr requestPattern(const FontRequest& request) {
+    FcPatternPtr pattern(FcPatternCreate());
+    if (!request.family.empty()) {
+        FcPatternAddString(pattern.get(), FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    }
+    if (request.bold)
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
+    if (request.italic) {
+        FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ITALIC);
+    } else if (request.oblique) {
+        FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_OBLIQUE);
+    }
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+}  // namespace
+
+LogicalFont::LogicalFont(FaceStore& store, const FontRequest& request)
+    : store_(store), request_(requestPattern(request)) {
+    FcResult result = FcResultNoMatch;
+    const FcPatternPtr match(FcFontMatch(nullptr, request_.get(), &result));
+    if (match)
+        primary_ = store_.slotFor(match.get());
+}
+
+const FaceSlot* LogicalFont::primaryFace() const {
+    return primary_ ? &store_.slot(*primary_) : nullptr;
+}
+
+double LogicalFont::descenderEm() const {
+    return primary_ ? store_.slot(*primary_).descenderEm : kNoFaceDescenderEm;
+}
+
+const GlyphChoice& LogicalFont::rememberedGlyph(char32_t cp) {
+    if (cp < latin_.size()) {
+        if (!latinKnown_[cp]) {
+            latin_[cp] = choose(cp);
+            latinKnown_[cp] = true;
+        }
+        return latin_[cp];
+    }
+    if (const auto it = others_.find(cp); it != others_.end())
+        return it->second;
+    return others_.emplace(cp, choose(cp)).first->second;
+}
+
+GlyphChoice LogicalFont::choose(char32_t cp) {
+    if (!primary_)
+        return GlyphChoice{0, 0, kNoFaceAdvanceEm};
+    if (auto own = fromSlot(*primary_, cp))
+        return *own;
+    if (auto other = fromFallbacks(cp))
+        return *other;
+    // No installed face has it: the primary face's missing-glyph box, with its advance.
+    return GlyphChoice{*primary_, 0, store_.advanceEm(*primary_, 0)};
+}
+
+std::optional<GlyphChoice> LogicalFont::fromSlot(uint32_t slot, char32_t cp) {
+    const FT_UInt index = FT_Get_Char_Index(store_.slot(slot).face.get(), cp);
+    if (index == 0)
+        return std::nullopt;
+    return GlyphChoice{slot, index, store_.advanceEm(slot, index)};
+}
+
+std::optional<GlyphChoice> LogicalFont::fromFallbacks(char32_t cp) {
+    if (!fallbacksSorted_) {
+        // Sorted once per font: later misses only walk the list and its character sets.
+        FcResult result = FcResultNoMatch;
+        fallbacks_.reset(FcFontSort(nullptr, request_.get(), FcTrue, nullptr, &result));
+        fallbacksSorted_ = true;
+    }
+    if (!fallbacks_)
+        return std::nullopt;
+    for (int i = 0; i < fallbacks_->nfont; ++i) {
+        const FcPattern* candidate = fallbacks_->fonts[i];
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch ||
+            !FcCharSetHasChar(charset, cp))
+            continue;
+        const FcPatternPtr prepared(
+            FcFontRenderPrepare(nullptr, request_.get(), const_cast<FcPattern*>(candidate)));
+        if (!prepared)
+            continue;
+        const auto slot = store_.slotFor(prepared.get());
+        if (!slot)
+            continue;
+        if (auto found = fromSlot(*slot, cp))
+            return found;
+    }
+    return std::nullopt;
+}
+
+}  // namespace quillet
+
+// Sanitizer builds only: fontconfig loses a few bytes once, while it parses its configuration
+// on the first request above. The library has no frame pointers, so the leak's stack ends
+// inside it and can only be matched by the library's name; our own fontconfig objects are
+// all held by the owners in font_handles.h. Defined here so that every program that asks
+// fontconfig for a font links it.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif

@@ -1,0 +1,315 @@
+#include "pdf/cairo_device.h"
+
+#include <cairo-pdf.h>
+
+#include "device/text_codec.h"
+
+namespace quillet {
+namespace {
+
+constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+constexpr double kPointsPerPageUnit = kPointsPerMillimetre / 100.0;
+// Lines drawn outside a path are hairlines on the platform; a tenth of a millimetre here.
+constexpr double kHairlineWidth = 10.0;
+
+struct Rgb {
+    double r, g, b;
+};
+
+// The colours the program uses; any other index draws black.
+Rgb rgbForColour(int32_t colour) {
+    switch (colour) {
+        case CLR_WHITE:
+            return {1.0, 1.0, 1.0};
+        case CLR_PALEGRAY:
+            return {0.8, 0.8, 0.8};
+        default:
+            return {0.0, 0.0, 0.0};
+    }
+}
+
+cairo_line_cap_t capForLineEnd(int32_t lineEnd) {
+    return lineEnd == LINEEND_SQUARE ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT;
+}
+
+}  // namespace
+
+CairoDevice::CairoDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
+                         std::function<std::unique_ptr<ByteSink>()> openSink)
+    : form_(form), fonts_(std::move(fonts)), openSink_(std::move(openSink)) {
+    if (!fonts_)
+        fonts_ = std::make_shared<FontLibrary>();
+}
+
+CairoDevice::~CairoDevice() {
+    if (documentOpen_)
+        abortDocument();
+}
+
+// ---- fonts and text ------------------------------------------------------------------------
+
+void CairoDevice::createLogFont(int32_t lcid, const FATTRS& attrs) {
+    logFonts_[lcid] = attrs;
+    if (lcid == charSet_)
+        font_ = nullptr;
+}
+
+void CairoDevice::setTextAlignment(int32_t horizontal, int32_t vertical) {
+    horizontalAlign_ = horizontal;
+    verticalAlign_ = vertical;
+}
+
+const FATTRS& CairoDevice::currentAttrs() const {
+    static const FATTRS kDefault = makeOutlineFattrs("Courier");
+    const auto it = logFonts_.find(charSet_);
+    return it == logFonts_.end() ? kDefault : it->second;
+}
+
+LogicalFont& CairoDevice::currentFont() {
+    if (font_ == nullptr)
+        font_ = &fonts_->font(currentAttrs());
+    return *font_;
+}
+
+void CairoDevice::charAdvances(std::u32string_view text, std::vector<double>& advances) {
+    advances.resize(text.size());
+    const double em = static_cast<double>(charBox_.cx) / 65536.0;
+    LogicalFont& font = currentFont();
+    double* out = advances.data();
+    for (const char32_t c : text)
+        *out++ = font.glyph(c).advanceEm * em;
+}
+
+int32_t CairoDevice::descentOf(const FATTRS& attrs) {
+    return textDescent(charBox_, fonts_->descenderEm(attrs));
+}
+
+TextBox CairoDevice::queryTextBox(std::u32string_view text) {
+    charAdvances(text, advances_);
+    return textBoxFor(advances_, charBox_, fonts_->descenderEm(currentAttrs()));
+}
+
+void CairoDevice::charStringAt(POINTL point, std::u32string_view text) {
+    if (text.empty() || !ensureOutput())
+        return;
+    charAdvances(text, advances_);
+    const int32_t width = textWidthFromAdvances(advances_);
+    double x = point.x;
+    if (horizontalAlign_ == TA_CENTER)
+        x -= width / 2.0;
+    if (horizontalAlign_ == TA_RIGHT)
+        x -= width;
+    double baseline = point.y;
+    if (verticalAlign_ == TA_BOTTOM)
+        baseline += descentOf(currentAttrs());
+    current_ = point;
+    showGlyphRuns(text, x, baseline);
+}
+
+// Glyphs go down in runs of one face each; a fallback face starts a run of its own.
+void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double baseline) {
+    cairo_t* cr = cr_.get();
+    LogicalFont& font = currentFont();
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, charBox_.cx / 65536.0, -charBox_.cy / 65536.0);
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const uint32_t slot = font.glyph(text[i]).slot;
+        glyphs_.clear();
+        for (; i < text.size(); ++i) {
+            const GlyphChoice& g = font.glyph(text[i]);
+            if (g.slot != slot)
+                break;
+            glyphs_.push_back({g.glyphIndex, x, baseline});
+            x += advances_[i];
+        }
+        cairo_font_face_t* face = font.usable() ? fonts_->cairoFace(slot) : nullptr;
+        if (face == nullptr) {
+            noteFailure("no usable font for \"" +
+                        std::string(fixedText(currentAttrs().szFacename)) + "\"");
+            continue;
+        }
+        cairo_set_font_face(cr, face);
+        cairo_set_font_matrix(cr, &matrix);
+        cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
+    }
+}
+
+// ---- lines and areas -----------------------------------------------------------------------
+
+void CairoDevice::move(POINTL point) {
+    current_ = point;
+    if (inPath_ && ensureOutput())
+        cairo_move_to(cr_.get(), point.x, point.y);
+}
+
+void CairoDevice::beginPath() {
+    inPath_ = true;
+    if (ensureOutput())
+        cairo_new_path(cr_.get());
+}
+
+void CairoDevice::polyLine(std::span<const POINTL> points) {
+    if (points.empty() || !ensureOutput())
+        return;
+    cairo_t* cr = cr_.get();
+    if (!inPath_)
+        cairo_new_path(cr);
+    if (!inPath_ || !cairo_has_current_point(cr))
+        cairo_move_to(cr, current_.x, current_.y);
+    for (const POINTL& p : points)
+        cairo_line_to(cr, p.x, p.y);
+    current_ = points.back();
+    if (!inPath_) {
+        cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+        cairo_set_line_width(cr, kHairlineWidth);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_stroke(cr);
+    }
+}
+
+void CairoDevice::fillPath() {
+    if (!ensureOutput())
+        return;
+    const Rgb rgb = rgbForColour(areaColour_);
+    cairo_set_source_rgb(cr_.get(), rgb.r, rgb.g, rgb.b);
+    cairo_fill(cr_.get());
+}
+
+void CairoDevice::strokePath() {
+    if (!ensureOutput())
+        return;
+    cairo_t* cr = cr_.get();
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    cairo_set_line_width(cr, lineWidth_ > 0 ? lineWidth_ : kHairlineWidth);
+    cairo_set_line_cap(cr, capForLineEnd(lineEnd_));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke(cr);
+}
+
+SIZEL CairoDevice::queryPageSize() {
+    return {(form_.xRightClip - form_.xLeftClip) * 100, (form_.yTopClip - form_.yBottomClip) * 100};
+}
+
+// ---- document framing ----------------------------------------------------------------------
+
+cairo_status_t CairoDevice::writeToSink(void* closure, const unsigned char* data,
+                                        unsigned int length) {
+    auto* self = static_cast<CairoDevice*>(closure);
+    if (self->discarding_)
+        return CAIRO_STATUS_SUCCESS;
+    if (!self->sink_->write(data, length)) {
+        const std::string why = self->sink_->error();
+        self->noteFailure(why.empty() ? "the output could not be written" : why);
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void CairoDevice::noteFailure(std::string reason) {
+    if (failure_.empty())
+        failure_ = std::move(reason);
+}
+
+std::string CairoDevice::failure() const {
+    if (!failure_.empty())
+        return failure_;
+    if (cr_ && cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS)
+        return cairo_status_to_string(cairo_status(cr_.get()));
+    return {};
+}
+
+void CairoDevice::startDocument(std::string_view name) {
+    if (documentOpen_)
+        abortDocument();
+    documentOpen_ = true;
+    documentName_ = encodeUtf8(decodeLine(name));
+    failure_.clear();
+}
+
+bool CairoDevice::ensureOutput() {
+    if (cr_)
+        return failure().empty();
+    if (!documentOpen_ || !failure_.empty())
+        return false;
+    if (form_.cx <= 0 || form_.cy <= 0) {
+        noteFailure("the form has no size");
+        return false;
+    }
+    sink_ = openSink_ ? openSink_() : nullptr;
+    if (!sink_ || !sink_->error().empty()) {
+        noteFailure(sink_ ? sink_->error() : "the output could not be opened");
+        if (sink_)
+            sink_->cancel();
+        sink_.reset();
+        return false;
+    }
+    const double widthPt = form_.cx * kPointsPerMillimetre;
+    const double heightPt = form_.cy * kPointsPerMillimetre;
+    surface_.reset(cairo_pdf_surface_create_for_stream(&writeToSink, this, widthPt, heightPt));
+    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, documentName_.c_str());
+    cr_.reset(cairo_create(surface_.get()));
+    cairo_t* cr = cr_.get();
+    // Page units, y up, origin at the printable area's lower-left corner.
+    cairo_translate(cr, 0.0, heightPt);
+    cairo_scale(cr, kPointsPerPageUnit, -kPointsPerPageUnit);
+    cairo_translate(cr, form_.xLeftClip * 100.0, form_.yBottomClip * 100.0);
+    return failure().empty();
+}
+
+void CairoDevice::newFrame() {
+    if (ensureOutput())
+        cairo_show_page(cr_.get());
+}
+
+// Tears the surface down; the trailer cairo writes then goes where discarding_ says.
+void CairoDevice::closeOutput() {
+    cr_.reset();
+    if (surface_)
+        cairo_surface_finish(surface_.get());
+    if (surface_ && failure_.empty() &&
+        cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS)
+        noteFailure(cairo_status_to_string(cairo_surface_status(surface_.get())));
+    surface_.reset();
+}
+
+void CairoDevice::abortDocument() {
+    discarding_ = true;
+    closeOutput();
+    discarding_ = false;
+    if (sink_)
+        sink_->cancel();
+    sink_.reset();
+    documentOpen_ = false;
+    inPath_ = false;
+}
+
+SpoolResult CairoDevice::endDocument() {
+    SpoolResult result;
+    if (!documentOpen_) {
+        result.error = "no document was started";
+        return result;
+    }
+    // A document that drew nothing is still one blank page.
+    ensureOutput();
+    const std::string before = failure();
+    if (before.empty())
+        closeOutput();
+    const std::string problem = before.empty() ? failure_ : before;
+    if (!problem.empty()) {
+        abortDocument();
+        failure_ = problem;
+        result.error = problem;
+        return result;
+    }
+    result = sink_->finish();
+    if (!result.ok)
+        noteFailure(result.error);
+    sink_.reset();
+    documentOpen_ = false;
+    inPath_ = false;
+    return result;
+}
+
+}  // namespace quillet

@@ -1,0 +1,104 @@
+// The real print device: draws through cairo into a PDF document that streams into a byte
+// sink. Page units are hundredths of a millimetre, origin at the lower-left corner of the
+// form's printable area, y up; the PDF page is the whole form.
+//
+// The sink is opened only when the first page has something on it, so a document aborted
+// before that writes nothing. Text is measured with FontLibrary's design advances and every
+// glyph is placed at its measured position, so what is drawn is exactly what was measured.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/byte_sink.h"
+#include "device/print_device.h"
+#include "fonts/font_library.h"
+#include "pdf/cairo_handles.h"
+
+namespace quillet {
+
+class CairoDevice : public PrintDevice {
+public:
+    CairoDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
+                std::function<std::unique_ptr<ByteSink>()> openSink);
+    ~CairoDevice() override;
+    CairoDevice(const CairoDevice&) = delete;
+    CairoDevice& operator=(const CairoDevice&) = delete;
+
+    // PresentationSpace
+    void createLogFont(int32_t lcid, const FATTRS& attrs) override;
+    void setCharSet(int32_t lcid) override {
+        charSet_ = lcid;
+        font_ = nullptr;
+    }
+    void setCharBox(SIZEF box) override { charBox_ = box; }
+    void setTextAlignment(int32_t horizontal, int32_t vertical) override;
+    TextBox queryTextBox(std::u32string_view text) override;
+    void charAdvances(std::u32string_view text, std::vector<double>& advances) override;
+    void charStringAt(POINTL point, std::u32string_view text) override;
+    void setLineEnd(int32_t lineEnd) override { lineEnd_ = lineEnd; }
+    void setLineWidthGeom(int32_t width) override { lineWidth_ = width; }
+    void setAreaColor(int32_t colour) override { areaColour_ = colour; }
+    void move(POINTL point) override;
+    void beginPath() override;
+    void endPath() override { inPath_ = false; }
+    void polyLine(std::span<const POINTL> points) override;
+    void fillPath() override;
+    void strokePath() override;
+    SIZEL queryPageSize() override;
+
+    // DocumentFraming
+    void startDocument(std::string_view name) override;
+    void newFrame() override;
+    void abortDocument() override;
+    SpoolResult endDocument() override;
+    std::string failure() const override;
+
+private:
+    static cairo_status_t writeToSink(void* closure, const unsigned char* data,
+                                      unsigned int length);
+    bool ensureOutput();
+    void closeOutput();
+    void noteFailure(std::string reason);
+    const FATTRS& currentAttrs() const;
+    LogicalFont& currentFont();
+    int32_t descentOf(const FATTRS& attrs);
+    void showGlyphRuns(std::u32string_view text, double x, double baseline);
+
+    HCINFO form_;
+    std::shared_ptr<FontLibrary> fonts_;
+    std::function<std::unique_ptr<ByteSink>()> openSink_;
+
+    // Document state.
+    bool documentOpen_ = false;
+    bool discarding_ = false;  // an abort is tearing the surface down: drop its bytes
+    std::string documentName_;
+    std::unique_ptr<ByteSink> sink_;
+    CairoSurfacePtr surface_;
+    CairoContextPtr cr_;
+    std::string failure_;
+
+    // Drawing attributes.
+    std::map<int32_t, FATTRS> logFonts_;
+    int32_t charSet_ = 0;
+    LogicalFont* font_ = nullptr;  // the resolved font of charSet_, once asked for
+    SIZEF charBox_{};
+    int32_t horizontalAlign_ = TA_LEFT;
+    int32_t verticalAlign_ = TA_BOTTOM;
+    int32_t lineEnd_ = 0;
+    int32_t lineWidth_ = 0;
+    int32_t areaColour_ = CLR_BLACK;
+    POINTL current_{};
+    bool inPath_ = false;
+
+    // Scratch buffers reused between lines.
+    std::vector<double> advances_;
+    std::vector<cairo_glyph_t> glyphs_;
+};
+
+}  // namespace quillet

@@ -1,0 +1,162 @@
+#include "pdf/file_sink.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace quillet {
+namespace {
+
+constexpr int kTemporaryNameTries = 100;
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string randomSuffix(std::mt19937& random) {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(kDigits) - 2);
+    std::string suffix;
+    for (int i = 0; i < 8; ++i)
+        suffix += kDigits[pick(random)];
+    return suffix;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+FileSink::FileSink(std::string path, bool overwrite)
+    : path_(std::move(path)), overwrite_(overwrite) {
+    if (path_.empty() || path_.back() == '/') {
+        fail("no file name given", EINVAL);
+        return;
+    }
+    if (!overwrite_ && pathExists(path_)) {
+        fail(path_, EEXIST);
+        return;
+    }
+    openTemporary();
+}
+
+FileSink::~FileSink() {
+    if (!finished_)
+        cancel();
+}
+
+bool FileSink::fail(const std::string& what, int errorNumber) {
+    // A short write without errno set still must not read as success.
+    if (error_.empty())
+        error_ = what + ": " + std::strerror(errorNumber != 0 ? errorNumber : EIO);
+    return false;
+}
+
+void FileSink::openTemporary() {
+    // Our own names rather than mkstemp, so the file gets the usual umask permissions.
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const std::string stem = folderOf(path_) + "/." + baseNameOf(path_) + ".";
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        const std::string candidate = stem + randomSuffix(random);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            fail(folderOf(path_), errno);
+            return;
+        }
+        std::FILE* file = ::fdopen(fd, "wb");
+        if (file == nullptr) {
+            const int why = errno;
+            ::close(fd);
+            ::unlink(candidate.c_str());
+            fail(candidate, why);
+            return;
+        }
+        tempPath_ = candidate;
+        file_.reset(file);
+        return;
+    }
+    fail(folderOf(path_), EEXIST);
+}
+
+bool FileSink::write(const unsigned char* data, std::size_t size) {
+    if (!error_.empty() || finished_ || !file_)
+        return false;
+    if (size == 0)
+        return true;
+    if (std::fwrite(data, 1, size, file_.get()) != size)
+        return fail(path_, errno);
+    return true;
+}
+
+bool FileSink::moveIntoPlace() {
+    if (overwrite_) {
+        if (std::rename(tempPath_.c_str(), path_.c_str()) != 0)
+            return fail(path_, errno);
+        return true;
+    }
+    // Never replaces a file that appeared while the document was written.
+    if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return fail(path_, errno);
+    if (::link(tempPath_.c_str(), path_.c_str()) != 0)
+        return fail(path_, errno);
+    ::unlink(tempPath_.c_str());
+    return true;
+}
+
+SpoolResult FileSink::finish() {
+    SpoolResult result;
+    if (finished_) {
+        result.error = error_.empty() ? path_ + ": document already finished" : error_;
+        return result;
+    }
+    if (error_.empty() && file_) {
+        std::FILE* file = file_.release();
+        if (std::fflush(file) != 0 || std::ferror(file) != 0)
+            fail(path_, errno);
+        if (std::fclose(file) != 0)
+            fail(path_, errno);
+    }
+    if (error_.empty() && moveIntoPlace()) {
+        finished_ = true;
+        tempPath_.clear();
+        result.ok = true;
+        result.outputPath = path_;
+        return result;
+    }
+    cancel();
+    result.error = error_;
+    return result;
+}
+
+void FileSink::cancel() {
+    file_.reset();
+    removeTemporary();
+    finished_ = true;
+}
+
+void FileSink::removeTemporary() {
+    if (!tempPath_.empty())
+        ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+}
+
+}  // namespace quillet

@@ -1,0 +1,33 @@
+// AutoSize: the largest whole point size, at most 24, at which no line of the file is wider
+// than the text column.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "device/print_device.h"
+#include "print/page_geometry.h"
+#include "records/records.h"
+#include "render/line_reader.h"
+
+namespace quillet {
+
+inline constexpr int32_t kAutoSizeLargest = 24;
+inline constexpr int32_t kAutoSizeSmallest = 1;
+
+struct AutoSizeOutcome {
+    bool ok = false;
+    int32_t points = 0;  // the size found (also left in fontinfo.fxPointSize)
+    std::string error;
+};
+
+// Lowers fontinfo.fxPointSize from 24 points until every line fits xRight - xLeft.
+// Fails, leaving 1 point, when a line does not fit even at 1 point.
+AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options, FONTDLG& fontinfo,
+                            int32_t xLeft, int32_t xRight, LineReader& file);
+
+// The whole run: open the file, clamp the geometry, an abandoned "AutoSize" document, fit.
+AutoSizeOutcome runAutoSize(OptionsRecord& options, FONTDLG& fontinfo, PageGeometry& geometry,
+                            PrintDevice& device);
+
+}  // namespace quillet

@@ -1,0 +1,64 @@
+#include "profile/ini_profile_store.h"
+
+#include "profile/profile_file_io.h"
+#include "profile/profile_text_format.h"
+
+namespace quillet {
+
+StoreStatus IniProfileStore::open(const std::string& path) {
+    path_ = path;
+    contents_ = ProfileContents();
+    problems_.clear();
+    damaged_ = false;
+    changed_ = false;
+    isOpen_ = false;
+    FileRead file = readBoundedFile(path, kMaxProfileFileBytes);
+    switch (file.outcome) {
+        case ReadOutcome::failed:
+            return {false, file.error};
+        case ReadOutcome::absent:
+            break;
+        case ReadOutcome::tooLarge:
+            problems_.push_back(file.error + "; its content is ignored");
+            damaged_ = true;
+            break;
+        case ReadOutcome::read: {
+            ParsedProfile parsed = parseProfileText(file.bytes);
+            contents_ = std::move(parsed.contents);
+            for (const std::string& problem : parsed.problems) {
+                problems_.push_back(path + ": " + problem);
+            }
+            damaged_ = !problems_.empty();
+            break;
+        }
+    }
+    isOpen_ = true;
+    return {};
+}
+
+StoreStatus IniProfileStore::keepDamagedFile() const {
+    const std::string backup = path_ + ".bad";
+    StoreStatus status = copyFile(path_, backup);
+    if (!status.ok) {
+        status.error = "not saved, because the unreadable " + path_ + " could not be kept as " +
+                       backup + ": " + status.error;
+    }
+    return status;
+}
+
+StoreStatus IniProfileStore::close() {
+    const bool mustWrite = isOpen_ && changed_;
+    isOpen_ = false;
+    changed_ = false;
+    if (!mustWrite)
+        return {};
+    if (damaged_) {
+        StoreStatus kept = keepDamagedFile();
+        if (!kept.ok)
+            return kept;
+        damaged_ = false;
+    }
+    return writeFileAtomically(path_, formatProfileText(contents_));
+}
+
+}  // namespace quillet

@@ -1,0 +1,186 @@
+#include "profile/profile_file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace quillet {
+
+namespace {
+
+constexpr std::size_t kChunk = 16 * 1024;
+
+std::string failure(const std::string& what, const std::string& path, int error) {
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+ssize_t readSome(int fd, char* buffer, std::size_t size) {
+    ssize_t got;
+    do {
+        got = ::read(fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the rename itself durable; a failure here leaves a correct file, so it is not an
+// error worth reporting.
+void syncDirectoryOf(const std::string& path) {
+    FileDescriptor dir(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid())
+        ::fsync(dir.get());
+}
+
+FileDescriptor createExclusive(const std::string& path) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    FileDescriptor fd(::open(path.c_str(), flags, 0666));
+    if (!fd.valid() && errno == EEXIST && ::unlink(path.c_str()) == 0) {
+        // A leftover of an earlier save that died before its rename.
+        fd = FileDescriptor(::open(path.c_str(), flags, 0666));
+    }
+    return fd;
+}
+
+StoreStatus writeDurably(FileDescriptor& fd, std::string_view bytes, const std::string& path) {
+    if (!writeAll(fd.get(), bytes))
+        return {false, failure("cannot write", path, errno)};
+    if (::fsync(fd.get()) != 0)
+        return {false, failure("cannot flush", path, errno)};
+    if (!fd.close())
+        return {false, failure("cannot close", path, errno)};
+    return {};
+}
+
+// A profile the user made private stays private after the save replaced it.
+void keepModeOf(const std::string& path, const FileDescriptor& replacement) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        ::fchmod(replacement.get(), info.st_mode & 07777);
+}
+
+}  // namespace
+
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int FileDescriptor::release() {
+    return std::exchange(fd_, -1);
+}
+
+bool FileDescriptor::close() {
+    const int fd = release();
+    return fd < 0 || ::close(fd) == 0;
+}
+
+FileRead readBoundedFile(const std::string& path, std::size_t limit) {
+    FileRead result;
+    // Non-blocking, so that a pipe put in place of the file cannot stall the open.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
+        result.outcome = errno == ENOENT ? ReadOutcome::absent : ReadOutcome::failed;
+        result.error = failure("cannot open", path, errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.error = "cannot read " + path + ": not a regular file";
+        return result;
+    }
+    char buffer[kChunk];
+    for (;;) {
+        const ssize_t got = readSome(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            result.error = failure("cannot read", path, errno);
+            return result;
+        }
+        if (got == 0)
+            break;
+        if (result.bytes.size() + static_cast<std::size_t>(got) > limit) {
+            result.outcome = ReadOutcome::tooLarge;
+            result.bytes.clear();
+            result.error = path + " is larger than " + std::to_string(limit) + " bytes";
+            return result;
+        }
+        result.bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    result.outcome = ReadOutcome::read;
+    return result;
+}
+
+std::string temporaryPathFor(const std::string& path) {
+    return path + ".tmp" + std::to_string(::getpid());
+}
+
+StoreStatus writeFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::string temporary = temporaryPathFor(path);
+    FileDescriptor fd = createExclusive(temporary);
+    if (!fd.valid())
+        return {false, failure("cannot create", temporary, errno)};
+    keepModeOf(path, fd);
+    StoreStatus status = writeDurably(fd, bytes, temporary);
+    if (status.ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        status = {false, failure("cannot replace", path, errno)};
+    }
+    if (!status.ok) {
+        ::unlink(temporary.c_str());
+        return status;
+    }
+    syncDirectoryOf(path);
+    return status;
+}
+
+StoreStatus copyFile(const std::string& from, const std::string& to) {
+    FileDescriptor source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!source.valid())
+        return {false, failure("cannot open", from, errno)};
+    FileDescriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!target.valid())
+        return {false, failure("cannot create", to, errno)};
+    char buffer[kChunk];
+    for (;;) {
+        const ssize_t got = readSome(source.get(), buffer, sizeof buffer);
+        if (got < 0)
+            return {false, failure("cannot read", from, errno)};
+        if (got == 0)
+            break;
+        if (!writeAll(target.get(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
+            return {false, failure("cannot write", to, errno)};
+        }
+    }
+    return writeDurably(target, {}, to);
+}
+
+}  // namespace quillet

@@ -1,0 +1,166 @@
+#include <string_view>
+
+#include "profile/ini_profile_store.h"
+#include "profile/profile.h"
+#include "profile/profile_fields.h"
+#include "records/record_codec.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr std::size_t kMarginBufferSize = kMarginTextMax + 1;
+
+// Reads single keys of the application; whatever cannot be used is noted and comes back
+// as missing.
+class ProfileReader {
+public:
+    ProfileReader(const ProfileStore& store, ProfileNotes* notes) : store_(store), notes_(notes) {}
+
+    std::optional<StoredBytes> exactData(std::string_view key, std::size_t size) {
+        const auto stored = store_.querySize(kProfileApp, key);
+        if (!stored)
+            return std::nullopt;
+        if (*stored != size) {
+            return unusable(key, "holds " + std::to_string(*stored) + " bytes instead of " +
+                                     std::to_string(size));
+        }
+        return dataOf(key, size);
+    }
+
+    std::optional<DRIVDATA> driverData() {
+        const std::string_view key = profile_key::pDriverData;
+        const auto stored = store_.querySize(kProfileApp, key);
+        if (!stored)
+            return std::nullopt;
+        if (*stored > kMaxDriverDataBytes)
+            return unusable(key, "is too large");
+        const auto bytes = dataOf(key, *stored);
+        if (!bytes)
+            return std::nullopt;
+        auto data = decodeDrivData(*bytes);
+        if (!data)
+            return unusable(key, "has a length field that does not fit its bytes");
+        return data;
+    }
+
+    // bufferSize 0: as large as the stored text.
+    std::string text(std::string_view key, std::size_t bufferSize = 0) {
+        const auto stored = store_.querySize(kProfileApp, key);
+        if (!stored)
+            return {};
+        if (bufferSize == 0) {
+            if (*stored > kMaxProfileTextBytes) {
+                unusable(key, "is too large");
+                return {};
+            }
+            bufferSize = *stored;
+        }
+        auto text = store_.readText(kProfileApp, key, bufferSize);
+        if (!text) {
+            unusable(key, "is not a text");
+            return {};
+        }
+        // A zero inside ends the text, as it would for any reader of the buffer.
+        const std::size_t zero = text->find('\0');
+        if (zero != std::string::npos)
+            text->resize(zero);
+        return *text;
+    }
+
+private:
+    std::optional<StoredBytes> dataOf(std::string_view key, std::size_t size) {
+        auto bytes = store_.readData(kProfileApp, key, size);
+        if (!bytes)
+            return unusable(key, "is not data");
+        return bytes;
+    }
+
+    std::nullopt_t unusable(std::string_view key, const std::string& why) {
+        if (notes_ != nullptr) {
+            notes_->push_back("\"" + std::string(key) + "\" " + why + "; treated as missing");
+        }
+        return std::nullopt;
+    }
+
+    const ProfileStore& store_;
+    ProfileNotes* notes_;
+};
+
+std::optional<PRQINFO3> readQueue(ProfileReader& reader) {
+    const auto bytes = reader.exactData(profile_key::currentQueue, kPrqInfo3Size);
+    if (!bytes)
+        return std::nullopt;
+    auto queue = decodePrqInfo3(*bytes);
+    if (!queue)
+        return std::nullopt;
+    for (const QueueTextKey& text : kQueueTextKeys)
+        (*queue).*text.field = reader.text(text.key);
+    queue->pDriverData = reader.driverData();
+    return queue;
+}
+
+MarginTexts readMargins(ProfileReader& reader) {
+    MarginTexts margins;
+    for (const MarginKey& margin : kMarginKeys) {
+        margins.*margin.field = reader.text(margin.key, kMarginBufferSize);
+    }
+    return margins;
+}
+
+FONTDLG readFont(ProfileReader& reader, const FONTDLG& previous) {
+    const auto bytes = reader.exactData(profile_key::fontinfo, kFontDlgSize);
+    FONTDLG font = previous;
+    if (bytes)
+        font = decodeFontDlg(*bytes).value_or(previous);
+    // The texts replace the slots of the stored record, present or not.
+    for (const FontTextKey& text : kFontTextKeys)
+        font.*text.field = reader.text(text.key);
+    return font;
+}
+
+OptionsRecord readOptions(ProfileReader& reader, const OptionsRecord& previous) {
+    const auto bytes = reader.exactData(profile_key::options, kOptionsRecordSize);
+    if (!bytes)
+        return previous;
+    return decodeOptions(*bytes).value_or(previous);
+}
+
+}  // namespace
+
+int loadProfile(AppState& state, ProfileStore& store, const std::string& path,
+                ProfileNotes* notes) {
+    const StoreStatus opened = store.open(path);
+    if (!opened.ok) {
+        if (notes != nullptr)
+            notes->push_back(opened.error);
+        return 0;
+    }
+    ProfileReader reader(store, notes);
+    // Without a usable queue record the profile counts as absent: nothing else is read.
+    std::optional<PRQINFO3> queue = readQueue(reader);
+    if (!queue) {
+        store.close();
+        return 0;
+    }
+    MarginTexts margins = readMargins(reader);
+    FONTDLG font = readFont(reader, state.fontinfo);
+    const OptionsRecord options = readOptions(reader, state.options);
+    store.close();
+
+    state.currentQueue = std::move(queue);
+    state.margins = std::move(margins);
+    state.fontinfo = std::move(font);
+    state.options = options;
+    return 1;
+}
+
+int loadProfile(AppState& state, const std::string& path, ProfileNotes* notes) {
+    IniProfileStore store;
+    const int loaded = loadProfile(state, store, path, notes);
+    if (notes != nullptr)
+        notes->insert(notes->begin(), store.problems().begin(), store.problems().end());
+    return loaded;
+}
+
+}  // namespace quillet

@@ -1,0 +1,104 @@
+#include <string_view>
+
+#include "profile/ini_profile_store.h"
+#include "profile/profile.h"
+#include "profile/profile_fields.h"
+#include "records/record_codec.h"
+
+namespace quillet {
+
+namespace {
+
+// Writes single keys of the application, remembering the first one the store refused.
+class ProfileWriter {
+public:
+    explicit ProfileWriter(ProfileStore& store) : store_(store) {}
+
+    void text(std::string_view key, std::string_view value) {
+        check(key, store_.writeText(kProfileApp, key, value));
+    }
+    void optionalText(std::string_view key, const std::optional<std::string>& value) {
+        if (value) {
+            text(key, *value);
+        } else {
+            remove(key);
+        }
+    }
+    void data(std::string_view key, StoredView bytes) {
+        check(key, store_.writeData(kProfileApp, key, bytes));
+    }
+    void remove(std::string_view key) { check(key, store_.removeKey(kProfileApp, key)); }
+
+    const std::string& failure() const { return failure_; }
+
+private:
+    void check(std::string_view key, bool done) {
+        if (!done && failure_.empty())
+            failure_ = "could not store \"" + std::string(key) + "\"";
+    }
+
+    ProfileStore& store_;
+    std::string failure_;
+};
+
+void writeQueue(ProfileWriter& writer, const PRQINFO3& queue) {
+    writer.data(profile_key::currentQueue, encodePrqInfo3(queue));
+    for (const QueueTextKey& text : kQueueTextKeys)
+        writer.text(text.key, queue.*text.field);
+    if (queue.pDriverData) {
+        writer.data(profile_key::pDriverData, encodeDrivData(*queue.pDriverData));
+    } else {
+        writer.remove(profile_key::pDriverData);
+    }
+}
+
+// Keys left from an earlier queue would otherwise make the next load find one.
+void removeQueue(ProfileWriter& writer) {
+    writer.remove(profile_key::currentQueue);
+    for (const QueueTextKey& text : kQueueTextKeys)
+        writer.remove(text.key);
+    writer.remove(profile_key::pDriverData);
+}
+
+std::string_view marginText(const std::string& text) {
+    return std::string_view(text).substr(0, kMarginTextMax);
+}
+
+}  // namespace
+
+SaveResult saveProfile(const AppState& state, ProfileStore& store, const std::string& path) {
+    const StoreStatus opened = store.open(path);
+    if (!opened.ok)
+        return {false, opened.error};
+    ProfileWriter writer(store);
+    // Written afresh, so the file lists the keys in their order even when one of them was
+    // absent at an earlier save.
+    for (std::string_view key : kProfileKeyOrder)
+        writer.remove(key);
+    if (state.currentQueue) {
+        writeQueue(writer, *state.currentQueue);
+    } else {
+        removeQueue(writer);
+    }
+    for (const MarginKey& margin : kMarginKeys) {
+        writer.text(margin.key, marginText(state.margins.*margin.field));
+    }
+    writer.data(profile_key::fontinfo, encodeFontDlg(state.fontinfo));
+    for (const FontTextKey& text : kFontTextKeys) {
+        writer.optionalText(text.key, state.fontinfo.*text.field);
+    }
+    writer.data(profile_key::options, encodeOptions(state.options));
+    const StoreStatus closed = store.close();
+    if (!closed.ok)
+        return {false, closed.error};
+    if (!writer.failure().empty())
+        return {false, writer.failure()};
+    return {};
+}
+
+SaveResult saveProfile(const AppState& state, const std::string& path) {
+    IniProfileStore store;
+    return saveProfile(state, store, path);
+}
+
+}  // namespace quillet

@@ -1,0 +1,241 @@
+#include "pdf/cairo_device.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "pdf/file_sink.h"
+#include "support/recording_device.h"
+#include "support/temp_folder.h"
+
+namespace quillet {
+namespace {
+
+using testing::TempFolder;
+
+// A sink that keeps its bytes in memory, or fails once a byte budget is used up.
+class MemorySink : public ByteSink {
+public:
+    struct Log {
+        std::string bytes;
+        int opened = 0;
+        bool finished = false;
+        bool cancelled = false;
+    };
+    MemorySink(Log& log, std::size_t budget) : log_(log), budget_(budget) { ++log_.opened; }
+    bool write(const unsigned char* data, std::size_t size) override {
+        if (log_.bytes.size() + size > budget_) {
+            error_ = "disk full";
+            return false;
+        }
+        log_.bytes.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }
+    SpoolResult finish() override {
+        log_.finished = true;
+        return {error_.empty(), 42, error_, {}};
+    }
+    void cancel() override { log_.cancelled = true; }
+    std::string error() const override { return error_; }
+
+private:
+    Log& log_;
+    std::size_t budget_;
+    std::string error_;
+};
+
+HCINFO a4Form() {
+    return makeForm("A4", 210, 297, 5, 10, 205, 290);
+}
+
+class CairoDeviceTest : public ::testing::Test {
+protected:
+    std::unique_ptr<CairoDevice> memoryDevice(std::size_t budget = std::string::npos) {
+        return std::make_unique<CairoDevice>(
+            a4Form(), fonts, [this, budget] { return std::make_unique<MemorySink>(log, budget); });
+    }
+    void setBodyFont(PresentationSpace& ps, const char* face, int32_t points) {
+        ps.createLogFont(1, makeOutlineFattrs(face));
+        ps.setCharSet(1);
+        ps.setCharBox({charBoxForPoints(points), charBoxForPoints(points)});
+        ps.setTextAlignment(TA_LEFT, TA_BOTTOM);
+    }
+
+    std::shared_ptr<FontLibrary> fonts = std::make_shared<FontLibrary>();
+    MemorySink::Log log;
+};
+
+TEST_F(CairoDeviceTest, PageSizeIsThePrintableExtent) {
+    EXPECT_EQ(memoryDevice()->queryPageSize(), (SIZEL{20000, 28000}));
+}
+
+TEST_F(CairoDeviceTest, DocumentAbortedBeforeDrawingNeverOpensTheSink) {
+    auto device = memoryDevice();
+    device->startDocument("AutoSize");
+    setBodyFont(*device, "Courier", 10);
+    device->queryTextBox(U"measured only");
+    device->abortDocument();
+    EXPECT_EQ(log.opened, 0);
+    {
+        auto unfinished = memoryDevice();
+        unfinished->startDocument("Quillet/2");
+    }
+    EXPECT_EQ(log.opened, 0);
+}
+
+TEST_F(CairoDeviceTest, DocumentAbortedAfterDrawingCancelsTheSink) {
+    auto device = memoryDevice();
+    device->startDocument("Quillet/2");
+    setBodyFont(*device, "Courier", 10);
+    device->charStringAt({0, 0}, U"drawn");
+    device->abortDocument();
+    EXPECT_EQ(log.opened, 1);
+    EXPECT_TRUE(log.cancelled);
+    EXPECT_FALSE(log.finished);
+}
+
+TEST_F(CairoDeviceTest, EndDocumentReturnsTheSinkResult) {
+    auto device = memoryDevice();
+    device->startDocument("Quillet/2");
+    setBodyFont(*device, "Courier", 10);
+    device->charStringAt({0, 0}, U"text");
+    const SpoolResult result = device->endDocument();
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.jobId, 42);
+    EXPECT_TRUE(log.finished);
+    EXPECT_EQ(log.bytes.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(device->failure(), "");
+}
+
+TEST_F(CairoDeviceTest, SinkWriteFailureSurfacesInFailureAndEndDocument) {
+    auto device = memoryDevice(2000);
+    device->startDocument("Quillet/2");
+    setBodyFont(*device, "Courier", 10);
+    for (int page = 0; page < 50 && device->failure().empty(); ++page) {
+        for (int line = 0; line < 60; ++line)
+            device->charStringAt({0, line * 400}, U"filler text");
+        device->newFrame();
+    }
+    EXPECT_EQ(device->failure(), "disk full");
+    const SpoolResult result = device->endDocument();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "disk full");
+    EXPECT_TRUE(log.cancelled);
+    EXPECT_FALSE(log.finished);
+}
+
+TEST_F(CairoDeviceTest, MeasuresExactlyLikeTheRecordingDevice) {
+    auto cairo = memoryDevice();
+    RecordingDevice recording({20000, 28000}, *fonts);
+    const std::u32string texts[] = {U"    1 int main(void) {", U"Wide WWW and narrow iii",
+                                    U"tab\there \u2603 \u4E00 \u00e9\u00df", U""};
+    for (const char* face : {"Courier", "Helvetica Bold", "DejaVu Sans"}) {
+        for (const int32_t points : {7, 10, 13}) {
+            for (PresentationSpace* ps : {static_cast<PresentationSpace*>(cairo.get()),
+                                          static_cast<PresentationSpace*>(&recording)})
+                setBodyFont(*ps, face, points);
+            for (const std::u32string& text : texts) {
+                EXPECT_EQ(cairo->queryTextBox(text), recording.queryTextBox(text)) << face;
+                std::vector<double> a, b;
+                cairo->charAdvances(text, a);
+                recording.charAdvances(text, b);
+                EXPECT_EQ(a, b) << face << ' ' << points;
+            }
+        }
+    }
+}
+
+// ---- a real PDF read back with poppler's tools ---------------------------------------------
+
+std::string runCommand(const std::string& command) {
+    struct PipeCloser {
+        void operator()(std::FILE* f) const { ::pclose(f); }
+    };
+    std::unique_ptr<std::FILE, PipeCloser> pipe(::popen(command.c_str(), "r"));
+    std::string out;
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.append(buffer, n);
+    return out;
+}
+
+// The first word's left edge and its bottom, in points from the page's top-left corner.
+std::pair<double, double> firstWordCorner(const std::string& pdf) {
+    const std::string html = runCommand("pdftotext -bbox -f 1 -l 1 " + pdf + " -");
+    const std::size_t at = html.find("<word ");
+    if (at == std::string::npos)
+        return {-1, -1};
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
+                &xMin, &yMin, &xMax, &yMax);
+    return {xMin, yMax};
+}
+
+TEST_F(CairoDeviceTest, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
+    TempFolder folder;
+    const std::string path = folder.file("out.pdf");
+    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
+    device.startDocument("Quillet/2");
+    setBodyFont(device, "Courier", 12);
+    const std::u32string pages[] = {U"Alpha first", U"Bravo second \u00e9t\u00e9",
+                                    U"Charlie third \u2603"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (i > 0)
+            device.newFrame();
+        device.charStringAt({0, 0}, pages[i]);
+    }
+    const SpoolResult result = device.endDocument();
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.outputPath, path);
+
+    const std::string info = runCommand("pdfinfo " + path);
+    EXPECT_THAT(info, ::testing::HasSubstr("Pages:           3"));
+    EXPECT_THAT(info, ::testing::HasSubstr("595.276 x 841.89 pts"));
+    EXPECT_THAT(runCommand("pdftotext -f 1 -l 1 " + path + " -"),
+                ::testing::HasSubstr("Alpha first"));
+    EXPECT_THAT(runCommand("pdftotext -f 2 -l 2 " + path + " -"),
+                ::testing::HasSubstr("Bravo second \u00e9t\u00e9"));
+    const std::string third = runCommand("pdftotext -f 3 -l 3 " + path + " -");
+    EXPECT_THAT(third, ::testing::HasSubstr("Charlie third"));
+    EXPECT_THAT(third, ::testing::HasSubstr("\u2603"));
+    EXPECT_THAT(third, ::testing::Not(::testing::HasSubstr("Alpha")));
+
+    // (0, 0) with bottom alignment is the printable area's lower-left corner: 5 mm from the
+    // left edge and 10 mm above the bottom edge of the form.
+    const auto [x, bottom] = firstWordCorner(path);
+    const double pointsPerMm = 72.0 / 25.4;
+    EXPECT_NEAR(x, 5 * pointsPerMm, 0.5);
+    EXPECT_NEAR(bottom, (297 - 10) * pointsPerMm, 1.5);
+}
+
+TEST_F(CairoDeviceTest, AbortedFileDocumentLeavesNoFile) {
+    TempFolder folder;
+    CairoDevice device(a4Form(), fonts,
+                       [&] { return std::make_unique<FileSink>(folder.file("out.pdf"), false); });
+    device.startDocument("Quillet/2");
+    setBodyFont(device, "Courier", 12);
+    device.charStringAt({0, 0}, U"never kept");
+    device.newFrame();
+    device.abortDocument();
+    EXPECT_EQ(folder.entryCount(), 0u);
+}
+
+TEST_F(CairoDeviceTest, SinkThatCannotOpenIsAFailure) {
+    TempFolder folder;
+    CairoDevice device(a4Form(), fonts, [&] {
+        return std::make_unique<FileSink>(folder.file("missing/out.pdf"), false);
+    });
+    device.startDocument("Quillet/2");
+    setBodyFont(device, "Courier", 12);
+    device.charStringAt({0, 0}, U"lost");
+    EXPECT_NE(device.failure(), "");
+    EXPECT_FALSE(device.endDocument().ok);
+}
+
+}  // namespace
+}  // namespace quillet

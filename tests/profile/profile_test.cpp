@@ -1,0 +1,310 @@
+#include "profile/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "profile/ini_profile_store.h"
+#include "records/record_codec.h"
+#include "support/memory_profile_store.h"
+#include "support/temp_folder.h"
+
+namespace quillet {
+namespace {
+
+using testing::TempFolder;
+using testing::writeWholeFile;
+
+constexpr std::string_view kApp = "Quillet/2";
+
+AppState savedState() {
+    AppState state;
+    state.options.oneSided = 1;
+    state.options.lineNumbers = 1;
+    state.options.bottomEnabled = 1;
+    state.options.mainDialog = 0x1234;
+    setFixedText(state.options.titleSpec, "%F||Page %P/%N");
+    setFixedText(state.options.dateText, "Dec 16 2026");
+    PRQINFO3 queue;
+    queue.pszName = "LASER";
+    queue.uPriority = 5;
+    queue.cJobs = 2;
+    queue.pszSepFile = "";
+    queue.pszPrProc = "PMPRINT";
+    queue.pszParms = "COPIES=1";
+    queue.pszComment = "Laser on the 2nd floor";
+    queue.pszPrinters = "LPT1";  // Job Properties cut the list at its first comma
+    queue.pszDriverName = "LASERJET.HP LaserJet 4";
+    DRIVDATA driver;
+    driver.lVersion = 1;
+    setFixedText(driver.szDeviceName, "HP LaserJet 4");
+    driver.abGeneralData = {0, 0xFF, 0x0A, '"', '\\', 0x80};
+    queue.pDriverData = driver;
+    state.currentQueue = queue;
+    state.margins = {"2.00 cm", "1.50 cm", "1.00 cm", "  odd text  "};
+    state.fontinfo.cbSize = kFontDlgSize;
+    state.fontinfo.fAttrs = makeOutlineFattrs("Courier Bold");
+    state.fontinfo.fxPointSize = 9 << 16 | 0x4000;
+    state.fontinfo.pszFamilyname = "Courier";
+    return state;
+}
+
+// Distinct from both a fresh state and savedState(), so a load that changes something shows.
+AppState previousState() {
+    AppState state;
+    state.options.wrapLines = 7;
+    state.margins.top = "previous";
+    state.fontinfo.fxPointSize = 3;
+    state.fontinfo.pszTitle = "previous title";
+    return state;
+}
+
+void expectSameState(const AppState& actual, const AppState& expected) {
+    EXPECT_EQ(encodeOptions(actual.options), encodeOptions(expected.options));
+    EXPECT_EQ(actual.currentQueue, expected.currentQueue);
+    EXPECT_EQ(actual.margins, expected.margins);
+    EXPECT_EQ(encodeFontDlg(actual.fontinfo), encodeFontDlg(expected.fontinfo));
+    EXPECT_EQ(actual.fontinfo.pszTitle, expected.fontinfo.pszTitle);
+    EXPECT_EQ(actual.fontinfo.pszFamilyname, expected.fontinfo.pszFamilyname);
+}
+
+std::vector<std::string> storedKeys(const ContentsProfileStore& store) {
+    std::vector<std::string> keys;
+    for (const ProfileSection& section : store.contents().sections()) {
+        EXPECT_EQ(section.app, kApp);
+        for (const ProfileEntry& entry : section.entries)
+            keys.push_back(entry.key);
+    }
+    return keys;
+}
+
+class ProfileTest : public ::testing::Test {
+protected:
+    IniProfileStore reopened() {
+        IniProfileStore store;
+        EXPECT_TRUE(store.open(path).ok);
+        return store;
+    }
+
+    TempFolder folder;
+    std::string path = folder.file("QUILLET.INI");
+};
+
+TEST_F(ProfileTest, FirstStartWithoutAFileLoadsNothing) {
+    AppState state = previousState();
+    ProfileNotes notes;
+    EXPECT_EQ(loadProfile(state, path, &notes), 0);
+    expectSameState(state, previousState());
+    EXPECT_TRUE(notes.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(ProfileTest, SaveThenLoadGivesEverythingBack) {
+    const AppState saved = savedState();
+    ASSERT_TRUE(saveProfile(saved, path).ok);
+    AppState loaded = previousState();
+    ProfileNotes notes;
+    ASSERT_EQ(loadProfile(loaded, path, &notes), 1);
+    EXPECT_TRUE(notes.empty());
+    AppState expected = saved;
+    expected.fontinfo.pszTitle = "";  // absent texts were removed and come back empty
+    expected.fontinfo.pszPreview = "";
+    expected.fontinfo.pszPtSizeList = "";
+    expectSameState(loaded, expected);
+    EXPECT_EQ(loaded.fontinfo.pszPreview, "");
+    EXPECT_EQ(loaded.fontinfo.pszPtSizeList, "");
+}
+
+TEST_F(ProfileTest, SaveWritesTheNineteenKeysInOrderWithTheirKinds) {
+    ASSERT_TRUE(saveProfile(savedState(), path).ok);
+    // The font dialog leaves three texts absent: written as removals of keys that exist.
+    IniProfileStore store = reopened();
+    for (std::string_view key : {"pszTitle", "pszPreview", "pszPtSizeList"}) {
+        store.writeText(kApp, key, "stale");
+    }
+    ASSERT_TRUE(store.close().ok);
+    AppState state = savedState();
+    state.fontinfo.pszTitle = "Font";
+    ASSERT_TRUE(saveProfile(state, path).ok);
+
+    store = reopened();
+    std::vector<std::string> expected(kProfileKeyOrder.begin(), kProfileKeyOrder.end());
+    std::erase(expected, "pszPreview");
+    std::erase(expected, "pszPtSizeList");
+    EXPECT_EQ(storedKeys(store), expected);
+    EXPECT_EQ(store.querySize(kApp, "currentQueue"), 44u);
+    EXPECT_EQ(store.querySize(kApp, "pDriverData"), 46u);
+    EXPECT_EQ(store.querySize(kApp, "fontinfo"), 168u);
+    EXPECT_EQ(store.querySize(kApp, "options"), 1124u);
+    EXPECT_EQ(store.readText(kApp, "pszName", 100), "LASER");
+    EXPECT_EQ(store.readText(kApp, "pszSepFile", 100), "");
+    EXPECT_EQ(store.readText(kApp, "pszTitle", 100), "Font");
+    EXPECT_EQ(store.readText(kApp, "pszFamilyname", 100), "Courier");
+}
+
+TEST_F(ProfileTest, AProfileWithoutCurrentQueueCountsAsAbsent) {
+    ASSERT_TRUE(saveProfile(savedState(), path).ok);
+    IniProfileStore store = reopened();
+    store.removeKey(kApp, "currentQueue");
+    ASSERT_TRUE(store.close().ok);
+    AppState state = previousState();
+    EXPECT_EQ(loadProfile(state, path), 0);
+    expectSameState(state, previousState());
+}
+
+TEST_F(ProfileTest, WithoutAQueueTheSaveRemovesEveryQueueKey) {
+    ASSERT_TRUE(saveProfile(savedState(), path).ok);
+    AppState noQueue = savedState();
+    noQueue.currentQueue.reset();
+    ASSERT_TRUE(saveProfile(noQueue, path).ok);
+    IniProfileStore store = reopened();
+    const std::vector<std::string> expected = {"topMargin",    "leftMargin", "rightMargin",
+                                               "bottomMargin", "fontinfo",   "pszFamilyname",
+                                               "options"};
+    EXPECT_EQ(storedKeys(store), expected);
+    AppState state = previousState();
+    EXPECT_EQ(loadProfile(state, path), 0);
+    expectSameState(state, previousState());
+}
+
+TEST_F(ProfileTest, MarginTextsAreCutTo19Characters) {
+    AppState state = savedState();
+    state.margins.top = std::string(25, '7');
+    ASSERT_TRUE(saveProfile(state, path).ok);
+    IniProfileStore store = reopened();
+    EXPECT_EQ(store.querySize(kApp, "topMargin"), 20u);
+    store.writeText(kApp, "leftMargin", std::string(30, 'L'));
+    ASSERT_TRUE(store.close().ok);
+    AppState loaded;
+    ASSERT_EQ(loadProfile(loaded, path), 1);
+    EXPECT_EQ(loaded.margins.top, std::string(19, '7'));
+    EXPECT_EQ(loaded.margins.left, std::string(19, 'L'));
+    EXPECT_EQ(loaded.margins.bottom, "  odd text  ");
+}
+
+TEST_F(ProfileTest, UnusableValuesCountAsMissing) {
+    using Mutation = std::function<void(ProfileStore&)>;
+    using Check = std::function<void(const AppState&)>;
+    const std::string huge(kMaxProfileTextBytes + 1, 'h');
+    struct Case {
+        const char* what;
+        Mutation mutate;
+        int loaded;
+        Check check;
+        std::size_t notes = 1;
+    };
+    const auto data = [](std::vector<uint8_t> bytes) { return bytes; };
+    const Case cases[] = {
+        {"queue record of the wrong size",
+         [&](ProfileStore& s) {
+             s.writeData(kApp, "currentQueue", data(std::vector<uint8_t>(43)));
+         },
+         0, [](const AppState& st) { EXPECT_FALSE(st.currentQueue); }},
+        {"queue record stored as a text",
+         [](ProfileStore& s) { s.writeText(kApp, "currentQueue", "LASER"); }, 0,
+         [](const AppState& st) { EXPECT_FALSE(st.currentQueue); }},
+        {"queue text stored as data",
+         [&](ProfileStore& s) {
+             s.writeData(kApp, "pszName", data({'L', 'A'}));
+         },
+         1,
+         [](const AppState& st) {
+             EXPECT_EQ(st.currentQueue->pszName, "");
+             EXPECT_EQ(st.currentQueue->pszPrProc, "PMPRINT");
+         }},
+        {"queue text with a zero inside",
+         [](ProfileStore& s) { s.writeText(kApp, "pszComment", std::string("one\0two", 7)); }, 1,
+         [](const AppState& st) { EXPECT_EQ(st.currentQueue->pszComment, "one"); }, 0},
+        {"queue text of absurd size", [&](ProfileStore& s) { s.writeText(kApp, "pszParms", huge); },
+         1, [](const AppState& st) { EXPECT_EQ(st.currentQueue->pszParms, ""); }},
+        {"driver data whose cb exceeds its bytes",
+         [&](ProfileStore& s) {
+             s.writeData(kApp, "pDriverData", data({200, 0, 0, 0, 1, 0, 0, 0}));
+         },
+         1, [](const AppState& st) { EXPECT_FALSE(st.currentQueue->pDriverData); }},
+        {"driver data with a negative cb",
+         [&](ProfileStore& s) {
+             std::vector<uint8_t> bytes(60, 0);
+             bytes[3] = 0x80;
+             s.writeData(kApp, "pDriverData", bytes);
+         },
+         1, [](const AppState& st) { EXPECT_FALSE(st.currentQueue->pDriverData); }},
+        {"driver data of megabytes",
+         [&](ProfileStore& s) {
+             s.writeData(kApp, "pDriverData", std::vector<uint8_t>(kMaxDriverDataBytes + 1, 0));
+         },
+         1, [](const AppState& st) { EXPECT_FALSE(st.currentQueue->pDriverData); }},
+        {"font record of the wrong size",
+         [&](ProfileStore& s) { s.writeData(kApp, "fontinfo", std::vector<uint8_t>(167, 1)); }, 1,
+         [](const AppState& st) {
+             EXPECT_EQ(st.fontinfo.fxPointSize, 3) << "the record keeps its previous content";
+             EXPECT_EQ(st.fontinfo.pszFamilyname, "Courier") << "its texts are still read";
+             EXPECT_EQ(st.fontinfo.pszTitle, "");
+         }},
+        {"options of the wrong size",
+         [&](ProfileStore& s) { s.writeData(kApp, "options", std::vector<uint8_t>(1125, 1)); }, 1,
+         [](const AppState& st) { EXPECT_EQ(st.options.wrapLines, 7); }},
+        {"margin stored as data",
+         [&](ProfileStore& s) { s.writeData(kApp, "rightMargin", data({'1'})); }, 1,
+         [](const AppState& st) {
+             EXPECT_EQ(st.margins.right, "");
+             EXPECT_EQ(st.margins.left, "1.50 cm");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryProfileStore store;
+        ASSERT_TRUE(saveProfile(savedState(), store).ok);
+        store.open("QUILLET.INI");
+        c.mutate(store);
+        store.close();
+        AppState state = previousState();
+        ProfileNotes notes;
+        EXPECT_EQ(loadProfile(state, store, "QUILLET.INI", &notes), c.loaded);
+        c.check(state);
+        EXPECT_EQ(notes.size(), c.notes) << "each unusable value is named";
+    }
+}
+
+TEST_F(ProfileTest, AGarbledFileIsReportedAndLoadsAsFarAsItCan) {
+    ASSERT_TRUE(saveProfile(savedState(), path).ok);
+    std::string text = testing::readWholeFile(path);
+    const std::size_t options = text.find("options = data ");
+    ASSERT_NE(options, std::string::npos);
+    text.replace(options + 15, 2, "zz");
+    writeWholeFile(path, text.substr(0, text.size() - 9));  // bad hex, then cut short
+    AppState state = previousState();
+    ProfileNotes notes;
+    EXPECT_EQ(loadProfile(state, path, &notes), 1);
+    EXPECT_EQ(state.options.wrapLines, 7);
+    EXPECT_EQ(state.currentQueue, savedState().currentQueue);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes.front().find("\"options\""), std::string::npos) << notes.front();
+}
+
+TEST_F(ProfileTest, AFailedSaveIsReported) {
+    const SaveResult missingFolder = saveProfile(savedState(), folder.file("gone/QUILLET.INI"));
+    EXPECT_FALSE(missingFolder.ok);
+    EXPECT_FALSE(missingFolder.error.empty());
+
+    MemoryProfileStore store;
+    ASSERT_TRUE(saveProfile(savedState(), store).ok);
+    const ProfileContents before = store.contents();
+    store.closeResult = {false, "disk full"};
+    AppState changed = savedState();
+    changed.margins.top = "9 cm";
+    const SaveResult failed = saveProfile(changed, store);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.error, "disk full");
+    EXPECT_TRUE(store.contents() == before);
+
+    store.openResult = {false, "cannot open"};
+    EXPECT_FALSE(saveProfile(changed, store).ok);
+    AppState state = previousState();
+    EXPECT_EQ(loadProfile(state, store), 0);
+    expectSameState(state, previousState());
+}
+
+}  // namespace
+}  // namespace quillet

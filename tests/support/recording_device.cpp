@@ -1,0 +1,168 @@
+#include "support/recording_device.h"
+
+#include <sstream>
+
+#include "device/text_codec.h"
+
+namespace quillet {
+
+std::string RecordedCall::toString() const {
+    std::ostringstream out;
+    out << op;
+    for (const int64_t a : args)
+        out << ' ' << a;
+    if (!face.empty())
+        out << " face=" << face;
+    if (!points.empty()) {
+        out << " points=";
+        for (const POINTL& p : points)
+            out << '(' << p.x << ',' << p.y << ')';
+    }
+    if (!text.empty() || op == "charStringAt")
+        out << " \"" << encodeUtf8(text) << '"';
+    return out.str();
+}
+
+RecordingDevice::RecordingDevice(SIZEL pageSize, GlyphMetrics& metrics)
+    : pageSize_(pageSize), metrics_(metrics) {}
+
+void RecordingDevice::record(RecordedCall call) {
+    calls_.push_back(std::move(call));
+}
+
+const FATTRS& RecordingDevice::currentFont() const {
+    static const FATTRS kDefault = makeOutlineFattrs("Courier");
+    const auto it = fonts_.find(charSet_);
+    return it == fonts_.end() ? kDefault : it->second;
+}
+
+const FATTRS* RecordingDevice::font(int32_t lcid) const {
+    const auto it = fonts_.find(lcid);
+    return it == fonts_.end() ? nullptr : &it->second;
+}
+
+void RecordingDevice::createLogFont(int32_t lcid, const FATTRS& attrs) {
+    fonts_[lcid] = attrs;
+    record({"createLogFont",
+            {lcid, attrs.fsSelection, attrs.usCodePage, attrs.fsFontUse},
+            {},
+            std::string(fixedText(attrs.szFacename)),
+            {}});
+}
+
+void RecordingDevice::setCharSet(int32_t lcid) {
+    charSet_ = lcid;
+    record({"setCharSet", {lcid}, {}, {}, {}});
+}
+
+void RecordingDevice::setCharBox(SIZEF box) {
+    charBox_ = box;
+    record({"setCharBox", {box.cx, box.cy}, {}, {}, {}});
+}
+
+void RecordingDevice::setTextAlignment(int32_t horizontal, int32_t vertical) {
+    record({"setTextAlignment", {horizontal, vertical}, {}, {}, {}});
+}
+
+void RecordingDevice::charAdvances(std::u32string_view text, std::vector<double>& advances) {
+    advances.clear();
+    const double em = static_cast<double>(charBox_.cx) / 65536.0;
+    const FATTRS& font = currentFont();
+    for (const char32_t c : text)
+        advances.push_back(metrics_.advanceEm(font, c) * em);
+    if (recordQueries_)
+        record({"charAdvances", {}, std::u32string(text), {}, {}});
+}
+
+TextBox RecordingDevice::queryTextBox(std::u32string_view text) {
+    std::vector<double> advances;
+    const bool was = recordQueries_;
+    recordQueries_ = false;
+    charAdvances(text, advances);
+    recordQueries_ = was;
+    const TextBox box = textBoxFor(advances, charBox_, metrics_.descenderEm(currentFont()));
+    if (recordQueries_)
+        record({"queryTextBox", {box[TXTBOX_BOTTOMRIGHT].x}, std::u32string(text), {}, {}});
+    return box;
+}
+
+void RecordingDevice::charStringAt(POINTL point, std::u32string_view text) {
+    record({"charStringAt", {point.x, point.y}, std::u32string(text), {}, {}});
+}
+
+void RecordingDevice::setLineEnd(int32_t lineEnd) {
+    record({"setLineEnd", {lineEnd}, {}, {}, {}});
+}
+
+void RecordingDevice::setLineWidthGeom(int32_t width) {
+    record({"setLineWidthGeom", {width}, {}, {}, {}});
+}
+
+void RecordingDevice::setAreaColor(int32_t colour) {
+    areaColor_ = colour;
+    record({"setAreaColor", {colour}, {}, {}, {}});
+}
+
+void RecordingDevice::move(POINTL point) {
+    record({"move", {point.x, point.y}, {}, {}, {}});
+}
+void RecordingDevice::beginPath() {
+    record({"beginPath", {}, {}, {}, {}});
+}
+void RecordingDevice::endPath() {
+    record({"endPath", {}, {}, {}, {}});
+}
+
+void RecordingDevice::polyLine(std::span<const POINTL> points) {
+    record({"polyLine", {}, {}, {}, std::vector<POINTL>(points.begin(), points.end())});
+}
+
+void RecordingDevice::fillPath() {
+    record({"fillPath", {}, {}, {}, {}});
+}
+void RecordingDevice::strokePath() {
+    record({"strokePath", {}, {}, {}, {}});
+}
+
+SIZEL RecordingDevice::queryPageSize() {
+    if (recordQueries_)
+        record({"queryPageSize", {}, {}, {}, {}});
+    return pageSize_;
+}
+
+void RecordingDevice::startDocument(std::string_view name) {
+    record({"startDocument", {}, decodeLine(name), {}, {}});
+}
+
+void RecordingDevice::newFrame() {
+    record({"newFrame", {}, {}, {}, {}});
+}
+void RecordingDevice::abortDocument() {
+    record({"abortDocument", {}, {}, {}, {}});
+}
+
+SpoolResult RecordingDevice::endDocument() {
+    record({"endDocument", {}, {}, {}, {}});
+    SpoolResult result;
+    result.ok = failure_.empty();
+    result.error = failure_;
+    return result;
+}
+
+std::vector<RecordedCall> RecordingDevice::callsNamed(std::string_view op) const {
+    std::vector<RecordedCall> out;
+    for (const RecordedCall& c : calls_)
+        if (c.op == op)
+            out.push_back(c);
+    return out;
+}
+
+std::size_t RecordingDevice::count(std::string_view op) const {
+    std::size_t n = 0;
+    for (const RecordedCall& c : calls_)
+        if (c.op == op)
+            ++n;
+    return n;
+}
+
+}  // namespace quillet

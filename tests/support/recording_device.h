@@ -1,0 +1,87 @@
+// A print device that draws nothing and logs every call with its arguments, measuring text
+// with the same metrics as the real device, so tests can check coordinates exactly.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "device/glyph_metrics.h"
+#include "device/print_device.h"
+
+namespace quillet {
+
+struct RecordedCall {
+    std::string op;              // "createLogFont", "charStringAt", "newFrame", ...
+    std::vector<int64_t> args;   // numbers in the order the call takes them
+    std::u32string text;         // the text drawn or measured
+    std::string face;            // face name for createLogFont
+    std::vector<POINTL> points;  // polyline points
+    std::string toString() const;
+};
+
+class RecordingDevice : public PrintDevice {
+public:
+    RecordingDevice(SIZEL pageSize, GlyphMetrics& metrics);
+
+    // PresentationSpace
+    void createLogFont(int32_t lcid, const FATTRS& attrs) override;
+    void setCharSet(int32_t lcid) override;
+    void setCharBox(SIZEF box) override;
+    void setTextAlignment(int32_t horizontal, int32_t vertical) override;
+    TextBox queryTextBox(std::u32string_view text) override;
+    void charAdvances(std::u32string_view text, std::vector<double>& advances) override;
+    void charStringAt(POINTL point, std::u32string_view text) override;
+    void setLineEnd(int32_t lineEnd) override;
+    void setLineWidthGeom(int32_t width) override;
+    void setAreaColor(int32_t colour) override;
+    void move(POINTL point) override;
+    void beginPath() override;
+    void endPath() override;
+    void polyLine(std::span<const POINTL> points) override;
+    void fillPath() override;
+    void strokePath() override;
+    SIZEL queryPageSize() override;
+
+    // DocumentFraming
+    void startDocument(std::string_view name) override;
+    void newFrame() override;
+    void abortDocument() override;
+    SpoolResult endDocument() override;
+    std::string failure() const override { return failure_; }
+
+    // Makes the device fail like a spool that broke: failure() and endDocument report it.
+    void failWith(std::string reason) { failure_ = std::move(reason); }
+
+    // Measurement calls (queryTextBox, charAdvances, queryPageSize) are logged only when
+    // asked, so drawing logs stay short.
+    void recordQueries(bool on) { recordQueries_ = on; }
+
+    const std::vector<RecordedCall>& calls() const { return calls_; }
+    std::vector<RecordedCall> callsNamed(std::string_view op) const;
+    std::size_t count(std::string_view op) const;
+    void clear() { calls_.clear(); }
+
+    // Current state, for assertions.
+    int32_t areaColor() const { return areaColor_; }
+    int32_t charSet() const { return charSet_; }
+    SIZEF charBox() const { return charBox_; }
+    const FATTRS* font(int32_t lcid) const;
+
+private:
+    void record(RecordedCall call);
+    const FATTRS& currentFont() const;
+
+    SIZEL pageSize_;
+    GlyphMetrics& metrics_;
+    std::map<int32_t, FATTRS> fonts_;
+    int32_t charSet_ = 0;
+    SIZEF charBox_{};
+    int32_t areaColor_ = CLR_BLACK;
+    bool recordQueries_ = false;
+    std::string failure_;
+    std::vector<RecordedCall> calls_;
+};
+
+}  // namespace quillet
