@@ -140,7 +140,8 @@ void MainDialog::print() {
                     },
                     Qt::QueuedConnection);
             };
-            const JobOutcome outcome = runPrintJob(snapshot, *device, clock, progress);
+            const JobOutcome outcome =
+                runPrintJob(snapshot, *device, clock, JobControl{progress, nullptr, {}});
             device.reset();
             const bool ok = outcome.ok;
             const std::string error = outcome.error.empty() ? outcome.spool.error : outcome.error;

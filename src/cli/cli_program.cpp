@@ -9,6 +9,7 @@
 #include "cli/font_list.h"
 #include "cli/print_run.h"
 #include "cli/printer_list.h"
+#include "cli/stop_signals.h"
 #include "cli/usage_text.h"
 
 namespace quillet {
@@ -48,8 +49,11 @@ int dispatch(const std::vector<std::string>& args) {
         case CliAction::print:
             break;
     }
-    const RunStreams streams{stdout, stderr, STDIN_FILENO, !cli.quiet && ::isatty(STDERR_FILENO)};
-    return printFiles(cli, streams);
+    const StopSignals signals;
+    const RunStreams streams{stdout, stderr, STDIN_FILENO, !cli.quiet && ::isatty(STDERR_FILENO),
+                             &signals.token()};
+    const int status = printFiles(cli, streams);
+    return signals.caught() != 0 ? exitStatusForSignal(signals.caught()) : status;
 }
 
 }  // namespace

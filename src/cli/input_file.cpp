@@ -1,13 +1,17 @@
 #include "cli/input_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
+
+#include "cli/stop_signals.h"
 
 namespace quillet {
 namespace {
@@ -44,6 +48,16 @@ ssize_t readSome(int fd, char* buffer, std::size_t size) {
         got = ::read(fd, buffer, size);
     } while (got < 0 && errno == EINTR);
     return got;
+}
+
+// Waits until fd has data or its end, or a stop signal arrives (false, with the token set).
+bool waitForInput(int fd, const StopSignalsHeld& held, const CancelToken& stop) {
+    pollfd wanted{fd, POLLIN, 0};
+    while (!stop.cancelled()) {
+        if (::ppoll(&wanted, 1, nullptr, &held.waitMask()) > 0 || errno != EINTR)
+            return true;
+    }
+    return false;
 }
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -127,7 +141,7 @@ bool StdinCopy::fail(const std::string& what, int errorNumber) {
     return false;
 }
 
-bool StdinCopy::copyFrom(int fd) {
+bool StdinCopy::copyFrom(int fd, const CancelToken* stop) {
     const char* tmp = std::getenv("TMPDIR");
     std::string folderTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillet-print.XXXXXX";
     if (::mkdtemp(folderTemplate.data()) == nullptr) {
@@ -141,7 +155,13 @@ bool StdinCopy::copyFrom(int fd) {
     path_ = target;
 
     std::vector<char> buffer(64 * 1024);
+    // Only a copy that can be stopped holds the signals back; otherwise they act as usual.
+    std::optional<StopSignalsHeld> held;
+    if (stop != nullptr)
+        held.emplace();
     for (;;) {
+        if (held && !waitForInput(fd, *held, *stop))
+            return fail("cannot read standard input", EINTR);
         const ssize_t got = readSome(fd, buffer.data(), buffer.size());
         if (got < 0)
             return fail("cannot read standard input", errno);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/cancel_token.h"
+
 namespace quillet {
 
 // Bytes examined for NUL bytes: text files have none.
@@ -27,8 +29,9 @@ public:
     StdinCopy& operator=(const StdinCopy&) = delete;
     ~StdinCopy();
 
-    // Copies everything from the descriptor; false with error() on failure.
-    bool copyFrom(int fd);
+    // Copies everything from the descriptor; false with error() on failure or when stop is
+    // cancelled (a stop signal interrupts a read that waits).
+    bool copyFrom(int fd, const CancelToken* stop = nullptr);
     const std::string& path() const { return path_; }
     const std::string& error() const { return error_; }
 

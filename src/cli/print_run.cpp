@@ -80,6 +80,8 @@ public:
             return *status;
         int status = kExitOk;
         for (const std::string& file : cli_.files) {
+            if (stopped())
+                break;
             if (!printOne(file))
                 status = kExitJobFailed;
         }
@@ -87,6 +89,7 @@ public:
     }
 
 private:
+    bool stopped() const { return isCancelled(io_.stop); }
     std::optional<int> setUp();
     std::optional<int> setUpFailure(const std::string& message, int status);
     bool printOne(const std::string& argument);
@@ -195,7 +198,10 @@ bool PrintRun::autoSize(const std::string& argument, const std::string& path, Jo
         openJob(argument, path, std::make_shared<FontLibrary>(), error);
     if (!device)
         return fail(shownName, error);
-    const AutoSizeOutcome outcome = runAutoSize(job.options, job.fontinfo, job.geometry, *device);
+    const AutoSizeOutcome outcome =
+        runAutoSize(job.options, job.fontinfo, job.geometry, *device, io_.stop);
+    if (outcome.cancelled)
+        return false;
     if (!outcome.ok)
         return fail(shownName, "AutoSize found no size that fits: " + outcome.error);
     if (!cli_.quiet) {
@@ -227,8 +233,8 @@ bool PrintRun::printOne(const std::string& argument) {
     std::optional<StdinCopy> copy;
     std::string path = argument;
     if (argument == "-") {
-        if (!copy.emplace().copyFrom(io_.input))
-            return fail(shownName, copy->error());
+        if (!copy.emplace().copyFrom(io_.input, io_.stop))
+            return stopped() ? false : fail(shownName, copy->error());
         path = copy->path();
     }
     if (std::string problem = checkPrintableFile(path); !problem.empty()) {
@@ -250,9 +256,13 @@ bool PrintRun::printOne(const std::string& argument) {
     if (!device)
         return fail(shownName, error);
     ProgressLine progress(io_.err, io_.showProgress);
-    const JobOutcome outcome =
-        runPrintJob(job, *device, clock_, [&progress](const JobProgress& p) { progress.show(p); });
+    JobControl control;
+    control.progress = [&progress](const JobProgress& p) { progress.show(p); };
+    control.cancel = io_.stop;
+    const JobOutcome outcome = runPrintJob(job, *device, clock_, control);
     progress.clear();
+    if (outcome.cancelled)
+        return fail(shownName, "stopped; nothing was printed");
     if (!outcome.ok)
         return fail(shownName, outcome.error);
     reportPrinted(shownName, outcome);

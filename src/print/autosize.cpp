@@ -29,7 +29,8 @@ std::u32string preparedLine(std::string& bytes, int64_t lineCounter, bool number
 }  // namespace
 
 AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options, FONTDLG& fontinfo,
-                            int32_t xLeft, int32_t xRight, LineReader& file) {
+                            int32_t xLeft, int32_t xRight, LineReader& file,
+                            const CancelToken* cancel) {
     ps.createLogFont(kBodyLcid, fontinfo.fAttrs);
     ps.setCharSet(kBodyLcid);
     fontinfo.fxPointSize = kAutoSizeLargest * kOnePoint;
@@ -41,6 +42,8 @@ AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options,
     std::string bytes;
     std::vector<double> advances;
     while (file.readLine(bytes)) {
+        if (isCancelled(cancel))
+            return {false, true, fontinfo.fxPointSize / kOnePoint, {}};
         ++lineCounter;
         const std::u32string line = preparedLine(bytes, lineCounter, options.lineNumbers != 0);
         // Widths only grow with the size, so the size only ever goes down: each line is
@@ -50,7 +53,7 @@ AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options,
             if (textWidthFromAdvances(advances) <= available)
                 break;
             if (fontinfo.fxPointSize <= kAutoSizeSmallest * kOnePoint) {
-                return {false, kAutoSizeSmallest,
+                return {false, false, kAutoSizeSmallest,
                         "Line " + std::to_string(lineCounter) +
                             " does not fit the text column even at 1 point."};
             }
@@ -59,17 +62,17 @@ AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options,
         }
     }
     if (!file.error().empty())
-        return {false, fontinfo.fxPointSize / kOnePoint, file.error()};
-    return {true, fontinfo.fxPointSize / kOnePoint, {}};
+        return {false, false, fontinfo.fxPointSize / kOnePoint, file.error()};
+    return {true, false, fontinfo.fxPointSize / kOnePoint, {}};
 }
 
 AutoSizeOutcome runAutoSize(OptionsRecord& options, FONTDLG& fontinfo, PageGeometry& geometry,
-                            PrintDevice& device) {
+                            PrintDevice& device, const CancelToken* cancel) {
     const std::string path(fixedText(options.fileName));
     std::string error;
     const std::unique_ptr<LineReader> file = LineReader::open(path, error);
     if (!file)
-        return {false, 0, "Cannot open \"" + path + "\": " + error};
+        return {false, false, 0, "Cannot open \"" + path + "\": " + error};
 
     clampPageGeometry(geometry, device.queryPageSize());
     device.startDocument("AutoSize");
@@ -80,7 +83,7 @@ AutoSizeOutcome runAutoSize(OptionsRecord& options, FONTDLG& fontinfo, PageGeome
                             ? static_cast<int32_t>(a.xRight - 300)
                             : static_cast<int32_t>((a.xRight - a.xLeft) * 0.5 + a.xLeft - 550);
     const FIXED before = fontinfo.fxPointSize;
-    AutoSizeOutcome outcome = fitFontSize(device, options, fontinfo, xLeft, xRight, *file);
+    AutoSizeOutcome outcome = fitFontSize(device, options, fontinfo, xLeft, xRight, *file, cancel);
     device.abortDocument();
     device.endDocument();
     if (!outcome.ok)

@@ -40,13 +40,13 @@ void drawSheetField(SheetFields& f, FieldKind kind, int32_t leftX, int32_t baseY
 class PrintJob {
 public:
     PrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock, LineReader& file,
-             const ProgressCallback& progress)
+             const JobControl& control)
         : opt_(job.options),
           geo_(job.geometry),
           device_(device),
           file_(file),
-          progress_(progress),
-          render_{device, job.options, job.fontinfo, flow_},
+          control_(control),
+          render_{device, job.options, job.fontinfo, flow_, control.cancel},
           fields_{device, job.options, clock},
           layout_(opt_.oneSided ? kOnePagePerSheet : kTwoPagesPerSheet) {}
 
@@ -57,6 +57,9 @@ private:
     int fillBody(bool countOnly, int32_t bottomEnabled);
     void chooseEdgeSet();
     bool countPages();
+    bool confirmSheetCount();
+    bool stopRequested();
+    int32_t sheetCount() const;
     bool printPages(int (PrintJob::*drawOne)(int32_t));
     bool printOneSided();
     bool printTwoSided();
@@ -69,13 +72,15 @@ private:
     PageGeometry& geo_;
     PrintDevice& device_;
     LineReader& file_;
-    const ProgressCallback& progress_;
+    const JobControl& control_;
     TextFlow flow_;
     RenderContext render_;
     SheetFields fields_;
     SheetLayout layout_;
     int32_t mid_ = 0;
     std::string error_;
+    bool cancelled_ = false;
+    int32_t pagesPrinted_ = 0;
 };
 
 void PrintJob::resetPass() {
@@ -84,9 +89,27 @@ void PrintJob::resetPass() {
     opt_.pageNumber = 1;
 }
 
+int32_t PrintJob::sheetCount() const {
+    return sheetCountFor(opt_.pageCount, opt_.oneSided != 0);
+}
+
 void PrintJob::report(JobProgress::Phase phase) {
-    if (progress_)
-        progress_(JobProgress{phase, opt_.pageNumber, opt_.pageCount});
+    if (control_.progress) {
+        const int32_t sheets = opt_.pageCount > 0 ? sheetCount() : 0;
+        control_.progress(JobProgress{phase, opt_.pageNumber, opt_.pageCount, sheets});
+    }
+}
+
+bool PrintJob::stopRequested() {
+    if (isCancelled(control_.cancel))
+        cancelled_ = true;
+    return cancelled_;
+}
+
+bool PrintJob::confirmSheetCount() {
+    if (control_.checkSheets && !control_.checkSheets(sheetCount()))
+        cancelled_ = true;
+    return !stopRequested();
 }
 
 // The body area of the page or sheet, from the current edge set.
@@ -116,6 +139,8 @@ bool PrintJob::countPages() {
     const int32_t bottomEnabled = opt_.bottomEnabled;
     for (;;) {
         const int result = fillBody(true, bottomEnabled);
+        if (result == kAreaCancelled)
+            cancelled_ = true;
         if (result != kAreaFull)
             return result == kTextEnded && error_.empty();
         chooseEdgeSet();
@@ -166,14 +191,22 @@ int PrintJob::printTwoSidedSheet(int32_t bottomEnabled) {
 // Draws every page or sheet; a new frame before each one after the first.
 bool PrintJob::printPages(int (PrintJob::*drawOne)(int32_t)) {
     const int32_t bottomEnabled = opt_.bottomEnabled;
+    if (stopRequested())
+        return false;
     report(JobProgress::Phase::printing);
     int result = (this->*drawOne)(bottomEnabled);
     while (result == kAreaFull && device_.failure().empty()) {
+        // pageNumber is the first page of the next sheet: all before it are drawn.
+        pagesPrinted_ = opt_.pageNumber - 1;
+        if (stopRequested())
+            return false;
         chooseEdgeSet();
         device_.newFrame();
         report(JobProgress::Phase::printing);
         result = (this->*drawOne)(bottomEnabled);
     }
+    if (result == kTextEnded)
+        pagesPrinted_ = opt_.pageCount;
     return result != kAreaUnusable && error_.empty() && device_.failure().empty();
 }
 
@@ -188,8 +221,12 @@ JobOutcome PrintJob::fail(std::string error) {
     device_.abortDocument();
     device_.endDocument();
     JobOutcome outcome;
-    outcome.error = std::move(error);
+    outcome.cancelled = cancelled_;
+    if (!cancelled_)
+        outcome.error = std::move(error);
     outcome.pageCount = opt_.pageCount;
+    outcome.sheetCount = opt_.pageCount > 0 ? sheetCount() : 0;
+    outcome.pagesPrinted = pagesPrinted_;
     return outcome;
 }
 
@@ -206,6 +243,8 @@ JobOutcome PrintJob::run() {
 
     opt_.pageCount = opt_.pageNumber;
     std::snprintf(opt_.pageCountText, sizeof opt_.pageCountText, "%d", opt_.pageCount);
+    if (!confirmSheetCount())
+        return fail({});
     if (!file_.rewind())
         return fail("Cannot read \"" + std::string(fixedText(opt_.fileName)) +
                     "\" a second time: " + file_.error());
@@ -219,6 +258,9 @@ JobOutcome PrintJob::run() {
     outcome.spool = device_.endDocument();
     outcome.ok = outcome.spool.ok;
     outcome.pageCount = opt_.pageCount;
+    outcome.sheetCount = sheetCount();
+    outcome.pagesPrinted = pagesPrinted_;
+    outcome.cutLines = flow_.cutLines;
     if (!outcome.ok)
         outcome.error = "The document was not printed: " + outcome.spool.error;
     return outcome;
@@ -248,8 +290,12 @@ void drawSheetBottom(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t 
     drawSheetField(fields, FieldKind::bottom, leftX, baseY, rightX, halves);
 }
 
+int32_t sheetCountFor(int32_t pageCount, bool onePagePerSheet) {
+    return onePagePerSheet ? pageCount : pageCount / 2 + pageCount % 2;
+}
+
 JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock,
-                       const ProgressCallback& progress) {
+                       const JobControl& control) {
     const std::string path(fixedText(job.options.fileName));
     std::string error = unprintableReason(path);
     std::unique_ptr<LineReader> file;
@@ -260,7 +306,7 @@ JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock
         outcome.error = "Cannot open \"" + path + "\": " + error;
         return outcome;
     }
-    PrintJob printJob(job, device, clock, *file, progress);
+    PrintJob printJob(job, device, clock, *file, control);
     return printJob.run();
 }
 

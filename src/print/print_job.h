@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "base/cancel_token.h"
 #include "base/clock.h"
 #include "device/print_device.h"
 #include "print/page_geometry.h"
@@ -23,18 +24,35 @@ struct JobSnapshot {
 
 struct JobProgress {
     enum class Phase { counting, printing } phase = Phase::counting;
-    int32_t page = 0;       // page counted or being printed
-    int32_t pageCount = 0;  // known once counting is over, else 0
+    int32_t page = 0;        // page counted or being printed
+    int32_t pageCount = 0;   // known once counting is over, else 0
+    int32_t sheetCount = 0;  // likewise: the sides of paper the pages go on
 };
 
 using ProgressCallback = std::function<void(const JobProgress&)>;
+// Asked once the pages are counted, before anything is printed: false cancels the job.
+using SheetCountCheck = std::function<bool(int32_t sheetCount)>;
 
 struct JobOutcome {
     bool ok = false;
-    std::string error;  // a sentence for the user when !ok
+    bool cancelled = false;  // stopped by its token or by the sheet count check; not an error
+    std::string error;       // a sentence for the user when !ok and not cancelled
     int32_t pageCount = 0;
+    int32_t sheetCount = 0;
+    int32_t pagesPrinted = 0;  // pages wholly drawn before the job ended
+    int64_t cutLines = 0;      // lines cut at the right edge (wrap lines off)
     SpoolResult spool;
 };
+
+// What a job can be told while it runs, beyond its snapshot.
+struct JobControl {
+    ProgressCallback progress;
+    const CancelToken* cancel = nullptr;
+    SheetCountCheck checkSheets;
+};
+
+// One page per sheet, or two.
+int32_t sheetCountFor(int32_t pageCount, bool onePagePerSheet);
 
 inline constexpr const char* kDocumentName = "Quillet/2";
 
@@ -50,8 +68,10 @@ struct SheetFields {
 void drawSheetTitle(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves);
 void drawSheetBottom(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves);
 
-// The whole job: opens the file, counts, prints, ends the document. Never throws.
+// The whole job: opens the file, counts, prints, ends the document. Never throws. The
+// token is looked at before each line while counting and before each page or sheet while
+// printing; a cancelled job aborts its document.
 JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock,
-                       const ProgressCallback& progress);
+                       const JobControl& control);
 
 }  // namespace quillet

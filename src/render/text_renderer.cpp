@@ -152,6 +152,8 @@ int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRi
     std::string bytes;
     bool continuation = false;
     while (true) {
+        if (countOnly && isCancelled(ctx.cancel))
+            return kAreaCancelled;
         if (continuation) {
             continueLine(ctx, line);
         } else if (ctx.flow.carryPending) {
@@ -171,6 +173,8 @@ int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRi
             continuation = true;
             line.firstUnplaced += count - line.prefixLength;
         }
+        if (count < line.working.size() && ctx.options.wrapLines == 0 && !countOnly)
+            ++ctx.flow.cutLines;
         if (!countOnly)
             ctx.ps.charStringAt({xLeft, static_cast<int32_t>(y)},
                                 std::u32string_view(line.working).substr(0, count));

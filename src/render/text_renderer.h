@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/cancel_token.h"
 #include "device/presentation_space.h"
 #include "records/records.h"
 #include "render/line_reader.h"
@@ -16,6 +17,7 @@ struct TextFlow {
     bool carryPending = false;
     std::u32string carry;     // the unprinted rest of a wrapped line, without prefix
     int64_t lineCounter = 0;  // source lines read in this pass: the number printed
+    int64_t cutLines = 0;     // drawn lines cut at the right edge because wrapping is off
 };
 
 struct RenderContext {
@@ -23,6 +25,7 @@ struct RenderContext {
     OptionsRecord& options;   // reads oneSided, lineNumbers, wrapLines; advances pageNumber
     const FONTDLG& fontinfo;  // body font: fAttrs and fxPointSize
     TextFlow& flow;
+    const CancelToken* cancel = nullptr;  // looked at before each line while counting
 };
 
 inline constexpr int kAreaFull = 1;
@@ -30,6 +33,8 @@ inline constexpr int kTextEnded = 0;
 // No progress is possible in this area (zero or negative width, lower than the first line
 // position): the job refuses it rather than looping.
 inline constexpr int kAreaUnusable = -1;
+// The job was cancelled while counting; the area is left part-filled.
+inline constexpr int kAreaCancelled = -2;
 
 int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
                  LineReader& file, bool countOnly);

@@ -68,6 +68,22 @@ protected:
     std::unique_ptr<LineReader> reader;
 };
 
+// The token stops only the counting pass, and before the next line: a drawing pass always
+// finishes its area so that no page is printed half.
+TEST_F(TextRendererTest, CancelledTokenStopsCountingBeforeTheNextLine) {
+    for (const bool countOnly : {true, false}) {
+        SCOPED_TRACE(countOnly ? "counting" : "drawing");
+        CancelToken token;
+        ctx.cancel = &token;
+        openText("a\nb\nc\nd\ne\n");
+        flow = {};
+        EXPECT_EQ(fill(kTenCharacters, 2, countOnly), kAreaFull);
+        token.cancel();
+        EXPECT_EQ(fill(kTenCharacters, 2, countOnly), countOnly ? kAreaCancelled : kAreaFull);
+        EXPECT_EQ(flow.lineCounter, countOnly ? 2 : 4);
+    }
+}
+
 TEST_F(TextRendererTest, SetsUpTheBodyFontAndStepsDownByCeiledLineHeights) {
     fontinfo.fxPointSize = 9 << 16;  // box 20702822: h = 315.899...
     openText("a\nb\nc\nd\ne\n");

@@ -1,0 +1,178 @@
+// quillet-print stopped by a signal mid-job: the exit status says which, and nothing of the
+// job is left behind: no PDF or hidden temporary PDF, no copy of standard input, no queued
+// job on the print server.
+#include <cups/cups.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "cli/program_runner.h"
+
+namespace quillet::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// quillet-print running in the background; its standard input is a pipe held open, so a
+// job reading "-" waits for more until it is stopped.
+class RunningPrint {
+public:
+    RunningPrint(const std::vector<std::string>& args, const std::string& folder,
+                 const std::vector<std::string>& env) {
+        int input[2];
+        if (::pipe(input) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(input[0], 0);
+            ::close(input[1]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            if (::chdir(folder.c_str()) != 0)
+                ::_exit(127);
+            for (const std::string& assignment : env) {
+                const std::size_t equals = assignment.find('=');
+                ::setenv(assignment.substr(0, equals).c_str(),
+                         assignment.substr(equals + 1).c_str(), 1);
+            }
+            std::vector<char*> argv{const_cast<char*>(kQuilletPrint.c_str())};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        inputWriter_ = input[1];
+    }
+    ~RunningPrint() {
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (inputWriter_ >= 0)
+            ::close(inputWriter_);
+    }
+
+    bool started() const { return pid_ > 0; }
+    // False when the program ended before the condition held.
+    bool waitUntil(const std::function<bool()>& condition) {
+        for (auto waited = 0ms; waited < 20s; waited += 5ms) {
+            if (condition())
+                return true;
+            if (::waitpid(pid_, &raw_, WNOHANG) == pid_) {
+                reaped_ = true;
+                return false;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+    // The exit status after the signal; -1 when it did not exit by itself, -2 when it did
+    // not end within 20 seconds (it is then killed).
+    int stopWith(int signalNumber) {
+        ::kill(pid_, signalNumber);
+        for (auto waited = 0ms; waited < 20s; waited += 5ms) {
+            if (::waitpid(pid_, &raw_, WNOHANG) == pid_) {
+                reaped_ = true;
+                return WIFEXITED(raw_) ? WEXITSTATUS(raw_) : -1;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return -2;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int inputWriter_ = -1;
+    int raw_ = 0;
+    bool reaped_ = false;
+};
+
+struct SignalCase {
+    int signalNumber;
+    int exitStatus;
+};
+constexpr SignalCase kSignals[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+
+std::string bigText() {
+    return numberedLines(60000);  // about 850 pages: long enough to be caught mid-job
+}
+
+bool anyNameStartsWith(const TempFolder& folder, const std::string& start) {
+    const std::vector<std::string> names = folder.names();
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return name.rfind(start, 0) == 0; });
+}
+
+TEST(StopSignal, PdfJobLeavesNoFileBehind) {
+    for (const SignalCase& c : kSignals) {
+        SCOPED_TRACE(strsignal(c.signalNumber));
+        TempFolder folder;
+        folder.write("big.txt", bigText());
+        RunningPrint print({"-d", "PDF", "-o", "out.pdf", "big.txt"}, folder.path(), {});
+        ASSERT_TRUE(print.started());
+        // The hidden temporary PDF appears beside the target once pages are being written.
+        ASSERT_TRUE(print.waitUntil([&] { return anyNameStartsWith(folder, ".out.pdf."); }))
+            << "the job ended before it could be stopped";
+        EXPECT_EQ(print.stopWith(c.signalNumber), c.exitStatus);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"big.txt"});
+    }
+}
+
+TEST(StopSignal, WaitingStandardInputLeavesNoCopy) {
+    for (const SignalCase& c : kSignals) {
+        SCOPED_TRACE(strsignal(c.signalNumber));
+        TempFolder folder, tmp;
+        RunningPrint print({"-d", "PDF", "-"}, folder.path(), {"TMPDIR=" + tmp.path()});
+        ASSERT_TRUE(print.started());
+        ASSERT_TRUE(print.waitUntil([&] { return anyNameStartsWith(tmp, "quillet-print."); }));
+        EXPECT_EQ(print.stopWith(c.signalNumber), c.exitStatus);
+        EXPECT_TRUE(tmp.names().empty());
+        EXPECT_TRUE(folder.names().empty());
+    }
+}
+
+// The jobs of a queue newer than after, with their states.
+std::vector<std::pair<int, ipp_jstate_t>> jobsAfter(const char* queue, int after) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    std::vector<std::pair<int, ipp_jstate_t>> found;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].id > after)
+            found.emplace_back(jobs[i].id, jobs[i].state);
+    cupsFreeJobs(count, jobs);
+    return found;
+}
+
+TEST(StopSignal, QueueJobIsCancelledOnTheServer) {
+    const char* server = std::getenv("CUPS_SERVER");
+    if (server == nullptr || server[0] != '/')
+        GTEST_SKIP() << "CUPS_SERVER is not set: start scripts/cupsd-private.sh";
+    constexpr const char* kQueue = "QuilletPlain";
+    TempFolder folder;
+    folder.write("big.txt", bigText());
+    int newest = 0;
+    for (const auto& [id, state] : jobsAfter(kQueue, 0))
+        newest = std::max(newest, id);
+
+    RunningPrint print({"-d", kQueue, "big.txt"}, folder.path(), {});
+    ASSERT_TRUE(print.started());
+    ASSERT_TRUE(print.waitUntil([&] { return !jobsAfter(kQueue, newest).empty(); }))
+        << "the job ended before it could be stopped";
+    EXPECT_EQ(print.stopWith(SIGINT), 130);
+    const auto jobs = jobsAfter(kQueue, newest);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].second, IPP_JSTATE_CANCELED) << "job " << jobs[0].first;
+}
+
+}  // namespace
+}  // namespace quillet::testing
