@@ -8,10 +8,17 @@
 # Queues made: "QuilletMemo" (comment "Memo printer"), "QuilletPlain" (no comment),
 # "QuilletTwo" (second member of the class), the class "QuilletClass" of QuilletMemo and
 # QuilletTwo, "QuilletStopped" (disabled) and "QuilletRejecting" (not accepting jobs) for
-# the failure tests. Every queue uses the
+# the failure tests, and one queue for each test that prints and then reads what its queue
+# holds: "QuilletAbort" (the aborted-document test) and "QuilletCli" (the command-line
+# program's test), so tests running at the same time never see each other's jobs.
+# DIR/private-server marks the folder as one of these servers for the tests' skip rule.
+# Every queue uses the
 # generic PDF printer PPD of cups-filters with A4 as default media, and writes to
 # DIR/out/<queue>.pdf.
 set -euo pipefail
+# lpstat and lpadmin answer in the user's language; the words waited for are the C locale's.
+export LC_ALL=C
+unset LANGUAGE
 
 ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 wait_seconds=${QUILLET_CUPSD_WAIT:-20}
@@ -104,6 +111,8 @@ make_queues() {
     add_queue "$dir" QuilletTwo -D "Second printer"
     add_queue "$dir" QuilletStopped -D "Stopped printer"
     add_queue "$dir" QuilletRejecting -D "Rejecting printer"
+    add_queue "$dir" QuilletAbort -D "Aborted documents"
+    add_queue "$dir" QuilletCli -D "Command-line jobs"
     cupsdisable -h "$sock" -r "stopped for the tests" QuilletStopped
     cupsreject -h "$sock" -r "rejecting for the tests" QuilletRejecting
     quiet_lpadmin -h "$sock" -p QuilletMemo -c QuilletClass
@@ -129,6 +138,7 @@ start() {
     echo "$pid" >"$dir/cupsd.pid"
     wait_for_server "$dir" "$pid"
     make_queues "$dir"
+    echo "$pid" >"$dir/private-server"
     echo "cupsd-private: server $pid on $dir/cups.sock"
 }
 
@@ -145,7 +155,7 @@ stop() {
         done
         kill -0 "$pid" 2>/dev/null && kill -KILL "$pid"
     fi
-    rm -f "$dir/cupsd.pid"
+    rm -f "$dir/cupsd.pid" "$dir/private-server"
 }
 
 [ $# -eq 2 ] || die "usage: $0 start|stop DIR"

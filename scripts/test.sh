@@ -20,12 +20,43 @@ if [ -x scripts/cupsd-private.sh ]; then
 fi
 
 status=0
+# The tests run as an unprivileged user when this script runs as root (as CI does): a test of
+# a folder the program may not write means nothing to root. Only the tests of the private
+# cupsd run as root, as it writes their queues' output readable by root only.
+# QUILLET_TEST_USER names the user (nobody by default).
+test_user=${QUILLET_TEST_USER:-nobody}
+server_tests='^(CupsQueues|QuilletPrintCups|PrivateCupsd)\.'
+run_ctest() {  # dir ctest-args... ; SERVER_TESTS=no leaves out the root run of the server tests
+  local dir=$1; shift
+  if [ "$(id -u)" -ne 0 ]; then (cd "$dir" && ctest "$@"); return; fi
+  local rc=0
+  as_test_user "$dir" ctest -E "$server_tests" "$@" || rc=1
+  if [ "${SERVER_TESTS:-yes}" = yes ]; then
+    echo "--- the print-server tests, as root"
+    (cd "$dir" && ctest -R "$server_tests" "$@") || rc=1
+  fi
+  return $rc
+}
+as_test_user() {  # dir command... ; runs the command as the test user in the build folder
+  local dir=$1; shift
+  if [ "$(id -u)" -ne 0 ]; then (cd "$dir" && "$@"); return; fi
+  local home
+  home=$(mktemp -d /tmp/quillet-home.XXXXXX)
+  mkdir -p "$dir/Testing/Temporary"
+  chown -R "$test_user" "$home" "$dir/Testing"
+  (cd "$dir" && setpriv --reuid="$test_user" --regid="$(id -g "$test_user")" --clear-groups \
+     env HOME="$home" "$@")
+  local rc=$?
+  rm -rf "$home"
+  return $rc
+}
+
 run_suite() {  # name build-dir cmake-args... ; ctest args from CTEST_ARGS, ninja targets from TARGETS
   local name=$1 dir=$2; shift 2
   echo "=== $name"
   cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
   ninja -C "$dir" -j"$jobs" ${TARGETS:-} >"$dir.build.log" 2>&1 || { tail -n 60 "$dir.build.log"; return 1; }
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" ${CTEST_ARGS:-})
+  run_ctest "$dir" --output-on-failure -j"$jobs" ${CTEST_ARGS:-}
 }
 
 mkdir -p build
@@ -41,8 +72,18 @@ CTEST_ARGS="-LE app" run_suite "tests under ASan+UBSan" build/asan -DQUILLET_BUI
 export TSAN_OPTIONS=halt_on_error=1:suppressions=$root/tests/app/tsan.supp
 threaded_targets=test_print
 [ $app = ON ] && threaded_targets="$threaded_targets test_app"
-TARGETS=$threaded_targets CTEST_ARGS="-R Threads" run_suite "threaded tests under TSan" build/tsan -DQUILLET_BUILD_APP=$app \
-  -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=thread || status=1
+# The threaded tests by their test names (the dialog's JobThreads.*, the engine's
+# JobRunnerThreads.*); the log must list every one of them, so a selection that silently
+# misses some fails here.
+TARGETS=$threaded_targets CTEST_ARGS="-R ^(JobThreads|JobRunnerThreads)\." SERVER_TESTS=no \
+  run_suite "threaded tests under TSan" build/tsan -DQUILLET_BUILD_APP=$app \
+  -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=thread 2>&1 | tee build/tsan.test.log || status=1
+threaded_expected=$(grep -hE "^TEST(_F)?\(JobRunnerThreads," tests/print/*.cpp | wc -l)
+[ $app = ON ] && threaded_expected=$((threaded_expected +
+  $(grep -hE "^TEST(_F)?\(JobThreads," tests/app/*.cpp | wc -l)))
+threaded_run=$(grep -cE "Test +#[0-9]+: (JobThreads|JobRunnerThreads)\." build/tsan.test.log || true)
+echo "TSan ran $threaded_run of $threaded_expected threaded tests"
+[ "$threaded_run" -eq "$threaded_expected" ] && [ "$threaded_run" -gt 0 ] || status=1
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
   echo "=== fuzzing (bounded)"
@@ -50,18 +91,30 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
        -DQUILLET_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=address,undefined \
        >build/fuzz.configure.log 2>&1 &&
      ninja -C build/fuzz -j"$jobs" $(basename -s .cpp fuzz/*.cpp) >build/fuzz.build.log 2>&1; then
+    # Each fuzzer starts from its corpus in fuzz/corpus/NAME and the corpus keeps what a run
+    # finds, merged down to the smallest set with the same coverage (commit it when it grew).
     for f in fuzz/*.cpp; do
       name=$(basename "$f" .cpp)
-      corpus=fuzz/corpus/$name
-      work=$(mktemp -d)
-      [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
-      if ! (cd "$work" && "$root/build/fuzz/$name" -max_total_time=${QUILLET_FUZZ_SECONDS:-30} \
-              -rss_limit_mb=2048 "$work" >"$root/build/$name.log" 2>&1); then
+      corpus=$root/fuzz/corpus/$name
+      found=$(mktemp -d) merged=$(mktemp -d)
+      mkdir -p "$corpus"
+      if ! (cd "$found" && "$root/build/fuzz/$name" -max_total_time=${QUILLET_FUZZ_SECONDS:-30} \
+              -rss_limit_mb=2048 -artifact_prefix="$root/build/$name-" "$found" "$corpus" \
+              >"$root/build/$name.log" 2>&1); then
         tail -n 40 "build/$name.log"; status=1
       else
         echo "$name: $(grep -E '^Done|#[0-9]+.*DONE' "build/$name.log" | tail -1)"
+        if "$root/build/fuzz/$name" -merge=1 "$merged" "$corpus" "$found" \
+             >"$root/build/$name.merge.log" 2>&1; then
+          before=$(ls "$corpus" | wc -l)
+          find "$corpus" -type f -delete
+          cp "$merged"/* "$corpus"/ 2>/dev/null || true
+          echo "$name: corpus $before -> $(ls "$corpus" | wc -l) inputs (fuzz/corpus/$name)"
+        else
+          tail -n 20 "build/$name.merge.log"; status=1
+        fi
       fi
-      rm -rf "$work"
+      rm -rf "$found" "$merged"
     done
   else
     tail -n 40 build/fuzz.configure.log build/fuzz.build.log; status=1

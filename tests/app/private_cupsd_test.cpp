@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "dialog_fixture.h"
+#include "support/private_server.h"
 
 namespace quillet {
 namespace {
@@ -12,9 +13,7 @@ constexpr int kJobTimeoutMs = 60000;
 class PrivateCupsd : public DialogFixture {
 protected:
     void SetUp() override {
-        if (std::getenv("CUPS_SERVER") == nullptr) {
-            GTEST_SKIP() << "no private print server (scripts/test.sh starts one)";
-        }
+        QUILLET_NEEDS_PRIVATE_SERVER();
         DialogFixture::SetUp();
     }
 };
@@ -38,8 +37,11 @@ TEST_F(PrivateCupsd, SelectPrinterListsTheQueuesSortedAndTakesOnlyAConfirmedOne)
     ASSERT_TRUE(state_->currentQueue.has_value());
     EXPECT_EQ(state_->currentQueue->pszName, "QuilletMemo");
     EXPECT_EQ(state_->currentForm.cx, 210);  // the server's default A4
-    for (int margin : {133, 135, 137, 139})
-        EXPECT_TRUE(text(margin).endsWith(" cm")) << margin;
+    // The PPD's A4 printable area: 7 mm at the sides, 13 mm at the top and bottom.
+    EXPECT_EQ(text(id::kTopMargin), "1.30 cm");
+    EXPECT_EQ(text(id::kLeftMargin), "0.70 cm");
+    EXPECT_EQ(text(id::kRightMargin), "0.70 cm");
+    EXPECT_EQ(text(id::kBottomMargin), "1.30 cm");
     EXPECT_EQ(state_->options.printerChosen, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "cli/program_runner.h"
 #include "printer/queue_list.h"
 #include "profile/profile.h"
+#include "support/private_server.h"
 
 namespace quillet::testing {
 namespace {
@@ -86,15 +87,13 @@ TEST(QuilletPrintTerminal, ProgressOnlyOnATerminalAndNotWhenQuiet) {
 class QuilletPrintCups : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* server = std::getenv("CUPS_SERVER");
-        if (!server || !*server)
-            GTEST_SKIP() << "CUPS_SERVER is not set: no private cupsd";
-        serverDir = std::filesystem::path(server).parent_path().string();
+        QUILLET_NEEDS_PRIVATE_SERVER();
+        outputDir = privateServerOutput().string();
     }
 
     // Waits until the queue's output holds marker; the server prints in the background.
     bool arrived(const std::string& queue, const std::string& marker) {
-        const std::string out = serverDir + "/out/" + queue + ".pdf";
+        const std::string out = outputDir + "/" + queue + ".pdf";
         for (int i = 0; i < 150; ++i) {
             if (std::filesystem::exists(out) && contains(pdfText(out), marker))
                 return true;
@@ -103,7 +102,7 @@ protected:
         return false;
     }
 
-    std::string serverDir;
+    std::string outputDir;
     TempFolder folder;
 };
 
@@ -111,10 +110,10 @@ TEST_F(QuilletPrintCups, JobArrivesAtTheQueue) {
     const std::string marker = "cli-marker-" + std::to_string(::getpid());
     folder.write("job.txt", marker + "\n");
     const RunResult r =
-        runQuilletPrint({"-d", "QuilletTwo", "--option", "media=A5", "job.txt"}, folder.path());
+        runQuilletPrint({"-d", "QuilletCli", "--option", "media=A5", "job.txt"}, folder.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(contains(r.out, "job.txt: 1 page sent to QuilletTwo as job ")) << r.out;
-    EXPECT_TRUE(arrived("QuilletTwo", marker));
+    EXPECT_TRUE(contains(r.out, "job.txt: 1 page sent to QuilletCli as job ")) << r.out;
+    EXPECT_TRUE(arrived("QuilletCli", marker));
     EXPECT_TRUE(folder.names() == std::vector<std::string>{"job.txt"});  // no PDF left here
 }
 

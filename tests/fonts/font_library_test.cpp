@@ -67,8 +67,9 @@ TEST(FontLibraryTest, MissingGlyphComesFromAFallbackFaceThatHasIt) {
 TEST(FontLibraryTest, CharacterNoFontHasIsTheMissingGlyphBoxOfThePrimaryFace) {
     FontLibrary fonts;
     LogicalFont& courier = fonts.font(face("Courier"));
-    // No installed font covers CJK ideographs, nor the control character tab.
-    for (const char32_t cp : {U'\u4E00', U'\t'}) {
+    // No font of the tests' set (tests/support/fonts.conf: the URW faces and DejaVu) covers
+    // CJK ideographs or an unassigned code point, nor the control character tab.
+    for (const char32_t cp : {U'\u4E00', U'\u0378', U'\t'}) {
         const GlyphChoice g = courier.glyph(cp);
         EXPECT_EQ(g.glyphIndex, 0u);
         EXPECT_EQ(g.slot, courier.glyph(U'A').slot);

@@ -1,6 +1,8 @@
 #include "pdf/file_sink.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/temp_folder.h"
@@ -97,15 +99,36 @@ TEST(FileSinkTest, UnusableFolderIsAnErrorNeverSuccess) {
     }
 }
 
+// Whether a sink into folder/out.pdf fails for lack of permission. Root is never refused, so
+// as root the attempt runs in a child that has become the unprivileged user nobody.
+bool refusedWithoutPermission(const TempFolder& folder) {
+    const auto attempt = [&] {
+        FileSink sink(folder.file("out.pdf"), true);
+        const SpoolResult result = sink.finish();
+        return !result.ok && result.error.find("Permission denied") != std::string::npos;
+    };
+    if (::geteuid() != 0)
+        return attempt();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::geteuid() != 0;
+        ::_exit(dropped && attempt() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 TEST(FileSinkTest, ReadOnlyFolderIsAnError) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     TempFolder folder;
-    std::filesystem::permissions(
-        folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    FileSink sink(folder.file("out.pdf"), true);
-    EXPECT_FALSE(sink.finish().ok);
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    namespace fs = std::filesystem;
+    // Readable and searchable by everyone, writable by nobody.
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_TRUE(refusedWithoutPermission(folder));
+    EXPECT_EQ(folder.entryCount(), 0u);
+    fs::permissions(folder.path(), fs::perms::owner_all);
 }
 
 }  // namespace

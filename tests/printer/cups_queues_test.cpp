@@ -66,7 +66,7 @@ ipp_jstate_t waitForJobEnd(const std::string& queue, int jobId) {
 
 class CupsQueues : public ::testing::Test {
 protected:
-    void SetUp() override { QUILLET_NEEDS_CUPS_SERVER(); }
+    void SetUp() override { QUILLET_NEEDS_PRIVATE_SERVER(); }
 
     // A job device on the queue's current form, or null with the reason in error.
     std::unique_ptr<PrintDevice> openJob(const std::string& name, std::string& error) {
@@ -132,20 +132,16 @@ TEST_F(CupsQueues, JobSpoolsAndArrivesAsPdf) {
     ASSERT_TRUE(result.ok) << result.error;
     ASSERT_GT(result.jobId, 0);
     ASSERT_EQ(waitForJobEnd("QuilletPlain", result.jobId), IPP_JSTATE_COMPLETED);
-    EXPECT_NE(testing::pdfText(testing::cupsOutputFolder() / "QuilletPlain.pdf")
+    EXPECT_NE(testing::pdfText(testing::privateServerOutput() / "QuilletPlain.pdf")
                   .find("Spooled through the test server"),
               std::string::npos);
 }
 
 TEST_F(CupsQueues, AbortedDocumentPrintsNothing) {
-    // Other tests print on this queue too: look only at jobs made after this point.
-    int lastJobBefore = 0;
-    const JobList before("QuilletTwo");
-    for (const cups_job_t& j : before.jobs())
-        lastJobBefore = std::max(lastJobBefore, j.id);
-    const fs::path output = testing::cupsOutputFolder() / "QuilletTwo.pdf";
+    // No other test prints on this queue: every job it holds was aborted by this test.
+    const fs::path output = testing::privateServerOutput() / "QuilletAbort.pdf";
     std::string error;
-    auto job = openJob("QuilletTwo", error);
+    auto job = openJob("QuilletAbort", error);
     ASSERT_TRUE(job) << error;
     job->startDocument("Quillet/2");
     job->createLogFont(1, makeOutlineFattrs("Helvetica"));
@@ -156,16 +152,12 @@ TEST_F(CupsQueues, AbortedDocumentPrintsNothing) {
     job->charStringAt({1000, 1000}, U"never printed either");
     job->abortDocument();
     job.reset();
-    const JobList list("QuilletTwo");
+    const JobList list("QuilletAbort");
     for (const cups_job_t& j : list.jobs()) {
-        if (j.id <= lastJobBefore)
-            continue;
         EXPECT_GE(j.state, IPP_JSTATE_CANCELED) << "job " << j.id << " still queued";
         EXPECT_NE(j.state, IPP_JSTATE_COMPLETED) << "job " << j.id << " was printed";
     }
-    if (fs::exists(output)) {
-        EXPECT_EQ(testing::pdfText(output).find("never printed"), std::string::npos);
-    }
+    EXPECT_FALSE(fs::exists(output));
 }
 
 TEST_F(CupsQueues, StoppedRejectingOrMissingQueueIsAFailureWithTheReason) {

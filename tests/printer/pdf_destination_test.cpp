@@ -8,6 +8,7 @@
 #include "printer/printer_device.h"
 #include "printer/queue_list.h"
 #include "printing_support.h"
+#include "support/temp_folder.h"
 
 namespace quillet {
 namespace {
@@ -17,15 +18,11 @@ namespace fs = std::filesystem;
 class PdfDestination : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("quillet-pdf-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        ASSERT_FALSE(temp_.path().empty());
+        folder_ = temp_.path();
         source_ = folder_ / "notes.txt";
         std::ofstream(source_) << "hello\n";
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     HCINFO currentForm(PrinterDevice& device) {
         HCINFO form{};
@@ -33,6 +30,7 @@ protected:
         return form;
     }
 
+    testing::TempFolder temp_;
     fs::path folder_;
     fs::path source_;
     std::shared_ptr<FontLibrary> fonts_ = std::make_shared<FontLibrary>();
@@ -133,14 +131,27 @@ TEST_F(PdfDestination, ExplicitOutputPathOverwritesOnlyWhenAsked) {
 }
 
 TEST(PdfOutputPath, NamedAfterTheSourceElseTheDocument) {
-    const fs::path folder = fs::temp_directory_path();
-    std::string error;
-    EXPECT_EQ(fs::path(choosePdfOutputPath(folder.string(), "", "Quillet/2", error)).filename(),
-              "Quillet-2.pdf");
-    EXPECT_EQ(
-        fs::path(choosePdfOutputPath(folder.string(), "/x/read.me.txt", "d", error)).filename(),
-        "read.me.pdf");
-    EXPECT_TRUE(error.empty()) << error;
+    struct Case {
+        const char* source;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "Quillet-2.pdf"},  // no source: the document name, without its slash
+        {"/x/read.me.txt", "read.me.pdf"},
+        {"/x/sub/notes.txt", "notes.pdf"},  // the folder given, not the source's
+        {"Makefile", "Makefile.pdf"},       // no extension
+        {"/x/.profile", ".profile.pdf"},    // a dot-file keeps its whole name
+        {"/x/.hidden.txt", ".hidden.pdf"},
+        {"/x/archive.tar.gz", "archive.tar.pdf"},
+    };
+    const testing::TempFolder folder;
+    for (const Case& c : cases) {
+        std::string error;
+        const std::string path =
+            choosePdfOutputPath(folder.path().string(), c.source, "Quillet/2", error);
+        EXPECT_EQ(fs::path(path), folder.path() / c.expected) << c.source;
+        EXPECT_TRUE(error.empty()) << error;
+    }
 }
 
 }  // namespace

@@ -10,24 +10,9 @@
 #include "device/print_device.h"
 #include "fonts/font_library.h"
 #include "records/records.h"
+#include "support/private_server.h"
 
 namespace quillet::testing {
-
-// The private test server's socket, or empty when the tests run without one.
-inline std::string cupsServerSocket() {
-    const char* server = std::getenv("CUPS_SERVER");
-    return server && server[0] == '/' ? server : "";
-}
-
-#define QUILLET_NEEDS_CUPS_SERVER()                                                            \
-    if (::quillet::testing::cupsServerSocket().empty())                                        \
-    GTEST_SKIP() << "CUPS_SERVER is not set: start scripts/cupsd-private.sh (scripts/test.sh " \
-                    "does) to run the print-server tests"
-
-// Where the test server's queues write their output.
-inline std::filesystem::path cupsOutputFolder() {
-    return std::filesystem::path(cupsServerSocket()).parent_path() / "out";
-}
 
 // One page with one line of text, framed as a job frames its document.
 inline SpoolResult printOnePage(PrintDevice& device, const std::u32string& text) {

@@ -1,0 +1,90 @@
+// Feeds arbitrary file contents to the line reader, which reads whatever file the user
+// names. Checks that the pieces put together are the file with each CR-LF read as LF, that
+// no piece is empty or longer than a line may be, that a piece cut inside a line never ends
+// inside a UTF-8 sequence, and that a second pass after rewind reads the same pieces.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/text_codec.h"
+#include "render/line_reader.h"
+
+namespace {
+
+using namespace quillet;
+
+void require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+// The file in memory, named by its /proc path so the reader opens it like any file.
+class MemoryFile {
+public:
+    explicit MemoryFile(std::string_view bytes) : fd_(::memfd_create("line-reader-fuzz", 0)) {
+        require(fd_ >= 0);
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
+            require(n > 0);
+            written += static_cast<std::size_t>(n);
+        }
+    }
+    ~MemoryFile() { ::close(fd_); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+private:
+    int fd_;
+};
+
+std::vector<std::string> readAll(LineReader& reader) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    while (reader.readLine(piece))
+        pieces.push_back(piece);
+    require(reader.error().empty());
+    require(reader.atEnd());
+    return pieces;
+}
+
+std::string withLfLineEnds(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        out.push_back(bytes[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const MemoryFile file(bytes);
+    std::string error;
+    const auto reader = LineReader::open(file.path(), error);
+    require(reader != nullptr);
+
+    const std::vector<std::string> pieces = readAll(*reader);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        require(!piece.empty());
+        require(piece.size() <= kMaxLineBytes);
+        if (piece.back() != '\n' && &piece != &pieces.back())
+            require(utf8SafePrefix(piece, piece.size()) == piece.size());
+        joined += piece;
+    }
+    require(joined == withLfLineEnds(bytes));
+
+    require(reader->rewind());
+    require(readAll(*reader) == pieces);
+    return 0;
+}
