@@ -127,29 +127,31 @@ void MainDialog::print() {
     ++unreportedJobs_;
     printStatus_ = QStringLiteral("Printing: starting");
     updateStatus();
-    jobs_.start(
-        [this, snapshot, device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
-            const SystemClock clock;
-            auto progress = [this](const JobProgress& step) {
-                const QString text = QString::fromStdString(progressText(step));
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, text] {
-                        printStatus_ = text;
-                        updateStatus();
-                    },
-                    Qt::QueuedConnection);
-            };
-            const JobOutcome outcome =
-                runPrintJob(snapshot, *device, clock, JobControl{progress, nullptr, {}});
-            device.reset();
-            const bool ok = outcome.ok;
-            const std::string error = outcome.error.empty() ? outcome.spool.error : outcome.error;
-            const std::string output = outcome.spool.outputPath;
+    jobs_.start([this, snapshot, gate = jobGate_,
+                 device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
+        if (gate)
+            gate();
+        const SystemClock clock;
+        auto progress = [this](const JobProgress& step) {
+            const QString text = QString::fromStdString(progressText(step));
             QMetaObject::invokeMethod(
-                this, [this, ok, error, output] { printFinished(ok, error, output); },
+                this,
+                [this, text] {
+                    printStatus_ = text;
+                    updateStatus();
+                },
                 Qt::QueuedConnection);
-        });
+        };
+        const JobOutcome outcome =
+            runPrintJob(snapshot, *device, clock, JobControl{progress, nullptr, {}});
+        device.reset();
+        const bool ok = outcome.ok;
+        const std::string error = outcome.error.empty() ? outcome.spool.error : outcome.error;
+        const std::string output = outcome.spool.outputPath;
+        QMetaObject::invokeMethod(
+            this, [this, ok, error, output] { printFinished(ok, error, output); },
+            Qt::QueuedConnection);
+    });
 }
 
 void MainDialog::printFinished(bool ok, const std::string& error, const std::string& outputPath) {
@@ -183,8 +185,10 @@ void MainDialog::autoSize() {
     ++unreportedJobs_;
     autoSizeStatus_ = QStringLiteral("AutoSize: measuring the lines");
     updateStatus();
-    jobs_.start([this, snapshot,
+    jobs_.start([this, snapshot, gate = jobGate_,
                  device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
+        if (gate)
+            gate();
         const AutoSizeOutcome outcome =
             runAutoSize(snapshot.options, snapshot.fontinfo, snapshot.geometry, *device);
         device.reset();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
     // The progress line below the controls; empty while no job runs.
     QString statusText() const;
     std::size_t runningJobs() const { return jobs_.running(); }
+    // For tests: each job's thread calls hold before it starts its work, so a test can keep
+    // a job running for as long as it needs. Taken by the jobs started after this call.
+    void setJobGate(std::function<void()> hold) { jobGate_ = std::move(hold); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<PrinterDevice> printer_;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
     bool closing_ = false;
+    std::function<void()> jobGate_;
     int unreportedJobs_ = 0;  // started and not yet finished on this thread
     JobRunner jobs_;          // last: its threads end before anything they report to goes
 };

@@ -32,25 +32,74 @@ TEST(DialogUnits, ConvertFromTheLowerLeftOriginByTheFontsCharacterCell) {
     EXPECT_EQ(dialogSizeToPixels({19, 9, 359, 149}, metrics), QSize(538, 223));
 }
 
-// Which widget class each kind of control becomes, so the tests can check the built dialog.
-bool hasKind(QWidget* widget, ControlKind kind) {
+// Dialog 100 as the user sees it, written out here rather than read from the builder's own
+// table: template order, which is the tab order.
+enum class Kind { label, entry, button, group, radio, check };
+struct ExpectedControl {
+    int id;
+    Kind kind;
+    const char* text;
+};
+const ExpectedControl kMainDialog[] = {
+    {101, Kind::label, "File:"},
+    {102, Kind::entry, ""},
+    {103, Kind::button, "choose"},
+    {104, Kind::group, "Font Selection"},
+    {105, Kind::button, "choose"},
+    {106, Kind::entry, ""},
+    {107, Kind::entry, ""},
+    {108, Kind::label, "Size:"},
+    {109, Kind::button, "AutoSize"},
+    {110, Kind::label, "Select a font"},
+    {111, Kind::label, "so that no lines will be wrapped"},
+    {112, Kind::button, "Print!"},
+    {113, Kind::group, "Page title"},
+    {114, Kind::label, "Title:"},
+    {115, Kind::entry, ""},
+    {119, Kind::group, "Options"},
+    {122, Kind::radio, "one-sided"},
+    {120, Kind::radio, "two-sided"},
+    {124, Kind::check, "do line numbering"},
+    {125, Kind::check, "wrap lines"},
+    {126, Kind::check, "shade title area"},
+    {127, Kind::group, "Select Printer"},
+    {128, Kind::entry, ""},
+    {129, Kind::label, "Current printer:"},
+    {130, Kind::button, "Select Printer"},
+    {131, Kind::group, "Margins"},
+    {132, Kind::label, "Top"},
+    {133, Kind::entry, ""},
+    {134, Kind::label, "Left"},
+    {135, Kind::entry, ""},
+    {136, Kind::label, "Right"},
+    {137, Kind::entry, ""},
+    {138, Kind::label, "Bottom"},
+    {139, Kind::entry, ""},
+    {140, Kind::label, "Margins are specified in centimeters (cm)."},
+    {141, Kind::check, "Enable 2nd info box"},
+    {143, Kind::label, "Bottom:"},
+    {144, Kind::entry, ""},
+    {145, Kind::button, "Info.field syntax"},
+    {146, Kind::check, "alternate margins"},
+    {204, Kind::button, "Job Properties"},
+};
+
+bool hasKind(QWidget* widget, Kind kind) {
     switch (kind) {
-        case ControlKind::text:
-        case ControlKind::wrappedText:
+        case Kind::label:
             return qobject_cast<QLabel*>(widget) != nullptr;
-        case ControlKind::entryField:
+        case Kind::entry:
             return qobject_cast<QLineEdit*>(widget) != nullptr;
-        case ControlKind::pushButton:
+        case Kind::button:
             return qobject_cast<QPushButton*>(widget) != nullptr;
-        case ControlKind::groupBox:
+        case Kind::group:
             return qobject_cast<QGroupBox*>(widget) != nullptr;
-        case ControlKind::radioButton:
+        case Kind::radio:
             return qobject_cast<QRadioButton*>(widget) != nullptr;
-        case ControlKind::checkBox:
+        case Kind::check:
             return qobject_cast<QCheckBox*>(widget) != nullptr;
-        default:
-            return true;
     }
+    return false;
 }
 
 QString shownText(QWidget* widget) {
@@ -67,17 +116,17 @@ QString shownText(QWidget* widget) {
 
 TEST(MainDialogTemplate, BuildsEveryControlWithItsKindTextFontAndState) {
     QWidget dialog;
-    const DialogSpec& spec = mainDialogSpec();
-    const ControlMap controls = buildDialog(spec, dialog);
-    ASSERT_EQ(controls.size(), spec.controls.size());
+    const ControlMap controls = buildDialog(mainDialogSpec(), dialog);
+    ASSERT_EQ(controls.size(), std::size(kMainDialog));
     const QRect inside(QPoint(0, 0), dialog.size());
-    for (const ControlSpec& control : spec.controls) {
+    for (const ExpectedControl& control : kMainDialog) {
+        ASSERT_TRUE(controls.contains(control.id)) << control.id;
         QWidget* widget = controls.at(control.id);
         EXPECT_TRUE(hasKind(widget, control.kind)) << control.id;
         EXPECT_EQ(shownText(widget), QString::fromUtf8(control.text)) << control.id;
         EXPECT_TRUE(inside.contains(widget->geometry())) << control.id;
         const QFont font = widget->font();
-        const bool bold = control.id == 112 || control.kind == ControlKind::groupBox;
+        const bool bold = control.id == 112 || control.kind == Kind::group;
         EXPECT_EQ(font.bold(), bold) << control.id;
         EXPECT_EQ(font.pointSize(), control.id == 112 ? 10 : bold ? 9 : 8) << control.id;
     }
@@ -110,12 +159,15 @@ TEST(MainDialogTemplate, PlacesControlsAsTheTableSays) {
 TEST(MainDialogTemplate, TabsThroughTheControlsInTemplateOrder) {
     QWidget dialog;
     const ControlMap controls = buildDialog(mainDialogSpec(), dialog);
+    // Entry fields and buttons of every kind are tab stops; texts and group boxes are not.
     std::vector<int> expected;
-    for (const ControlSpec& control : mainDialogSpec().controls) {
-        if (controls.at(control.id)->focusPolicy() & Qt::TabFocus)
+    for (const ExpectedControl& control : kMainDialog) {
+        const bool tabStop = control.kind != Kind::label && control.kind != Kind::group;
+        EXPECT_EQ(bool(controls.at(control.id)->focusPolicy() & Qt::TabFocus), tabStop)
+            << control.id;
+        if (tabStop)
             expected.push_back(control.id);
     }
-    ASSERT_GT(expected.size(), 20u);
     std::vector<int> visited;
     QWidget* widget = controls.at(expected.front());
     for (std::size_t i = 0; i < expected.size(); ++i) {

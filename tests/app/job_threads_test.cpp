@@ -1,8 +1,10 @@
 // Print! and AutoSize on their own threads, into the PDF destination.
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
+#include <latch>
 #include <thread>
 
 #include "app/qt_password_prompt.h"
@@ -59,9 +61,9 @@ TEST_F(JobThreads, PrintRunsIntoThePdfDestinationWithTheRightPagesAndTitle) {
     const std::string pdf = path("report.pdf");
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(dialog_->statusText(), QString::fromStdString("Saved to " + pdf));
-    // 200 lines at 12 points on A4 with 1 cm margins need more than two pages.
+    // 200 lines at 12 points on A4 with 1 cm margins, 61 lines a page.
     const int pages = pdfPageCount(pdf);
-    EXPECT_GE(pages, 3);
+    EXPECT_EQ(pages, 4);
     const std::string firstPage = runTool("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(firstPage.find("Quarterly report.txt"), std::string::npos) << firstPage;
     EXPECT_NE(firstPage.find("line 1"), std::string::npos);
@@ -84,12 +86,12 @@ TEST_F(JobThreads, AutoSizeAndPrintRunTogetherAndGiveTheirButtonsBack) {
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kAutoSize)->isEnabled() && button(id::kPrint)->isEnabled(),
                              kJobTimeoutMs);
     EXPECT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
-    // 150 wide capitals do not fit a 19 cm column at 24 points, but do at some size.
+    // 150 characters of DejaVu Sans Mono (0.602 em each) in a 19 cm (538.6-point) column:
+    // 5 points fit (451.5), 6 do not (541.8).
     const int found = text(id::kSizeField).toInt();
-    EXPECT_GT(found, 0);
-    EXPECT_LT(found, 24);
+    EXPECT_EQ(found, 5);
     EXPECT_EQ(state_->fontinfo.fxPointSize, found * 65536);
-    EXPECT_TRUE(dialog_->statusText().isEmpty() || dialog_->statusText().startsWith("Saved"));
+    EXPECT_EQ(dialog_->statusText(), QString::fromStdString("Saved to " + path("wide.pdf")));
 }
 
 TEST_F(JobThreads, AutoSizeReportsALineThatNeverFits) {
@@ -114,14 +116,46 @@ TEST_F(JobThreads, ClosingWaitsForTheRunningJob) {
     for (int margin : {133, 135, 137, 139})
         field(margin)->setText("1");
     field(id::kSizeField)->setText("10");
+    // The job waits at the gate until closing has begun waiting for it.
+    std::latch gate(1);
+    dialog_->setJobGate([&gate] { gate.wait(); });
     click(id::kPrint);
     ASSERT_EQ(dialog_->runningJobs(), 1u);
     // Select Printer during the job does not disturb it.
     selectPrinterNamed("Save as PDF");
+    EXPECT_EQ(dialog_->runningJobs(), 1u);
+    QTimer::singleShot(200, [&gate] { gate.count_down(); });
     dialog_->close();
     EXPECT_EQ(dialog_->runningJobs(), 0u);
-    const int pages = pdfPageCount(path("long.pdf"));
-    EXPECT_GT(pages, 30);
+    // Every line reached the PDF: 74 lines a page (10 points on A4 with 1 cm margins).
+    const std::string pdf = path("long.pdf");
+    EXPECT_EQ(pdfPageCount(pdf), 41);
+    const std::string first = runTool("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
+    EXPECT_NE(first.find("line 74\n"), std::string::npos);
+    EXPECT_EQ(first.find("line 75\n"), std::string::npos);
+    const std::string last = runTool("pdftotext -f 41 -l 41 '" + pdf + "' - 2>/dev/null");
+    EXPECT_NE(last.find("line 3000\n"), std::string::npos);
+}
+
+// The job prints what the dialog held when Print! was pressed, whatever is typed after.
+TEST_F(JobThreads, EditsAfterPrintDoNotReachTheRunningJob) {
+    const std::string file = writeFile("memo.txt", numberedLines(10));
+    chooseEverything(file);
+    field(id::kTitleField)->setText("c{TITLE AT PRINT}");
+    field(id::kSizeField)->setText("10");
+    std::latch gate(1);
+    dialog_->setJobGate([&gate] { gate.wait(); });
+    click(id::kPrint);
+    ASSERT_EQ(dialog_->runningJobs(), 1u);
+    field(id::kTitleField)->setText("c{TITLE TYPED LATER}");
+    field(id::kSizeField)->setText("30");
+    selectPrinterNamed("Save as PDF");
+    gate.count_down();
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+    const std::string page = runTool("pdftotext '" + path("memo.pdf") + "' - 2>/dev/null");
+    EXPECT_NE(page.find("TITLE AT PRINT"), std::string::npos) << page;
+    EXPECT_EQ(page.find("TITLE TYPED LATER"), std::string::npos) << page;
 }
 
 TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
@@ -133,11 +167,10 @@ TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
     click(id::kAutoSize);
     dialog_->close();
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
-    const QString found = text(id::kSizeField);
-    EXPECT_LT(found.toInt(), 24);
+    EXPECT_EQ(text(id::kSizeField), "5");  // as in AutoSizeAndPrintRunTogether...
 
     open();
-    EXPECT_EQ(text(id::kSizeField), found);
+    EXPECT_EQ(text(id::kSizeField), "5");
 }
 
 TEST_F(JobThreads, PasswordIsAskedOnTheGuiThreadForAJobThread) {

@@ -188,9 +188,10 @@ TEST_F(MainDialogTest, SelectPrinterCancelChangesNothingAndOkTakesTheQueue) {
     EXPECT_EQ(text(id::kPrinterField), "Save as PDF");
     EXPECT_EQ(state_->options.printerChosen, 1);
     ASSERT_TRUE(state_->currentQueue.has_value());
-    EXPECT_GT(state_->currentForm.cx, 0);
+    EXPECT_EQ(state_->currentForm.cx, 210);  // A4, the system paper of the test run
+    // The PDF destination prints the whole sheet.
     for (int margin : {133, 135, 137, 139})
-        EXPECT_TRUE(text(margin).endsWith(" cm")) << margin;
+        EXPECT_EQ(text(margin), "0.00 cm") << margin;
 
     // Cancel afterwards keeps the chosen printer and the margins as they stand.
     field(id::kLeftMargin)->setText("3");
@@ -214,7 +215,7 @@ TEST_F(MainDialogTest, JobPropertiesNeedsAPrinterThenEditsItsOptions) {
     };
     click(id::kJobProperties);
     EXPECT_FALSE(seen.options.empty());
-    EXPECT_TRUE(text(id::kLeftMargin).endsWith(" cm"));
+    EXPECT_EQ(text(id::kLeftMargin), "0.00 cm");
     EXPECT_EQ(state_->options.printerChosen, 1);
 }
 

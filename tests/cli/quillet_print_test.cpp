@@ -76,6 +76,33 @@ TEST_F(QuilletPrint, AutomaticNameNeverReplacesAFile) {
     EXPECT_EQ(folder.read("a.pdf"), "keep me");
 }
 
+// Without -o the PDF is NAME.pdf in the current folder, as --help says, wherever the source is.
+TEST_F(QuilletPrint, AutomaticNameIsTheSourceNameInTheCurrentFolder) {
+    struct Case {
+        const char* source;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"sub/notes.txt", "notes.pdf"},
+        {"Makefile", "Makefile.pdf"},
+        {".profile", ".profile.pdf"},
+        {"sub/.hidden.txt", ".hidden.pdf"},
+    };
+    std::filesystem::create_directory(folder / "sub");
+    for (const Case& c : cases) {
+        folder.write(c.source, std::string("from ") + c.source + "\n");
+        const RunResult r = run({c.source});
+        ASSERT_EQ(r.status, 0) << c.source << ": " << r.err;
+        EXPECT_TRUE(
+            contains(r.out, std::string(c.source) + ": 1 page written to ./" + c.expected + "\n"))
+            << r.out;
+        EXPECT_TRUE(contains(text(c.expected), std::string("from ") + c.source)) << c.source;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "sub"))
+        EXPECT_NE(entry.path().extension(), ".pdf")
+            << "written beside its source: " << entry.path();
+}
+
 TEST_F(QuilletPrint, ExplicitOutputReplacesTheFileItNames) {
     folder.write("a.txt", "fresh text\n");
     folder.write("out.pdf", "old contents");
@@ -128,11 +155,9 @@ TEST_F(QuilletPrint, AutoSizeReportsTheSizeItChose) {
     folder.write("wide.txt", std::string(150, 'w') + "\nshort\n");
     const RunResult r = run({"--size", "auto", "-o", "w.pdf", "wide.txt"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(contains(r.err, "quillet-print: AutoSize chose ")) << r.err;
-    EXPECT_TRUE(contains(r.err, " points for wide.txt")) << r.err;
-    const int chosen = std::stoi(r.err.substr(r.err.find("chose ") + 6));
-    EXPECT_GE(chosen, 1);
-    EXPECT_LT(chosen, 24);  // 150 characters do not fit at the largest size
+    // Courier advances 0.6 em; the PDF destination prints the whole 595.3-point A4 width:
+    // 150 x 0.6 x 6 = 540 points fit, 150 x 0.6 x 7 = 630 do not.
+    EXPECT_TRUE(contains(r.err, "quillet-print: AutoSize chose 6 points for wide.txt\n")) << r.err;
 }
 
 TEST_F(QuilletPrint, UsageErrorsExitTwoWithTheUsageLine) {

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <sstream>
 
+#include "device/text_codec.h"
 #include "pdf/file_sink.h"
-#include "support/recording_device.h"
 #include "support/temp_folder.h"
 
 namespace quillet {
@@ -126,24 +127,20 @@ TEST_F(CairoDeviceTest, SinkWriteFailureSurfacesInFailureAndEndDocument) {
     EXPECT_FALSE(log.finished);
 }
 
-TEST_F(CairoDeviceTest, MeasuresExactlyLikeTheRecordingDevice) {
+// Courier's clone advances every character by 0.6 em, a fact of the font, not of our code.
+TEST_F(CairoDeviceTest, CourierAdvancesSixTenthsOfAnEm) {
     auto cairo = memoryDevice();
-    RecordingDevice recording({20000, 28000}, *fonts);
-    const std::u32string texts[] = {U"    1 int main(void) {", U"Wide WWW and narrow iii",
-                                    U"tab\there \u2603 \u4E00 \u00e9\u00df", U""};
-    for (const char* face : {"Courier", "Helvetica Bold", "DejaVu Sans"}) {
-        for (const int32_t points : {7, 10, 13}) {
-            for (PresentationSpace* ps : {static_cast<PresentationSpace*>(cairo.get()),
-                                          static_cast<PresentationSpace*>(&recording)})
-                setBodyFont(*ps, face, points);
-            for (const std::u32string& text : texts) {
-                EXPECT_EQ(cairo->queryTextBox(text), recording.queryTextBox(text)) << face;
-                std::vector<double> a, b;
-                cairo->charAdvances(text, a);
-                recording.charAdvances(text, b);
-                EXPECT_EQ(a, b) << face << ' ' << points;
-            }
-        }
+    const std::u32string text = U"    1 int main(void) { WWW iii \u00e9\u00df";
+    for (const int32_t points : {7, 10, 13}) {
+        setBodyFont(*cairo, "Courier", points);
+        const double em = charBoxForPoints(points) / 65536.0;
+        std::vector<double> advances;
+        cairo->charAdvances(text, advances);
+        ASSERT_EQ(advances.size(), text.size());
+        for (std::size_t i = 0; i < advances.size(); ++i)
+            EXPECT_NEAR(advances[i], 0.6 * em, 1e-6) << points << " pt, character " << i;
+        const TextBox box = cairo->queryTextBox(text);
+        EXPECT_EQ(box[TXTBOX_CONCAT].x, static_cast<int32_t>(text.size() * 0.6 * em)) << points;
     }
 }
 
@@ -174,6 +171,76 @@ std::pair<double, double> firstWordCorner(const std::string& pdf) {
     std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
                 &xMin, &yMin, &xMax, &yMax);
     return {xMin, yMax};
+}
+
+// Page units are hundredths of a millimetre.
+constexpr double kPointsPerPageUnit = 72.0 / 2540.0;
+
+struct PdfWord {
+    std::string text;
+    double width;  // points
+};
+
+// Every word of the first page with the width the PDF gives it.
+std::vector<PdfWord> pdfWords(const std::string& pdf) {
+    const std::string html = runCommand("pdftotext -bbox -f 1 -l 1 " + pdf + " -");
+    std::vector<PdfWord> words;
+    for (std::size_t at = html.find("<word "); at != std::string::npos;
+         at = html.find("<word ", at + 1)) {
+        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
+                    &xMin, &yMin, &xMax, &yMax);
+        const std::size_t start = html.find('>', at) + 1;
+        words.push_back({html.substr(start, html.find('<', start) - start), xMax - xMin});
+    }
+    return words;
+}
+
+// The advances the device measures with are the widths the PDF it writes reports for the
+// same words, read back by poppler from the embedded fonts.
+TEST_F(CairoDeviceTest, MeasuresTheWidthsThePdfReports) {
+    TempFolder folder;
+    const std::string path = folder.file("widths.pdf");
+    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
+    device.startDocument("Quillet/2");
+    struct Line {
+        const char* face;
+        int32_t points;
+        std::u32string words[3];
+    };
+    const Line lines[] = {
+        {"Courier", 10, {U"int", U"main(void)", U"WWWiii"}},
+        {"Helvetica Bold", 13, {U"Wide", U"WWW", U"iii"}},
+        {"Helvetica", 7, {U"narrow", U"Wavy", U"lilt"}},
+        {"DejaVu Sans", 12, {U"Quartz", U"\u00e9t\u00e9", U"Stra\u00dfe"}},
+    };
+    std::map<std::string, std::pair<std::string, double>> expected;  // word: face, width
+    int32_t y = 26000;
+    for (const Line& line : lines) {
+        setBodyFont(device, line.face, line.points);
+        int32_t x = 0;
+        for (const std::u32string& word : line.words) {
+            std::vector<double> advances;
+            device.charAdvances(word, advances);
+            double width = 0;
+            for (const double a : advances)
+                width += a;
+            device.charStringAt({x, y}, word);
+            expected[encodeUtf8(word)] = {line.face, width * kPointsPerPageUnit};
+            x += static_cast<int32_t>(width) + 2000;  // words well apart
+        }
+        y -= 2000;
+    }
+    ASSERT_TRUE(device.endDocument().ok);
+
+    const std::vector<PdfWord> words = pdfWords(path);
+    ASSERT_EQ(words.size(), expected.size());
+    for (const PdfWord& word : words) {
+        const auto drawn = expected.find(word.text);
+        ASSERT_NE(drawn, expected.end()) << word.text;
+        EXPECT_NEAR(word.width, drawn->second.second, 0.05)
+            << drawn->second.first << " " << word.text;
+    }
 }
 
 TEST_F(CairoDeviceTest, WritesAPdfWhoseTextReadsBackOnTheRightPages) {

@@ -31,8 +31,9 @@ Results runBoth(JobSnapshot snapshot, const std::string& path) {
     return r;
 }
 
-// Print jobs and AutoSize runs at the same time, each on its own snapshot and device, while
-// the dialog goes on changing its own records: every job gives what it gives alone.
+// Print jobs and AutoSize runs at the same time, each on its own snapshot and device: every
+// job gives what it gives alone. (That a job's snapshot is taken when its command starts is
+// tested in the dialog itself: JobThreads.EditsAfterPrintDoNotReachTheRunningJob.)
 TEST(JobRunnerThreads, ConcurrentJobsOnTheirOwnSnapshotsDoNotInterfere) {
     TempFile file(numberedLines(400, 70));
     std::array<JobSnapshot, 3> snapshots;
@@ -60,7 +61,6 @@ TEST(JobRunnerThreads, ConcurrentJobsOnTheirOwnSnapshotsDoNotInterfere) {
             together[i].points =
                 runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device).points;
         });
-        snapshots[i].fontinfo.fxPointSize = 99 * 65536;  // later dialog edits change nothing
     }
     runner.waitAll();
     EXPECT_EQ(runner.running(), 0u);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
 
 #include "device/text_codec.h"
 #include "job_fixture.h"
+#include "support/temp_folder.h"
 
 namespace quillet {
 namespace {
@@ -76,7 +78,11 @@ TEST(PrintJob, EmptyTwoSidedSheetDrawsOnlyTheLeftHalf) {
     for (const RecordedCall& c : f.device.callsNamed("polyLine"))
         for (const POINTL& p : c.points)
             EXPECT_LE(p.x, mid - 250);
-    EXPECT_TRUE(f.device.callsNamed("charStringAt").size() >= 1u);
+    // The two title fields of the left page and nothing else: no body, no right page.
+    std::vector<std::string> texts = drawnTexts(f.device);
+    std::sort(texts.begin(), texts.end());
+    const std::string name = std::filesystem::path(file.path()).filename().string();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Page 1/1", name}));
 }
 
 TEST(PrintJob, OneSidedPageDrawsFramesFieldsAndBodyAtTheLayoutPositions) {
@@ -145,11 +151,11 @@ TEST(PrintJob, FailuresAreReportedAndNothingIsPrintedAsSuccess) {
         EXPECT_EQ(f.device.count("startDocument"), 0u);
     }
     {
-        const std::string fifo = "/tmp/quillet-job-fifo-" + std::to_string(::getpid());
+        const testing::TempFolder folder;
+        const std::string fifo = folder.file("fifo");
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         JobFixture f(fifo);
         const JobOutcome outcome = f.run();
-        std::remove(fifo.c_str());
         EXPECT_FALSE(outcome.ok);
         EXPECT_NE(outcome.error.find("not a regular file"), std::string::npos);
         EXPECT_EQ(f.device.count("startDocument"), 0u);
@@ -170,6 +176,47 @@ TEST(PrintJob, FailuresAreReportedAndNothingIsPrintedAsSuccess) {
         EXPECT_FALSE(outcome.ok);
         EXPECT_NE(outcome.error.find("too small"), std::string::npos);
         EXPECT_EQ(f.device.count("abortDocument"), 1u);
+    }
+}
+
+// A spool that breaks when the job starts its nth new frame (a full disk, a lost server).
+class DeviceFailingAtFrame : public RecordingDevice {
+public:
+    DeviceFailingAtFrame(GlyphMetrics& metrics, std::size_t failingFrame)
+        : RecordingDevice(SIZEL{20000, 28700}, metrics), failingFrame_(failingFrame) {}
+    void newFrame() override {
+        RecordingDevice::newFrame();
+        if (count("newFrame") == failingFrame_)
+            failWith("disk full");
+    }
+
+private:
+    std::size_t failingFrame_;
+};
+
+TEST(PrintJob, SpoolFailureMidJobAbortsOnceAndStartsNoFurtherFrame) {
+    TempFile file(numberedLines(kLinesPerBody * 10));
+    for (const bool oneSided : {true, false}) {
+        for (const std::size_t failingFrame : {1u, 2u, 4u}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "oneSided " << oneSided << ", failing at frame " << failingFrame);
+            JobFixture f(file.path(), oneSided);
+            DeviceFailingAtFrame device(f.metrics, failingFrame);
+            const JobOutcome outcome = runPrintJob(f.job, device, f.clock, {});
+            EXPECT_FALSE(outcome.ok);
+            EXPECT_FALSE(outcome.spool.ok);
+            EXPECT_EQ(outcome.error, "disk full");
+            EXPECT_EQ(device.count("newFrame"), failingFrame);
+            EXPECT_EQ(device.count("abortDocument"), 1u);
+            ASSERT_FALSE(device.calls().empty());
+            // Nothing reaches the device after the abort but the closing endDocument.
+            const auto abort =
+                std::find_if(device.calls().begin(), device.calls().end(),
+                             [](const RecordedCall& c) { return c.op == "abortDocument"; });
+            ASSERT_NE(abort, device.calls().end());
+            ASSERT_EQ(device.calls().end() - abort, 2);
+            EXPECT_EQ(abort[1].op, "endDocument");
+        }
     }
 }
 

@@ -13,18 +13,20 @@ HCINFO form(const char* name, int32_t cx, int32_t cy, int32_t left, int32_t bott
     return f;
 }
 
-TEST(ShowPrinterMargins, FiveMillimetresAllRound) {
-    EXPECT_EQ(showPrinterMargins(form("A4", 210, 297, 5, 5, 205, 292)),
-              (MarginFieldTexts{"0.50 cm", "0.50 cm", "0.50 cm", "0.50 cm"}));
-}
-
+// Each field from its own edge of the form: left, right, top, bottom.
 TEST(ShowPrinterMargins, EachFieldFromItsOwnEdge) {
-    EXPECT_EQ(showPrinterMargins(form("Letter", 216, 279, 7, 13, 203, 266)),
-              (MarginFieldTexts{"0.70 cm", "1.30 cm", "1.30 cm", "1.30 cm"}));
-    EXPECT_EQ(showPrinterMargins(form("Odd", 100, 200, 1, 2, 97, 196)),
-              (MarginFieldTexts{"0.10 cm", "0.30 cm", "0.40 cm", "0.20 cm"}));
-    EXPECT_EQ(showPrinterMargins(HCINFO{}),
-              (MarginFieldTexts{"0.00 cm", "0.00 cm", "0.00 cm", "0.00 cm"}));
+    struct Case {
+        HCINFO form;
+        MarginFieldTexts texts;
+    };
+    const Case cases[] = {
+        {form("A4", 210, 297, 5, 5, 205, 292), {"0.50 cm", "0.50 cm", "0.50 cm", "0.50 cm"}},
+        {form("Letter", 216, 279, 7, 13, 203, 266), {"0.70 cm", "1.30 cm", "1.30 cm", "1.30 cm"}},
+        {form("Odd", 100, 200, 1, 2, 97, 196), {"0.10 cm", "0.30 cm", "0.40 cm", "0.20 cm"}},
+        {HCINFO{}, {"0.00 cm", "0.00 cm", "0.00 cm", "0.00 cm"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(showPrinterMargins(c.form), c.texts) << fixedText(c.form.szFormname);
 }
 
 TEST(FormFromMedia, RoundsClipLimitsInwards) {

@@ -64,8 +64,10 @@ TEST(JobOptions, StoringKeepsTheDeviceNameAndCutsLongNames) {
     storeJobOptions(queue, {{"copies", "2"}});
     EXPECT_EQ(fixedText(queue.pDriverData->szDeviceName), std::string(31, 'M'));
     EXPECT_EQ(jobOptionsOf(queue), (JobOptions{{"copies", "2"}}));
-    EXPECT_EQ(queue.pDriverData->cb(),
-              static_cast<int32_t>(kDrivDataHeaderSize + queue.pDriverData->abGeneralData.size()));
+    // 40 header bytes, then count 1, "copies" and "2" each after its 16-bit length.
+    EXPECT_EQ(queue.pDriverData->abGeneralData,
+              (std::vector<uint8_t>{1, 0, 0, 0, 6, 0, 'c', 'o', 'p', 'i', 'e', 's', 1, 0, '2'}));
+    EXPECT_EQ(queue.pDriverData->cb(), 55);
 }
 
 }  // namespace

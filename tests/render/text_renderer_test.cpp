@@ -260,19 +260,55 @@ TEST_F(TextRendererTest, TwoPagesSideBySideSplitAtTheMiddle) {
     EXPECT_EQ(device.count("createLogFont"), 3u);
 }
 
-TEST_F(TextRendererTest, TwoPagesRightPageEndingDoesNotCountAPage) {
-    options.oneSided = 0;
-    openText("l1\nl2\nr1\n");
-    EXPECT_EQ(fillSheetText(ctx, 0, bottomForLines(2), 20000, kTop, *reader, false), kTextEnded);
-    EXPECT_EQ(options.pageNumber, 2);
-}
-
-TEST_F(TextRendererTest, OneSidedCountsFilledPages) {
-    openText("1\n2\n3\n4\n5\n");
-    EXPECT_EQ(fillSheetText(ctx, 0, bottomForLines(2), 5000, kTop, *reader, false), kAreaFull);
-    EXPECT_EQ(fillSheetText(ctx, 0, bottomForLines(2), 5000, kTop, *reader, false), kAreaFull);
-    EXPECT_EQ(fillSheetText(ctx, 0, bottomForLines(2), 5000, kTop, *reader, false), kTextEnded);
-    EXPECT_EQ(options.pageNumber, 3);
+// Sheet after sheet until the text ends: what each call returns and the pages it counts.
+TEST_F(TextRendererTest, SheetsCountTheirPages) {
+    struct Case {
+        const char* what;
+        int32_t oneSided;
+        const char* text;
+        int32_t right;
+        std::vector<int> results;
+        int32_t pages;
+    };
+    const Case cases[] = {
+        {"one-sided: every filled page counts",
+         1,
+         "1\n2\n3\n4\n5\n",
+         5000,
+         {kAreaFull, kAreaFull, kTextEnded},
+         3},
+        {"two-sided: a right page ending the text counts no further page",
+         0,
+         "l1\nl2\nr1\n",
+         20000,
+         {kTextEnded},
+         2},
+        {"two-sided: a left page ending the text has no right page",
+         0,
+         "l1\nl2\nr1\nr2\nn1\n",
+         20000,
+         {kAreaFull, kTextEnded},
+         3},
+        {"two-sided: text ending exactly with a right page",
+         0,
+         "l1\nl2\nr1\nr2\n",
+         20000,
+         {kAreaFull, kTextEnded},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.oneSided = c.oneSided;
+        options.pageNumber = 1;
+        flow = {};
+        openText(c.text);
+        std::vector<int> results;
+        for (std::size_t call = 0; call < c.results.size(); ++call)
+            results.push_back(
+                fillSheetText(ctx, 0, bottomForLines(2), c.right, kTop, *reader, false));
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(options.pageNumber, c.pages);
+    }
 }
 
 // Every observable of a pass after each sheet: what the caller relies on.
