@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev
+  libuchardet-dev
   libcups2-dev cups cups-client cups-filters cups-daemon
   fonts-urw-base35 fonts-dejavu-core
   poppler-utils

@@ -113,7 +113,7 @@ void MainDialog::print() {
     field(id::kSizeField)
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
 
-    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}};
+    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing};
     if (!computeGeometry(snapshot.geometry) || !checkFileReadable())
         return;
     std::string error;
@@ -171,7 +171,7 @@ void MainDialog::printFinished(bool ok, const std::string& error, const std::str
 void MainDialog::autoSize() {
     if (!checkChoices() || !captureOptions())
         return;
-    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}};
+    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing};
     if (!computeGeometry(snapshot.geometry) || !checkFileReadable())
         return;
     std::string error;
@@ -190,7 +190,8 @@ void MainDialog::autoSize() {
         if (gate)
             gate();
         const AutoSizeOutcome outcome =
-            runAutoSize(snapshot.options, snapshot.fontinfo, snapshot.geometry, *device);
+            runAutoSize(snapshot.options, snapshot.fontinfo, snapshot.geometry, *device, nullptr,
+                        snapshot.listing);
         device.reset();
         QMetaObject::invokeMethod(
             this, [this, outcome] { autoSizeFinished(outcome.ok, outcome.points, outcome.error); },

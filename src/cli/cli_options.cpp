@@ -6,6 +6,10 @@
 #include <span>
 #include <string_view>
 
+#include "print/page_range.h"
+#include "records/listing_options.h"
+#include "render/decoded_file.h"
+
 namespace quillet {
 namespace {
 
@@ -114,6 +118,48 @@ std::string setNonEmpty(std::optional<std::string>& target, const char* what,
     return {};
 }
 
+std::string setTabWidth(CliOptions& o, const std::string& v) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || value < kTabWidthSmallest ||
+        value > kTabWidthLargest) {
+        return "--tab-width " + quoted(v) + ": give a whole number of columns from " +
+               std::to_string(kTabWidthSmallest) + " to " + std::to_string(kTabWidthLargest);
+    }
+    o.tabWidth = value;
+    return {};
+}
+
+std::string setPages(CliOptions& o, const std::string& v) {
+    PageRange range;
+    std::string error;
+    if (!PageRange::parse(v, range, error))
+        return "--pages: " + error;
+    if (range.all())
+        return "--pages needs a page number or range, such as 3-5,9 or 7-";
+    o.pages = v;
+    return {};
+}
+
+// "lines" names the per-line rule, which the records hold as no name.
+std::string setEncoding(CliOptions& o, const std::string& v) {
+    if (v.empty())
+        return "--encoding needs a value";
+    if (v == "lines") {
+        o.encoding = "";
+        return {};
+    }
+    if (std::string problem = checkEncodingName(v); !problem.empty())
+        return "--encoding: " + problem;
+    o.encoding = v;
+    return {};
+}
+
+std::string setOrientation(CliOptions& o, bool landscape) {
+    o.landscape = landscape;
+    return {};
+}
+
 const OptionSpec kOptions[] = {
     {'h', "help", false,
      [](CliOptions& o, const std::string&) {
@@ -192,6 +238,18 @@ const OptionSpec kOptions[] = {
      [](CliOptions& o, const std::string& v) {
          return setNonEmpty(o.profilePath, "--profile", v);
      }},
+    {0, "tab-width", true, setTabWidth},
+    {0, "form-feed", false,
+     [](CliOptions& o, const std::string&) {
+         o.formFeed = true;
+         return std::string();
+     }},
+    {'r', "landscape", false,
+     [](CliOptions& o, const std::string&) { return setOrientation(o, true); }},
+    {0, "portrait", false,
+     [](CliOptions& o, const std::string&) { return setOrientation(o, false); }},
+    {0, "pages", true, setPages},
+    {0, "encoding", true, setEncoding},
     {'q', "quiet", false,
      [](CliOptions& o, const std::string&) {
          o.quiet = true;

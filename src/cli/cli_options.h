@@ -46,6 +46,11 @@ struct CliOptions {
     std::optional<std::string> bottomSpec;  // also switches the bottom field on
     MarginOverrides margins;
     std::vector<JobOption> jobOptions;
+    std::optional<int> tabWidth;          // --tab-width N: tab stops every N columns
+    bool formFeed = false;                // --form-feed: a form feed starts a new page
+    std::optional<bool> landscape;        // -r true, --portrait false
+    std::optional<std::string> pages;     // --pages RANGE, checked while parsing
+    std::optional<std::string> encoding;  // --encoding NAME or "auto", checked while parsing
     std::optional<std::string> profilePath;
     bool quiet = false;
     std::vector<std::string> files;  // "-" is standard input

@@ -28,6 +28,9 @@ PrintSettings firstStartSettings() {
     setFixedText(settings.options.titleSpec, kDefaultTitleSpec);
     settings.fontinfo.fAttrs = makeOutlineFattrs(kDefaultFace);
     settings.fontinfo.fxPointSize = kDefaultPointSize * kOnePoint;
+    settings.listing.tabWidth = kTabWidthUsual;
+    settings.listing.formFeedBreaks = true;
+    settings.listing.encoding = kEncodingAuto;
     return settings;
 }
 
@@ -39,6 +42,7 @@ PrintSettings settingsFrom(const AppState* profile) {
         settings.options = profile->options;
         settings.fontinfo = profile->fontinfo;
         settings.margins = profile->margins;
+        settings.listing = profile->listing;
         // A profile saved before any size was set holds 0 points, which prints nothing.
         if (settings.fontinfo.fxPointSize < kOnePoint) {
             settings.fontinfo.fxPointSize = kDefaultPointSize * kOnePoint;
@@ -81,6 +85,14 @@ std::string applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
     }
     if (cli.points)
         settings.fontinfo.fxPointSize = *cli.points * kOnePoint;
+    if (cli.tabWidth)
+        settings.listing.tabWidth = *cli.tabWidth;
+    if (cli.formFeed)
+        settings.listing.formFeedBreaks = true;
+    if (cli.pages)
+        settings.listing.pages = *cli.pages;
+    if (cli.encoding)
+        settings.listing.encoding = *cli.encoding;
     return {};
 }
 
@@ -114,6 +126,7 @@ GeometryResult makeSnapshot(const PrintSettings& settings, const MarginTexts& ma
                             const HCINFO& form, const std::string& path, JobSnapshot& job) {
     job.options = settings.options;
     job.fontinfo = settings.fontinfo;
+    job.listing = settings.listing;
     setFixedText(job.options.fileName, path);
     GeometryResult result = computePageGeometry(margins, form, job.geometry);
     if (!result.ok)

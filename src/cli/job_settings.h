@@ -9,6 +9,7 @@
 #include "print/page_geometry.h"
 #include "print/print_job.h"
 #include "records/app_state.h"
+#include "records/listing_options.h"
 #include "records/records.h"
 
 namespace quillet {
@@ -24,10 +25,13 @@ struct PrintSettings {
     // The profile's margin texts; absent without a profile, when the printer's minimum
     // margins apply.
     std::optional<MarginTexts> margins;
+    ListingOptions listing;
 };
 
 // From a loaded profile, or (null) the dialog's first-start state plus a default size and
-// title. The per-job working values are cleared either way.
+// title, and, since a terminal user mostly prints source files and paginated output, tab
+// stops every 8 columns, form feeds that start pages and a detected encoding. The per-job
+// working values are cleared either way.
 PrintSettings settingsFrom(const AppState* profile);
 
 // Layout flags, fields, font and size of the command line over the settings. A FACE longer

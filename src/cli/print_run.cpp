@@ -199,7 +199,7 @@ bool PrintRun::autoSize(const std::string& argument, const std::string& path, Jo
     if (!device)
         return fail(shownName, error);
     const AutoSizeOutcome outcome =
-        runAutoSize(job.options, job.fontinfo, job.geometry, *device, io_.stop);
+        runAutoSize(job.options, job.fontinfo, job.geometry, *device, io_.stop, job.listing);
     if (outcome.cancelled)
         return false;
     if (!outcome.ok)

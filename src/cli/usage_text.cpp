@@ -14,7 +14,8 @@ std::string helpText() {
     return R"(usage: quillet-print [OPTION]... FILE...
 Prints text files as Quillet/2 does, each file as one job. FILE "-" is standard input.
 Defaults come from the profile (--profile FILE, else ./QUILLET.INI when present), which is
-never written.
+never written. Without a profile, tab stops are every 8 columns, form feeds start new
+pages and the encoding is detected (auto); with one, the profile's settings apply.
 
 Destination:
   -d, --printer QUEUE      print on a CUPS queue, or "PDF" for the built-in PDF destination
@@ -36,6 +37,15 @@ Layout:
       --alternate-margins  exchange left and right margins on even pages
       --title SPEC         title field, e.g. "l{%f}, C{%d}, r{Page %p of %P}"
       --bottom SPEC        bottom field (switches the bottom field on)
+      --tab-width N        tab stops every N columns (1 to 16)
+      --form-feed          a form feed starts a new page
+  -r, --landscape          turn the sheet to landscape; --portrait turns it back
+      --pages RANGE        print only these pages, e.g. 3-5,9 or 7- (page numbers and
+                           "Page p of P" stay those of the whole file; on two pages per
+                           sheet a sheet is printed when either page is in the range)
+      --encoding NAME|auto the file's encoding: UTF-8, CP850, ISO-8859-1, ISO-8859-15,
+                           WINDOWS-1252 or any name iconv knows; auto detects it;
+                           "lines" reads each line as UTF-8 when valid, else code page 850
       --margins T,L,R,B    margins in centimetres; or one at a time with
       --top CM, --left CM, --right CM, --bottom-margin CM
                            (without margins: the printer's minimum margins)

@@ -93,19 +93,26 @@ char32_t cp850ToUnicode(unsigned char byte) {
     return byte < 0x80 ? char32_t{byte} : char32_t{kCp850High[byte - 0x80]};
 }
 
-std::u32string decodeLine(std::string_view bytes) {
+std::u32string decodeCharacters(std::string_view bytes) {
     std::u32string out;
     out.reserve(bytes.size());
     if (isValidUtf8(bytes)) {
         for (std::size_t i = 0; i < bytes.size();) {
             const std::size_t len = utf8SequenceLength(bytes, i);
-            out.push_back(controlGlyph(decodeUtf8At(bytes, i, len)));
+            out.push_back(decodeUtf8At(bytes, i, len));
             i += len;
         }
     } else {
         for (const char c : bytes)
-            out.push_back(controlGlyph(cp850ToUnicode(static_cast<unsigned char>(c))));
+            out.push_back(cp850ToUnicode(static_cast<unsigned char>(c)));
     }
+    return out;
+}
+
+std::u32string decodeLine(std::string_view bytes) {
+    std::u32string out = decodeCharacters(bytes);
+    for (char32_t& c : out)
+        c = controlGlyph(c);
     return out;
 }
 

@@ -14,6 +14,9 @@ bool isValidUtf8(std::string_view bytes);
 char32_t controlGlyph(char32_t codePoint);
 char32_t cp850ToUnicode(unsigned char byte);
 std::u32string decodeLine(std::string_view bytes);
+// The same characters with control characters left as they are, for callers that give
+// some of them a meaning of their own.
+std::u32string decodeCharacters(std::string_view bytes);
 std::string encodeUtf8(std::u32string_view text);
 
 // Length of the longest prefix of bytes, at most limit, that does not end inside a

@@ -1,9 +1,9 @@
 #include "print/autosize.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "device/text_codec.h"
 #include "render/text_renderer.h"
 
 namespace quillet {
@@ -17,20 +17,41 @@ void selectBox(PresentationSpace& ps, FIXED fxPointSize) {
     ps.setCharBox(SIZEF{box, box});
 }
 
-// The line as the renderer prints it: number prefix when numbering, no newline.
-std::u32string preparedLine(std::string& bytes, int64_t lineCounter, bool numbered) {
-    if (!bytes.empty() && bytes.back() == '\n')
+// The output lines a source line makes, as the renderer prints them: number prefix when
+// numbering (blanks for the text after a page break), no newline.
+void preparedLines(std::string& bytes, int64_t lineCounter, bool numbered, const LineRules& rules,
+                   std::size_t& column, std::vector<std::u32string>& lines) {
+    const bool lineEnds = !bytes.empty() && bytes.back() == '\n';
+    if (lineEnds)
         bytes.pop_back();
-    std::u32string line = numbered ? lineNumberPrefix(lineCounter) : std::u32string();
-    line += decodeLine(bytes);
-    return line;
+    std::u32string text;
+    appendLineCharacters(bytes, rules, column, text);
+    if (lineEnds)
+        column = 0;
+    lines.clear();
+    bool startsSourceLine = true;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find(kPageBreakMark, begin), text.size());
+        if (end > begin || (end == text.size() && begin == 0)) {
+            std::u32string line;
+            if (numbered)
+                line = startsSourceLine ? lineNumberPrefix(lineCounter) : continuationPrefix();
+            line.append(text, begin, end - begin);
+            lines.push_back(std::move(line));
+            startsSourceLine = false;
+        }
+        if (end == text.size())
+            return;
+        begin = end + 1;
+    }
 }
 
 }  // namespace
 
 AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options, FONTDLG& fontinfo,
                             int32_t xLeft, int32_t xRight, LineReader& file,
-                            const CancelToken* cancel) {
+                            const CancelToken* cancel, const LineRules& rules) {
     ps.createLogFont(kBodyLcid, fontinfo.fAttrs);
     ps.setCharSet(kBodyLcid);
     fontinfo.fxPointSize = kAutoSizeLargest * kOnePoint;
@@ -41,24 +62,28 @@ AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options,
     int64_t lineCounter = 0;
     std::string bytes;
     std::vector<double> advances;
+    std::vector<std::u32string> lines;
+    std::size_t column = 0;
     while (file.readLine(bytes)) {
         if (isCancelled(cancel))
             return {false, true, fontinfo.fxPointSize / kOnePoint, {}};
         ++lineCounter;
-        const std::u32string line = preparedLine(bytes, lineCounter, options.lineNumbers != 0);
+        preparedLines(bytes, lineCounter, options.lineNumbers != 0, rules, column, lines);
         // Widths only grow with the size, so the size only ever goes down: each line is
         // measured at the size all earlier lines left.
-        for (;;) {
-            ps.charAdvances(line, advances);
-            if (textWidthFromAdvances(advances) <= available)
-                break;
-            if (fontinfo.fxPointSize <= kAutoSizeSmallest * kOnePoint) {
-                return {false, false, kAutoSizeSmallest,
-                        "Line " + std::to_string(lineCounter) +
-                            " does not fit the text column even at 1 point."};
+        for (const std::u32string& line : lines) {
+            for (;;) {
+                ps.charAdvances(line, advances);
+                if (textWidthFromAdvances(advances) <= available)
+                    break;
+                if (fontinfo.fxPointSize <= kAutoSizeSmallest * kOnePoint) {
+                    return {false, false, kAutoSizeSmallest,
+                            "Line " + std::to_string(lineCounter) +
+                                " does not fit the text column even at 1 point."};
+                }
+                fontinfo.fxPointSize -= kOnePoint;
+                selectBox(ps, fontinfo.fxPointSize);
             }
-            fontinfo.fxPointSize -= kOnePoint;
-            selectBox(ps, fontinfo.fxPointSize);
         }
     }
     if (!file.error().empty())
@@ -67,10 +92,11 @@ AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options,
 }
 
 AutoSizeOutcome runAutoSize(OptionsRecord& options, FONTDLG& fontinfo, PageGeometry& geometry,
-                            PrintDevice& device, const CancelToken* cancel) {
+                            PrintDevice& device, const CancelToken* cancel,
+                            const ListingOptions& listing) {
     const std::string path(fixedText(options.fileName));
     std::string error;
-    const std::unique_ptr<LineReader> file = LineReader::open(path, error);
+    const std::unique_ptr<LineReader> file = LineReader::open(path, error, listing.encoding);
     if (!file)
         return {false, false, 0, "Cannot open \"" + path + "\": " + error};
 
@@ -83,7 +109,8 @@ AutoSizeOutcome runAutoSize(OptionsRecord& options, FONTDLG& fontinfo, PageGeome
                             ? static_cast<int32_t>(a.xRight - 300)
                             : static_cast<int32_t>((a.xRight - a.xLeft) * 0.5 + a.xLeft - 550);
     const FIXED before = fontinfo.fxPointSize;
-    AutoSizeOutcome outcome = fitFontSize(device, options, fontinfo, xLeft, xRight, *file, cancel);
+    AutoSizeOutcome outcome = fitFontSize(device, options, fontinfo, xLeft, xRight, *file, cancel,
+                                          LineRules::from(listing));
     device.abortDocument();
     device.endDocument();
     if (!outcome.ok)

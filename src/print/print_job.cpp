@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "fields/field_renderer.h"
+#include "print/page_range.h"
 #include "print/sheet_layout.h"
 #include "render/frame.h"
 #include "render/line_reader.h"
@@ -40,13 +41,15 @@ void drawSheetField(SheetFields& f, FieldKind kind, int32_t leftX, int32_t baseY
 class PrintJob {
 public:
     PrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock, LineReader& file,
-             const JobControl& control)
+             const PageRange& pages, const JobControl& control)
         : opt_(job.options),
           geo_(job.geometry),
           device_(device),
           file_(file),
           control_(control),
-          render_{device, job.options, job.fontinfo, flow_, control.cancel},
+          pages_(pages),
+          render_{device, job.options,    job.fontinfo,
+                  flow_,  control.cancel, LineRules::from(job.listing)},
           fields_{device, job.options, clock},
           layout_(opt_.oneSided ? kOnePagePerSheet : kTwoPagesPerSheet) {}
 
@@ -56,6 +59,8 @@ private:
     void resetPass();
     int fillBody(bool countOnly, int32_t bottomEnabled);
     void chooseEdgeSet();
+    bool sheetWanted() const;
+    int32_t pagesOnThisSheet() const;
     bool countPages();
     bool confirmSheetCount();
     bool stopRequested();
@@ -73,6 +78,7 @@ private:
     PrintDevice& device_;
     LineReader& file_;
     const JobControl& control_;
+    const PageRange& pages_;
     TextFlow flow_;
     RenderContext render_;
     SheetFields fields_;
@@ -89,8 +95,18 @@ void PrintJob::resetPass() {
     opt_.pageNumber = 1;
 }
 
+// The sheets the job prints: all of them, or those the page range touches.
 int32_t PrintJob::sheetCount() const {
-    return sheetCountFor(opt_.pageCount, opt_.oneSided != 0);
+    if (pages_.all())
+        return sheetCountFor(opt_.pageCount, opt_.oneSided != 0);
+    const int32_t step = opt_.oneSided ? 1 : 2;
+    int32_t sheets = 0;
+    for (int32_t first = 1; first <= opt_.pageCount && !pages_.endsBefore(first); first += step) {
+        const bool rightWanted = step == 2 && first < opt_.pageCount && pages_.contains(first + 1);
+        if (pages_.contains(first) || rightWanted)
+            ++sheets;
+    }
+    return sheets;
 }
 
 void PrintJob::report(JobProgress::Phase phase) {
@@ -188,25 +204,47 @@ int PrintJob::printTwoSidedSheet(int32_t bottomEnabled) {
     return fillBody(false, bottomEnabled);
 }
 
-// Draws every page or sheet; a new frame before each one after the first.
+int32_t PrintJob::pagesOnThisSheet() const {
+    return !opt_.oneSided && opt_.pageCount > opt_.pageNumber ? 2 : 1;
+}
+
+// A sheet is printed when any of its pages is in the range.
+bool PrintJob::sheetWanted() const {
+    const int32_t page = opt_.pageNumber;
+    if (pages_.contains(page))
+        return true;
+    return !opt_.oneSided && opt_.pageCount > page && pages_.contains(page + 1);
+}
+
+// Draws every wanted page or sheet, a new frame before each one after the first; the
+// others are laid out without drawing, so the text and page numbers run on as in the
+// whole document.
 bool PrintJob::printPages(int (PrintJob::*drawOne)(int32_t)) {
     const int32_t bottomEnabled = opt_.bottomEnabled;
-    if (stopRequested())
-        return false;
-    report(JobProgress::Phase::printing);
-    int result = (this->*drawOne)(bottomEnabled);
+    bool anyDrawn = false;
+    int result = kAreaFull;
     while (result == kAreaFull && device_.failure().empty()) {
-        // pageNumber is the first page of the next sheet: all before it are drawn.
-        pagesPrinted_ = opt_.pageNumber - 1;
-        if (stopRequested())
-            return false;
-        chooseEdgeSet();
-        device_.newFrame();
-        report(JobProgress::Phase::printing);
-        result = (this->*drawOne)(bottomEnabled);
+        if (pages_.endsBefore(opt_.pageNumber))
+            break;
+        if (!sheetWanted()) {
+            result = fillBody(true, bottomEnabled);
+        } else {
+            if (stopRequested())
+                return false;
+            if (anyDrawn)
+                device_.newFrame();
+            anyDrawn = true;
+            report(JobProgress::Phase::printing);
+            const int32_t pagesOnSheet = pagesOnThisSheet();
+            result = (this->*drawOne)(bottomEnabled);
+            if (result != kAreaUnusable)
+                pagesPrinted_ += pagesOnSheet;
+        }
+        if (result == kAreaCancelled)
+            cancelled_ = true;
+        if (result == kAreaFull)
+            chooseEdgeSet();
     }
-    if (result == kTextEnded)
-        pagesPrinted_ = opt_.pageCount;
     return result != kAreaUnusable && error_.empty() && device_.failure().empty();
 }
 
@@ -243,6 +281,8 @@ JobOutcome PrintJob::run() {
 
     opt_.pageCount = opt_.pageNumber;
     std::snprintf(opt_.pageCountText, sizeof opt_.pageCountText, "%d", opt_.pageCount);
+    if (const std::string beyond = pages_.checkAgainst(opt_.pageCount); !beyond.empty())
+        return fail("Pages: " + beyond);
     if (!confirmSheetCount())
         return fail({});
     if (!file_.rewind())
@@ -296,17 +336,22 @@ int32_t sheetCountFor(int32_t pageCount, bool onePagePerSheet) {
 
 JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock,
                        const JobControl& control) {
+    JobOutcome refused;
+    PageRange pages;
+    if (!PageRange::parse(job.listing.pages, pages, refused.error)) {
+        refused.error = "Pages: " + refused.error;
+        return refused;
+    }
     const std::string path(fixedText(job.options.fileName));
     std::string error = unprintableReason(path);
     std::unique_ptr<LineReader> file;
     if (error.empty())
-        file = LineReader::open(path, error);
+        file = LineReader::open(path, error, job.listing.encoding);
     if (!file) {
-        JobOutcome outcome;
-        outcome.error = "Cannot open \"" + path + "\": " + error;
-        return outcome;
+        refused.error = "Cannot open \"" + path + "\": " + error;
+        return refused;
     }
-    PrintJob printJob(job, device, clock, *file, control);
+    PrintJob printJob(job, device, clock, *file, pages, control);
     return printJob.run();
 }
 

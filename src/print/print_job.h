@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "device/print_device.h"
 #include "print/page_geometry.h"
+#include "records/listing_options.h"
 #include "records/records.h"
 
 namespace quillet {
@@ -20,6 +21,7 @@ struct JobSnapshot {
     OptionsRecord options{};
     FONTDLG fontinfo;
     PageGeometry geometry;
+    ListingOptions listing{};
 };
 
 struct JobProgress {
@@ -68,9 +70,10 @@ struct SheetFields {
 void drawSheetTitle(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves);
 void drawSheetBottom(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves);
 
-// The whole job: opens the file, counts, prints, ends the document. Never throws. The
-// token is looked at before each line while counting and before each page or sheet while
-// printing; a cancelled job aborts its document.
+// The whole job: opens the file, counts, prints the pages in job.listing.pages, ends the
+// document. Never throws. Errors about the page range begin with "Pages: ". The token is
+// looked at before each line while counting and before each page or sheet while printing;
+// a cancelled job aborts its document.
 JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock,
                        const JobControl& control);
 

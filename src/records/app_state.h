@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "records/listing_options.h"
 #include "records/records.h"
 
 namespace quillet {
@@ -16,6 +17,7 @@ struct AppState {
     FONTDLG fontinfo;
     HCINFO currentForm{};
     std::string familyName;  // the family-name buffer the font dialog fills
+    ListingOptions listing;
 };
 
 }  // namespace quillet

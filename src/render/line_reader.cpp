@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "device/text_codec.h"
+#include "render/decoded_file.h"
 
 namespace quillet {
 namespace {
@@ -21,7 +22,8 @@ std::string errorText(int errorNumber) {
 
 }  // namespace
 
-std::unique_ptr<LineReader> LineReader::open(const std::string& path, std::string& error) {
+std::unique_ptr<LineReader> LineReader::open(const std::string& path, std::string& error,
+                                             const std::string& encoding) {
     std::FILE* file = std::fopen(path.c_str(), "rbe");
     if (file == nullptr) {
         error = errorText(errno);
@@ -33,6 +35,9 @@ std::unique_ptr<LineReader> LineReader::open(const std::string& path, std::strin
         error = errorText(EISDIR);
         return nullptr;
     }
+    file = openDecoded(file, encoding, error);
+    if (file == nullptr)
+        return nullptr;
     return std::unique_ptr<LineReader>(new LineReader(file));
 }
 

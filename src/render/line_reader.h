@@ -13,9 +13,11 @@ inline constexpr std::size_t kMaxLineBytes = 255;
 
 class LineReader {
 public:
-    // Opens path for reading. On failure returns null and sets error to a readable reason
-    // ("No such file or directory", "Is a directory", ...).
-    static std::unique_ptr<LineReader> open(const std::string& path, std::string& error);
+    // Opens path for reading, its text converted to UTF-8 from encoding (decoded_file.h;
+    // empty: the bytes as they are). On failure returns null and sets error to a readable
+    // reason ("No such file or directory", "Is a directory", ...).
+    static std::unique_ptr<LineReader> open(const std::string& path, std::string& error,
+                                            const std::string& encoding = {});
 
     // Reads the next piece of a line: up to and including its newline, or at most 255
     // bytes. False at end of file or on a read error (error() then says which).

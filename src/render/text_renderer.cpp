@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "device/text_codec.h"
-
 namespace quillet {
 namespace {
 
@@ -18,7 +16,9 @@ constexpr int32_t kColumnGap = 550;  // each page of a two-page sheet keeps 5.5 
 struct OutputLine {
     std::u32string text;  // the source line (or carried rest), without prefix
     std::size_t firstUnplaced = 0;
-    std::u32string working;  // prefix + text from firstUnplaced: what is measured and drawn
+    std::size_t segmentEnd = 0;     // the page break ending the text being placed, or its end
+    bool startsSourceLine = false;  // nothing of the line placed yet: it shows its number
+    std::u32string working;         // prefix + text from firstUnplaced: what is measured and drawn
     std::size_t prefixLength = 0;
     std::vector<double> advances;
 };
@@ -59,28 +59,26 @@ void appendLineNumber(std::u32string& out, int64_t number) {
     out.push_back(U' ');
 }
 
-// decodeLine, with the common all-ASCII line widened in place without a new string.
-void decodeInto(std::string_view bytes, std::u32string& out) {
-    out.clear();
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out = decodeLine(bytes);
-            return;
-        }
-        out.push_back(controlGlyph(static_cast<unsigned char>(c)));
-    }
-}
-
 enum class Prefix { None, Number, Continuation };
 
-void composeWorking(OutputLine& line, Prefix prefix, int64_t number) {
+Prefix prefixFor(const RenderContext& ctx, const OutputLine& line) {
+    if (ctx.options.lineNumbers == 0)
+        return Prefix::None;
+    return line.startsSourceLine ? Prefix::Number : Prefix::Continuation;
+}
+
+// The working line holds the text up to the next page break only.
+void composeWorking(const RenderContext& ctx, OutputLine& line) {
     line.working.clear();
+    const Prefix prefix = prefixFor(ctx, line);
     if (prefix == Prefix::Number)
-        appendLineNumber(line.working, number);
+        appendLineNumber(line.working, ctx.flow.lineCounter);
     if (prefix == Prefix::Continuation)
         line.working.append(6, U' ');
     line.prefixLength = line.working.size();
-    line.working.append(line.text, line.firstUnplaced);
+    line.segmentEnd =
+        std::min(line.text.find(kPageBreakMark, line.firstUnplaced), line.text.size());
+    line.working.append(line.text, line.firstUnplaced, line.segmentEnd - line.firstUnplaced);
 }
 
 // Reads the next source line into line; false at end of file or on a read error.
@@ -88,17 +86,43 @@ bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes, Ou
     if (!file.readLine(bytes))
         return false;
     ++ctx.flow.lineCounter;
-    if (!bytes.empty() && bytes.back() == '\n')
+    const bool lineEnds = !bytes.empty() && bytes.back() == '\n';
+    if (lineEnds)
         bytes.pop_back();
-    decodeInto(bytes, line.text);
+    line.text.clear();
+    appendLineCharacters(bytes, ctx.rules, ctx.flow.tabColumn, line.text);
+    if (lineEnds)
+        ctx.flow.tabColumn = 0;
     line.firstUnplaced = 0;
-    composeWorking(line, ctx.options.lineNumbers != 0 ? Prefix::Number : Prefix::None,
-                   ctx.flow.lineCounter);
+    line.startsSourceLine = true;
+    composeWorking(ctx, line);
     return true;
 }
 
-void continueLine(RenderContext& ctx, OutputLine& line) {
-    composeWorking(line, ctx.options.lineNumbers != 0 ? Prefix::Continuation : Prefix::None, 0);
+void takeCarry(RenderContext& ctx, OutputLine& line) {
+    line.text = std::move(ctx.flow.carry);
+    ctx.flow.carry.clear();
+    line.firstUnplaced = 0;
+    line.startsSourceLine = ctx.flow.carryNumbered;
+    ctx.flow.carryPending = false;
+    composeWorking(ctx, line);
+}
+
+void putCarry(RenderContext& ctx, const OutputLine& line) {
+    ctx.flow.carryPending = true;
+    ctx.flow.carry.assign(line.text, line.firstUnplaced);
+    ctx.flow.carryNumbered = line.startsSourceLine;
+}
+
+bool pageBreakEndsSegment(const OutputLine& line) {
+    return line.segmentEnd < line.text.size();
+}
+
+// Steps past the page break that ends the segment; true when text follows it on this line.
+bool passPageBreak(RenderContext& ctx, OutputLine& line) {
+    ctx.flow.breakPending = true;
+    line.firstUnplaced = line.segmentEnd + 1;
+    return line.firstUnplaced < line.text.size();
 }
 
 // How many characters of the working line go on this output line. Whatever the width, at
@@ -151,19 +175,30 @@ int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRi
     OutputLine line;
     std::string bytes;
     bool continuation = false;
+    bool placedAny = false;
     while (true) {
         if (countOnly && isCancelled(ctx.cancel))
             return kAreaCancelled;
-        if (continuation) {
-            continueLine(ctx, line);
-        } else if (ctx.flow.carryPending) {
-            line.text = std::move(ctx.flow.carry);
-            ctx.flow.carry.clear();
-            line.firstUnplaced = 0;
-            ctx.flow.carryPending = false;
-            continueLine(ctx, line);
-        } else if (!readSourceLine(ctx, file, bytes, line)) {
+        if (continuation)
+            composeWorking(ctx, line);
+        else if (ctx.flow.carryPending)
+            takeCarry(ctx, line);
+        else if (!readSourceLine(ctx, file, bytes, line))
             return kTextEnded;
+
+        // A form feed takes effect only when more text follows, and never leaves a page
+        // empty: a trailing form feed or one at the top of a page adds no blank page.
+        if (ctx.flow.breakPending) {
+            ctx.flow.breakPending = false;
+            if (placedAny) {
+                putCarry(ctx, line);
+                return kAreaFull;
+            }
+        }
+        // Nothing before the form feed: no output line for it.
+        if (pageBreakEndsSegment(line) && line.segmentEnd == line.firstUnplaced) {
+            continuation = passPageBreak(ctx, line);
+            continue;
         }
 
         ctx.ps.charAdvances(line.working, line.advances);
@@ -172,9 +207,13 @@ int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRi
         if (count < line.working.size() && ctx.options.wrapLines != 0) {
             continuation = true;
             line.firstUnplaced += count - line.prefixLength;
+        } else if (pageBreakEndsSegment(line)) {
+            continuation = passPageBreak(ctx, line);
         }
         if (count < line.working.size() && ctx.options.wrapLines == 0 && !countOnly)
             ++ctx.flow.cutLines;
+        line.startsSourceLine = false;
+        placedAny = true;
         if (!countOnly)
             ctx.ps.charStringAt({xLeft, static_cast<int32_t>(y)},
                                 std::u32string_view(line.working).substr(0, count));
@@ -183,10 +222,8 @@ int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRi
         if (y < yBottom)
             break;
     }
-    if (continuation) {
-        ctx.flow.carryPending = true;
-        ctx.flow.carry.assign(line.text, line.firstUnplaced);
-    }
+    if (continuation)
+        putCarry(ctx, line);
     return kAreaFull;
 }
 

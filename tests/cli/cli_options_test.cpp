@@ -137,6 +137,18 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"-o", "x.pdf", "a", "b"}, "takes one file"},
         {{"-o", "x.pdf", "-d", "Memo", "a"}, "cannot go with the queue \"Memo\""},
         {{"-", "-"}, "only once"},
+        {{"--tab-width", "0", "f"},
+         "--tab-width \"0\": give a whole number of columns from 1 to 16"},
+        {{"--tab-width", "17", "f"}, "--tab-width \"17\": give a whole number of columns"},
+        {{"--tab-width", "4x", "f"}, "--tab-width \"4x\""},
+        {{"--tab-width", "", "f"}, "--tab-width \"\""},
+        {{"--pages", "5-3", "f"}, "--pages: \"5-3\" runs backwards."},
+        {{"--pages", "0", "f"}, "--pages: \"0\": pages are numbered from 1."},
+        {{"--pages", "x", "f"}, "--pages: \"x\" is not a page number"},
+        {{"--pages", " ", "f"}, "--pages needs a page number or range"},
+        {{"--encoding", "NO-SUCH-CODE", "f"}, "--encoding: \"NO-SUCH-CODE\" is not an encoding"},
+        {{"--encoding", "", "f"}, "--encoding needs a value"},
+        {{"--form-feed=yes", "f"}, "takes no value"},
     };
     for (const Case& c : cases) {
         const CliParse result = parseCommandLine(c.args);
@@ -144,6 +156,23 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         EXPECT_NE(result.error.find(c.reason), std::string::npos)
             << "got \"" << result.error << "\", wanted \"" << c.reason << "\"";
     }
+}
+
+TEST(CliOptions, ListingOptionsReachTheRecord) {
+    const CliOptions o = parsed({"--tab-width", "4", "--form-feed", "-r", "--pages", "3-5,9",
+                                 "--encoding", "ISO-8859-1", "a"});
+    EXPECT_EQ(o.tabWidth, 4);
+    EXPECT_TRUE(o.formFeed);
+    EXPECT_EQ(o.landscape, true);
+    EXPECT_EQ(o.pages, "3-5,9");
+    EXPECT_EQ(o.encoding, "ISO-8859-1");
+    EXPECT_EQ(parsed({"--landscape", "--portrait", "a"}).landscape, false);
+    EXPECT_EQ(parsed({"--portrait", "-r", "a"}).landscape, true);
+    // "lines" is the per-line rule, which the records hold as no name.
+    EXPECT_EQ(parsed({"--encoding=lines", "a"}).encoding, "");
+    EXPECT_EQ(parsed({"--encoding=auto", "a"}).encoding, "auto");
+    const CliOptions none = parsed({"a"});
+    EXPECT_FALSE(none.tabWidth || none.formFeed || none.landscape || none.pages || none.encoding);
 }
 
 TEST(CliOptions, OutputMayNameThePdfDestination) {

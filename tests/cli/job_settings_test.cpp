@@ -23,6 +23,26 @@ TEST(JobSettings, WithoutProfileThePrinterMinimumMarginsApplyUnlessGiven) {
               (MarginTexts{"0.70 cm", "2.50 cm", "0.60 cm", "0.60 cm"}));
 }
 
+TEST(JobSettings, ListingDefaultsWithoutAProfileAndFromAProfile) {
+    EXPECT_EQ(settingsFrom(nullptr).listing, (ListingOptions{8, true, "", "auto"}));
+    AppState profile;
+    EXPECT_EQ(settingsFrom(&profile).listing, ListingOptions{}) << "a profile keeps its values";
+    profile.listing = ListingOptions{4, false, "", "CP850"};
+    PrintSettings settings = settingsFrom(&profile);
+    EXPECT_EQ(settings.listing, (ListingOptions{4, false, "", "CP850"}));
+
+    CliOptions cli;
+    cli.tabWidth = 2;
+    cli.formFeed = true;
+    cli.pages = "2-";
+    cli.encoding = "";
+    ASSERT_EQ(applyCommandLine(cli, settings), "");
+    EXPECT_EQ(settings.listing, (ListingOptions{2, true, "2-", ""}));
+    JobSnapshot job;
+    ASSERT_TRUE(makeSnapshot(settings, MarginTexts{"1", "1", "1", "1"}, a4(), "f.txt", job).ok);
+    EXPECT_EQ(job.listing, settings.listing);
+}
+
 TEST(JobSettings, ProfileMarginsAreKeptAsTypedUnlessGiven) {
     AppState profile;
     profile.margins = MarginTexts{"1 cm", "2,5 cm", "3.00 cm", "4.00 cm"};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "cli/program_runner.h"
 
@@ -62,6 +63,102 @@ TEST_F(QuilletPrint, TwoSidedPutsTwoPagesOnASheet) {
     EXPECT_GT(onePerSheet, 1);
     EXPECT_EQ(twoPerSheet, (pagesShown + 1) / 2);
     EXPECT_GE(pagesShown, 2);
+}
+
+// Pages of a 40-line file at 10 lines a page, each line naming its page.
+std::string pagedLines() {
+    std::string text;
+    for (int page = 1; page <= 4; ++page)
+        for (int line = 1; line <= 10; ++line)
+            text += "text of page " + std::to_string(page) + " line " + std::to_string(line) + "\n";
+    return text;
+}
+
+TEST_F(QuilletPrint, PageRangesPrintOnlyTheirPagesNumberedAsInTheWholeFile) {
+    // Form feeds make the pages: one every ten lines.
+    std::string paged = pagedLines();
+    for (std::size_t at = paged.find(" line 10\n"); at != std::string::npos;
+         at = paged.find(" line 10\n", at + 1))
+        paged.insert(paged.find('\n', at) + 1, "\f");
+    folder.write("paged.txt", paged);
+    struct Case {
+        std::vector<std::string> args;
+        int sheets;
+        std::vector<int> shown;  // the pages whose text is in the PDF
+    };
+    const Case cases[] = {
+        {{"--pages", "2-3"}, 2, {2, 3}},
+        {{"--pages", "4,1"}, 2, {1, 4}},
+        {{"--pages", "3-"}, 2, {3, 4}},
+        {{"-2", "--pages", "3"}, 1, {3, 4}},
+        {{"-2", "--pages", "2-3"}, 2, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::vector<std::string> args{"-o", "out.pdf", "-q", "--title", "r{Page %p of %P}"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("paged.txt");
+        const RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(pdfInfo(folder / "out.pdf", "Pages"), std::to_string(c.sheets));
+        const std::string t = text("out.pdf");
+        for (int page = 1; page <= 4; ++page) {
+            const bool wanted = std::count(c.shown.begin(), c.shown.end(), page) > 0;
+            const std::string p = std::to_string(page);
+            EXPECT_EQ(contains(t, "Page " + p + " of 4"), wanted) << page;
+            EXPECT_EQ(contains(t, "text of page " + p + " line 1\n") ||
+                          contains(t, "text of page " + p + " line 1 "),
+                      wanted)
+                << page;
+        }
+    }
+}
+
+TEST_F(QuilletPrint, BadListingOptionsPrintNothing) {
+    folder.write("short.txt", "just one page\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--pages", "2"}, 1, "Pages: \"2\" asks for page 2, but the document has 1 page."},
+        {{"--pages", "5-3"}, 2, "--pages: \"5-3\" runs backwards."},
+        {{"--tab-width", "20"}, 2, "--tab-width \"20\""},
+        {{"--encoding", "KLINGON"}, 2, "--encoding: \"KLINGON\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"-o", "bad.pdf"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("short.txt");
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, c.status) << c.message;
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "bad.pdf")) << c.message;
+    }
+}
+
+TEST_F(QuilletPrint, WithoutAProfileTabsFormFeedsAndEncodingsAreHandled) {
+    folder.write("tabs.c", "#define\tSTDIO_H\t1\nnext\fafter the feed\n");
+    std::string latin1;
+    for (int i = 0; i < 30; ++i)
+        latin1 +=
+            "Gr\xFC\xDF"
+            "e aus K\xF6ln, sch\xF6ne \xC4pfel und s\xFC\xDF"
+            "e Tr\xE4ume.\n";
+    folder.write("latin1.txt", latin1);
+
+    ASSERT_EQ(run({"-o", "tabs.pdf", "-q", "tabs.c"}).status, 0);
+    EXPECT_EQ(pdfInfo(folder / "tabs.pdf", "Pages"), "2");
+    const std::string t = text("tabs.pdf");
+    EXPECT_TRUE(contains(t, "#define STDIO_H 1")) << t;
+    EXPECT_FALSE(contains(t, "\u25CB"));
+
+    ASSERT_EQ(run({"-o", "latin1.pdf", "-q", "latin1.txt"}).status, 0);
+    EXPECT_TRUE(contains(text("latin1.pdf"), "Gr\u00FC\u00DFe aus K\u00F6ln"));
+    // Named, the same bytes read as code page 850.
+    ASSERT_EQ(run({"-o", "cp850.pdf", "-q", "--encoding", "CP850", "latin1.txt"}).status, 0);
+    EXPECT_TRUE(contains(text("cp850.pdf"), "Gr\u00B3\u2580e"));
 }
 
 TEST_F(QuilletPrint, AutomaticNameNeverReplacesAFile) {

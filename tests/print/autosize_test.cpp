@@ -46,6 +46,35 @@ TEST(AutoSize, FindsTheLargestSizeAtWhichEveryLineFits) {
     }
 }
 
+// Lines are measured as they print: tabs as the blanks up to their stop, and the text on
+// each side of a form feed as a line of its own.
+TEST(AutoSize, MeasuresExpandedTabsAndFormFeedPiecesLikeTheRenderer) {
+    struct Case {
+        const char* name;
+        std::string text;
+        ListingOptions listing;
+        std::string sameAs;  // a file without tabs or form feeds that needs the same size
+    };
+    const std::string m80(80, 'm');
+    const Case cases[] = {
+        {"tabs off print one symbol each", "\t\t\t\t\t\t\t\t\t\tmm\n", {}, "mmmmmmmmmmmm\n"},
+        {"tabs at 8", "\t\t\t\t\t\t\t\t\t\tmm\n", {8, false, "", ""}, std::string(82, 'm')},
+        {"tabs at 4 after text", "mm\t\t\tmm\n", {4, false, "", ""}, "mmmmmmmmmmmmmm\n"},
+        {"form feed splits", m80 + "\f" + m80 + "\n", {0, true, "", ""}, m80 + "\n"},
+        {"form feed off is a character", m80 + "\f" + m80 + "\n", {}, m80 + "m" + m80 + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.text), plain(c.sameAs);
+        JobFixture f(file.path()), g(plain.path());
+        const auto measured =
+            runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device, c.listing);
+        const auto reference = runAutoSize(g.job.options, g.job.fontinfo, g.job.geometry, g.device);
+        ASSERT_TRUE(measured.ok && reference.ok) << measured.error << reference.error;
+        EXPECT_EQ(measured.points, reference.points);
+    }
+}
+
 TEST(AutoSize, TwoSidedNeverGivesALargerSizeThanOneSided) {
     TempFile file(std::string(50, 'a') + "\n" + std::string(70, 'b') + "\n");
     JobFixture one(file.path(), true), two(file.path(), false);

@@ -1,0 +1,25 @@
+// How the text of a listing is read and paged, beyond the options record: tab stops, form
+// feeds, the pages to print and the file's encoding. Every default prints as before.
+#pragma once
+
+#include <string>
+
+namespace quillet {
+
+inline constexpr int kTabWidthSmallest = 1;
+inline constexpr int kTabWidthLargest = 16;
+inline constexpr int kTabWidthUsual = 8;
+
+// The encoding name that asks for detection; an empty name keeps the per-line rule (UTF-8
+// when valid, else code page 850).
+inline constexpr const char* kEncodingAuto = "auto";
+
+struct ListingOptions {
+    int tabWidth = 0;  // 0: a tab prints as its symbol; else a stop every tabWidth columns
+    bool formFeedBreaks = false;  // a form feed starts a new page instead of printing a symbol
+    std::string pages;            // the page range to print; empty: every page
+    std::string encoding;         // empty, kEncodingAuto or an iconv name
+    bool operator==(const ListingOptions&) const = default;
+};
+
+}  // namespace quillet

@@ -1,0 +1,251 @@
+#include "render/decoded_file.h"
+
+#include <iconv.h>
+#include <uchardet/uchardet.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "records/listing_options.h"
+
+namespace quillet {
+namespace {
+
+constexpr std::size_t kDetectionBytes = 64 * 1024;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+struct Bom {
+    std::size_t length = 0;
+    const char* encoding = "";  // what the mark says the file is
+};
+
+Bom readBom(std::FILE* file) {
+    std::array<unsigned char, 3> head{};
+    const std::size_t got = std::fread(head.data(), 1, head.size(), file);
+    Bom bom;
+    if (got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
+        bom = {3, "UTF-8"};
+    else if (got >= 2 && head[0] == 0xFF && head[1] == 0xFE)
+        bom = {2, "UTF-16LE"};
+    else if (got >= 2 && head[0] == 0xFE && head[1] == 0xFF)
+        bom = {2, "UTF-16BE"};
+    std::fseek(file, static_cast<long>(bom.length), SEEK_SET);
+    return bom;
+}
+
+class IconvHandle {
+public:
+    explicit IconvHandle(const std::string& from) : cd_(iconv_open("UTF-8", from.c_str())) {}
+    ~IconvHandle() {
+        if (ok())
+            iconv_close(cd_);
+    }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+    bool ok() const { return cd_ != kNoConverter; }
+    iconv_t get() const { return cd_; }
+    void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
+private:
+    iconv_t cd_;
+};
+
+struct UchardetHandle {
+    uchardet_t ud = uchardet_new();
+    ~UchardetHandle() { uchardet_delete(ud); }
+    UchardetHandle() = default;
+    UchardetHandle(const UchardetHandle&) = delete;
+    UchardetHandle& operator=(const UchardetHandle&) = delete;
+};
+
+// The stream behind a converting FILE: raw bytes in, UTF-8 out. A byte sequence the
+// encoding does not have comes out as U+FFFD, so every line still reads.
+class Converter {
+public:
+    Converter(std::FILE* raw, long dataStart, const std::string& from, std::size_t unit)
+        : raw_(raw), dataStart_(dataStart), iconv_(from), unit_(unit) {}
+    ~Converter() { std::fclose(raw_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool ok() const { return iconv_.ok(); }
+    ssize_t read(char* out, std::size_t size);
+    int restart();
+
+private:
+    bool refill();
+    std::size_t takePending(char* out, std::size_t size);
+
+    std::FILE* raw_;
+    long dataStart_;
+    IconvHandle iconv_;
+    std::size_t unit_;  // bytes skipped over a sequence the encoding lacks
+    std::vector<char> input_ = std::vector<char>(16 * 1024);
+    std::size_t begin_ = 0, end_ = 0;
+    std::string pending_;  // converted bytes that did not fit the last read
+    bool rawEnded_ = false;
+    bool failed_ = false;
+};
+
+bool Converter::refill() {
+    std::memmove(input_.data(), input_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    const std::size_t got = std::fread(input_.data() + end_, 1, input_.size() - end_, raw_);
+    end_ += got;
+    if (got == 0) {
+        rawEnded_ = true;
+        failed_ = std::ferror(raw_) != 0;
+    }
+    return got > 0;
+}
+
+std::size_t Converter::takePending(char* out, std::size_t size) {
+    const std::size_t n = std::min(size, pending_.size());
+    std::memcpy(out, pending_.data(), n);
+    pending_.erase(0, n);
+    return n;
+}
+
+ssize_t Converter::read(char* out, std::size_t size) {
+    std::size_t written = takePending(out, size);
+    while (written == 0) {
+        if (begin_ == end_ && (rawEnded_ || !refill())) {
+            if (failed_) {
+                errno = EIO;
+                return -1;
+            }
+            return 0;
+        }
+        char* in = input_.data() + begin_;
+        std::size_t inLeft = end_ - begin_;
+        char* to = out + written;
+        std::size_t toLeft = size - written;
+        const std::size_t result = iconv(iconv_.get(), &in, &inLeft, &to, &toLeft);
+        const int why = result == static_cast<std::size_t>(-1) ? errno : 0;
+        begin_ = static_cast<std::size_t>(in - input_.data());
+        written = static_cast<std::size_t>(to - out);
+        if (why == EILSEQ || (why == EINVAL && rawEnded_)) {
+            // A sequence the encoding lacks, or one cut off by the end of the file.
+            begin_ = std::min(end_, begin_ + unit_);
+            pending_.append(kReplacement);
+            written += takePending(out + written, size - written);
+        } else if (why == EINVAL && !rawEnded_) {
+            refill();
+        } else if (why == E2BIG && written == 0) {
+            // Too little room for even one character: convert into a spare buffer.
+            std::array<char, 8> spare{};
+            char* s = spare.data();
+            std::size_t sLeft = spare.size();
+            in = input_.data() + begin_;
+            inLeft = end_ - begin_;
+            iconv(iconv_.get(), &in, &inLeft, &s, &sLeft);
+            begin_ = static_cast<std::size_t>(in - input_.data());
+            pending_.append(spare.data(), static_cast<std::size_t>(s - spare.data()));
+            written += takePending(out, size);
+        }
+    }
+    return static_cast<ssize_t>(written);
+}
+
+int Converter::restart() {
+    if (std::fseek(raw_, dataStart_, SEEK_SET) != 0)
+        return -1;
+    std::clearerr(raw_);
+    iconv_.reset();
+    begin_ = end_ = 0;
+    pending_.clear();
+    rawEnded_ = failed_ = false;
+    return 0;
+}
+
+ssize_t converterRead(void* cookie, char* buffer, std::size_t size) {
+    return static_cast<Converter*>(cookie)->read(buffer, size);
+}
+
+// Only a return to the start is needed: the job reads the file twice.
+int converterSeek(void* cookie, off64_t* offset, int whence) {
+    if (*offset != 0 || whence != SEEK_SET) {
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<Converter*>(cookie)->restart();
+}
+
+int converterClose(void* cookie) {
+    delete static_cast<Converter*>(cookie);
+    return 0;
+}
+
+// What to convert from: the mark's encoding wins, as it cannot be mistaken; empty keeps
+// the bytes as they are.
+std::string sourceEncoding(std::FILE* file, const Bom& bom, const std::string& asked) {
+    if (bom.length > 0)
+        return bom.encoding;
+    if (asked != kEncodingAuto)
+        return asked;
+    std::string detected = detectEncoding(file);
+    // ASCII and UTF-8 read the same by the per-line rule, which also keeps a stray
+    // code page 850 line readable.
+    if (detected == "ASCII" || detected == "UTF-8")
+        detected.clear();
+    if (!detected.empty() && !IconvHandle(detected).ok())
+        detected.clear();
+    return detected;
+}
+
+}  // namespace
+
+std::string checkEncodingName(const std::string& name) {
+    if (name.empty() || name == kEncodingAuto)
+        return {};
+    if (!IconvHandle(name).ok())
+        return "\"" + name + "\" is not an encoding this system can convert from.";
+    return {};
+}
+
+std::string detectEncoding(std::FILE* file) {
+    const long start = std::ftell(file);
+    std::vector<char> sample(kDetectionBytes);
+    const std::size_t got = std::fread(sample.data(), 1, sample.size(), file);
+    std::fseek(file, start, SEEK_SET);
+    std::clearerr(file);
+    UchardetHandle detector;
+    if (uchardet_handle_data(detector.ud, sample.data(), got) != 0)
+        return {};
+    uchardet_data_end(detector.ud);
+    return uchardet_get_charset(detector.ud);
+}
+
+std::FILE* openDecoded(std::FILE* file, const std::string& encoding, std::string& error) {
+    const Bom bom = readBom(file);
+    const std::string from = sourceEncoding(file, bom, encoding);
+    if (from.empty() && bom.length == 0) {
+        std::rewind(file);
+        return file;
+    }
+    // Even the per-line rule goes through a converter when a UTF-8 mark must be skipped on
+    // every pass: UTF-8 to UTF-8 also turns broken sequences into U+FFFD.
+    const std::size_t unit = from.starts_with("UTF-16") ? 2 : 1;
+    auto converter = std::make_unique<Converter>(file, static_cast<long>(bom.length),
+                                                 from.empty() ? "UTF-8" : from, unit);
+    if (!converter->ok()) {
+        error = "\"" + from + "\" is not an encoding this system can convert from.";
+        return nullptr;  // the converter closes file
+    }
+    const cookie_io_functions_t functions{converterRead, nullptr, converterSeek, converterClose};
+    std::FILE* decoded = fopencookie(converter.get(), "r", functions);
+    if (decoded == nullptr) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    converter.release();
+    return decoded;
+}
+
+}  // namespace quillet

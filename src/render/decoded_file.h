@@ -1,0 +1,25 @@
+// The text file as UTF-8: a byte-order mark is honoured and skipped, a named or detected
+// encoding is converted with iconv, and without either the bytes pass unchanged for the
+// per-line rule (UTF-8 when valid, else code page 850).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace quillet {
+
+// Empty when name can be used as a file's encoding ("", "auto" or a name iconv converts
+// from), else why not, as a sentence.
+std::string checkEncodingName(const std::string& name);
+
+// The encoding of the first 64 KiB of file, as detection names it; empty when detection
+// is unsure. The file is read from where it stands and left there.
+std::string detectEncoding(std::FILE* file);
+
+// Takes over file (opened for reading at its start) and returns the stream the lines are
+// read from: file itself when no conversion is needed, else a stream that converts it.
+// Seeking that stream back to 0 starts the text again. On failure (the encoding cannot be
+// opened) file is closed, null returned and error set.
+std::FILE* openDecoded(std::FILE* file, const std::string& encoding, std::string& error);
+
+}  // namespace quillet

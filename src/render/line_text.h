@@ -1,0 +1,31 @@
+// The characters a piece of a source line is laid out as: tabs become the blanks up to the
+// next stop, form feeds stay as page-break marks when they break pages, and every other
+// control character shows as its code-page symbol.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "records/listing_options.h"
+
+namespace quillet {
+
+struct LineRules {
+    int tabWidth = 0;  // 0: tabs print as symbols
+    bool formFeedBreaks = false;
+
+    static LineRules from(const ListingOptions& listing) {
+        return {listing.tabWidth, listing.formFeedBreaks};
+    }
+};
+
+inline constexpr char32_t kPageBreakMark = U'\f';
+
+// Appends the characters of bytes (one piece of a line, without its newline) to out.
+// column counts the columns the line has used so far and is advanced; a long line arrives
+// in pieces, and its tab stops run on from piece to piece. A page break restarts the count.
+void appendLineCharacters(std::string_view bytes, const LineRules& rules, std::size_t& column,
+                          std::u32string& out);
+
+}  // namespace quillet

@@ -1,0 +1,155 @@
+// Files in other encodings read back as the right characters.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/text_codec.h"
+#include "records/listing_options.h"
+#include "render/decoded_file.h"
+#include "render/line_reader.h"
+#include "support/temp_folder.h"
+
+namespace quillet {
+namespace {
+
+using testing::TempFolder;
+using testing::writeWholeFile;
+
+std::vector<std::u32string> readAll(LineReader& reader) {
+    std::vector<std::u32string> lines;
+    std::string bytes;
+    while (reader.readLine(bytes)) {
+        if (!bytes.empty() && bytes.back() == '\n')
+            bytes.pop_back();
+        lines.push_back(decodeLine(bytes));
+    }
+    return lines;
+}
+
+std::string utf16(std::u16string_view text, bool bigEndian) {
+    std::string out;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+}
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    std::string encoding;
+    std::vector<std::u32string> expected;
+};
+
+class EncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(EncodingTest, ReadsTheRightCharactersOnBothPasses) {
+    const EncodingCase& c = GetParam();
+    TempFolder folder;
+    writeWholeFile(folder.file("input.txt"), c.bytes);
+    std::string error;
+    auto reader = LineReader::open(folder.file("input.txt"), error, c.encoding);
+    ASSERT_NE(reader, nullptr) << error;
+    EXPECT_EQ(readAll(*reader), c.expected);
+    ASSERT_TRUE(reader->rewind()) << reader->error();
+    EXPECT_EQ(readAll(*reader), c.expected) << "after rewinding";
+}
+
+const std::u32string kGreeting = U"Gr\u00FC\u00DFe caf\u00E9";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EncodingTest,
+    ::testing::Values(
+        EncodingCase{"Latin1",
+                     "Gr\xFC\xDF"
+                     "e caf\xE9\n",
+                     "ISO-8859-1",
+                     {kGreeting}},
+        EncodingCase{"Latin9Euro", "5 \xA4\n", "ISO-8859-15", {U"5 \u20AC"}},
+        EncodingCase{"Windows1252Quotes",
+                     "\x93quoted\x94 \x91it\x92s\x92 \x85 \x80\n",
+                     "WINDOWS-1252",
+                     {U"\u201Cquoted\u201D \u2018it\u2019s\u2019 \u2026 \u20AC"}},
+        EncodingCase{"CodePage850",
+                     "Gr\x81\xE1"
+                     "e caf\x82\n",
+                     "CP850",
+                     {kGreeting}},
+        EncodingCase{"Utf8Named",
+                     "Gr\xC3\xBC\xC3\x9F"
+                     "e caf\xC3\xA9\n",
+                     "UTF-8",
+                     {kGreeting}},
+        // A byte UTF-8 does not have becomes U+FFFD instead of code page 850.
+        EncodingCase{"Utf8NamedBrokenByte", "a\xFFz\n", "UTF-8", {U"a\uFFFDz"}},
+        EncodingCase{"Windows1252UnassignedByte", "a\x81z\n", "WINDOWS-1252", {U"a\uFFFDz"}},
+        EncodingCase{"Utf8BomIsSkipped",
+                     "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+                     "e caf\xC3\xA9\nzwei\n",
+                     "",
+                     {kGreeting, U"zwei"}},
+        EncodingCase{"Utf16LeBom",
+                     "\xFF\xFE" + utf16(u"Gr\u00FC\u00DFe caf\u00E9\n\u263A\r\n", false),
+                     "",
+                     {kGreeting, U"\u263A"}},
+        EncodingCase{"Utf16BeBom",
+                     "\xFE\xFF" + utf16(u"Gr\u00FC\u00DFe caf\u00E9\n\u263A\n", true),
+                     "auto",
+                     {kGreeting, U"\u263A"}},
+        // The mark wins over a named encoding: it cannot be mistaken.
+        EncodingCase{"BomWinsOverTheName",
+                     "\xFF\xFE" + utf16(u"\u00E9\n", false),
+                     "ISO-8859-1",
+                     {U"\u00E9"}},
+        // The per-line rule: UTF-8 where valid, else code page 850.
+        EncodingCase{"PerLineRule", "caf\xC3\xA9\ncaf\x82\n", "", {U"caf\u00E9", U"caf\u00E9"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EncodingDetection, LongerLatin1TextIsDetectedAndConverted) {
+    TempFolder folder;
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text +=
+            "Gr\xFC\xDF"
+            "e aus K\xF6ln, sch\xF6ne Gr\xFC\xDF"
+            "e und \xE4hnliche W\xF6rter.\n";
+    writeWholeFile(folder.file("latin1.txt"), text);
+    std::string error;
+    auto reader = LineReader::open(folder.file("latin1.txt"), error, kEncodingAuto);
+    ASSERT_NE(reader, nullptr) << error;
+    const auto lines = readAll(*reader);
+    ASSERT_EQ(lines.size(), 40u);
+    EXPECT_EQ(lines[0],
+              U"Gr\u00FC\u00DFe aus K\u00F6ln, sch\u00F6ne Gr\u00FC\u00DFe und "
+              U"\u00E4hnliche W\u00F6rter.");
+}
+
+TEST(EncodingDetection, Utf8AndAsciiKeepThePerLineRule) {
+    TempFolder folder;
+    writeWholeFile(folder.file("utf8.txt"),
+                   "caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                   "e\n");
+    std::string error;
+    auto reader = LineReader::open(folder.file("utf8.txt"), error, kEncodingAuto);
+    ASSERT_NE(reader, nullptr) << error;
+    EXPECT_EQ(readAll(*reader),
+              (std::vector<std::u32string>{U"caf\u00E9 cr\u00E8me br\u00FBl\u00E9e"}));
+}
+
+TEST(EncodingNames, UnknownNamesAreRefusedWithTheName) {
+    for (const char* good :
+         {"", "auto", "UTF-8", "CP850", "ISO-8859-1", "ISO-8859-15", "WINDOWS-1252", "utf-16le"})
+        EXPECT_EQ(checkEncodingName(good), "") << good;
+    EXPECT_NE(checkEncodingName("NO-SUCH-CODE").find("\"NO-SUCH-CODE\""), std::string::npos);
+
+    TempFolder folder;
+    writeWholeFile(folder.file("a.txt"), "a\n");
+    std::string error;
+    EXPECT_EQ(LineReader::open(folder.file("a.txt"), error, "NO-SUCH-CODE"), nullptr);
+    EXPECT_NE(error.find("NO-SUCH-CODE"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace quillet
