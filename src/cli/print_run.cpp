@@ -18,6 +18,7 @@
 #include "fonts/font_library.h"
 #include "print/autosize.h"
 #include "printer/job_options.h"
+#include "printer/orientation.h"
 #include "printer/pdf_printer_device.h"
 #include "printer/printer_device.h"
 #include "printer/queue_list.h"
@@ -137,7 +138,10 @@ std::optional<int> PrintRun::setUp() {
     if (!queue)
         return setUpFailure(error, kExitJobFailed);
     queue_ = *queue;
-    if (std::string refused = applyJobOptions(queue_, cli_.jobOptions); !refused.empty()) {
+    std::vector<JobOption> jobOptions = cli_.jobOptions;
+    if (cli_.landscape)
+        jobOptions.push_back({kOrientationOption, *cli_.landscape ? kLandscape : kPortrait});
+    if (std::string refused = applyJobOptions(queue_, jobOptions); !refused.empty()) {
         return setUpFailure(refused, kExitJobFailed);
     }
 

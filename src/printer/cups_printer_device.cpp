@@ -5,6 +5,7 @@
 #include "cups/cups_job_sink.h"
 #include "printer/cups_media.h"
 #include "printer/job_device.h"
+#include "printer/orientation.h"
 
 namespace quillet {
 
@@ -38,8 +39,11 @@ void CupsPrinterDevice::readCapabilities() {
         return;
     }
     const DestinationInfo d{http.get(), dest.get(), info.get()};
+    // Orientation is ours: the job draws on the turned form and sends no option for it.
+    const bool landscape = landscapeRequested(options_);
+    options_.erase(kOrientationOption);
     options_ = supportedOptions(d, options_);
-    media_ = readMediaList(d);
+    media_ = orientedMedia(readMediaList(d), landscape);
     const auto selected = options_.find("media");
     forms_ = formsFromMedia(media_, selected == options_.end() ? "" : selected->second,
                             defaultMediaKeyword(d));

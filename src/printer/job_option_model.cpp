@@ -4,6 +4,7 @@
 #include "printer/cups_media.h"
 #include "printer/job_options.h"
 #include "printer/job_properties.h"
+#include "printer/orientation.h"
 #include "printer/pdf_papers.h"
 #include "printer/pdf_printer_device.h"
 #include "printer/queue_list.h"
@@ -96,6 +97,7 @@ bool cupsModel(const PRQINFO3& queue, JobOptionModel& model, std::string& error)
     }
     if (auto entry = copiesEntry(d))
         model.options.push_back(std::move(*entry));
+    model.options.push_back(orientationEntry());
     return true;
 }
 
@@ -105,6 +107,7 @@ void pdfModel(JobOptionModel& model) {
         media.choices.push_back({paper.keyword, paper.label});
     }
     model.options.push_back(std::move(media));
+    model.options.push_back(orientationEntry());
     model.options.push_back({kOutputFolderOption, "Output folder", {}, {}, "", {}});
 }
 

@@ -8,6 +8,7 @@
 
 #include "pdf/file_sink.h"
 #include "printer/job_device.h"
+#include "printer/orientation.h"
 #include "printer/pdf_papers.h"
 
 namespace quillet {
@@ -64,8 +65,8 @@ bool pathExists(const fs::path& path) {
 
 PdfPrinterDevice::PdfPrinterDevice(const PRQINFO3& queue) : options_(jobOptionsOf(queue)) {
     const PdfPaper* chosen = findPdfPaper(optionOr(options_, "media", ""));
-    forms_ =
-        formsFromMedia(pdfMedia(), chosen ? chosen->keyword : "", systemDefaultPaper().keyword);
+    forms_ = formsFromMedia(orientedMedia(pdfMedia(), landscapeRequested(options_)),
+                            chosen ? chosen->keyword : "", systemDefaultPaper().keyword);
 }
 
 std::string choosePdfOutputPath(const std::string& folder, const std::string& sourcePath,

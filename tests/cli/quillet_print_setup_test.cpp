@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -115,6 +116,33 @@ TEST_F(QuilletPrintCups, JobArrivesAtTheQueue) {
     EXPECT_TRUE(contains(r.out, "job.txt: 1 page sent to QuilletCli as job ")) << r.out;
     EXPECT_TRUE(arrived("QuilletCli", marker));
     EXPECT_TRUE(folder.names() == std::vector<std::string>{"job.txt"});  // no PDF left here
+}
+
+// The server fits the wide page onto the portrait sheet by turning it: the words of the
+// page arrive running up the sheet, and the line is as long as the turned sheet allows.
+TEST_F(QuilletPrintCups, LandscapeJobArrivesTurnedWithTheWideTextColumn) {
+    // At 10 points about 88 Courier characters fit across A4 portrait and 130 across
+    // landscape: the line's end shows only on the turned sheet.
+    const std::string marker = "landscape-" + std::to_string(::getpid());
+    folder.write("wide.txt", marker + std::string(90, '=') + "END\n");
+    const RunResult r = runQuilletPrint({"-d", "QuilletTwo", "-r", "--size", "10", "--option",
+                                         "media=iso_a4_210x297mm", "wide.txt"},
+                                        folder.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(arrived("QuilletTwo", marker));
+    const std::string out = serverDir + "/out/QuilletTwo.pdf";
+    const std::string words =
+        runProgram({"/usr/bin/pdftotext", "-bbox", out, "-"}, RunSettings{"/", {}, {}, {}}).out;
+    const std::size_t word = words.find(">" + marker);
+    ASSERT_NE(word, std::string::npos) << words;
+    const std::size_t open = words.rfind("<word ", word);
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    ASSERT_EQ(std::sscanf(words.c_str() + open,
+                          "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin, &yMin,
+                          &xMax, &yMax),
+              4);
+    EXPECT_GT(yMax - yMin, 10 * (xMax - xMin)) << "the line runs along the sheet's length";
+    EXPECT_TRUE(contains(words, "END")) << words;
 }
 
 TEST_F(QuilletPrintCups, RefusingQueueGivesTheServerReason) {

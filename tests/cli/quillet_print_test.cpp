@@ -161,6 +161,32 @@ TEST_F(QuilletPrint, WithoutAProfileTabsFormFeedsAndEncodingsAreHandled) {
     EXPECT_TRUE(contains(text("cp850.pdf"), "Gr\u00B3\u2580e"));
 }
 
+TEST_F(QuilletPrint, LandscapeTurnsThePdfPageAndWidensTheColumn) {
+    folder.write("wide.txt", "start" + std::string(100, '=') + "END\n");
+    struct Case {
+        std::vector<std::string> orientation;
+        const char* size;
+        bool wholeLine;
+    };
+    const Case cases[] = {
+        {{}, "595.27", false},
+        {{"-r"}, "841.89", true},
+        {{"--landscape"}, "841.89", true},
+        {{"-r", "--portrait"}, "595.27", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{
+            "-o", "out.pdf", "-q", "--size", "10", "--option", "media=iso_a4_210x297mm"};
+        args.insert(args.end(), c.orientation.begin(), c.orientation.end());
+        args.push_back("wide.txt");
+        const RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(pdfInfo(folder / "out.pdf", "Page size").starts_with(c.size))
+            << pdfInfo(folder / "out.pdf", "Page size");
+        EXPECT_EQ(contains(text("out.pdf"), "END"), c.wholeLine);
+    }
+}
+
 TEST_F(QuilletPrint, AutomaticNameNeverReplacesAFile) {
     folder.write("a.txt", "alpha\n");
     folder.write("a.pdf", "keep me");

@@ -124,6 +124,30 @@ TEST_F(CupsQueues, FormsOfThePpdWithTheDefaultOrChosenOneCurrent) {
     EXPECT_EQ(fixedText(current.szFormname), "Letter");
 }
 
+TEST_F(CupsQueues, LandscapeTurnsEveryFormAndTheirMargins) {
+    PRQINFO3 queue = queueNamed("QuilletMemo");
+    std::string error;
+    ASSERT_TRUE(applyJobOptionAssignments(queue, {"orientation-requested=landscape"}, error))
+        << error;
+    auto device = PrinterDevice::openPrinterDevice(queue);
+    HCINFO current{};
+    queryCurrentForm(*device, current);
+    EXPECT_EQ(fixedText(current.szFormname), "A4");
+    EXPECT_EQ(current.cx, 297);
+    EXPECT_EQ(current.cy, 210);
+    // Portrait: left 0.70, right 0.70, top 1.30, bottom 1.30. The landscape page's top is
+    // the sheet's left edge and its left the sheet's bottom.
+    EXPECT_EQ(showPrinterMargins(current),
+              (MarginFieldTexts{"1.30 cm", "1.30 cm", "0.70 cm", "0.70 cm"}));
+    for (const HCINFO& form : device->hardcopyCaps())
+        EXPECT_GE(form.cx, form.cy) << fixedText(form.szFormname);
+
+    ASSERT_TRUE(applyJobOptionAssignments(queue, {"orientation-requested=portrait"}, error));
+    queryCurrentForm(*PrinterDevice::openPrinterDevice(queue), current);
+    EXPECT_EQ(current.cx, 210);
+    EXPECT_FALSE(applyJobOptionAssignments(queue, {"orientation-requested=sideways"}, error));
+}
+
 TEST_F(CupsQueues, JobSpoolsAndArrivesAsPdf) {
     std::string error;
     auto job = openJob("QuilletPlain", error);

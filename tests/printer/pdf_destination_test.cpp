@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "printer/job_options.h"
+#include "printer/job_properties.h"
+#include "printer/orientation.h"
 #include "printer/pdf_printer_device.h"
 #include "printer/printer_device.h"
 #include "printer/queue_list.h"
@@ -51,6 +54,47 @@ TEST_F(PdfDestination, CommonPapersWholeSheetPrintableChosenOneCurrent) {
     const HCINFO current = currentForm(*device);
     EXPECT_EQ(fixedText(current.szFormname), "Legal");
     EXPECT_TRUE(device->unavailableReason().empty());
+}
+
+TEST_F(PdfDestination, LandscapeTurnsThePapers) {
+    PRQINFO3 queue = makePdfQueue();
+    storeJobOptions(queue, {{"media", "iso_a4_210x297mm"}, {"orientation-requested", "landscape"}});
+    auto device = PrinterDevice::openPrinterDevice(queue);
+    const HCINFO current = currentForm(*device);
+    EXPECT_EQ(fixedText(current.szFormname), "A4");
+    EXPECT_EQ(current.cx, 297);
+    EXPECT_EQ(current.cy, 210);
+    EXPECT_EQ(current.xRightClip, 297);
+    EXPECT_EQ(current.yTopClip, 210);
+    std::string error;
+    const JobOptionModel model = buildJobOptionModel(queue, error);
+    ASSERT_EQ(error, "");
+    const auto orientation =
+        std::find_if(model.options.begin(), model.options.end(),
+                     [](const JobOptionEntry& e) { return e.name == "orientation-requested"; });
+    ASSERT_NE(orientation, model.options.end());
+    EXPECT_EQ(orientation->current, "landscape");
+    EXPECT_EQ(orientation->defaultValue, "portrait");
+}
+
+TEST(Orientation, TurningExchangesSizesAndMovesEachMarginAQuarterRound) {
+    const MediaSize a4{"a4", "A4", 21000, 29700, 100, 200, 300, 400};
+    const MediaSize turned = turnedMedia(a4);
+    EXPECT_EQ(turned.width, 29700);
+    EXPECT_EQ(turned.length, 21000);
+    EXPECT_EQ(turned.left, 200);    // the sheet's bottom
+    EXPECT_EQ(turned.bottom, 300);  // the sheet's right
+    EXPECT_EQ(turned.right, 400);   // the sheet's top
+    EXPECT_EQ(turned.top, 100);     // the sheet's left
+    EXPECT_EQ(turned.keyword, "a4");
+    const MediaSize back = turnedMedia(turned);
+    EXPECT_EQ(back.width, 21000);
+    EXPECT_EQ(back.left, 300) << "twice turned is upside down";
+    EXPECT_EQ(orientedMedia({a4}, false)[0].width, 21000);
+    EXPECT_EQ(orientedMedia({a4}, true)[0].width, 29700);
+    EXPECT_TRUE(landscapeRequested({{"orientation-requested", "landscape"}}));
+    EXPECT_FALSE(landscapeRequested({{"orientation-requested", "portrait"}}));
+    EXPECT_FALSE(landscapeRequested({}));
 }
 
 TEST_F(PdfDestination, WritesBesideTheSourceAndNeverOverwrites) {
