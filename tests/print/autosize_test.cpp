@@ -67,8 +67,8 @@ TEST(AutoSize, MeasuresExpandedTabsAndFormFeedPiecesLikeTheRenderer) {
         SCOPED_TRACE(c.name);
         TempFile file(c.text), plain(c.sameAs);
         JobFixture f(file.path()), g(plain.path());
-        const auto measured =
-            runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device, c.listing);
+        const auto measured = runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device,
+                                          nullptr, c.listing);
         const auto reference = runAutoSize(g.job.options, g.job.fontinfo, g.job.geometry, g.device);
         ASSERT_TRUE(measured.ok && reference.ok) << measured.error << reference.error;
         EXPECT_EQ(measured.points, reference.points);
