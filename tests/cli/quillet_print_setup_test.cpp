@@ -130,7 +130,7 @@ TEST_F(QuilletPrintCups, LandscapeJobArrivesTurnedWithTheWideTextColumn) {
                                         folder.path());
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(arrived("QuilletTwo", marker));
-    const std::string out = serverDir + "/out/QuilletTwo.pdf";
+    const std::string out = outputDir + "/QuilletTwo.pdf";
     const std::string words =
         runProgram({"/usr/bin/pdftotext", "-bbox", out, "-"}, RunSettings{"/", {}, {}, {}}).out;
     const std::size_t word = words.find(">" + marker);
