@@ -149,9 +149,13 @@ TEST_F(JobThreads, EditsAfterPrintDoNotReachTheRunningJob) {
     ASSERT_EQ(dialog_->runningJobs(), 1u);
     field(id::kTitleField)->setText("c{TITLE TYPED LATER}");
     field(id::kSizeField)->setText("30");
-    selectPrinterNamed("Save as PDF");
+    // AutoSize takes the new texts into the dialog's records while the print job waits.
+    click(id::kAutoSize);
+    ASSERT_EQ(dialog_->runningJobs(), 2u);
+    EXPECT_EQ(std::string(fixedText(state_->options.titleSpec)), "c{TITLE TYPED LATER}");
     gate.count_down();
-    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled() && button(id::kAutoSize)->isEnabled(),
+                             kJobTimeoutMs);
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     const std::string page = runTool("pdftotext '" + path("memo.pdf") + "' - 2>/dev/null");
     EXPECT_NE(page.find("TITLE AT PRINT"), std::string::npos) << page;
