@@ -2,9 +2,10 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
-#include <latch>
+#include <mutex>
 #include <thread>
 
 #include "app/qt_password_prompt.h"
@@ -39,7 +40,42 @@ std::string numberedLines(int count) {
     return text;
 }
 
-using JobThreads = DialogFixture;
+// Holds the dialog's job threads until the test opens it; opening twice is harmless, so a test
+// can open it again at its end and never leave a thread waiting when a check failed.
+class JobGate {
+public:
+    void wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+    }
+    void open() {
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+class JobThreads : public DialogFixture {
+protected:
+    // A test that stopped early must not leave a job waiting while the dialog closes.
+    void TearDown() override {
+        gate_.open();
+        DialogFixture::TearDown();
+    }
+    // Jobs started after this wait at the gate until gate_.open().
+    void holdJobs() {
+        dialog_->setJobGate([this] { gate_.wait(); });
+    }
+
+    JobGate gate_;
+};
 
 TEST_F(JobThreads, PrintRunsIntoThePdfDestinationWithTheRightPagesAndTitle) {
     const std::string file = writeFile("report.txt", numberedLines(200));
@@ -117,14 +153,13 @@ TEST_F(JobThreads, ClosingWaitsForTheRunningJob) {
         field(margin)->setText("1");
     field(id::kSizeField)->setText("10");
     // The job waits at the gate until closing has begun waiting for it.
-    std::latch gate(1);
-    dialog_->setJobGate([&gate] { gate.wait(); });
+    holdJobs();
     click(id::kPrint);
     ASSERT_EQ(dialog_->runningJobs(), 1u);
     // Select Printer during the job does not disturb it.
     selectPrinterNamed("Save as PDF");
     EXPECT_EQ(dialog_->runningJobs(), 1u);
-    QTimer::singleShot(200, [&gate] { gate.count_down(); });
+    QTimer::singleShot(200, dialog_.get(), [this] { gate_.open(); });
     dialog_->close();
     EXPECT_EQ(dialog_->runningJobs(), 0u);
     // Every line reached the PDF: 74 lines a page (10 points on A4 with 1 cm margins).
@@ -143,8 +178,7 @@ TEST_F(JobThreads, EditsAfterPrintDoNotReachTheRunningJob) {
     chooseEverything(file);
     field(id::kTitleField)->setText("c{TITLE AT PRINT}");
     field(id::kSizeField)->setText("10");
-    std::latch gate(1);
-    dialog_->setJobGate([&gate] { gate.wait(); });
+    holdJobs();
     click(id::kPrint);
     ASSERT_EQ(dialog_->runningJobs(), 1u);
     field(id::kTitleField)->setText("c{TITLE TYPED LATER}");
@@ -153,7 +187,7 @@ TEST_F(JobThreads, EditsAfterPrintDoNotReachTheRunningJob) {
     click(id::kAutoSize);
     ASSERT_EQ(dialog_->runningJobs(), 2u);
     EXPECT_EQ(std::string(fixedText(state_->options.titleSpec)), "c{TITLE TYPED LATER}");
-    gate.count_down();
+    gate_.open();
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled() && button(id::kAutoSize)->isEnabled(),
                              kJobTimeoutMs);
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
