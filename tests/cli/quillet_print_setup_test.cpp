@@ -120,6 +120,7 @@ TEST_F(QuilletPrintCups, JobArrivesAtTheQueue) {
 
 // The server fits the wide page onto the portrait sheet by turning it: the words of the
 // page arrive running up the sheet, and the line is as long as the turned sheet allows.
+// The only test that prints on QuilletTwo.
 TEST_F(QuilletPrintCups, LandscapeJobArrivesTurnedWithTheWideTextColumn) {
     // At 10 points about 88 Courier characters fit across A4 portrait and 130 across
     // landscape: the line's end shows only on the turned sheet.
