@@ -43,12 +43,66 @@ std::string sizeFieldText(int32_t fxPointSize) {
     return std::to_string(static_cast<uint32_t>(fxPointSize / 65536));
 }
 
+namespace {
+
+// "1 page", "2,248 pages".
+std::string countOf(int64_t count, const char* noun) {
+    return groupedNumber(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
 std::string progressText(const JobProgress& progress) {
     if (progress.phase == JobProgress::Phase::counting) {
         return "Counting pages: " + std::to_string(progress.page);
     }
-    return "Printing page " + std::to_string(progress.page) + " of " +
-           std::to_string(progress.pageCount);
+    std::string text = "Printing page " + std::to_string(progress.page) + " of " +
+                       std::to_string(progress.pageCount);
+    if (progress.sheetCount > 0)
+        text += " (" + countOf(progress.sheetCount, "sheet") + ")";
+    return text;
+}
+
+std::string groupedNumber(int64_t number) {
+    std::string digits = std::to_string(number < 0 ? -number : number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return number < 0 ? "-" + digits : digits;
+}
+
+std::string bigJobQuestion(int32_t sheets) {
+    return "This prints " + countOf(sheets, "sheet") + ". Print?";
+}
+
+std::string jobDoneText(const JobOutcome& outcome, const std::string& queueName) {
+    std::string text;
+    if (outcome.cancelled) {
+        text = outcome.pagesPrinted > 0
+                   ? "Cancelled after page " + std::to_string(outcome.pagesPrinted)
+                   : std::string("Cancelled before the first page");
+        return text;
+    }
+    const std::string pages = countOf(outcome.pageCount, "page");
+    if (!outcome.spool.outputPath.empty()) {
+        text = "Saved " + pages + " to " + outcome.spool.outputPath;
+    } else {
+        text = "Sent " + pages + " to " + queueName;
+        if (outcome.spool.jobId > 0)
+            text += " (job " + std::to_string(outcome.spool.jobId) + ")";
+    }
+    if (outcome.cutLines > 0) {
+        text += ". " + countOf(outcome.cutLines, "line") +
+                (outcome.cutLines == 1 ? " was" : " were") +
+                " cut at the right edge (wrap lines is off)";
+    }
+    return text;
+}
+
+std::string autoSizeHint(int32_t points) {
+    if (points >= kSmallestReadablePoints)
+        return {};
+    return "AutoSize chose " + countOf(points, "point") +
+           ": hard to read; consider wrap lines or one page per sheet";
 }
 
 }  // namespace quillet

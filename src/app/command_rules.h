@@ -29,7 +29,22 @@ std::optional<int32_t> wholePointsFromSizeText(std::string_view text);
 // The whole points of a 16.16 size as the Size field shows them: cut toward zero, unsigned.
 std::string sizeFieldText(int32_t fxPointSize);
 
-// "Printing page 12 of 140" and the like, for the status line.
+// "Printing page 12 of 140 (70 sheets)" and the like, for the status line.
 std::string progressText(const JobProgress& progress);
+
+// 2248 as "2,248".
+std::string groupedNumber(int64_t number);
+
+// The question Print! asks before a job of more sheets than the threshold.
+std::string bigJobQuestion(int32_t sheets);
+
+// What the status line says once a job has ended without an error: where the pages went, or
+// where it was cancelled, and how many lines were cut. queueName: the display name of the
+// queue the job was sent to.
+std::string jobDoneText(const JobOutcome& outcome, const std::string& queueName);
+
+// A word on a size AutoSize chose that is hard to read; empty when the size is readable.
+std::string autoSizeHint(int32_t points);
+inline constexpr int32_t kSmallestReadablePoints = 6;
 
 }  // namespace quillet

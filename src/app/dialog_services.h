@@ -39,6 +39,10 @@ public:
     // A message box with one OK button.
     virtual void showMessage(QWidget* owner, MessageKind kind, const QString& title,
                              const QString& text) = 0;
+    // A question with two answers; true when the first (yes) is chosen, false for the second
+    // or when the box is closed.
+    virtual bool askQuestion(QWidget* owner, const QString& title, const QString& text,
+                             const QString& yes, const QString& no) = 0;
     // Asks for a password on the GUI thread; nothing when the user cancels.
     virtual std::optional<QString> askPassword(QWidget* owner, const QString& prompt) = 0;
 };

@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 
 #include "app/command_rules.h"
 #include "app/control_table.h"
@@ -16,6 +18,7 @@
 #include "app/main_dialog.h"
 #include "base/clock.h"
 #include "print/autosize.h"
+#include "printer/queue_list.h"
 
 namespace quillet {
 
@@ -24,6 +27,7 @@ namespace {
 const QString kPrintErrorTitle = QStringLiteral("Error - Print!");
 const QString kAutoSizeErrorTitle = QStringLiteral("Error - AutoSize");
 constexpr std::size_t kFieldTextLimit = 255;
+constexpr auto kAnswerPoll = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -125,9 +129,14 @@ void MainDialog::print() {
 
     button(id::kPrint)->setEnabled(false);
     ++unreportedJobs_;
+    auto token = std::make_shared<CancelToken>();
+    printToken_ = token;
+    const int32_t threshold = state_.bigJobSheets;
+    const std::string queueName =
+        state_.currentQueue ? queueDisplayName(*state_.currentQueue) : std::string();
     printStatus_ = QStringLiteral("Printing: starting");
     updateStatus();
-    jobs_.start([this, snapshot, gate = jobGate_,
+    jobs_.start([this, snapshot, token, threshold, queueName, gate = jobGate_,
                  device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
         if (gate)
             gate();
@@ -142,27 +151,51 @@ void MainDialog::print() {
                 },
                 Qt::QueuedConnection);
         };
-        const JobOutcome outcome =
-            runPrintJob(snapshot, *device, clock, JobControl{progress, nullptr, {}});
+        JobControl control{progress, token.get(), {}};
+        control.checkSheets = [this, threshold, &token](int32_t sheets) {
+            return confirmSheetsFromJob(sheets, threshold, *token);
+        };
+        const JobOutcome outcome = runPrintJob(snapshot, *device, clock, control);
         device.reset();
-        const bool ok = outcome.ok;
-        const std::string error = outcome.error.empty() ? outcome.spool.error : outcome.error;
-        const std::string output = outcome.spool.outputPath;
         QMetaObject::invokeMethod(
-            this, [this, ok, error, output] { printFinished(ok, error, output); },
+            this, [this, outcome, queueName] { printFinished(outcome, queueName); },
             Qt::QueuedConnection);
     });
 }
 
-void MainDialog::printFinished(bool ok, const std::string& error, const std::string& outputPath) {
+bool MainDialog::confirmSheetsFromJob(int32_t sheets, int32_t threshold, const CancelToken& token) {
+    if (threshold <= 0 || sheets <= threshold)
+        return true;
+    // Shared, so an answer given after the job stopped waiting still has somewhere to go.
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> result = answer->get_future();
+    QMetaObject::invokeMethod(
+        this, [this, sheets, answer] { answer->set_value(askBigJob(sheets)); },
+        Qt::QueuedConnection);
+    while (result.wait_for(kAnswerPoll) != std::future_status::ready) {
+        if (token.cancelled())
+            return false;
+    }
+    return result.get();
+}
+
+bool MainDialog::askBigJob(int32_t sheets) {
+    if (closing_ && printToken_ && printToken_->cancelled())
+        return false;
+    return services_.askQuestion(this, QStringLiteral("Print!"),
+                                 QString::fromStdString(bigJobQuestion(sheets)),
+                                 QStringLiteral("Print"), QStringLiteral("Cancel"));
+}
+
+void MainDialog::printFinished(const JobOutcome& outcome, const std::string& queueName) {
     button(id::kPrint)->setEnabled(true);
     --unreportedJobs_;
-    // A file destination says where the document went; a queue needs no word.
-    printStatus_ = ok && !outputPath.empty()
-                       ? QStringLiteral("Saved to %1").arg(QString::fromStdString(outputPath))
-                       : QString();
+    printToken_.reset();
+    const bool failed = !outcome.ok && !outcome.cancelled;
+    printStatus_ = failed ? QString() : QString::fromStdString(jobDoneText(outcome, queueName));
     updateStatus();
-    if (!ok) {
+    if (failed) {
+        const std::string& error = outcome.error.empty() ? outcome.spool.error : outcome.error;
         showError(kPrintErrorTitle,
                   QStringLiteral("Printing failed: %1").arg(QString::fromStdString(error)));
     }
@@ -183,31 +216,39 @@ void MainDialog::autoSize() {
 
     button(id::kAutoSize)->setEnabled(false);
     ++unreportedJobs_;
+    auto token = std::make_shared<CancelToken>();
+    autoSizeToken_ = token;
     autoSizeStatus_ = QStringLiteral("AutoSize: measuring the lines");
     updateStatus();
-    jobs_.start([this, snapshot, gate = jobGate_,
+    jobs_.start([this, snapshot, token, gate = jobGate_,
                  device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
         if (gate)
             gate();
         const AutoSizeOutcome outcome =
-            runAutoSize(snapshot.options, snapshot.fontinfo, snapshot.geometry, *device, nullptr,
-                        snapshot.listing);
+            runAutoSize(snapshot.options, snapshot.fontinfo, snapshot.geometry, *device,
+                        token.get(), snapshot.listing);
         device.reset();
         QMetaObject::invokeMethod(
-            this, [this, outcome] { autoSizeFinished(outcome.ok, outcome.points, outcome.error); },
-            Qt::QueuedConnection);
+            this, [this, outcome] { autoSizeFinished(outcome); }, Qt::QueuedConnection);
     });
 }
 
-void MainDialog::autoSizeFinished(bool ok, int32_t points, const std::string& error) {
+void MainDialog::autoSizeFinished(const AutoSizeOutcome& outcome) {
     button(id::kAutoSize)->setEnabled(true);
     --unreportedJobs_;
-    autoSizeStatus_.clear();
+    autoSizeToken_.reset();
+    // Cancelled: the size shown stays; a hard-to-read size gets a word.
+    autoSizeStatus_ = outcome.cancelled ? QStringLiteral("AutoSize cancelled")
+                      : outcome.ok      ? QString::fromStdString(autoSizeHint(outcome.points))
+                                        : QString();
     updateStatus();
-    if (!ok) {
-        showError(kAutoSizeErrorTitle, QString::fromStdString(error));
+    if (outcome.cancelled)
+        return;
+    if (!outcome.ok) {
+        showError(kAutoSizeErrorTitle, QString::fromStdString(outcome.error));
         return;
     }
+    const int32_t points = outcome.points;
     state_.fontinfo.fxPointSize = points * 65536;
     field(id::kSizeField)
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));

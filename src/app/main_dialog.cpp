@@ -6,7 +6,9 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/command_rules.h"
 #include "app/control_table.h"
@@ -40,13 +42,24 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     setWindowTitle(QString::fromUtf8(spec.title));
     controls_ = buildDialog(spec, *this);
 
-    // The progress line sits below the template's controls, so it never covers them.
+    // The progress line sits below the template's controls, so it never covers them; its
+    // Cancel button shows while a job runs.
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("jobStatus"));
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelJob"));
+    cancelButton_->setAutoDefault(false);
     const QSize table = size();
-    const int lineHeight = status_->fontMetrics().height();
-    status_->setGeometry(kStatusMargin, table.height(), table.width() - 2 * kStatusMargin,
+    const int lineHeight =
+        std::max(status_->fontMetrics().height(), cancelButton_->sizeHint().height());
+    const int buttonWidth = cancelButton_->sizeHint().width();
+    status_->setGeometry(kStatusMargin, table.height(),
+                         table.width() - 3 * kStatusMargin - buttonWidth,
                          lineHeight + kStatusMargin);
+    cancelButton_->setGeometry(table.width() - kStatusMargin - buttonWidth,
+                               table.height() + kStatusMargin / 2, buttonWidth, lineHeight);
+    cancelButton_->hide();
+    connect(cancelButton_, &QPushButton::clicked, this, &MainDialog::cancelJobs);
     setFixedSize(table.width(), table.height() + lineHeight + 2 * kStatusMargin);
 
     for (const ControlSpec& spec_control : spec.controls) {
@@ -70,6 +83,8 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
 }
 
 MainDialog::~MainDialog() {
+    // A job still waiting for an answer from this window gets none.
+    cancelJobs();
     passwordPrompt_->cancelPending();
     jobs_.waitAll();
 }
@@ -177,7 +192,25 @@ void MainDialog::closeEvent(QCloseEvent* event) {
     event->accept();
     if (closing_)
         return;
+    if (printToken_ && services_.askQuestion(
+                           this, QStringLiteral("Quillet/2"),
+                           QStringLiteral("A job is still printing. Cancel it and close, or wait?"),
+                           QStringLiteral("Cancel and close"), QStringLiteral("Wait"))) {
+        cancelJobs();
+    }
     shutDown();
+}
+
+void MainDialog::reject() {
+    if (unreportedJobs_ > 0)
+        cancelJobs();
+}
+
+void MainDialog::cancelJobs() {
+    for (const std::shared_ptr<CancelToken>& token : {printToken_, autoSizeToken_}) {
+        if (token)
+            token->cancel();
+    }
 }
 
 void MainDialog::shutDown() {
@@ -231,6 +264,7 @@ void MainDialog::updateStatus() {
     if (!autoSizeStatus_.isEmpty())
         parts << autoSizeStatus_;
     status_->setText(parts.join(QStringLiteral("    ")));
+    cancelButton_->setVisible(printToken_ || autoSizeToken_);
 }
 
 }  // namespace quillet

@@ -10,14 +10,18 @@
 
 #include "app/dialog_builder.h"
 #include "app/dialog_services.h"
+#include "base/cancel_token.h"
 #include "device/print_device.h"
+#include "print/autosize.h"
 #include "print/job_runner.h"
 #include "print/page_geometry.h"
+#include "print/print_job.h"
 #include "records/app_state.h"
 
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace quillet {
 
@@ -40,11 +44,13 @@ public:
     // For tests: each job's thread calls hold before it starts its work, so a test can keep
     // a job running for as long as it needs. Taken by the jobs started after this call.
     void setJobGate(std::function<void()> hold) { jobGate_ = std::move(hold); }
+    // Asks the running Print! and AutoSize to stop, as the status row's Cancel button does.
+    void cancelJobs();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Escape does not end this dialog: only closing it does.
-    void reject() override {}
+    // Escape does not end this dialog (only closing it does); it cancels the running jobs.
+    void reject() override;
 
 private:
     // Start-up and close.
@@ -69,8 +75,12 @@ private:
     void setUpPrinter(bool showMargins);
     std::unique_ptr<PrintDevice> openJobDevice(const std::string& documentName, std::string& error);
     void showFontFields();
-    void printFinished(bool ok, const std::string& error, const std::string& outputPath);
-    void autoSizeFinished(bool ok, int32_t points, const std::string& error);
+    void printFinished(const JobOutcome& outcome, const std::string& queueName);
+    void autoSizeFinished(const AutoSizeOutcome& outcome);
+    // On a job thread: asks on the GUI thread before a job of more sheets than the profile's
+    // threshold; false when declined or when the job is cancelled meanwhile.
+    bool confirmSheetsFromJob(int32_t sheets, int32_t threshold, const CancelToken& token);
+    bool askBigJob(int32_t sheets);
     void updateStatus();
 
     QLineEdit* field(int controlId) const;
@@ -82,6 +92,9 @@ private:
     std::string profilePath_;
     ControlMap controls_;
     QLabel* status_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    std::shared_ptr<CancelToken> printToken_;     // of the running Print!, else null
+    std::shared_ptr<CancelToken> autoSizeToken_;  // of the running AutoSize, else null
     QString printStatus_;
     QString autoSizeStatus_;
     std::unique_ptr<PrinterDevice> printer_;

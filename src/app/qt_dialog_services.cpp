@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "app/job_properties_dialog.h"
 #include "app/select_printer_dialog.h"
@@ -64,6 +65,17 @@ void QtDialogServices::showMessage(QWidget* owner, MessageKind kind, const QStri
     QMessageBox box(kind == MessageKind::warning ? QMessageBox::Warning : QMessageBox::Critical,
                     title, text, QMessageBox::Ok, owner);
     box.exec();
+}
+
+bool QtDialogServices::askQuestion(QWidget* owner, const QString& title, const QString& text,
+                                   const QString& yes, const QString& no) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, owner);
+    QAbstractButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QAbstractButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(static_cast<QPushButton*>(noButton));
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
 }
 
 std::optional<QString> QtDialogServices::askPassword(QWidget* owner, const QString& prompt) {

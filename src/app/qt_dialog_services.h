@@ -14,6 +14,8 @@ public:
     void showSyntaxHelp(QWidget* owner) override;
     void showMessage(QWidget* owner, MessageKind kind, const QString& title,
                      const QString& text) override;
+    bool askQuestion(QWidget* owner, const QString& title, const QString& text, const QString& yes,
+                     const QString& no) override;
     std::optional<QString> askPassword(QWidget* owner, const QString& prompt) override;
 };
 

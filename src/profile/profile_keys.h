@@ -29,6 +29,8 @@ inline constexpr std::string_view pszPreview = "pszPreview";
 inline constexpr std::string_view pszPtSizeList = "pszPtSizeList";
 inline constexpr std::string_view pszFamilyname = "pszFamilyname";
 inline constexpr std::string_view options = "options";
+// Our own keys, after the nineteen: files without them load as before.
+inline constexpr std::string_view bigJobSheets = "bigJobSheets";
 }  // namespace profile_key
 
 inline constexpr std::array<std::string_view, 19> kProfileKeyOrder = {

@@ -68,6 +68,11 @@ public:
         return *text;
     }
 
+    int32_t unusableNumber(std::string_view key) {
+        unusable(key, "is not a number of sheets from 0 to 1000000");
+        return kDefaultBigJobSheets;
+    }
+
 private:
     std::optional<StoredBytes> dataOf(std::string_view key, std::size_t size) {
         auto bytes = store_.readData(kProfileApp, key, size);
@@ -119,6 +124,20 @@ FONTDLG readFont(ProfileReader& reader, const FONTDLG& previous) {
     return font;
 }
 
+// A whole number of sheets, 0 to a million; anything else is noted and the default kept.
+int32_t readBigJobSheets(ProfileReader& reader) {
+    const std::string text = reader.text(profile_key::bigJobSheets);
+    if (text.empty())
+        return kDefaultBigJobSheets;
+    int32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || value > 100000)
+            return reader.unusableNumber(profile_key::bigJobSheets);
+        value = value * 10 + (c - '0');
+    }
+    return value <= 1000000 ? value : reader.unusableNumber(profile_key::bigJobSheets);
+}
+
 OptionsRecord readOptions(ProfileReader& reader, const OptionsRecord& previous) {
     const auto bytes = reader.exactData(profile_key::options, kOptionsRecordSize);
     if (!bytes)
@@ -146,12 +165,14 @@ int loadProfile(AppState& state, ProfileStore& store, const std::string& path,
     MarginTexts margins = readMargins(reader);
     FONTDLG font = readFont(reader, state.fontinfo);
     const OptionsRecord options = readOptions(reader, state.options);
+    const int32_t bigJobSheets = readBigJobSheets(reader);
     store.close();
 
     state.currentQueue = std::move(queue);
     state.margins = std::move(margins);
     state.fontinfo = std::move(font);
     state.options = options;
+    state.bigJobSheets = bigJobSheets;
     return 1;
 }
 

@@ -88,6 +88,10 @@ SaveResult saveProfile(const AppState& state, ProfileStore& store, const std::st
         writer.optionalText(text.key, state.fontinfo.*text.field);
     }
     writer.data(profile_key::options, encodeOptions(state.options));
+    // Written only when changed, so files of users who never did stay as they were.
+    writer.remove(profile_key::bigJobSheets);
+    if (state.bigJobSheets != kDefaultBigJobSheets)
+        writer.text(profile_key::bigJobSheets, std::to_string(state.bigJobSheets));
     const StoreStatus closed = store.close();
     if (!closed.ok)
         return {false, closed.error};

@@ -2,6 +2,7 @@
 // explicitly to whoever needs them. All zero (or absent) at start.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "records/records.h"
 
 namespace quillet {
+
+inline constexpr int32_t kDefaultBigJobSheets = 100;
 
 struct AppState {
     OptionsRecord options{};
@@ -18,6 +21,8 @@ struct AppState {
     HCINFO currentForm{};
     std::string familyName;  // the family-name buffer the font dialog fills
     ListingOptions listing;
+    // Print! asks first when a job needs more sheets than this; 0 never asks.
+    int32_t bigJobSheets = kDefaultBigJobSheets;
 };
 
 }  // namespace quillet

@@ -47,6 +47,70 @@ TEST(SizeField, ShowsTheWholePointsOfA1616Size) {
 TEST(ProgressText, NamesThePageAndTheCount) {
     EXPECT_EQ(progressText({JobProgress::Phase::printing, 12, 140}), "Printing page 12 of 140");
     EXPECT_EQ(progressText({JobProgress::Phase::counting, 7, 0}), "Counting pages: 7");
+    EXPECT_EQ(progressText({JobProgress::Phase::printing, 12, 140, 70}),
+              "Printing page 12 of 140 (70 sheets)");
+    EXPECT_EQ(progressText({JobProgress::Phase::printing, 1, 1, 1}),
+              "Printing page 1 of 1 (1 sheet)");
+}
+
+TEST(JobTexts, BigJobQuestionGroupsTheThousands) {
+    const std::pair<int64_t, const char*> numbers[] = {
+        {0, "0"},          {999, "999"},        {1000, "1,000"},
+        {2248, "2,248"},   {123456, "123,456"}, {1234567, "1,234,567"},
+        {-4500, "-4,500"},
+    };
+    for (const auto& [number, text] : numbers)
+        EXPECT_EQ(groupedNumber(number), text) << number;
+    EXPECT_EQ(bigJobQuestion(2248), "This prints 2,248 sheets. Print?");
+}
+
+TEST(JobTexts, AfterTheJobTheStatusSaysWhatHappened) {
+    struct Case {
+        const char* name;
+        JobOutcome outcome;
+        const char* expected;
+    };
+    auto outcome = [](bool cancelled, int32_t pages, int32_t printed, int64_t cut, int32_t job,
+                      const char* path) {
+        JobOutcome o;
+        o.ok = !cancelled;
+        o.cancelled = cancelled;
+        o.pageCount = pages;
+        o.pagesPrinted = printed;
+        o.cutLines = cut;
+        o.spool.jobId = job;
+        o.spool.outputPath = path;
+        return o;
+    };
+    const Case cases[] = {
+        {"queue with job id", outcome(false, 140, 140, 0, 17, ""),
+         "Sent 140 pages to Memo printer (job 17)"},
+        {"queue without job id", outcome(false, 1, 1, 0, 0, ""), "Sent 1 page to Memo printer"},
+        {"file", outcome(false, 140, 140, 0, 0, "/home/u/notes.pdf"),
+         "Saved 140 pages to /home/u/notes.pdf"},
+        {"cut lines", outcome(false, 3, 3, 37, 0, "/t/a.pdf"),
+         "Saved 3 pages to /t/a.pdf. 37 lines were cut at the right edge (wrap lines is off)"},
+        {"one cut line", outcome(false, 3, 3, 1, 5, ""),
+         "Sent 3 pages to Memo printer (job 5). 1 line was cut at the right edge (wrap lines "
+         "is off)"},
+        {"cancelled mid-job", outcome(true, 140, 37, 5, 0, ""), "Cancelled after page 37"},
+        {"cancelled while counting", outcome(true, 0, 0, 0, 0, ""),
+         "Cancelled before the first page"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(jobDoneText(c.outcome, "Memo printer"), c.expected) << c.name;
+}
+
+TEST(JobTexts, AutoSizeHintBelowSixPoints) {
+    EXPECT_EQ(autoSizeHint(4),
+              "AutoSize chose 4 points: hard to read; consider wrap lines or one "
+              "page per sheet");
+    EXPECT_EQ(autoSizeHint(1),
+              "AutoSize chose 1 point: hard to read; consider wrap lines or one "
+              "page per sheet");
+    EXPECT_EQ(autoSizeHint(5).empty(), false);
+    EXPECT_EQ(autoSizeHint(6), "");
+    EXPECT_EQ(autoSizeHint(24), "");
 }
 
 }  // namespace

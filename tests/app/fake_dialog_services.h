@@ -26,6 +26,9 @@ public:
     std::function<std::optional<int>(const QStringList&)> printerChoice;
     std::function<bool(JobOptionModel&)> jobOptionsEdit;
     std::deque<std::optional<QString>> passwords;
+    // Answers to askQuestion in turn; the second answer (false) once they run out.
+    std::deque<bool> answers;
+    std::vector<ShownMessage> questions;
 
     std::vector<ShownMessage> messages;
     std::vector<FontChoice> fontPresets;
@@ -49,6 +52,15 @@ public:
     void showMessage(QWidget*, MessageKind kind, const QString& title,
                      const QString& text) override {
         messages.push_back({kind, title, text});
+    }
+    bool askQuestion(QWidget*, const QString& title, const QString& text, const QString&,
+                     const QString&) override {
+        questions.push_back({MessageKind::warning, title, text});
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     std::optional<QString> askPassword(QWidget*, const QString&) override {
         ++passwordsAsked;

@@ -1,4 +1,5 @@
 // Print! and AutoSize on their own threads, into the PDF destination.
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -96,10 +97,10 @@ TEST_F(JobThreads, PrintRunsIntoThePdfDestinationWithTheRightPagesAndTitle) {
     EXPECT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     const std::string pdf = path("report.pdf");
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    EXPECT_EQ(dialog_->statusText(), QString::fromStdString("Saved to " + pdf));
     // 200 lines at 12 points on A4 with 1 cm margins, 61 lines a page.
     const int pages = pdfPageCount(pdf);
     EXPECT_EQ(pages, 4);
+    EXPECT_EQ(dialog_->statusText(), QString::fromStdString("Saved 4 pages to " + pdf));
     const std::string firstPage = runTool("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(firstPage.find("Quarterly report.txt"), std::string::npos) << firstPage;
     EXPECT_NE(firstPage.find("line 1"), std::string::npos);
@@ -127,7 +128,12 @@ TEST_F(JobThreads, AutoSizeAndPrintRunTogetherAndGiveTheirButtonsBack) {
     const int found = text(id::kSizeField).toInt();
     EXPECT_EQ(found, 5);
     EXPECT_EQ(state_->fontinfo.fxPointSize, found * 65536);
-    EXPECT_EQ(dialog_->statusText(), QString::fromStdString("Saved to " + path("wide.pdf")));
+    // Printed at 8 points, where the wide line does not fit; AutoSize then chose 5.
+    EXPECT_EQ(dialog_->statusText(),
+              QString::fromStdString("Saved 1 page to " + path("wide.pdf") +
+                                     ". 1 line was cut at the right edge (wrap lines is off)"
+                                     "    AutoSize chose 5 points: hard to read; consider wrap "
+                                     "lines or one page per sheet"));
 }
 
 TEST_F(JobThreads, AutoSizeReportsALineThatNeverFits) {
@@ -209,6 +215,129 @@ TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
 
     open();
     EXPECT_EQ(text(id::kSizeField), "5");
+}
+
+QPushButton* cancelButton(MainDialog& dialog) {
+    return dialog.findChild<QPushButton*>(QStringLiteral("cancelJob"));
+}
+
+// Everything in the folder but the file printed and the profile.
+std::vector<std::string> leftovers(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "long.txt" && name != "QUILLET.INI")
+            names.push_back(name);
+    }
+    return names;
+}
+
+// The Cancel button and Escape stop a printing job at the next page; the PDF it was
+// writing is removed and the status line says where it stopped.
+TEST_F(JobThreads, CancelDuringPrintingLeavesNoFile) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel button");
+        const std::string file = writeFile("long.txt", numberedLines(20000));
+        chooseEverything(file);
+        field(id::kSizeField)->setText("10");
+        state_->bigJobSheets = 0;  // no question before these 400 sheets
+        EXPECT_TRUE(cancelButton(*dialog_)->isHidden());
+        click(id::kPrint);
+        ASSERT_EQ(dialog_->runningJobs(), 1u);
+        EXPECT_FALSE(cancelButton(*dialog_)->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog_->statusText().startsWith("Printing page "), kJobTimeoutMs);
+        if (escape) {
+            QTest::keyClick(dialog_.get(), Qt::Key_Escape);
+        } else {
+            cancelButton(*dialog_)->click();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+        EXPECT_TRUE(services_.messages.empty());
+        EXPECT_TRUE(dialog_->statusText().startsWith("Cancelled after page "))
+            << dialog_->statusText().toStdString();
+        EXPECT_TRUE(cancelButton(*dialog_)->isHidden());
+        EXPECT_EQ(leftovers(folder_.path().toStdString()), std::vector<std::string>{});
+        EXPECT_EQ(dialog_->result(), 0);  // Escape did not close the dialog
+    }
+}
+
+TEST_F(JobThreads, CancelledAutoSizeKeepsTheOldSize) {
+    // Long enough that AutoSize is still measuring when Cancel is clicked.
+    std::string lines;
+    for (int i = 0; i < 100000; ++i)
+        lines +=
+            "a line of some length that fits at twenty-four points " + std::to_string(i) + "\n";
+    const std::string file = writeFile("long.txt", lines);
+    chooseEverything(file);
+    field(id::kSizeField)->setText("7");
+    click(id::kAutoSize);
+    EXPECT_FALSE(cancelButton(*dialog_)->isHidden());
+    cancelButton(*dialog_)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kAutoSize)->isEnabled(), kJobTimeoutMs);
+    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_EQ(text(id::kSizeField), "7");
+    EXPECT_EQ(dialog_->statusText(), "AutoSize cancelled");
+}
+
+struct BigJobCase {
+    const char* name;
+    int32_t threshold;
+    std::optional<bool> answer;  // nothing: no question expected
+    bool printed;
+};
+
+TEST_F(JobThreads, BigJobIsAskedAboutAboveTheThresholdOnly) {
+    // 400 lines at 10 points: about 6 pages, one sheet each.
+    const BigJobCase cases[] = {
+        {"below the threshold", 100, std::nullopt, true},
+        {"threshold 0 never asks", 0, std::nullopt, true},
+        {"above, answered Print", 2, true, true},
+        {"above, answered Cancel", 2, false, false},
+    };
+    for (const BigJobCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path("long.pdf"));
+        services_.questions.clear();
+        if (c.answer)
+            services_.answers.push_back(*c.answer);
+        const std::string file = writeFile("long.txt", numberedLines(400));
+        chooseEverything(file);
+        field(id::kSizeField)->setText("10");
+        state_->bigJobSheets = c.threshold;
+        click(id::kPrint);
+        QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+        EXPECT_TRUE(services_.messages.empty());
+        EXPECT_EQ(std::filesystem::exists(path("long.pdf")), c.printed);
+        ASSERT_EQ(services_.questions.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            const int pages = c.printed ? pdfPageCount(path("long.pdf")) : 0;
+            EXPECT_TRUE(services_.questions[0].text.startsWith("This prints "));
+            EXPECT_TRUE(services_.questions[0].text.endsWith(" sheets. Print?"));
+            if (c.printed) {
+                EXPECT_EQ(services_.questions[0].text,
+                          QStringLiteral("This prints %1 sheets. Print?").arg(pages));
+            }
+        }
+        if (!c.printed) {
+            EXPECT_EQ(dialog_->statusText(), "Cancelled before the first page");
+        }
+    }
+}
+
+TEST_F(JobThreads, ClosingDuringAJobAsksAndMayCancelIt) {
+    const std::string file = writeFile("long.txt", numberedLines(20000));
+    chooseEverything(file);
+    field(id::kSizeField)->setText("10");
+    state_->bigJobSheets = 0;  // no question before these 400 sheets
+    click(id::kPrint);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog_->statusText().startsWith("Printing page "), kJobTimeoutMs);
+    services_.answers.push_back(true);  // Cancel and close
+    dialog_->close();
+    EXPECT_EQ(dialog_->runningJobs(), 0u);
+    ASSERT_EQ(services_.questions.size(), 1u);
+    EXPECT_EQ(services_.questions[0].text,
+              "A job is still printing. Cancel it and close, or wait?");
+    EXPECT_EQ(leftovers(folder_.path().toStdString()), std::vector<std::string>{});
 }
 
 TEST_F(JobThreads, PasswordIsAskedOnTheGuiThreadForAJobThread) {

@@ -267,6 +267,48 @@ TEST_F(ProfileTest, UnusableValuesCountAsMissing) {
     }
 }
 
+// The sheet count above which Print! asks first: our own key after the nineteen, written
+// only when it differs from the default, read back as a whole number or noted and ignored.
+TEST_F(ProfileTest, BigJobThresholdIsOurOwnKeyAfterTheNineteen) {
+    struct Case {
+        const char* stored;  // nullptr: the key is absent
+        int32_t loaded;
+        std::size_t notes;
+    };
+    const Case cases[] = {
+        {nullptr, kDefaultBigJobSheets, 0},
+        {"250", 250, 0},
+        {"0", 0, 0},
+        {"1000000", 1000000, 0},
+        {"1000001", kDefaultBigJobSheets, 1},
+        {"-5", kDefaultBigJobSheets, 1},
+        {"12 sheets", kDefaultBigJobSheets, 1},
+        {"99999999999", kDefaultBigJobSheets, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "absent");
+        ASSERT_TRUE(saveProfile(savedState(), path).ok);
+        IniProfileStore store = reopened();
+        EXPECT_EQ(store.querySize(kApp, "bigJobSheets"), std::nullopt);  // default not written
+        if (c.stored != nullptr)
+            store.writeText(kApp, "bigJobSheets", c.stored);
+        ASSERT_TRUE(store.close().ok);
+        AppState loaded;
+        ProfileNotes notes;
+        ASSERT_EQ(loadProfile(loaded, path, &notes), 1);
+        EXPECT_EQ(loaded.bigJobSheets, c.loaded);
+        EXPECT_EQ(notes.size(), c.notes);
+    }
+    AppState changed = savedState();
+    changed.bigJobSheets = 40;
+    ASSERT_TRUE(saveProfile(changed, path).ok);
+    IniProfileStore store = reopened();
+    std::vector<std::string> keys = storedKeys(store);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.back(), "bigJobSheets");
+    EXPECT_EQ(store.readText(kApp, "bigJobSheets", 100), "40");
+}
+
 TEST_F(ProfileTest, AGarbledFileIsReportedAndLoadsAsFarAsItCan) {
     ASSERT_TRUE(saveProfile(savedState(), path).ok);
     std::string text = testing::readWholeFile(path);
