@@ -9,8 +9,9 @@
 # "QuilletTwo" (second member of the class), the class "QuilletClass" of QuilletMemo and
 # QuilletTwo, "QuilletStopped" (disabled) and "QuilletRejecting" (not accepting jobs) for
 # the failure tests, and one queue for each test that prints and then reads what its queue
-# holds: "QuilletAbort" (the aborted-document test) and "QuilletCli" (the command-line
-# program's test), so tests running at the same time never see each other's jobs.
+# holds: "QuilletAbort" (the aborted-document test), "QuilletCli" (the command-line
+# program's test) and "QuilletCancel" (the stop-signal test), so tests running at the same
+# time never see each other's jobs.
 # DIR/private-server marks the folder as one of these servers for the tests' skip rule.
 # Every queue uses the
 # generic PDF printer PPD of cups-filters with A4 as default media, and writes to
@@ -113,6 +114,7 @@ make_queues() {
     add_queue "$dir" QuilletRejecting -D "Rejecting printer"
     add_queue "$dir" QuilletAbort -D "Aborted documents"
     add_queue "$dir" QuilletCli -D "Command-line jobs"
+    add_queue "$dir" QuilletCancel -D "Cancelled jobs"
     cupsdisable -h "$sock" -r "stopped for the tests" QuilletStopped
     cupsreject -h "$sock" -r "rejecting for the tests" QuilletRejecting
     quiet_lpadmin -h "$sock" -p QuilletMemo -c QuilletClass

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "cli/program_runner.h"
+#include "support/private_server.h"
 
 namespace quillet::testing {
 namespace {
@@ -154,10 +155,8 @@ std::vector<std::pair<int, ipp_jstate_t>> jobsAfter(const char* queue, int after
 }
 
 TEST(StopSignal, QueueJobIsCancelledOnTheServer) {
-    const char* server = std::getenv("CUPS_SERVER");
-    if (server == nullptr || server[0] != '/')
-        GTEST_SKIP() << "CUPS_SERVER is not set: start scripts/cupsd-private.sh";
-    constexpr const char* kQueue = "QuilletPlain";
+    QUILLET_NEEDS_PRIVATE_SERVER();
+    constexpr const char* kQueue = "QuilletCancel";
     TempFolder folder;
     folder.write("big.txt", bigText());
     int newest = 0;
