@@ -11,7 +11,7 @@ packages=(
   libuchardet-dev
   libcups2-dev cups cups-client cups-filters cups-daemon
   fonts-urw-base35 fonts-dejavu-core
-  poppler-utils
+  poppler-utils locales
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   xvfb xauth x11-apps imagemagick
   man-db python3

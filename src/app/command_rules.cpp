@@ -1,9 +1,9 @@
 #include "app/command_rules.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+
+#include "base/decimal_text.h"
 
 namespace quillet {
 
@@ -25,15 +25,11 @@ const char* missingArgument(const OptionsRecord& options) {
 }
 
 std::optional<int32_t> wholePointsFromSizeText(std::string_view text) {
-    // The field holds at most 19 characters of interest; strtod needs a terminated copy.
-    const std::string copy(text.substr(0, 19));
-    const char* begin = copy.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(begin, &end);
-    if (end == begin || errno == ERANGE || !std::isfinite(value))
+    // The field holds at most 19 characters of interest.
+    const std::optional<double> value = leadingDecimal(text.substr(0, 19));
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
-    const double whole = std::floor(value);
+    const double whole = std::floor(*value);
     if (whole < 1 || whole > kLargestPoints)
         return std::nullopt;
     return static_cast<int32_t>(whole);

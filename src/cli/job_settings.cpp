@@ -1,7 +1,6 @@
 #include "cli/job_settings.h"
 
-#include <cstdio>
-
+#include "base/decimal_text.h"
 #include "printer/forms.h"
 
 namespace quillet {
@@ -97,9 +96,7 @@ std::string applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
 }
 
 std::string marginText(double centimetres) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f cm", centimetres);
-    return text;
+    return fixedDecimal(centimetres, 2) + " cm";
 }
 
 MarginTexts marginsFor(const PrintSettings& settings, const MarginOverrides& overrides,

@@ -1,11 +1,10 @@
 #include "print/page_geometry.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
+#include "base/decimal_text.h"
 #include "device/text_codec.h"
 
 namespace quillet {
@@ -24,15 +23,13 @@ struct MarginField {
     const std::string* text;
 };
 
-// The leading number of a text as "%f" reads it: white space skipped, decimal point '.'
-// whatever the user's locale. Empty when the text does not begin with a number.
+// The leading number of a margin text: "%f cm" read in the C locale, or a number written
+// with a decimal comma ("2,5 cm"). Empty when the text does not begin with a number.
 std::optional<float> leadingNumber(const std::string& text) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    char* end = nullptr;
-    const float value = strtof_l(text.c_str(), &end, cLocale);
-    if (end == text.c_str())
+    const std::optional<double> value = leadingDecimal(text, "cm");
+    if (!value)
         return std::nullopt;
-    return value;
+    return static_cast<float>(*value);
 }
 
 std::string quoted(const std::string& text) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "base/decimal_text.h"
 #include "device/text_codec.h"
 
 namespace quillet {
@@ -25,9 +25,7 @@ int32_t pels(int32_t mm) {
 }
 
 std::string centimetres(double millimetres) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f cm", millimetres / 10);
-    return text;
+    return fixedDecimal(millimetres / 10, 2) + " cm";
 }
 
 }  // namespace

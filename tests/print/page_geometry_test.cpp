@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include "support/comma_locale.h"
+
 namespace quillet {
 namespace {
 
@@ -58,22 +60,41 @@ TEST(PageGeometry, InsetsAreRaisedToWholeMillimetresAndMayBeNegative) {
     EXPECT_EQ(narrow.normal.xLeft, -300);
 }
 
-TEST(PageGeometry, MarginTextsAreReadLikeScanfInTheCLocale) {
-    struct Case {
-        const char* text;
-        float xLeft;
-    };
-    const Case cases[] = {
-        {"2,5 cm", 1600},       // the comma ends the number: 2 cm
-        {"3", 2600},            // no unit needed
-        {" \t 2.5cm", 2100},    // leading white space skipped
-        {"+3.0 inches", 2600},  // whatever follows the number is ignored
-        {"25e-1 cm", 2100},
-    };
-    for (const Case& c : cases) {
+struct MarginReadCase {
+    const char* text;
+    float xLeft;
+};
+
+const MarginReadCase kMarginReadCases[] = {
+    {"2,5 cm", 2100},                        // a comma between digits is the decimal separator
+    {"2,5", 2100},         {"1,25cm", 900},  // 8.5 mm inset raised to 9
+    {"1.000,5 cm", 600},                     // both separators: the number it begins with, 1 cm
+    {"2,5,3", 1600},                         // two commas: 2 cm
+    {"2,5 inches", 1600},                    // other trailing text: 2 cm
+    {"3", 2600},                             // no unit needed
+    {" \t 2.5cm", 2100},                     // leading white space skipped
+    {"+3.0 inches", 2600},                   // whatever follows the number is ignored
+    {"25e-1 cm", 2100},
+};
+
+TEST(PageGeometry, MarginTextsAreReadInTheCLocaleOrWithADecimalComma) {
+    for (const MarginReadCase& c : kMarginReadCases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(computed(margins("2.5", c.text, "2.5", "2.5")).normal.xLeft, c.xLeft);
     }
+}
+
+// The program's own locale must not change how a margin reads: under a locale whose
+// decimal separator is the comma, "0.70 cm" still means 7 mm.
+TEST(PageGeometry, MarginTextsReadTheSameUnderACommaLocale) {
+    const CommaLocale locale;
+    ASSERT_TRUE(locale.active()) << locale.problem();
+    for (const MarginReadCase& c : kMarginReadCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(computed(margins("2.5", c.text, "2.5", "2.5")).normal.xLeft, c.xLeft);
+    }
+    const PageGeometry g = computed(margins("0.70 cm", "0,40 cm", "2.50 cm", "2,50 cm"));
+    EXPECT_EQ(g.normal, (PageArea{28200, 0, 18100, 1700}));
 }
 
 TEST(PageGeometry, RefusesMarginsThatAreNoNumberOrAbsurdAndKeepsTheGeometry) {
