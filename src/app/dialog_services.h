@@ -17,6 +17,8 @@ struct FontChoice {
     bool bold = false;
     bool italic = false;
     double points = 0;  // 0: no size known yet
+    bool underline = false;
+    bool strikeOut = false;
 };
 
 enum class MessageKind { warning, error };

@@ -16,6 +16,7 @@
 #include "app/control_table.h"
 #include "app/field_text.h"
 #include "app/main_dialog.h"
+#include "base/binary_probe.h"
 #include "base/clock.h"
 #include "print/autosize.h"
 #include "printer/queue_list.h"
@@ -103,6 +104,26 @@ bool MainDialog::checkFileReadable() {
     return false;
 }
 
+// The command line refuses a binary file; here the user may still print it, but is asked
+// first, with No the default. A file that cannot be read is reported as such.
+bool MainDialog::confirmBinaryFile(const QString& errorTitle) {
+    const char* path = state_.options.fileName;
+    const BinaryProbe probe = probeFileForBinary(path);
+    if (!probe.ok) {
+        showError(errorTitle, QStringLiteral("The file %1 cannot be read: %2")
+                                  .arg(fieldTextFromRecord(path),
+                                       QString::fromLocal8Bit(std::strerror(probe.error))));
+        return false;
+    }
+    if (!probe.binary)
+        return true;
+    const QString name = fieldTextFromRecord(std::filesystem::path(path).filename().string());
+    return services_.askQuestion(
+        this, QStringLiteral("Binary file"),
+        QStringLiteral("%1 looks like a binary file, not text. Print it anyway?").arg(name),
+        QStringLiteral("Yes"), QStringLiteral("No"));
+}
+
 void MainDialog::print() {
     if (!checkChoices() || !captureOptions())
         return;
@@ -118,7 +139,8 @@ void MainDialog::print() {
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
 
     JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing};
-    if (!computeGeometry(snapshot.geometry) || !checkFileReadable())
+    if (!computeGeometry(snapshot.geometry) || !checkFileReadable() ||
+        !confirmBinaryFile(kPrintErrorTitle))
         return;
     std::string error;
     std::unique_ptr<PrintDevice> device = openJobDevice(kDocumentName, error);
@@ -205,7 +227,8 @@ void MainDialog::autoSize() {
     if (!checkChoices() || !captureOptions())
         return;
     JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing};
-    if (!computeGeometry(snapshot.geometry) || !checkFileReadable())
+    if (!computeGeometry(snapshot.geometry) || !checkFileReadable() ||
+        !confirmBinaryFile(kAutoSizeErrorTitle))
         return;
     std::string error;
     std::unique_ptr<PrintDevice> device = openJobDevice("AutoSize", error);

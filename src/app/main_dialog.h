@@ -72,6 +72,7 @@ private:
     bool captureOptions();
     bool computeGeometry(PageGeometry& geometry);
     bool checkFileReadable();
+    bool confirmBinaryFile(const QString& errorTitle);
     void setUpPrinter(bool showMargins);
     std::unique_ptr<PrintDevice> openJobDevice(const std::string& documentName, std::string& error);
     void showFontFields();

@@ -22,6 +22,8 @@ QFont presetFont(const FontChoice& preset) {
     QFont font(preset.family);
     font.setBold(preset.bold);
     font.setItalic(preset.italic);
+    font.setUnderline(preset.underline);
+    font.setStrikeOut(preset.strikeOut);
     font.setPointSizeF(preset.points > 0 ? preset.points : kDefaultPresetPoints);
     return font;
 }
@@ -41,7 +43,8 @@ std::optional<FontChoice> QtDialogServices::chooseFont(QWidget* owner, const Fon
         QFontDialog::getFont(&ok, presetFont(preset), owner, QString(), QFontDialog::ScalableFonts);
     if (!ok)
         return std::nullopt;
-    return FontChoice{font.family(), font.bold(), font.italic(), font.pointSizeF()};
+    return FontChoice{font.family(),     font.bold(),      font.italic(),
+                      font.pointSizeF(), font.underline(), font.strikeOut()};
 }
 
 std::optional<int> QtDialogServices::selectPrinter(QWidget* owner, const QStringList& names) {

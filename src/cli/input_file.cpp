@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/binary_probe.h"
 #include "cli/stop_signals.h"
 
 namespace quillet {
@@ -106,19 +107,11 @@ std::string checkPrintableFile(const std::string& path) {
     if (std::string problem = fileTypeProblem(info); !problem.empty())
         return problem;
 
-    std::vector<char> probe(kBinaryProbeBytes);
-    std::size_t filled = 0;
-    while (filled < probe.size()) {
-        const ssize_t got = readSome(file.get(), probe.data() + filled, probe.size() - filled);
-        if (got < 0)
-            return "cannot read: " + reasonFor(errno);
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    if (std::memchr(probe.data(), '\0', filled) != nullptr) {
+    const BinaryProbe probe = probeForBinary(file.get());
+    if (!probe.ok)
+        return "cannot read: " + reasonFor(probe.error);
+    if (probe.binary)
         return "is a binary file (it holds NUL bytes), not printed";
-    }
     return {};
 }
 

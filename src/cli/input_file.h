@@ -8,8 +8,6 @@
 
 namespace quillet {
 
-// Bytes examined for NUL bytes: text files have none.
-inline constexpr std::size_t kBinaryProbeBytes = 64 * 1024;
 // The job keeps the path in a 256-byte record.
 inline constexpr std::size_t kMaxJobPath = 255;
 
