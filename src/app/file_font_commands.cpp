@@ -1,6 +1,7 @@
 // The File and Font "choose" commands of the main dialog.
 #include <QLineEdit>
 #include <cmath>
+#include <utility>
 
 #include "app/command_rules.h"
 #include "app/control_table.h"
@@ -34,9 +35,24 @@ void prepareFontDialogRecord(FONTDLG& fontinfo) {
 
 FontChoice presetFrom(const FONTDLG& fontinfo) {
     const FATTRS& attrs = fontinfo.fAttrs;
+    auto has = [&attrs](uint16_t bit) { return (attrs.fsSelection & bit) != 0; };
     return FontChoice{QString::fromUtf8(fixedText(attrs.szFacename)),
-                      (attrs.fsSelection & FATTR_SEL_BOLD) != 0,
-                      (attrs.fsSelection & FATTR_SEL_ITALIC) != 0, fontinfo.fxPointSize / 65536.0};
+                      has(FATTR_SEL_BOLD),
+                      has(FATTR_SEL_ITALIC),
+                      fontinfo.fxPointSize / 65536.0,
+                      has(FATTR_SEL_UNDERSCORE),
+                      has(FATTR_SEL_STRIKEOUT)};
+}
+
+// The dialog's own choices replace their bits; the rest of fsSelection (outline) stays.
+void applySelection(const FontChoice& choice, uint16_t& fsSelection) {
+    const std::pair<bool, uint16_t> bits[] = {{choice.bold, FATTR_SEL_BOLD},
+                                              {choice.italic, FATTR_SEL_ITALIC},
+                                              {choice.underline, FATTR_SEL_UNDERSCORE},
+                                              {choice.strikeOut, FATTR_SEL_STRIKEOUT}};
+    for (const auto& [on, bit] : bits) {
+        fsSelection = static_cast<uint16_t>(on ? fsSelection | bit : fsSelection & ~bit);
+    }
 }
 
 void applyChoice(const FontChoice& choice, AppState& state) {
@@ -45,11 +61,7 @@ void applyChoice(const FontChoice& choice, AppState& state) {
     FATTRS& attrs = state.fontinfo.fAttrs;
     setFixedText(attrs.szFacename,
                  family.substr(0, utf8SafePrefix(family, sizeof(attrs.szFacename) - 1)));
-    attrs.fsSelection &= ~(FATTR_SEL_BOLD | FATTR_SEL_ITALIC);
-    if (choice.bold)
-        attrs.fsSelection |= FATTR_SEL_BOLD;
-    if (choice.italic)
-        attrs.fsSelection |= FATTR_SEL_ITALIC;
+    applySelection(choice, attrs.fsSelection);
     state.fontinfo.fxPointSize = static_cast<int32_t>(std::lround(choice.points * 65536.0));
 }
 

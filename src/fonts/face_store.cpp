@@ -3,6 +3,7 @@
 #include <cairo-ft.h>
 
 #include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
 
 namespace quillet {
 namespace {
@@ -26,6 +27,25 @@ std::string faceKey(const FcPattern* match, const std::string& file, int index) 
                std::to_string(matrix->yx) + ',' + std::to_string(matrix->yy);
     }
     return key;
+}
+
+// The face's underline (FreeType gives the stroke's centre) and its strikeout from the OS/2
+// table (which gives the stroke's top); typical values for what a face leaves out.
+DecorationMetrics decorationOf(FT_Face face) {
+    DecorationMetrics metrics;
+    const double unitsPerEm = face->units_per_EM;
+    if (face->underline_thickness > 0) {
+        metrics.underlinePositionEm = face->underline_position / unitsPerEm;
+        metrics.underlineThicknessEm = face->underline_thickness / unitsPerEm;
+    }
+    metrics.strikeoutThicknessEm = metrics.underlineThicknessEm;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+        metrics.strikeoutThicknessEm = os2->yStrikeoutSize / unitsPerEm;
+        metrics.strikeoutPositionEm =
+            (os2->yStrikeoutPosition - os2->yStrikeoutSize / 2.0) / unitsPerEm;
+    }
+    return metrics;
 }
 
 }  // namespace
@@ -58,6 +78,7 @@ std::optional<uint32_t> FaceStore::slotFor(const FcPattern* match) {
     slot->pattern.reset(FcPatternDuplicate(match));
     slot->unitsPerEm = raw->units_per_EM;
     slot->descenderEm = -static_cast<double>(raw->descender) / slot->unitsPerEm;
+    slot->decoration = decorationOf(raw);
     slot->family = patternString(match, FC_FAMILY);
     slot->style = patternString(match, FC_STYLE);
     const auto number = static_cast<uint32_t>(slots_.size());

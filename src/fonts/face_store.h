@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "device/glyph_metrics.h"
 #include "fonts/font_handles.h"
 
 namespace quillet {
@@ -18,6 +19,7 @@ struct FaceSlot {
     CairoFontFacePtr cairoFace;
     double unitsPerEm = 1000.0;
     double descenderEm = 0.0;
+    DecorationMetrics decoration;
     std::string family;
     std::string style;
 };

@@ -43,4 +43,8 @@ double FontLibrary::descenderEm(const FATTRS& attrs) {
     return font(attrs).descenderEm();
 }
 
+DecorationMetrics FontLibrary::decorationMetrics(const FATTRS& attrs) {
+    return font(attrs).decorationMetrics();
+}
+
 }  // namespace quillet

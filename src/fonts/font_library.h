@@ -23,6 +23,7 @@ public:
 
     double advanceEm(const FATTRS& font, char32_t codePoint) override;
     double descenderEm(const FATTRS& font) override;
+    DecorationMetrics decorationMetrics(const FATTRS& font) override;
 
     // The resolved font of a FATTRS; the reference stays valid as long as the library.
     LogicalFont& font(const FATTRS& attrs);

@@ -39,6 +39,10 @@ const FaceSlot* LogicalFont::primaryFace() const {
     return primary_ ? &store_.slot(*primary_) : nullptr;
 }
 
+DecorationMetrics LogicalFont::decorationMetrics() const {
+    return primary_ ? store_.slot(*primary_).decoration : DecorationMetrics{};
+}
+
 double LogicalFont::descenderEm() const {
     return primary_ ? store_.slot(*primary_).descenderEm : kNoFaceDescenderEm;
 }

@@ -34,6 +34,7 @@ public:
     }
 
     double descenderEm() const;
+    DecorationMetrics decorationMetrics() const;
 
 private:
     const GlyphChoice& rememberedGlyph(char32_t cp);

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 
 #include "device/text_codec.h"
+#include "device/text_decoration.h"
 
 namespace quillet {
 namespace {
@@ -103,11 +104,40 @@ void CairoDevice::charStringAt(POINTL point, std::u32string_view text) {
     if (verticalAlign_ == TA_BOTTOM)
         baseline += descentOf(currentAttrs());
     current_ = point;
-    showGlyphRuns(text, x, baseline);
+    const FATTRS& attrs = currentAttrs();
+    const bool outlined = (attrs.fsSelection & FATTR_SEL_OUTLINE) != 0;
+    const DecorationMetrics metrics = fonts_->decorationMetrics(attrs);
+    showGlyphRuns(text, x, baseline, outlined ? outlinePenWidth(metrics, charBox_) : 0.0);
+    drawDecorations(decorationStrokes(attrs.fsSelection, metrics, charBox_, x, baseline, width));
 }
 
-// Glyphs go down in runs of one face each; a fallback face starts a run of its own.
-void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double baseline) {
+// Underline and strikeout: filled bars under and through the run, drawn after the glyphs.
+void CairoDevice::drawDecorations(const DecorationStrokes& strokes) {
+    if (strokes.count == 0)
+        return;
+    cairo_t* cr = cr_.get();
+    cairo_path_t* pending = inPath_ ? cairo_copy_path(cr) : nullptr;
+    cairo_new_path(cr);
+    for (const DecorationStroke& s : strokes)
+        cairo_rectangle(cr, s.xLeft, s.yCentre - s.thickness / 2, s.xRight - s.xLeft, s.thickness);
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    cairo_fill(cr);
+    restorePath(pending);
+}
+
+// A path the job has begun survives the text drawn meanwhile.
+void CairoDevice::restorePath(cairo_path_t* pending) {
+    if (pending == nullptr)
+        return;
+    cairo_new_path(cr_.get());
+    cairo_append_path(cr_.get(), pending);
+    cairo_path_destroy(pending);
+}
+
+// Glyphs go down in runs of one face each; a fallback face starts a run of its own. A pen
+// width above 0 strokes the glyphs' outlines instead of filling them.
+void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double baseline,
+                                double outlinePen) {
     cairo_t* cr = cr_.get();
     LogicalFont& font = currentFont();
     cairo_matrix_t matrix;
@@ -132,8 +162,22 @@ void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double basel
         }
         cairo_set_font_face(cr, face);
         cairo_set_font_matrix(cr, &matrix);
-        cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
+        if (outlinePen > 0)
+            strokeGlyphOutlines(outlinePen);
+        else
+            cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
     }
+}
+
+void CairoDevice::strokeGlyphOutlines(double pen) {
+    cairo_t* cr = cr_.get();
+    cairo_path_t* pending = inPath_ ? cairo_copy_path(cr) : nullptr;
+    cairo_new_path(cr);
+    cairo_glyph_path(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
+    cairo_set_line_width(cr, pen);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    restorePath(pending);
 }
 
 // ---- lines and areas -----------------------------------------------------------------------
@@ -184,7 +228,9 @@ void CairoDevice::strokePath() {
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
     cairo_set_line_width(cr, lineWidth_ > 0 ? lineWidth_ : kHairlineWidth);
     cairo_set_line_cap(cr, capForLineEnd(lineEnd_));
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    // Nothing sets a line join, so the platform's default holds: a bevel, which gives
+    // frames their chamfered corners.
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
     cairo_stroke(cr);
 }
 

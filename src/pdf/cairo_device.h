@@ -17,6 +17,7 @@
 
 #include "device/byte_sink.h"
 #include "device/print_device.h"
+#include "device/text_decoration.h"
 #include "fonts/font_library.h"
 #include "pdf/cairo_handles.h"
 
@@ -68,7 +69,10 @@ private:
     const FATTRS& currentAttrs() const;
     LogicalFont& currentFont();
     int32_t descentOf(const FATTRS& attrs);
-    void showGlyphRuns(std::u32string_view text, double x, double baseline);
+    void showGlyphRuns(std::u32string_view text, double x, double baseline, double outlinePen);
+    void strokeGlyphOutlines(double pen);
+    void drawDecorations(const DecorationStrokes& strokes);
+    void restorePath(cairo_path_t* pending);
 
     HCINFO form_;
     std::shared_ptr<FontLibrary> fonts_;

@@ -1,8 +1,10 @@
 #include "support/recording_device.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "device/text_codec.h"
+#include "device/text_decoration.h"
 
 namespace quillet {
 
@@ -61,6 +63,8 @@ void RecordingDevice::setCharBox(SIZEF box) {
 }
 
 void RecordingDevice::setTextAlignment(int32_t horizontal, int32_t vertical) {
+    horizontalAlign_ = horizontal;
+    verticalAlign_ = vertical;
     record({"setTextAlignment", {horizontal, vertical}, {}, {}, {}});
 }
 
@@ -88,6 +92,39 @@ TextBox RecordingDevice::queryTextBox(std::u32string_view text) {
 
 void RecordingDevice::charStringAt(POINTL point, std::u32string_view text) {
     record({"charStringAt", {point.x, point.y}, std::u32string(text), {}, {}});
+    recordDecorations(point, text);
+}
+
+// The underline and strikeout strokes the run gets, placed as the PDF device places them:
+// "decorationStroke xLeft xRight yCentre thickness", each rounded to a page unit.
+void RecordingDevice::recordDecorations(POINTL point, std::u32string_view text) {
+    const FATTRS& font = currentFont();
+    if ((font.fsSelection & (FATTR_SEL_UNDERSCORE | FATTR_SEL_STRIKEOUT)) == 0 || text.empty())
+        return;
+    std::vector<double> advances;
+    const bool was = recordQueries_;
+    recordQueries_ = false;
+    charAdvances(text, advances);
+    recordQueries_ = was;
+    const int32_t width = textWidthFromAdvances(advances);
+    double x = point.x;
+    if (horizontalAlign_ == TA_CENTER)
+        x -= width / 2.0;
+    if (horizontalAlign_ == TA_RIGHT)
+        x -= width;
+    double baseline = point.y;
+    if (verticalAlign_ == TA_BOTTOM)
+        baseline += textDescent(charBox_, metrics_.descenderEm(font));
+    const DecorationStrokes strokes = decorationStrokes(
+        font.fsSelection, metrics_.decorationMetrics(font), charBox_, x, baseline, width);
+    for (const DecorationStroke& s : strokes) {
+        record({"decorationStroke",
+                {std::llround(s.xLeft), std::llround(s.xRight), std::llround(s.yCentre),
+                 std::llround(s.thickness)},
+                {},
+                {},
+                {}});
+    }
 }
 
 void RecordingDevice::setLineEnd(int32_t lineEnd) {

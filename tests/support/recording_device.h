@@ -71,6 +71,7 @@ public:
 
 private:
     void record(RecordedCall call);
+    void recordDecorations(POINTL point, std::u32string_view text);
     const FATTRS& currentFont() const;
 
     SIZEL pageSize_;
@@ -78,6 +79,8 @@ private:
     std::map<int32_t, FATTRS> fonts_;
     int32_t charSet_ = 0;
     SIZEF charBox_{};
+    int32_t horizontalAlign_ = TA_LEFT;
+    int32_t verticalAlign_ = TA_BOTTOM;
     int32_t areaColor_ = CLR_BLACK;
     bool recordQueries_ = false;
     std::string failure_;
