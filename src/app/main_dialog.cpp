@@ -13,6 +13,7 @@
 #include "app/command_rules.h"
 #include "app/control_table.h"
 #include "app/field_text.h"
+#include "app/listing_options_dialog.h"
 #include "app/qt_password_prompt.h"
 #include "printer/printer_device.h"
 #include "profile/profile.h"
@@ -42,24 +43,33 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     setWindowTitle(QString::fromUtf8(spec.title));
     controls_ = buildDialog(spec, *this);
 
-    // The progress line sits below the template's controls, so it never covers them; its
-    // Cancel button shows while a job runs.
+    // The progress line, the Cancel button (shown while a job runs) and the "More options"
+    // button sit in a row below the template's controls, so they never cover them.
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("jobStatus"));
     cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelJob"));
     cancelButton_->setAutoDefault(false);
+    auto* more = new QPushButton(QStringLiteral("More options\u2026"), this);
+    more->setObjectName(QStringLiteral("moreOptions"));
+    more->setAutoDefault(false);
+    moreOptions_ = more;
     const QSize table = size();
     const int lineHeight =
-        std::max(status_->fontMetrics().height(), cancelButton_->sizeHint().height());
-    const int buttonWidth = cancelButton_->sizeHint().width();
-    status_->setGeometry(kStatusMargin, table.height(),
-                         table.width() - 3 * kStatusMargin - buttonWidth,
+        std::max({status_->fontMetrics().height(), cancelButton_->sizeHint().height(),
+                  more->sizeHint().height()});
+    const int moreWidth = more->sizeHint().width();
+    const int cancelWidth = cancelButton_->sizeHint().width();
+    const int moreLeft = table.width() - kStatusMargin - moreWidth;
+    const int cancelLeft = moreLeft - kStatusMargin - cancelWidth;
+    status_->setGeometry(kStatusMargin, table.height(), cancelLeft - 2 * kStatusMargin,
                          lineHeight + kStatusMargin);
-    cancelButton_->setGeometry(table.width() - kStatusMargin - buttonWidth,
-                               table.height() + kStatusMargin / 2, buttonWidth, lineHeight);
+    cancelButton_->setGeometry(cancelLeft, table.height() + kStatusMargin / 2, cancelWidth,
+                               lineHeight);
+    more->setGeometry(moreLeft, table.height() + kStatusMargin / 2, moreWidth, lineHeight);
     cancelButton_->hide();
     connect(cancelButton_, &QPushButton::clicked, this, &MainDialog::cancelJobs);
+    connect(more, &QAbstractButton::clicked, this, &MainDialog::editListingOptions);
     setFixedSize(table.width(), table.height() + lineHeight + 2 * kStatusMargin);
 
     for (const ControlSpec& spec_control : spec.controls) {
@@ -104,6 +114,11 @@ QAbstractButton* MainDialog::button(int controlId) const {
 
 QString MainDialog::statusText() const {
     return status_->text();
+}
+
+void MainDialog::editListingOptions() {
+    ListingOptionsDialog dialog(state_.listing, this);
+    dialog.exec();
 }
 
 void MainDialog::restoreFromProfile() {

@@ -40,6 +40,8 @@ public:
     void command(int commandId);
     // The progress line below the controls; empty while no job runs.
     QString statusText() const;
+    // The "More options" button in the row below the template's controls.
+    QAbstractButton* moreOptionsButton() const { return moreOptions_; }
     std::size_t runningJobs() const { return jobs_.running(); }
     // For tests: each job's thread calls hold before it starts its work, so a test can keep
     // a job running for as long as it needs. Taken by the jobs started after this call.
@@ -68,6 +70,7 @@ private:
     void editJobProperties();
     void print();
     void autoSize();
+    void editListingOptions();
     bool checkChoices();
     bool captureOptions();
     bool computeGeometry(PageGeometry& geometry);
@@ -96,6 +99,7 @@ private:
     QPushButton* cancelButton_ = nullptr;
     std::shared_ptr<CancelToken> printToken_;     // of the running Print!, else null
     std::shared_ptr<CancelToken> autoSizeToken_;  // of the running AutoSize, else null
+    QAbstractButton* moreOptions_ = nullptr;
     QString printStatus_;
     QString autoSizeStatus_;
     std::unique_ptr<PrinterDevice> printer_;

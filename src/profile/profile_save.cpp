@@ -3,6 +3,7 @@
 #include "profile/ini_profile_store.h"
 #include "profile/profile.h"
 #include "profile/profile_fields.h"
+#include "profile/profile_listing.h"
 #include "records/record_codec.h"
 
 namespace quillet {
@@ -75,6 +76,8 @@ SaveResult saveProfile(const AppState& state, ProfileStore& store, const std::st
     // absent at an earlier save.
     for (std::string_view key : kProfileKeyOrder)
         writer.remove(key);
+    for (std::string_view key : kListingKeyOrder)
+        writer.remove(key);
     if (state.currentQueue) {
         writeQueue(writer, *state.currentQueue);
     } else {
@@ -92,6 +95,13 @@ SaveResult saveProfile(const AppState& state, ProfileStore& store, const std::st
     writer.remove(profile_key::bigJobSheets);
     if (state.bigJobSheets != kDefaultBigJobSheets)
         writer.text(profile_key::bigJobSheets, std::to_string(state.bigJobSheets));
+    // Also written only when set, for the same reason.
+    if (state.listing.tabWidth != 0)
+        writer.text(profile_key::tabWidth, std::to_string(state.listing.tabWidth));
+    if (state.listing.formFeedBreaks)
+        writer.text(profile_key::formFeedPages, "1");
+    if (!state.listing.encoding.empty())
+        writer.text(profile_key::textEncoding, state.listing.encoding);
     const StoreStatus closed = store.close();
     if (!closed.ok)
         return {false, closed.error};

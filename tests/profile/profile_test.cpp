@@ -47,6 +47,7 @@ AppState savedState() {
     state.fontinfo.fAttrs = makeOutlineFattrs("Courier Bold");
     state.fontinfo.fxPointSize = 9 << 16 | 0x4000;
     state.fontinfo.pszFamilyname = "Courier";
+    state.listing = ListingOptions{4, true, "3-5", "WINDOWS-1252"};
     return state;
 }
 
@@ -67,6 +68,7 @@ void expectSameState(const AppState& actual, const AppState& expected) {
     EXPECT_EQ(encodeFontDlg(actual.fontinfo), encodeFontDlg(expected.fontinfo));
     EXPECT_EQ(actual.fontinfo.pszTitle, expected.fontinfo.pszTitle);
     EXPECT_EQ(actual.fontinfo.pszFamilyname, expected.fontinfo.pszFamilyname);
+    EXPECT_EQ(actual.listing, expected.listing);
 }
 
 std::vector<std::string> storedKeys(const ContentsProfileStore& store) {
@@ -111,6 +113,7 @@ TEST_F(ProfileTest, SaveThenLoadGivesEverythingBack) {
     expected.fontinfo.pszTitle = "";  // absent texts were removed and come back empty
     expected.fontinfo.pszPreview = "";
     expected.fontinfo.pszPtSizeList = "";
+    expected.listing.pages = "";  // a page range belongs to one job, not to the profile
     expectSameState(loaded, expected);
     EXPECT_EQ(loaded.fontinfo.pszPreview, "");
     EXPECT_EQ(loaded.fontinfo.pszPtSizeList, "");
@@ -132,7 +135,11 @@ TEST_F(ProfileTest, SaveWritesTheNineteenKeysInOrderWithTheirKinds) {
     std::vector<std::string> expected(kProfileKeyOrder.begin(), kProfileKeyOrder.end());
     std::erase(expected, "pszPreview");
     std::erase(expected, "pszPtSizeList");
+    expected.insert(expected.end(), {"tabWidth", "formFeedPages", "textEncoding"});
     EXPECT_EQ(storedKeys(store), expected);
+    EXPECT_EQ(store.readText(kApp, "tabWidth", 100), "4");
+    EXPECT_EQ(store.readText(kApp, "formFeedPages", 100), "1");
+    EXPECT_EQ(store.readText(kApp, "textEncoding", 100), "WINDOWS-1252");
     EXPECT_EQ(store.querySize(kApp, "currentQueue"), 44u);
     EXPECT_EQ(store.querySize(kApp, "pDriverData"), 46u);
     EXPECT_EQ(store.querySize(kApp, "fontinfo"), 168u);
@@ -159,9 +166,9 @@ TEST_F(ProfileTest, WithoutAQueueTheSaveRemovesEveryQueueKey) {
     noQueue.currentQueue.reset();
     ASSERT_TRUE(saveProfile(noQueue, path).ok);
     IniProfileStore store = reopened();
-    const std::vector<std::string> expected = {"topMargin",    "leftMargin", "rightMargin",
-                                               "bottomMargin", "fontinfo",   "pszFamilyname",
-                                               "options"};
+    const std::vector<std::string> expected = {
+        "topMargin",     "leftMargin", "rightMargin", "bottomMargin",  "fontinfo",
+        "pszFamilyname", "options",    "tabWidth",    "formFeedPages", "textEncoding"};
     EXPECT_EQ(storedKeys(store), expected);
     AppState state = previousState();
     EXPECT_EQ(loadProfile(state, path), 0);
@@ -181,6 +188,46 @@ TEST_F(ProfileTest, MarginTextsAreCutTo19Characters) {
     EXPECT_EQ(loaded.margins.top, std::string(19, '7'));
     EXPECT_EQ(loaded.margins.left, std::string(19, 'L'));
     EXPECT_EQ(loaded.margins.bottom, "  odd text  ");
+}
+
+TEST_F(ProfileTest, ListingKeysAbsentOrUnusableGiveTheDefaults) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> values;  // null: key removed
+        ListingOptions expected;
+        std::size_t notes;
+    };
+    const Case cases[] = {
+        {"an older profile without the keys",
+         {{"tabWidth", nullptr}, {"formFeedPages", nullptr}, {"textEncoding", nullptr}},
+         {},
+         0},
+        {"tab stops off", {{"tabWidth", "0"}}, {0, true, "", "WINDOWS-1252"}, 0},
+        {"widest tab", {{"tabWidth", "16"}}, {16, true, "", "WINDOWS-1252"}, 0},
+        {"tab width too large", {{"tabWidth", "17"}}, {0, true, "", "WINDOWS-1252"}, 1},
+        {"tab width not a number", {{"tabWidth", "8x"}}, {0, true, "", "WINDOWS-1252"}, 1},
+        {"form feed switch off", {{"formFeedPages", "0"}}, {4, false, "", "WINDOWS-1252"}, 0},
+        {"form feed switch garbled", {{"formFeedPages", "yes"}}, {4, false, "", "WINDOWS-1252"}, 1},
+        {"per-line rule", {{"textEncoding", ""}}, {4, true, "", ""}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(saveProfile(savedState(), path).ok);
+        IniProfileStore store = reopened();
+        for (const auto& [key, value] : c.values) {
+            if (value)
+                store.writeText(kApp, key, value);
+            else
+                store.removeKey(kApp, key);
+        }
+        ASSERT_TRUE(store.close().ok);
+        AppState loaded = previousState();
+        loaded.listing = ListingOptions{9, true, "7", "CP850"};
+        ProfileNotes notes;
+        ASSERT_EQ(loadProfile(loaded, path, &notes), 1);
+        EXPECT_EQ(loaded.listing, c.expected);
+        EXPECT_EQ(notes.size(), c.notes);
+    }
 }
 
 TEST_F(ProfileTest, UnusableValuesCountAsMissing) {
@@ -315,7 +362,8 @@ TEST_F(ProfileTest, AGarbledFileIsReportedAndLoadsAsFarAsItCan) {
     const std::size_t options = text.find("options = data ");
     ASSERT_NE(options, std::string::npos);
     text.replace(options + 15, 2, "zz");
-    writeWholeFile(path, text.substr(0, text.size() - 9));  // bad hex, then cut short
+    // Bad hex, then the file cut short inside the options line.
+    writeWholeFile(path, text.substr(0, text.find('\n', options) - 9));
     AppState state = previousState();
     ProfileNotes notes;
     EXPECT_EQ(loadProfile(state, path, &notes), 1);

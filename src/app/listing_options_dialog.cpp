@@ -1,0 +1,113 @@
+#include "app/listing_options_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "print/page_range.h"
+#include "render/decoded_file.h"
+
+namespace quillet {
+namespace {
+
+struct EncodingChoice {
+    const char* label;
+    const char* name;
+};
+
+// The usual ones; any other name iconv knows may be typed.
+constexpr EncodingChoice kEncodings[] = {
+    {"Each line: UTF-8, else code page 850", ""},
+    {"Detect", kEncodingAuto},
+    {"UTF-8", "UTF-8"},
+    {"Code page 850", "CP850"},
+    {"ISO 8859-1 (Latin-1)", "ISO-8859-1"},
+    {"ISO 8859-15 (Latin-9)", "ISO-8859-15"},
+    {"Windows-1252", "WINDOWS-1252"},
+};
+
+}  // namespace
+
+ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* owner)
+    : QDialog(owner), listing_(listing) {
+    setWindowTitle(QStringLiteral("More options"));
+    expandTabs_ = new QCheckBox(QStringLiteral("&Expand tabs, a stop every"), this);
+    tabWidth_ = new QSpinBox(this);
+    tabWidth_->setRange(kTabWidthSmallest, kTabWidthLargest);
+    tabWidth_->setSuffix(QStringLiteral(" columns"));
+    expandTabs_->setChecked(listing.tabWidth > 0);
+    tabWidth_->setValue(listing.tabWidth > 0 ? listing.tabWidth : kTabWidthUsual);
+    tabWidth_->setEnabled(expandTabs_->isChecked());
+    connect(expandTabs_, &QCheckBox::toggled, tabWidth_, &QWidget::setEnabled);
+
+    formFeed_ = new QCheckBox(QStringLiteral("&Form feed starts a new page"), this);
+    formFeed_->setChecked(listing.formFeedBreaks);
+
+    pages_ = new QLineEdit(QString::fromStdString(listing.pages), this);
+    pages_->setPlaceholderText(QStringLiteral("all; or such as 3-5,9 or 7-"));
+
+    encoding_ = new QComboBox(this);
+    encoding_->setEditable(true);
+    for (const EncodingChoice& choice : kEncodings)
+        encoding_->addItem(QString::fromUtf8(choice.label), QString::fromUtf8(choice.name));
+    const int known = encoding_->findData(QString::fromStdString(listing.encoding));
+    if (known >= 0)
+        encoding_->setCurrentIndex(known);
+    else
+        encoding_->setEditText(QString::fromStdString(listing.encoding));
+
+    auto* tabs = new QHBoxLayout;
+    tabs->addWidget(expandTabs_);
+    tabs->addWidget(tabWidth_);
+    tabs->addStretch();
+    auto* form = new QFormLayout;
+    form->addRow(tabs);
+    form->addRow(formFeed_);
+    form->addRow(QStringLiteral("&Pages:"), pages_);
+    form->addRow(QStringLiteral("E&ncoding:"), encoding_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ListingOptionsDialog::apply);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+// A label of the list stands for its name; anything else typed is a name itself.
+std::string ListingOptionsDialog::encodingName() const {
+    const QString text = encoding_->currentText().trimmed();
+    const int index = encoding_->findText(text);
+    if (index >= 0)
+        return encoding_->itemData(index).toString().toStdString();
+    return text.toStdString();
+}
+
+std::string ListingOptionsDialog::refusal() const {
+    PageRange range;
+    std::string error;
+    if (!PageRange::parse(pages_->text().toStdString(), range, error))
+        return "Pages: " + error;
+    if (std::string problem = checkEncodingName(encodingName()); !problem.empty())
+        return "Encoding: " + problem;
+    return {};
+}
+
+void ListingOptionsDialog::apply() {
+    if (const std::string problem = refusal(); !problem.empty()) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(problem));
+        return;
+    }
+    listing_.tabWidth = expandTabs_->isChecked() ? tabWidth_->value() : 0;
+    listing_.formFeedBreaks = formFeed_->isChecked();
+    listing_.pages = pages_->text().trimmed().toStdString();
+    listing_.encoding = encodingName();
+    accept();
+}
+
+}  // namespace quillet

@@ -1,0 +1,45 @@
+// "More options": how the file is read and paged (tab stops, form feeds, the pages to
+// print, the encoding), applied to the listing options only on OK.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "records/listing_options.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace quillet {
+
+class ListingOptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    ListingOptionsDialog(ListingOptions& listing, QWidget* owner);
+
+    QCheckBox* expandTabs() const { return expandTabs_; }
+    QSpinBox* tabWidth() const { return tabWidth_; }
+    QCheckBox* formFeed() const { return formFeed_; }
+    QLineEdit* pages() const { return pages_; }
+    QComboBox* encoding() const { return encoding_; }
+
+    // Why the values cannot be used, naming the field; empty when they can.
+    std::string refusal() const;
+    // Writes the values and ends the dialog when they can be used; otherwise says which
+    // field is wrong and stays open.
+    void apply();
+
+private:
+    std::string encodingName() const;
+
+    ListingOptions& listing_;
+    QCheckBox* expandTabs_;
+    QSpinBox* tabWidth_;
+    QCheckBox* formFeed_;
+    QLineEdit* pages_;
+    QComboBox* encoding_;
+};
+
+}  // namespace quillet

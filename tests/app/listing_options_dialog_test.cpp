@@ -1,0 +1,85 @@
+#include "app/listing_options_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace quillet {
+namespace {
+
+TEST(ListingOptionsDialog, ShowsTheCurrentValues) {
+    ListingOptions off;
+    ListingOptionsDialog plain(off, nullptr);
+    EXPECT_FALSE(plain.expandTabs()->isChecked());
+    EXPECT_FALSE(plain.tabWidth()->isEnabled());
+    EXPECT_EQ(plain.tabWidth()->value(), 8);
+    EXPECT_FALSE(plain.formFeed()->isChecked());
+    EXPECT_EQ(plain.pages()->text(), "");
+    EXPECT_EQ(plain.encoding()->currentText(), "Each line: UTF-8, else code page 850");
+
+    ListingOptions set{4, true, "2-3", "WINDOWS-1252"};
+    ListingOptionsDialog shown(set, nullptr);
+    EXPECT_TRUE(shown.expandTabs()->isChecked());
+    EXPECT_EQ(shown.tabWidth()->value(), 4);
+    EXPECT_TRUE(shown.formFeed()->isChecked());
+    EXPECT_EQ(shown.pages()->text(), "2-3");
+    EXPECT_EQ(shown.encoding()->currentText(), "Windows-1252");
+
+    ListingOptions typed{0, false, "", "KOI8-R"};
+    EXPECT_EQ(ListingOptionsDialog(typed, nullptr).encoding()->currentText(), "KOI8-R");
+}
+
+TEST(ListingOptionsDialog, WritesTheValuesOnlyOnOk) {
+    for (const bool confirm : {true, false}) {
+        ListingOptions listing;
+        ListingOptionsDialog dialog(listing, nullptr);
+        dialog.expandTabs()->setChecked(true);
+        dialog.tabWidth()->setValue(16);
+        dialog.formFeed()->setChecked(true);
+        dialog.pages()->setText(" 3-5,9 ");
+        dialog.encoding()->setCurrentIndex(dialog.encoding()->findText("Detect"));
+        if (confirm)
+            dialog.apply();
+        else
+            dialog.reject();
+        EXPECT_EQ(dialog.result(), confirm ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(listing,
+                  confirm ? (ListingOptions{16, true, "3-5,9", "auto"}) : ListingOptions{});
+    }
+}
+
+TEST(ListingOptionsDialog, TypedEncodingNamesAndTabsOff) {
+    ListingOptions listing{8, true, "", ""};
+    ListingOptionsDialog dialog(listing, nullptr);
+    dialog.expandTabs()->setChecked(false);
+    dialog.encoding()->setEditText("iso-8859-2");
+    dialog.apply();
+    EXPECT_EQ(listing, (ListingOptions{0, true, "", "iso-8859-2"}));
+}
+
+TEST(ListingOptionsDialog, BadInputNamesTheField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"5-3", "Pages: \"5-3\" runs backwards."},
+        {"0", "Pages: \"0\": pages are numbered from 1."},
+        {"x", "Pages: \"x\" is not a page number or a range such as 3-5 or 7-."},
+    };
+    for (const auto& [pages, message] : cases) {
+        ListingOptions listing;
+        ListingOptionsDialog dialog(listing, nullptr);
+        dialog.pages()->setText(pages);
+        EXPECT_EQ(dialog.refusal(), message);
+    }
+    ListingOptions listing;
+    ListingOptionsDialog dialog(listing, nullptr);
+    dialog.encoding()->setEditText("NO-SUCH-CODE");
+    EXPECT_EQ(dialog.refusal(),
+              "Encoding: \"NO-SUCH-CODE\" is not an encoding this system can convert from.");
+    dialog.encoding()->setEditText("CP850");
+    EXPECT_EQ(dialog.refusal(), "");
+}
+
+}  // namespace
+}  // namespace quillet
