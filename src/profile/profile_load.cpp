@@ -72,98 +72,100 @@ public:
     int32_t unusableNumber(std::string_view key) {
         unusable(key, "is not a number of sheets from 0 to 1000000");
         return kDefaultBigJobSheets;
-        std::nullopt_t unusable(std::string_view key, const std::string& why) {
-            if (notes_ != nullptr) {
-                notes_->push_back("\"" + std::string(key) + "\" " + why + "; treated as missing");
-            }
-            return std::nullopt;
+    }
+
+    std::nullopt_t unusable(std::string_view key, const std::string& why) {
+        if (notes_ != nullptr) {
+            notes_->push_back("\"" + std::string(key) + "\" " + why + "; treated as missing");
         }
+        return std::nullopt;
+    }
 
-    private:
-        std::optional<StoredBytes> dataOf(std::string_view key, std::size_t size) {
-            auto bytes = store_.readData(kProfileApp, key, size);
-            if (!bytes)
-                return unusable(key, "is not data");
-            return bytes;
-        }
-
-        const ProfileStore& store_;
-        ProfileNotes* notes_;
-    };
-
-    std::optional<PRQINFO3> readQueue(ProfileReader& reader) {
-        const auto bytes = reader.exactData(profile_key::currentQueue, kPrqInfo3Size);
+private:
+    std::optional<StoredBytes> dataOf(std::string_view key, std::size_t size) {
+        auto bytes = store_.readData(kProfileApp, key, size);
         if (!bytes)
-            return std::nullopt;
-        auto queue = decodePrqInfo3(*bytes);
-        if (!queue)
-            return std::nullopt;
-        for (const QueueTextKey& text : kQueueTextKeys)
-            (*queue).*text.field = reader.text(text.key);
-        queue->pDriverData = reader.driverData();
-        return queue;
+            return unusable(key, "is not data");
+        return bytes;
     }
 
-    MarginTexts readMargins(ProfileReader& reader) {
-        MarginTexts margins;
-        for (const MarginKey& margin : kMarginKeys) {
-            margins.*margin.field = reader.text(margin.key, kMarginBufferSize);
-        }
-        return margins;
-    }
+    const ProfileStore& store_;
+    ProfileNotes* notes_;
+};
 
-    FONTDLG readFont(ProfileReader& reader, const FONTDLG& previous) {
-        const auto bytes = reader.exactData(profile_key::fontinfo, kFontDlgSize);
-        FONTDLG font = previous;
-        if (bytes)
-            font = decodeFontDlg(*bytes).value_or(previous);
-        // The texts replace the slots of the stored record, present or not.
-        for (const FontTextKey& text : kFontTextKeys)
-            font.*text.field = reader.text(text.key);
-        return font;
-    }
+std::optional<PRQINFO3> readQueue(ProfileReader& reader) {
+    const auto bytes = reader.exactData(profile_key::currentQueue, kPrqInfo3Size);
+    if (!bytes)
+        return std::nullopt;
+    auto queue = decodePrqInfo3(*bytes);
+    if (!queue)
+        return std::nullopt;
+    for (const QueueTextKey& text : kQueueTextKeys)
+        (*queue).*text.field = reader.text(text.key);
+    queue->pDriverData = reader.driverData();
+    return queue;
+}
 
-    // A whole number of sheets, 0 to a million; anything else is noted and the default kept.
-    int32_t readBigJobSheets(ProfileReader& reader) {
-        const std::string text = reader.text(profile_key::bigJobSheets);
-        if (text.empty())
-            return kDefaultBigJobSheets;
-        int32_t value = 0;
-        for (const char c : text) {
-            if (c < '0' || c > '9' || value > 100000)
-                return reader.unusableNumber(profile_key::bigJobSheets);
-            value = value * 10 + (c - '0');
-        }
-        return value <= 1000000 ? value : reader.unusableNumber(profile_key::bigJobSheets);
+MarginTexts readMargins(ProfileReader& reader) {
+    MarginTexts margins;
+    for (const MarginKey& margin : kMarginKeys) {
+        margins.*margin.field = reader.text(margin.key, kMarginBufferSize);
     }
+    return margins;
+}
 
-    OptionsRecord readOptions(ProfileReader& reader, const OptionsRecord& previous) {
-        const auto bytes = reader.exactData(profile_key::options, kOptionsRecordSize);
-        if (!bytes)
-            return previous;
-        return decodeOptions(*bytes).value_or(previous);
-    }
+FONTDLG readFont(ProfileReader& reader, const FONTDLG& previous) {
+    const auto bytes = reader.exactData(profile_key::fontinfo, kFontDlgSize);
+    FONTDLG font = previous;
+    if (bytes)
+        font = decodeFontDlg(*bytes).value_or(previous);
+    // The texts replace the slots of the stored record, present or not.
+    for (const FontTextKey& text : kFontTextKeys)
+        font.*text.field = reader.text(text.key);
+    return font;
+}
 
-    // Absent keys keep the defaults: tabs and form feeds as symbols, the per-line rule.
-    ListingOptions readListing(ProfileReader& reader) {
-        ListingOptions listing;
-        if (const std::string text = reader.text(profile_key::tabWidth); !text.empty()) {
-            const auto width = tabWidthFromText(text);
-            if (width)
-                listing.tabWidth = *width;
-            else
-                reader.unusable(profile_key::tabWidth, "is not a tab width from 0 to 16");
-        }
-        if (const std::string text = reader.text(profile_key::formFeedPages); !text.empty()) {
-            const auto breaks = switchFromText(text);
-            if (breaks)
-                listing.formFeedBreaks = *breaks;
-            else
-                reader.unusable(profile_key::formFeedPages, "is neither 0 nor 1");
-        }
-        listing.encoding = reader.text(profile_key::textEncoding);
-        return listing;
+// A whole number of sheets, 0 to a million; anything else is noted and the default kept.
+int32_t readBigJobSheets(ProfileReader& reader) {
+    const std::string text = reader.text(profile_key::bigJobSheets);
+    if (text.empty())
+        return kDefaultBigJobSheets;
+    int32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || value > 100000)
+            return reader.unusableNumber(profile_key::bigJobSheets);
+        value = value * 10 + (c - '0');
     }
+    return value <= 1000000 ? value : reader.unusableNumber(profile_key::bigJobSheets);
+}
+
+OptionsRecord readOptions(ProfileReader& reader, const OptionsRecord& previous) {
+    const auto bytes = reader.exactData(profile_key::options, kOptionsRecordSize);
+    if (!bytes)
+        return previous;
+    return decodeOptions(*bytes).value_or(previous);
+}
+
+// Absent keys keep the defaults: tabs and form feeds as symbols, the per-line rule.
+ListingOptions readListing(ProfileReader& reader) {
+    ListingOptions listing;
+    if (const std::string text = reader.text(profile_key::tabWidth); !text.empty()) {
+        const auto width = tabWidthFromText(text);
+        if (width)
+            listing.tabWidth = *width;
+        else
+            reader.unusable(profile_key::tabWidth, "is not a tab width from 0 to 16");
+    }
+    if (const std::string text = reader.text(profile_key::formFeedPages); !text.empty()) {
+        const auto breaks = switchFromText(text);
+        if (breaks)
+            listing.formFeedBreaks = *breaks;
+        else
+            reader.unusable(profile_key::formFeedPages, "is neither 0 nor 1");
+    }
+    listing.encoding = reader.text(profile_key::textEncoding);
+    return listing;
+}
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <functional>
 
@@ -351,8 +353,10 @@ TEST_F(ProfileTest, BigJobThresholdIsOurOwnKeyAfterTheNineteen) {
     ASSERT_TRUE(saveProfile(changed, path).ok);
     IniProfileStore store = reopened();
     std::vector<std::string> keys = storedKeys(store);
-    ASSERT_FALSE(keys.empty());
-    EXPECT_EQ(keys.back(), "bigJobSheets");
+    const auto options = std::find(keys.begin(), keys.end(), "options");
+    ASSERT_NE(options, keys.end());
+    ASSERT_NE(options + 1, keys.end());
+    EXPECT_EQ(*(options + 1), "bigJobSheets");  // right after the nineteen
     EXPECT_EQ(store.readText(kApp, "bigJobSheets", 100), "40");
 }
 
