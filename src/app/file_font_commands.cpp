@@ -75,6 +75,11 @@ void MainDialog::chooseFile() {
     state_.options.fileChosen = 1;
 }
 
+void MainDialog::openFile(const QString& path) {
+    field(id::kFileField)->setText(path);
+    state_.options.fileChosen = 1;
+}
+
 void MainDialog::chooseFont() {
     prepareFontDialogRecord(state_.fontinfo);
     if (const std::optional<FontChoice> choice =

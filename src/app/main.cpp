@@ -1,8 +1,10 @@
-// The program: dialog 100 runs modally from start to end; the exit code is 0.
+// The program: dialog 100 runs modally from start to end; the exit code is 0. A file named on
+// the command line starts the dialog with that file in the File field.
 #include <QApplication>
 
 #include "app/main_dialog.h"
 #include "app/qt_dialog_services.h"
+#include "app/start_arguments.h"
 #include "profile/profile_keys.h"
 #include "records/app_state.h"
 
@@ -11,6 +13,8 @@ int main(int argc, char** argv) {
     quillet::AppState state;
     quillet::QtDialogServices services;
     quillet::MainDialog dialog(state, services, std::string(quillet::kProfileFileName));
+    if (const std::optional<QString> file = quillet::fileToOpen(QApplication::arguments()))
+        dialog.openFile(*file);
     dialog.exec();
     return 0;
 }

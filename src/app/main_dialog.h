@@ -48,6 +48,8 @@ public:
     void setJobGate(std::function<void()> hold) { jobGate_ = std::move(hold); }
     // Asks the running Print! and AutoSize to stop, as the status row's Cancel button does.
     void cancelJobs();
+    // Puts path in the File field as if it had been chosen with the File button.
+    void openFile(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -340,6 +340,34 @@ TEST_F(JobThreads, ClosingDuringAJobAsksAndMayCancelIt) {
     EXPECT_EQ(leftovers(folder_.path().toStdString()), std::vector<std::string>{});
 }
 
+TEST_F(JobThreads, FileGivenAtStartPrintsWithTheRestoredSettingsAndIsNotKept) {
+    // A first run prints another file; the profile keeps its font, destination and title.
+    chooseEverything(writeFile("first.txt", "first run\n"));
+    field(id::kTitleField)->setText("c{OPENED %f}");
+    click(id::kPrint);
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+    open();
+
+    const std::string file = writeFile("opened.txt", "first line\nsecond line\n");
+    dialog_->openFile(QString::fromStdString(file));
+    EXPECT_EQ(text(id::kFileField), QString::fromStdString(file));
+    EXPECT_EQ(text(id::kPrinterField), "Save as PDF");
+    EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono");
+    // Print! needs no File button first: the file given counts as chosen.
+    click(id::kPrint);
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+    const std::string page = runTool("pdftotext '" + path("opened.pdf") + "' - 2>/dev/null");
+    EXPECT_NE(page.find("OPENED opened.txt"), std::string::npos) << page;
+    EXPECT_NE(page.find("second line"), std::string::npos) << page;
+
+    open();
+    EXPECT_EQ(text(id::kFileField), "");
+    EXPECT_EQ(state_->options.fileChosen, 0);
+    EXPECT_EQ(text(id::kTitleField), "c{OPENED %f}");
+}
+
 TEST_F(JobThreads, PasswordIsAskedOnTheGuiThreadForAJobThread) {
     QtPasswordPrompt prompt(services_, dialog_.get());
     services_.passwords.push_back(QStringLiteral("s3cret"));

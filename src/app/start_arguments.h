@@ -1,0 +1,16 @@
+// What the program's command line asks for: a file to show in the File field, so a file
+// manager's "Open with" starts the dialog on that file.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace quillet {
+
+// arguments as QCoreApplication::arguments() gives them (program name first, Qt's own
+// options already taken out). The first argument that is not an option names the file;
+// after "--" every argument is a file name, even one that starts with '-'.
+std::optional<QString> fileToOpen(const QStringList& arguments);
+
+}  // namespace quillet
