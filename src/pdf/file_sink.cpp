@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "pdf/output_target.h"
+
 namespace quillet {
 namespace {
 
@@ -18,11 +20,6 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string randomSuffix(std::mt19937& random) {
@@ -43,15 +40,36 @@ bool pathExists(const std::string& path) {
 
 FileSink::FileSink(std::string path, bool overwrite)
     : path_(std::move(path)), overwrite_(overwrite) {
-    if (path_.empty() || path_.back() == '/') {
-        fail("no file name given", EINVAL);
-        return;
-    }
     if (!overwrite_ && pathExists(path_)) {
         fail(path_, EEXIST);
         return;
     }
+    const OutputTarget target = resolveOutputTarget(path_);
+    if (target.kind == OutputTarget::Kind::refused) {
+        error_ = target.error;
+        return;
+    }
+    if (target.kind == OutputTarget::Kind::writeThrough) {
+        openWriteThrough(target);
+        return;
+    }
+    finalPath_ = target.path;
     openTemporary();
+}
+
+void FileSink::openWriteThrough(const OutputTarget& target) {
+    const int fd = quillet::openWriteThrough(target, error_);
+    if (fd < 0)
+        return;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int why = errno;
+        ::close(fd);
+        fail(path_, why);
+        return;
+    }
+    file_.reset(file);
+    writeThrough_ = true;
 }
 
 FileSink::~FileSink() {
@@ -67,17 +85,18 @@ bool FileSink::fail(const std::string& what, int errorNumber) {
 }
 
 void FileSink::openTemporary() {
-    // Our own names rather than mkstemp, so the file gets the usual umask permissions.
+    // Our own names rather than mkstemp, so the file gets the usual umask permissions. The
+    // name is short and fixed in length, so any target name the folder allows works.
     std::random_device seed;
     std::mt19937 random(seed());
-    const std::string stem = folderOf(path_) + "/." + baseNameOf(path_) + ".";
+    const std::string stem = folderOf(finalPath_) + "/.quillet-";
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         const std::string candidate = stem + randomSuffix(random);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            fail(folderOf(path_), errno);
+            fail(folderOf(finalPath_), errno);
             return;
         }
         std::FILE* file = ::fdopen(fd, "wb");
@@ -92,7 +111,7 @@ void FileSink::openTemporary() {
         file_.reset(file);
         return;
     }
-    fail(folderOf(path_), EEXIST);
+    fail(folderOf(finalPath_), EEXIST);
 }
 
 bool FileSink::write(const unsigned char* data, std::size_t size) {
@@ -106,18 +125,21 @@ bool FileSink::write(const unsigned char* data, std::size_t size) {
 }
 
 bool FileSink::moveIntoPlace() {
+    if (writeThrough_)
+        return true;
     if (overwrite_) {
-        if (std::rename(tempPath_.c_str(), path_.c_str()) != 0)
-            return fail(path_, errno);
+        if (std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0)
+            return fail(finalPath_, errno);
         return true;
     }
     // Never replaces a file that appeared while the document was written.
-    if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, finalPath_.c_str(), RENAME_NOREPLACE) ==
+        0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
-        return fail(path_, errno);
-    if (::link(tempPath_.c_str(), path_.c_str()) != 0)
-        return fail(path_, errno);
+        return fail(finalPath_, errno);
+    if (::link(tempPath_.c_str(), finalPath_.c_str()) != 0)
+        return fail(finalPath_, errno);
     ::unlink(tempPath_.c_str());
     return true;
 }

@@ -1,6 +1,8 @@
 // A byte sink that writes a file: the bytes go to a temporary file beside the target, which
 // takes the target's name only when the document is finished, so a failed or cancelled
-// document never leaves a partial file behind.
+// document never leaves a partial file behind. A symbolic link is followed: the file it
+// names is replaced and the link stays. A terminal, pipe, socket or inherited descriptor
+// (/dev/stdout) is written straight through, as nothing may be renamed over it.
 #pragma once
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "device/byte_sink.h"
+#include "pdf/output_target.h"
 
 namespace quillet {
 
@@ -33,12 +36,15 @@ public:
 
 private:
     void openTemporary();
+    void openWriteThrough(const OutputTarget& target);
     bool moveIntoPlace();
     bool fail(const std::string& what, int errorNumber);
     void removeTemporary();
 
-    std::string path_;
+    std::string path_;       // as given
+    std::string finalPath_;  // the file replaced at finish, links followed
     bool overwrite_;
+    bool writeThrough_ = false;
     std::string tempPath_;
     StdioFilePtr file_;
     std::string error_;

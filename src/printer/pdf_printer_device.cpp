@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "pdf/file_sink.h"
+#include "pdf/output_target.h"
 #include "printer/job_device.h"
 #include "printer/orientation.h"
 #include "printer/pdf_papers.h"
@@ -107,12 +108,21 @@ std::unique_ptr<PrintDevice> openPdfFileDevice(const HCINFO& form,
                                                const std::string& outputPath, bool overwrite,
                                                std::string& error) {
     const fs::path path(outputPath);
-    const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
     if (outputPath.empty() || !path.has_filename()) {
         error = "no output file named";
         return nullptr;
     }
-    if (!writableFolder(folder, error)) {
+    const OutputTarget target = resolveOutputTarget(outputPath);
+    if (target.kind == OutputTarget::Kind::refused) {
+        error = target.error;
+        return nullptr;
+    }
+    // The temporary file goes beside the file that is replaced, which a link may put
+    // elsewhere; a device or pipe is written straight through and needs no folder.
+    const fs::path replaced(target.path);
+    if (target.kind == OutputTarget::Kind::replaceFile &&
+        !writableFolder(replaced.has_parent_path() ? replaced.parent_path().string() : ".",
+                        error)) {
         return nullptr;
     }
     if (!overwrite && pathExists(path)) {

@@ -1,9 +1,17 @@
 #include "pdf/file_sink.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <future>
 
 #include "support/temp_folder.h"
 
@@ -129,6 +137,197 @@ TEST(FileSinkTest, ReadOnlyFolderIsAnError) {
     EXPECT_TRUE(refusedWithoutPermission(folder));
     EXPECT_EQ(folder.entryCount(), 0u);
     fs::permissions(folder.path(), fs::perms::owner_all);
+}
+
+// Reads a FIFO or an accepted socket connection until the writer closes it.
+std::string readAllFrom(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return bytes;
+}
+
+bool isSymlink(const std::string& path) {
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path));
+}
+
+// Each target names something that is not a plain file; what the test checks after the
+// document is finished: the thing named is still what it was, and the bytes got where the
+// name points.
+struct LinkCase {
+    const char* what;
+    const char* link;      // the name given to the sink
+    const char* pointsTo;  // the link's text (relative or made absolute below)
+    bool absolute;
+    const char* realTarget;  // where the bytes must land
+};
+
+TEST(FileSinkTest, SymbolicLinksAreFollowedAndStayLinks) {
+    const LinkCase cases[] = {
+        {"relative link to an existing file", "link.pdf", "real.pdf", false, "real.pdf"},
+        {"absolute link to an existing file", "link.pdf", "real.pdf", true, "real.pdf"},
+        {"link into a subfolder", "link.pdf", "sub/real.pdf", false, "sub/real.pdf"},
+        {"dangling link creates its file", "link.pdf", "new.pdf", false, "new.pdf"},
+        {"chain of two links", "link.pdf", "middle.pdf", false, "real.pdf"},
+    };
+    for (const LinkCase& c : cases) {
+        TempFolder folder;
+        std::filesystem::create_directory(folder.file("sub"));
+        writeWholeFile(folder.file("real.pdf"), "old");
+        writeWholeFile(folder.file("sub/real.pdf"), "old");
+        std::filesystem::create_symlink("real.pdf", folder.file("middle.pdf"));
+        const std::string pointsTo = c.absolute ? folder.file(c.pointsTo) : c.pointsTo;
+        std::filesystem::create_symlink(pointsTo, folder.file(c.link));
+
+        FileSink sink(folder.file(c.link), true);
+        ASSERT_TRUE(writeText(sink, "new")) << c.what << ": " << sink.error();
+        const SpoolResult result = sink.finish();
+        EXPECT_TRUE(result.ok) << c.what << ": " << result.error;
+        EXPECT_TRUE(isSymlink(folder.file(c.link))) << c.what;
+        EXPECT_EQ(std::filesystem::read_symlink(folder.file(c.link)).string(), pointsTo) << c.what;
+        EXPECT_EQ(readWholeFile(folder.file(c.realTarget)), "new") << c.what;
+        EXPECT_TRUE(isSymlink(folder.file("middle.pdf"))) << c.what;
+    }
+}
+
+TEST(FileSinkTest, LinkIsFollowedEvenWithoutOverwriteOnlyWhenNothingIsThere) {
+    TempFolder folder;
+    std::filesystem::create_symlink("new.pdf", folder.file("dangling.pdf"));
+    FileSink sink(folder.file("dangling.pdf"), false);
+    EXPECT_FALSE(sink.error().empty()) << "a link already holds the name";
+    EXPECT_FALSE(std::filesystem::exists(folder.file("new.pdf")));
+}
+
+TEST(FileSinkTest, LinkLoopIsRefused) {
+    TempFolder folder;
+    std::filesystem::create_symlink("b.pdf", folder.file("a.pdf"));
+    std::filesystem::create_symlink("a.pdf", folder.file("b.pdf"));
+    FileSink sink(folder.file("a.pdf"), true);
+    EXPECT_NE(sink.error().find(std::strerror(ELOOP)), std::string::npos) << sink.error();
+    EXPECT_FALSE(sink.finish().ok);
+    EXPECT_TRUE(isSymlink(folder.file("a.pdf")));
+}
+
+// A target is written to where it is, and the node itself is never replaced.
+struct ThroughCase {
+    const char* what;
+    // Makes the node under folder and returns the name to give the sink and a function
+    // that reads what arrived (started before the sink opens, as a FIFO reader must be).
+    std::function<std::string(TempFolder&, std::future<std::string>&)> make;
+    std::filesystem::file_type typeAfter;
+};
+
+std::future<std::string> readerOf(int fd) {
+    return std::async(std::launch::async, [fd] { return readAllFrom(fd); });
+}
+
+TEST(FileSinkTest, PipesSocketsAndDevicesAreWrittenStraightThrough) {
+    const ThroughCase cases[] = {
+        {"FIFO",
+         [](TempFolder& folder, std::future<std::string>& arrived) {
+             const std::string path = folder.file("fifo.pdf");
+             EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+             arrived = std::async(std::launch::async,
+                                  [path] { return readAllFrom(::open(path.c_str(), O_RDONLY)); });
+             return path;
+         },
+         std::filesystem::file_type::fifo},
+        {"link to a FIFO",
+         [](TempFolder& folder, std::future<std::string>& arrived) {
+             const std::string path = folder.file("fifo");
+             EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+             std::filesystem::create_symlink("fifo", folder.file("out.pdf"));
+             arrived = std::async(std::launch::async,
+                                  [path] { return readAllFrom(::open(path.c_str(), O_RDONLY)); });
+             return folder.file("out.pdf");
+         },
+         std::filesystem::file_type::symlink},
+        {"socket",
+         [](TempFolder& folder, std::future<std::string>& arrived) {
+             const std::string path = folder.file("socket.pdf");
+             const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+             EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             EXPECT_EQ(::listen(listener, 1), 0);
+             arrived = std::async(std::launch::async, [listener] {
+                 const int connection = ::accept(listener, nullptr, nullptr);
+                 ::close(listener);
+                 return readAllFrom(connection);
+             });
+             return path;
+         },
+         std::filesystem::file_type::socket},
+    };
+    for (const ThroughCase& c : cases) {
+        TempFolder folder;
+        std::future<std::string> arrived;
+        const std::string target = c.make(folder, arrived);
+        {
+            FileSink sink(target, true);
+            ASSERT_TRUE(writeText(sink, "%PDF-through")) << c.what << ": " << sink.error();
+            const SpoolResult result = sink.finish();
+            EXPECT_TRUE(result.ok) << c.what << ": " << result.error;
+        }
+        EXPECT_EQ(arrived.get(), "%PDF-through") << c.what;
+        EXPECT_EQ(std::filesystem::symlink_status(target).type(), c.typeAfter) << c.what;
+        const std::size_t entries = c.typeAfter == std::filesystem::file_type::symlink ? 2 : 1;
+        EXPECT_EQ(folder.entryCount(), entries) << c.what << ": a temporary file was left";
+    }
+}
+
+TEST(FileSinkTest, InheritedDescriptorIsWrittenThrough) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::future<std::string> arrived = readerOf(ends[0]);
+    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        FileSink sink(prefix + std::to_string(ends[1]), true);
+        ASSERT_TRUE(writeText(sink, prefix)) << sink.error();
+        EXPECT_TRUE(sink.finish().ok) << prefix;
+    }
+    ::close(ends[1]);
+    EXPECT_EQ(arrived.get(), "/dev/fd//proc/self/fd/");
+}
+
+// Private copies of device nodes, so a fault replaces the copy and never the system's.
+TEST(FileSinkTest, DeviceNodesAreWrittenToOrRefusedButNeverReplaced) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making device nodes needs root";
+    TempFolder folder;
+    const std::string nullCopy = folder.file("null");
+    const std::string diskCopy = folder.file("disk");
+    ASSERT_EQ(::mknod(nullCopy.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    // A loop device number no one set up: a fault would find nothing to write onto.
+    ASSERT_EQ(::mknod(diskCopy.c_str(), S_IFBLK | 0600, makedev(7, 250)), 0);
+    std::filesystem::create_symlink("null", folder.file("link-to-null.pdf"));
+    for (const std::string& target : {nullCopy, folder.file("link-to-null.pdf")}) {
+        FileSink sink(target, true);
+        ASSERT_TRUE(writeText(sink, "%PDF")) << target << ": " << sink.error();
+        EXPECT_TRUE(sink.finish().ok) << target;
+    }
+    FileSink disk(diskCopy, true);
+    EXPECT_NE(disk.error().find("block device"), std::string::npos) << disk.error();
+    EXPECT_FALSE(disk.finish().ok);
+    EXPECT_EQ(std::filesystem::status(nullCopy).type(), std::filesystem::file_type::character);
+    EXPECT_EQ(std::filesystem::status(diskCopy).type(), std::filesystem::file_type::block);
+    EXPECT_TRUE(isSymlink(folder.file("link-to-null.pdf")));
+    EXPECT_EQ(folder.entryCount(), 3u);
+}
+
+TEST(FileSinkTest, LongestLegalNamesWork) {
+    TempFolder folder;
+    for (std::size_t length : {200u, 246u, 250u, 255u}) {
+        const std::string target = folder.file(std::string(length - 4, 'n') + ".pdf");
+        FileSink sink(target, true);
+        ASSERT_TRUE(writeText(sink, "long")) << length << ": " << sink.error();
+        const SpoolResult result = sink.finish();
+        EXPECT_TRUE(result.ok) << length << ": " << result.error;
+        EXPECT_EQ(readWholeFile(target), "long") << length;
+    }
 }
 
 }  // namespace
