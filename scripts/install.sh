@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build git
   clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev
-  libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev
+  libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev zlib1g-dev
   libuchardet-dev
   libcups2-dev cups cups-client cups-filters cups-daemon
   fonts-urw-base35 fonts-dejavu-core

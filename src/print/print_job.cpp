@@ -72,6 +72,10 @@ private:
     int printTwoSidedSheet(int32_t bottomEnabled);
     void report(JobProgress::Phase phase);
     JobOutcome fail(std::string error);
+    std::string fileName() const { return std::string(fixedText(opt_.fileName)); }
+    std::string changedMessage() const;
+    bool sameBytesAsCounted();
+    std::string grownNotice() const;
 
     OptionsRecord& opt_;
     PageGeometry& geo_;
@@ -87,7 +91,37 @@ private:
     std::string error_;
     bool cancelled_ = false;
     int32_t pagesPrinted_ = 0;
+    std::uint64_t countedBytes_ = 0;
+    std::uint32_t countedChecksum_ = 0;
 };
+
+// 12020 -> "12,020".
+std::string groupedNumber(int32_t value) {
+    std::string digits = std::to_string(value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+std::string PrintJob::changedMessage() const {
+    return "\"" + fileName() + "\" changed while it was being printed; nothing was printed";
+}
+
+// A page range may end the printing pass early: the rest of the counted bytes is still read
+// (not laid out) so the whole file is compared.
+bool PrintJob::sameBytesAsCounted() {
+    std::string rest;
+    while (file_.consumed() < countedBytes_ && file_.readLine(rest)) {
+    }
+    return file_.consumed() == countedBytes_ && file_.checksum() == countedChecksum_;
+}
+
+std::string PrintJob::grownNotice() const {
+    const std::string part =
+        opt_.pageCount == 1 ? "its first page was printed"
+                            : "its first " + groupedNumber(opt_.pageCount) + " pages were printed";
+    return "\"" + fileName() + "\" grew while printing; " + part;
+}
 
 void PrintJob::resetPass() {
     flow_ = TextFlow{};
@@ -224,6 +258,12 @@ bool PrintJob::printPages(int (PrintJob::*drawOne)(int32_t)) {
     bool anyDrawn = false;
     int result = kAreaFull;
     while (result == kAreaFull && device_.failure().empty()) {
+        // The same bytes make the same pages: more pages than counted means the file
+        // changed, and drawing on would only be thrown away.
+        if (opt_.pageNumber > opt_.pageCount) {
+            error_ = changedMessage();
+            return false;
+        }
         if (pages_.endsBefore(opt_.pageNumber))
             break;
         if (!sheetWanted()) {
@@ -285,16 +325,23 @@ JobOutcome PrintJob::run() {
         return fail("Pages: " + beyond);
     if (!confirmSheetCount())
         return fail({});
-    if (!file_.rewind())
-        return fail("Cannot read \"" + std::string(fixedText(opt_.fileName)) +
-                    "\" a second time: " + file_.error());
+    countedBytes_ = file_.consumed();
+    countedChecksum_ = file_.checksum();
+    if (control_.afterCounting)
+        control_.afterCounting(fileName());
+    if (!file_.rewind(countedBytes_))
+        return fail("Cannot read \"" + fileName() + "\" a second time: " + file_.error());
     resetPass();
     geo_.current = geo_.normal;
 
     const bool printed = opt_.oneSided ? printOneSided() : printTwoSided();
     if (!printed)
         return fail(error_.empty() ? device_.failure() : error_);
+    if (!sameBytesAsCounted())
+        return fail(changedMessage());
     JobOutcome outcome;
+    if (file_.holdsMoreThanLimit())
+        outcome.notice = grownNotice();
     outcome.spool = device_.endDocument();
     outcome.ok = outcome.spool.ok;
     outcome.pageCount = opt_.pageCount;

@@ -39,6 +39,7 @@ struct JobOutcome {
     bool ok = false;
     bool cancelled = false;  // stopped by its token or by the sheet count check; not an error
     std::string error;       // a sentence for the user when !ok and not cancelled
+    std::string notice;      // something the user should know about a job that printed
     int32_t pageCount = 0;
     int32_t sheetCount = 0;
     int32_t pagesPrinted = 0;  // pages wholly drawn before the job ended
@@ -51,6 +52,9 @@ struct JobControl {
     ProgressCallback progress;
     const CancelToken* cancel = nullptr;
     SheetCountCheck checkSheets;
+    // For tests: called with the file's path between the counting and the printing pass, to
+    // change the file as a program writing to it meanwhile would.
+    std::function<void(const std::string& path)> afterCounting;
 };
 
 // One page per sheet, or two.
@@ -71,9 +75,11 @@ void drawSheetTitle(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t r
 void drawSheetBottom(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves);
 
 // The whole job: opens the file, counts, prints the pages in job.listing.pages, ends the
-// document. Never throws. Errors about the page range begin with "Pages: ". The token is
-// looked at before each line while counting and before each page or sheet while printing;
-// a cancelled job aborts its document.
+// document. Never throws. Errors about the page range begin with "Pages: ". The printing
+// pass reads exactly the bytes the counting pass counted: if they changed the job fails and
+// nothing is printed; if the file only grew, the counted part is printed and the outcome's
+// notice says so. The token is looked at before each line while counting and before each
+// page or sheet while printing; a cancelled job aborts its document.
 JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock,
                        const JobControl& control);
 

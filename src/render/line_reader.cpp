@@ -1,7 +1,9 @@
 #include "render/line_reader.h"
 
 #include <sys/stat.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -67,7 +69,8 @@ void LineReader::fill(std::size_t wanted) {
 
 bool LineReader::readLine(std::string& bytes) {
     fill(kLookahead);
-    const std::size_t available = end_ - begin_;
+    const std::size_t available =
+        static_cast<std::size_t>(std::min<std::uint64_t>(end_ - begin_, limit_ - consumed_));
     if (available == 0)
         return false;
     const char* start = buffer_->data() + begin_;
@@ -86,17 +89,28 @@ bool LineReader::readLine(std::string& bytes) {
     }
     bytes.assign(start, take);
     begin_ += take;
+    consumed_ += take;
+    checksum_ = static_cast<std::uint32_t>(
+        ::crc32(checksum_, reinterpret_cast<const Bytef*>(start), static_cast<uInt>(take)));
     if (bytes.size() >= 2 && bytes[bytes.size() - 1] == '\n' && bytes[bytes.size() - 2] == '\r')
         bytes.erase(bytes.size() - 2, 1);
     return true;
 }
 
 bool LineReader::atEnd() {
+    if (consumed_ >= limit_)
+        return true;
     fill(1);
     return end_ == begin_;
 }
 
-bool LineReader::rewind() {
+bool LineReader::holdsMoreThanLimit() const {
+    struct stat info {};
+    return limit_ != kNoLimit && ::fstat(::fileno(file_.get()), &info) == 0 &&
+           static_cast<std::uint64_t>(info.st_size) > limit_;
+}
+
+bool LineReader::rewind(std::uint64_t limit) {
     if (std::fseek(file_.get(), 0, SEEK_SET) != 0) {
         error_ = errorText(errno);
         return false;
@@ -106,6 +120,9 @@ bool LineReader::rewind() {
     end_ = 0;
     eof_ = false;
     error_.clear();
+    limit_ = limit;
+    consumed_ = 0;
+    checksum_ = 0;
     return true;
 }
 

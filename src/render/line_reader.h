@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -24,8 +26,19 @@ public:
     // A carriage return just before the newline is dropped, as a text-mode read does.
     bool readLine(std::string& bytes);
     bool atEnd();
-    bool rewind();
+    // Back to the start; from then on at most limit bytes are read, so a second pass sees
+    // no more than the first one did however the file grows meanwhile.
+    bool rewind(std::uint64_t limit = kNoLimit);
     std::string error() const { return error_; }
+
+    // The bytes handed out since the last rewind, and their CRC-32: two passes over the
+    // same bytes give the same pair.
+    std::uint64_t consumed() const { return consumed_; }
+    std::uint32_t checksum() const { return checksum_; }
+    // True when the file now holds more bytes than the limit given to rewind.
+    bool holdsMoreThanLimit() const;
+
+    static constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -49,6 +62,9 @@ private:
     std::size_t end_ = 0;    // one past the last byte read into buffer_
     bool eof_ = false;
     std::string error_;
+    std::uint64_t limit_ = kNoLimit;
+    std::uint64_t consumed_ = 0;
+    std::uint32_t checksum_ = 0;
 };
 
 }  // namespace quillet

@@ -1,10 +1,12 @@
 #include "print/print_job.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "device/text_codec.h"
 #include "job_fixture.h"
@@ -218,6 +220,106 @@ TEST(PrintJob, SpoolFailureMidJobAbortsOnceAndStartsNoFurtherFrame) {
             EXPECT_EQ(abort[1].op, "endDocument");
         }
     }
+}
+
+// What another program does to the file between the two passes.
+enum class Change { none, truncate, shrinkToHalf, rewriteSameLength, rewriteLonger, append };
+
+void applyChange(Change change, const std::string& path, const std::string& original) {
+    switch (change) {
+        case Change::none:
+            return;
+        case Change::truncate:
+            EXPECT_EQ(::truncate(path.c_str(), 0), 0);
+            return;
+        case Change::shrinkToHalf:
+            EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(original.size() / 2)), 0);
+            return;
+        case Change::rewriteSameLength: {
+            // One byte in the middle differs: the same length, the same lines, other text.
+            std::string changed = original;
+            changed[changed.size() / 2] = changed[changed.size() / 2] == 'x' ? 'y' : 'x';
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << changed;
+            return;
+        }
+        case Change::rewriteLonger:
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                << "new first line\n" + original + original;
+            return;
+        case Change::append:
+            std::ofstream(path, std::ios::binary | std::ios::app) << original << original;
+            return;
+    }
+}
+
+struct ChangeCase {
+    Change change;
+    bool oneSided;
+    bool printed;
+};
+
+TEST(PrintJob, FileChangedBetweenThePassesIsNeverPrintedWrongly) {
+    const ChangeCase cases[] = {
+        {Change::none, true, true},
+        {Change::truncate, true, false},
+        {Change::shrinkToHalf, true, false},
+        {Change::shrinkToHalf, false, false},
+        {Change::rewriteSameLength, true, false},
+        {Change::rewriteSameLength, false, false},
+        {Change::rewriteLonger, true, false},
+        {Change::rewriteLonger, false, false},
+        {Change::append, true, true},
+        {Change::append, false, true},
+    };
+    const std::string original = numberedLines(kLinesPerColumn * 4 + 1);
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "change " << static_cast<int>(c.change) << ", oneSided " << c.oneSided);
+        TempFile file(original);
+        JobFixture f(file.path(), c.oneSided);
+        JobControl control;
+        control.afterCounting = [&](const std::string& path) {
+            applyChange(c.change, path, original);
+        };
+        const JobOutcome outcome = runPrintJob(f.job, f.device, f.clock, control);
+        const int counted = 5;  // 289 lines: 71 a page, or 72 a column
+        EXPECT_EQ(outcome.pageCount, counted);
+        if (!c.printed) {
+            EXPECT_FALSE(outcome.ok);
+            EXPECT_EQ(outcome.error, "\"" + file.path() +
+                                         "\" changed while it was being printed; nothing was "
+                                         "printed");
+            EXPECT_EQ(f.device.count("abortDocument"), 1u);
+            continue;
+        }
+        ASSERT_TRUE(outcome.ok) << outcome.error;
+        EXPECT_EQ(f.device.count("abortDocument"), 0u);
+        // Exactly the counted pages, every one labelled within the count.
+        const auto texts = drawnTexts(f.device);
+        for (int page = 1; page <= counted; ++page)
+            EXPECT_TRUE(contains(texts, "Page " + std::to_string(page) + "/5")) << page;
+        EXPECT_FALSE(contains(texts, "Page 6/5"));
+        if (c.change == Change::append) {
+            EXPECT_EQ(outcome.notice, "\"" + file.path() +
+                                          "\" grew while printing; its first 5 pages were printed");
+        } else {
+            EXPECT_EQ(outcome.notice, "");
+        }
+    }
+}
+
+TEST(PrintJob, GrownNoticeSaysPageForOnePage) {
+    const std::string original = "one short line\n";
+    TempFile file(original);
+    JobFixture f(file.path());
+    JobControl control;
+    control.afterCounting = [&](const std::string& path) {
+        applyChange(Change::append, path, original);
+    };
+    const JobOutcome outcome = runPrintJob(f.job, f.device, f.clock, control);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_EQ(outcome.notice,
+              "\"" + file.path() + "\" grew while printing; its first page was printed");
 }
 
 }  // namespace
