@@ -1,5 +1,6 @@
 #include "profile/ini_profile_store.h"
 
+#include "profile/profile_damage.h"
 #include "profile/profile_file_io.h"
 #include "profile/profile_text_format.h"
 
@@ -19,15 +20,14 @@ StoreStatus IniProfileStore::open(const std::string& path) {
         case ReadOutcome::absent:
             break;
         case ReadOutcome::tooLarge:
-            problems_.push_back(file.error + "; its content is ignored");
+            problems_.push_back("larger than " + std::to_string(kMaxProfileFileBytes) +
+                                " bytes; nothing in it was read");
             damaged_ = true;
             break;
         case ReadOutcome::read: {
             ParsedProfile parsed = parseProfileText(file.bytes);
             contents_ = std::move(parsed.contents);
-            for (const std::string& problem : parsed.problems) {
-                problems_.push_back(path + ": " + problem);
-            }
+            problems_ = std::move(parsed.problems);
             damaged_ = !problems_.empty();
             break;
         }
@@ -37,8 +37,8 @@ StoreStatus IniProfileStore::open(const std::string& path) {
 }
 
 StoreStatus IniProfileStore::keepDamagedFile() const {
-    const std::string backup = path_ + ".bad";
-    StoreStatus status = copyFile(path_, backup);
+    const std::string backup = damagedCopyPathFor(path_);
+    StoreStatus status = keepDamagedProfile(path_);
     if (!status.ok) {
         status.error = "not saved, because the unreadable " + path_ + " could not be kept as " +
                        backup + ": " + status.error;

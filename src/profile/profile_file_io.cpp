@@ -54,7 +54,8 @@ void syncDirectoryOf(const std::string& path) {
 }
 
 FileDescriptor createExclusive(const std::string& path) {
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    // O_EXCL with O_NOFOLLOW: a link planted under the temporary name is never written through.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     FileDescriptor fd(::open(path.c_str(), flags, 0666));
     if (!fd.valid() && errno == EEXIST && ::unlink(path.c_str()) == 0) {
         // A leftover of an earlier save that died before its rename.
@@ -166,21 +167,35 @@ StoreStatus copyFile(const std::string& from, const std::string& to) {
     FileDescriptor source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!source.valid())
         return {false, failure("cannot open", from, errno)};
-    FileDescriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    // A new file that then takes the name: whatever held the name before, a link to a file
+    // elsewhere included, is replaced and never written through.
+    const std::string temporary = temporaryPathFor(to);
+    FileDescriptor target = createExclusive(temporary);
     if (!target.valid())
-        return {false, failure("cannot create", to, errno)};
+        return {false, failure("cannot create", temporary, errno)};
+    keepModeOf(from, target);
+    StoreStatus status;
     char buffer[kChunk];
     for (;;) {
         const ssize_t got = readSome(source.get(), buffer, sizeof buffer);
-        if (got < 0)
-            return {false, failure("cannot read", from, errno)};
-        if (got == 0)
+        if (got < 0) {
+            status = {false, failure("cannot read", from, errno)};
             break;
+        }
+        if (got == 0) {
+            status = writeDurably(target, {}, temporary);
+            break;
+        }
         if (!writeAll(target.get(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
-            return {false, failure("cannot write", to, errno)};
+            status = {false, failure("cannot write", temporary, errno)};
+            break;
         }
     }
-    return writeDurably(target, {}, to);
+    if (status.ok && ::rename(temporary.c_str(), to.c_str()) != 0)
+        status = {false, failure("cannot create", to, errno)};
+    if (!status.ok)
+        ::unlink(temporary.c_str());
+    return status;
 }
 
 }  // namespace quillet

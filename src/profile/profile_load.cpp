@@ -23,8 +23,8 @@ public:
         if (!stored)
             return std::nullopt;
         if (*stored != size) {
-            return unusable(key, "holds " + std::to_string(*stored) + " bytes instead of " +
-                                     std::to_string(size));
+            return unusable(key, "wrong size (" + std::to_string(*stored) + " bytes, not " +
+                                     std::to_string(size) + ")");
         }
         return dataOf(key, size);
     }
@@ -35,13 +35,13 @@ public:
         if (!stored)
             return std::nullopt;
         if (*stored > kMaxDriverDataBytes)
-            return unusable(key, "is too large");
+            return unusable(key, "too large");
         const auto bytes = dataOf(key, *stored);
         if (!bytes)
             return std::nullopt;
         auto data = decodeDrivData(*bytes);
         if (!data)
-            return unusable(key, "has a length field that does not fit its bytes");
+            return unusable(key, "truncated");
         return data;
     }
 
@@ -52,14 +52,14 @@ public:
             return {};
         if (bufferSize == 0) {
             if (*stored > kMaxProfileTextBytes) {
-                unusable(key, "is too large");
+                unusable(key, "too large");
                 return {};
             }
             bufferSize = *stored;
         }
         auto text = store_.readText(kProfileApp, key, bufferSize);
         if (!text) {
-            unusable(key, "is not a text");
+            unusable(key, "not text");
             return {};
         }
         // A zero inside ends the text, as it would for any reader of the buffer.
@@ -70,14 +70,13 @@ public:
     }
 
     int32_t unusableNumber(std::string_view key) {
-        unusable(key, "is not a number of sheets from 0 to 1000000");
+        unusable(key, "not a number of sheets from 0 to 1000000");
         return kDefaultBigJobSheets;
     }
 
     std::nullopt_t unusable(std::string_view key, const std::string& why) {
-        if (notes_ != nullptr) {
-            notes_->push_back("\"" + std::string(key) + "\" " + why + "; treated as missing");
-        }
+        if (notes_ != nullptr)
+            notes_->push_back(std::string(key) + ": " + why);
         return std::nullopt;
     }
 
@@ -85,7 +84,7 @@ private:
     std::optional<StoredBytes> dataOf(std::string_view key, std::size_t size) {
         auto bytes = store_.readData(kProfileApp, key, size);
         if (!bytes)
-            return unusable(key, "is not data");
+            return unusable(key, "not data");
         return bytes;
     }
 
@@ -99,7 +98,7 @@ std::optional<PRQINFO3> readQueue(ProfileReader& reader) {
         return std::nullopt;
     auto queue = decodePrqInfo3(*bytes);
     if (!queue)
-        return std::nullopt;
+        return reader.unusable(profile_key::currentQueue, "unreadable record");
     for (const QueueTextKey& text : kQueueTextKeys)
         (*queue).*text.field = reader.text(text.key);
     queue->pDriverData = reader.driverData();
@@ -117,8 +116,12 @@ MarginTexts readMargins(ProfileReader& reader) {
 FONTDLG readFont(ProfileReader& reader, const FONTDLG& previous) {
     const auto bytes = reader.exactData(profile_key::fontinfo, kFontDlgSize);
     FONTDLG font = previous;
-    if (bytes)
-        font = decodeFontDlg(*bytes).value_or(previous);
+    if (bytes) {
+        if (auto decoded = decodeFontDlg(*bytes))
+            font = *decoded;
+        else
+            reader.unusable(profile_key::fontinfo, "unreadable record");
+    }
     // The texts replace the slots of the stored record, present or not.
     for (const FontTextKey& text : kFontTextKeys)
         font.*text.field = reader.text(text.key);
@@ -143,7 +146,10 @@ OptionsRecord readOptions(ProfileReader& reader, const OptionsRecord& previous) 
     const auto bytes = reader.exactData(profile_key::options, kOptionsRecordSize);
     if (!bytes)
         return previous;
-    return decodeOptions(*bytes).value_or(previous);
+    if (auto decoded = decodeOptions(*bytes))
+        return *decoded;
+    reader.unusable(profile_key::options, "unreadable record");
+    return previous;
 }
 
 // Absent keys keep the defaults: tabs and form feeds as symbols, the per-line rule.

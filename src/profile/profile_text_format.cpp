@@ -148,13 +148,17 @@ public:
     ParsedProfile run(std::string_view text) {
         // Editors on some systems put a byte-order mark in front.
         std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        // Lines end in LF, CR LF or a lone CR (as old editors on some systems write them).
         while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
+            std::size_t end = text.find_first_of("\r\n", start);
             if (end == std::string_view::npos)
                 end = text.size();
             ++lineNumber_;
             parseLine(trimmed(text.substr(start, end - start)));
             start = end + 1;
+            if (end < text.size() && text[end] == '\r' && start < text.size() &&
+                text[start] == '\n')
+                ++start;
         }
         return std::move(result_);
     }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "profile/profile_file_io.h"
 #include "support/temp_folder.h"
@@ -268,6 +269,71 @@ TEST_F(IniProfileStoreTest, ASaveIntoAMissingFolderIsReported) {
     ASSERT_TRUE(store.open(folder.file("no such folder/QUILLET.INI")).ok);
     store.writeText(kApp, "key", "value");
     EXPECT_FALSE(store.close().ok);
+}
+
+TEST_F(IniProfileStoreTest, LineEndsMayBeLfCrLfOrALoneCr) {
+    for (const std::string& end : {"\n"s, "\r\n"s, "\r"s}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        writeWholeFile(
+            path, "[Quillet/2]" + end + "one = text \"1\"" + end + end + "two = text \"2\"" + end);
+        IniProfileStore store;
+        ASSERT_TRUE(store.open(path).ok);
+        EXPECT_TRUE(store.problems().empty()) << ::testing::PrintToString(store.problems());
+        EXPECT_EQ(store.readText(kApp, "one", 10), "1");
+        EXPECT_EQ(store.readText(kApp, "two", 10), "2");
+    }
+}
+
+TEST_F(IniProfileStoreTest, ProblemsDoNotRepeatThePath) {
+    writeWholeFile(path, "[Quillet/2]\nnonsense\n");
+    IniProfileStore store;
+    ASSERT_TRUE(store.open(path).ok);
+    ASSERT_EQ(store.problems().size(), 1u);
+    EXPECT_EQ(store.problems().front().rfind("line 2: ", 0), 0u) << store.problems().front();
+}
+
+// Whatever stands under the copy's name, the copy takes the name and nothing it pointed to
+// is written.
+TEST_F(IniProfileStoreTest, DamagedCopyNeverFollowsALinkUnderItsName) {
+    const std::string damaged = "[Quillet/2]\nnonsense\n";
+    const std::string elsewhere = folder.file("elsewhere");
+    const std::string danglingTarget = folder.file("never-created");
+    using Plant = std::function<void(const std::string& badPath)>;
+    const std::pair<const char*, Plant> plants[] = {
+        {"nothing", [](const std::string&) {}},
+        {"an older copy", [](const std::string& bad) { writeWholeFile(bad, "older"); }},
+        {"a link to another file",
+         [&](const std::string& bad) {
+             writeWholeFile(elsewhere, "someone else's");
+             std::filesystem::create_symlink(elsewhere, bad);
+         }},
+        {"a dangling link",
+         [&](const std::string& bad) { std::filesystem::create_symlink(danglingTarget, bad); }},
+    };
+    for (const auto& [what, plant] : plants) {
+        SCOPED_TRACE(what);
+        const std::string bad = path + ".bad";
+        std::filesystem::remove(bad);
+        writeWholeFile(path, damaged);
+        plant(bad);
+        saveText("new", "value");
+        EXPECT_FALSE(std::filesystem::is_symlink(bad));
+        EXPECT_EQ(readWholeFile(bad), damaged);
+        EXPECT_FALSE(std::filesystem::exists(danglingTarget));
+        if (std::filesystem::exists(elsewhere)) {
+            EXPECT_EQ(readWholeFile(elsewhere), "someone else's");
+        }
+    }
+    EXPECT_EQ(folder.entryCount(), 3u) << "profile, copy and the other file; no temporary";
+}
+
+TEST_F(IniProfileStoreTest, PrivateProfileKeepsAPrivateCopy) {
+    writeWholeFile(path, "[Quillet/2]\nnonsense\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    saveText("new", "value");
+    struct stat info {};
+    ASSERT_EQ(::stat((path + ".bad").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "profile/ini_profile_store.h"
+#include "profile/profile_damage.h"
 #include "records/record_codec.h"
 #include "support/memory_profile_store.h"
 #include "support/temp_folder.h"
@@ -358,6 +359,49 @@ TEST_F(ProfileTest, BigJobThresholdIsOurOwnKeyAfterTheNineteen) {
     ASSERT_NE(options + 1, keys.end());
     EXPECT_EQ(*(options + 1), "bigJobSheets");  // right after the nineteen
     EXPECT_EQ(store.readText(kApp, "bigJobSheets", 100), "40");
+}
+
+TEST_F(ProfileTest, DamageIsSummedUpInOneLineNamingEachValue) {
+    using Mutation = std::function<void(ProfileStore&)>;
+    struct Case {
+        Mutation mutate;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {[](ProfileStore& s) { s.writeData(kApp, "options", std::vector<uint8_t>(1123, 1)); },
+         "QUILLET.INI was damaged (options: wrong size (1123 bytes, not 1124))"},
+        {[](ProfileStore& s) { s.writeData(kApp, "currentQueue", std::vector<uint8_t>(43)); },
+         "QUILLET.INI was damaged (currentQueue: wrong size (43 bytes, not 44))"},
+        {[](ProfileStore& s) {
+             s.writeData(kApp, "pDriverData", std::vector<uint8_t>{200, 0, 0, 0, 1, 0, 0, 0});
+         },
+         "QUILLET.INI was damaged (pDriverData: truncated)"},
+        {[](ProfileStore& s) {
+             s.writeText(kApp, "pszComment", std::string(3 * 1024 * 1024, 'c'));
+         },
+         "QUILLET.INI was damaged (pszComment: too large)"},
+        {[](ProfileStore& s) {
+             s.writeData(kApp, "options", std::vector<uint8_t>(1, 1));
+             s.writeData(kApp, "fontinfo", std::vector<uint8_t>(2, 1));
+             s.writeText(kApp, "pszComment", std::string(3 * 1024 * 1024, 'c'));
+             s.writeData(kApp, "topMargin", std::vector<uint8_t>{'1'});
+             s.writeData(kApp, "leftMargin", std::vector<uint8_t>{'1'});
+         },
+         "QUILLET.INI was damaged (pszComment: too large; topMargin: not text; leftMargin: not "
+         "text; and 2 more)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summary);
+        MemoryProfileStore store;
+        ASSERT_TRUE(saveProfile(savedState(), store).ok);
+        store.open("QUILLET.INI");
+        c.mutate(store);
+        store.close();
+        AppState state = previousState();
+        ProfileNotes notes;
+        loadProfile(state, store, "QUILLET.INI", &notes);
+        EXPECT_EQ(profileDamageSummary("QUILLET.INI", notes), c.summary);
+    }
 }
 
 TEST_F(ProfileTest, AGarbledFileIsReportedAndLoadsAsFarAsItCan) {
