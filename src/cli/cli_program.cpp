@@ -43,9 +43,14 @@ int dispatch(const std::vector<std::string>& args) {
             return kExitOk;
         case CliAction::listFonts:
             return listFonts();
-        case CliAction::listPrinters:
-            std::fputs(formatQueueListing(listQueues()).c_str(), stdout);
-            return kExitOk;
+        case CliAction::listPrinters: {
+            std::string serverProblem;
+            std::fputs(formatQueueListing(listQueues(serverProblem)).c_str(), stdout);
+            if (serverProblem.empty())
+                return kExitOk;
+            std::fprintf(stderr, "%s: %s\n", kProgramName, serverProblem.c_str());
+            return kExitJobFailed;
+        }
         case CliAction::print:
             break;
     }

@@ -11,6 +11,8 @@ namespace {
 std::string statusOf(const PRQINFO3& queue, const PrinterDevice& device) {
     if (std::string reason = device.unavailableReason(); !reason.empty())
         return reason;
+    if (std::string state = device.stateText(); !state.empty())
+        return state;
     return (queue.fsStatus & PRQ3_PAUSED) ? "paused" : "ready";
 }
 
@@ -28,8 +30,8 @@ std::string describeForm(const HCINFO& form) {
     return name.empty() ? size : name + " " + size;
 }
 
-std::vector<QueueListing> listQueues() {
-    std::vector<PRQINFO3> queues = enumerateQueues();
+std::vector<QueueListing> listQueues(std::string& serverProblem) {
+    std::vector<PRQINFO3> queues = enumerateQueues(&serverProblem);
     sortQueues(queues);
     std::vector<QueueListing> listing;
     for (const PRQINFO3& queue : queues) {

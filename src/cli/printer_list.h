@@ -15,8 +15,9 @@ struct QueueListing {
     std::string form;    // "A4 210 x 297 mm", or "-" when the queue reports none
 };
 
-// Opens each queue's device to find its current form.
-std::vector<QueueListing> listQueues();
+// Opens each queue's device to find its current form. serverProblem is set when the print
+// server cannot be reached or stops answering (the PDF destination is listed all the same).
+std::vector<QueueListing> listQueues(std::string& serverProblem);
 
 // One line per queue in aligned columns, under a heading.
 std::string formatQueueListing(const std::vector<QueueListing>& queues);

@@ -1,5 +1,9 @@
 #include "cups/cups_handles.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 namespace quillet {
 
 DestList& DestList::operator=(DestList&& other) noexcept {
@@ -18,18 +22,35 @@ int giveUpOnTimeout(http_t*, void*) {
     return 0;
 }
 
+std::string timeoutMessage() {
+    return std::string("the print server at ") + cupsServer() + " did not answer within " +
+           std::to_string(serverTimeoutSeconds()) + " s";
+}
+
 }  // namespace
+
+int serverTimeoutSeconds() {
+    const char* setting = std::getenv("QUILLET_SERVER_TIMEOUT");
+    if (setting == nullptr || *setting == '\0')
+        return kDefaultServerTimeoutSeconds;
+    char* end = nullptr;
+    const long seconds = std::strtol(setting, &end, 10);
+    if (*end != '\0' || seconds < 1 || seconds > 3600)
+        return kDefaultServerTimeoutSeconds;
+    return static_cast<int>(seconds);
+}
 
 HttpConnection connectToServer(std::string& error) {
     int cancel = 0;
+    const int seconds = serverTimeoutSeconds();
     HttpConnection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                     1, kConnectTimeoutMsec, &cancel));
+                                     1, seconds * 1000, &cancel));
     if (!http) {
-        error =
-            std::string("cannot reach the print server ") + cupsServer() + ": " + lastCupsError();
+        error = std::string("the print server ") + cupsServer() +
+                " cannot be reached: " + connectionError(nullptr);
         return nullptr;
     }
-    httpSetTimeout(http.get(), kExchangeTimeoutSeconds, giveUpOnTimeout, nullptr);
+    httpSetTimeout(http.get(), seconds, giveUpOnTimeout, nullptr);
     return http;
 }
 
@@ -47,8 +68,25 @@ SingleDest findDestination(http_t* http, std::string_view queueName) {
 }
 
 std::string lastCupsError() {
+    // A broken connection leaves the last request's status in place, often "successful-ok",
+    // which must never be shown as the reason for a failure.
+    if (cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE)
+        return "the server stopped answering";
     const char* text = cupsLastErrorString();
     return text && *text ? std::string(text) : std::string("unknown error");
+}
+
+bool connectionFailed(http_t* http) {
+    return http != nullptr && httpError(http) != 0;
+}
+
+std::string connectionError(http_t* http) {
+    const int error = http ? httpError(http) : 0;
+    if (error == 0)
+        return lastCupsError();
+    if (error == ETIMEDOUT)
+        return timeoutMessage();
+    return std::strerror(error);
 }
 
 }  // namespace quillet

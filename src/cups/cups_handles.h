@@ -67,9 +67,11 @@ private:
     cups_option_t* options_ = nullptr;
 };
 
-// Bounds on every exchange with the server, so that nothing waits forever.
-inline constexpr int kConnectTimeoutMsec = 10000;
-inline constexpr double kExchangeTimeoutSeconds = 30.0;
+// Bound on connecting and on every exchange with the server, so that nothing waits forever.
+// QUILLET_SERVER_TIMEOUT (whole seconds, 1 to 3600) sets another bound, for slow links and
+// for tests that freeze a server.
+inline constexpr int kDefaultServerTimeoutSeconds = 30;
+int serverTimeoutSeconds();
 
 // A connection to the configured server (CUPS_SERVER, client.conf or the local default),
 // with bounded connect and exchange times. Null, with the reason in error, when it fails.
@@ -78,7 +80,13 @@ HttpConnection connectToServer(std::string& error);
 // The named destination ("name" or "name/instance") of the configured server.
 SingleDest findDestination(http_t* http, std::string_view queueName);
 
-// The server's reason for the last failed request on this thread.
+// Why an exchange on http failed: the connection's own error when it has one (refused,
+// reset, "the print server at ... did not answer within 30 s"), else the server's last
+// status.
+std::string connectionError(http_t* http);
+// True when the connection itself broke or timed out (not a refusal by the server).
+bool connectionFailed(http_t* http);
+// The server's reason for the last failed request on this thread; never a success status.
 std::string lastCupsError();
 
 }  // namespace quillet

@@ -65,7 +65,8 @@ bool CupsJobSink::write(const unsigned char* data, std::size_t size) {
     }
     if (size > 0 && cupsWriteRequestData(http_.get(), reinterpret_cast<const char*>(data), size) !=
                         HTTP_STATUS_CONTINUE) {
-        fail(withReason("the connection to the print server was lost", lastCupsError()));
+        fail(withReason("the connection to the print server was lost",
+                        connectionError(http_.get())));
         return false;
     }
     return true;
@@ -79,7 +80,8 @@ SpoolResult CupsJobSink::finish() {
     if (state_ == State::Sending) {
         const ipp_status_t status = cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
         if (status > IPP_STATUS_OK_CONFLICTING) {
-            fail(withReason("the print server did not accept the job", lastCupsError()));
+            fail(withReason("the print server did not accept the job",
+                            connectionError(http_.get())));
         } else {
             state_ = State::Finished;
         }
@@ -114,8 +116,10 @@ bool CupsJobSink::open() {
     }
     dest_ = findDestination(http_.get(), request_.queueName);
     if (!dest_) {
-        fail(withReason("the queue " + request_.queueName + " is not on the print server",
-                        lastCupsError()));
+        fail(connectionFailed(http_.get())
+                 ? connectionError(http_.get())
+                 : withReason("the queue " + request_.queueName + " is not on the print server",
+                              connectionError(http_.get())));
         return false;
     }
     return checkQueueAcceptsJobs() && createJob();
@@ -125,8 +129,8 @@ bool CupsJobSink::open() {
 bool CupsJobSink::checkQueueAcceptsJobs() {
     QueueState queue;
     if (!queryQueueState(http_.get(), *dest_, queue)) {
-        fail(
-            withReason("cannot ask the print server about " + request_.queueName, lastCupsError()));
+        fail(withReason("cannot ask the print server about " + request_.queueName,
+                        connectionError(http_.get())));
         return false;
     }
     if (queue.state == IPP_PSTATE_STOPPED) {
@@ -144,7 +148,8 @@ bool CupsJobSink::checkQueueAcceptsJobs() {
 bool CupsJobSink::createJob() {
     info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
     if (!info_) {
-        fail(withReason("cannot read the capabilities of " + request_.queueName, lastCupsError()));
+        fail(withReason("cannot read the capabilities of " + request_.queueName,
+                        connectionError(http_.get())));
         return false;
     }
     CupsOptions options;
@@ -155,12 +160,12 @@ bool CupsJobSink::createJob() {
                           options.count(), options.data());
     if (status > IPP_STATUS_OK_CONFLICTING || jobId_ <= 0) {
         jobId_ = 0;
-        fail(withReason("the print server refused the job", lastCupsError()));
+        fail(withReason("the print server refused the job", connectionError(http_.get())));
         return false;
     }
     if (cupsStartDestDocument(http_.get(), dest_.get(), info_.get(), jobId_, request_.title.c_str(),
                               CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
-        fail(withReason("the print server refused the document", lastCupsError()));
+        fail(withReason("the print server refused the document", connectionError(http_.get())));
         return false;
     }
     state_ = State::Sending;

@@ -1,5 +1,6 @@
 #include "printer/cups_printer_device.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "cups/cups_job_sink.h"
@@ -8,6 +9,21 @@
 #include "printer/orientation.h"
 
 namespace quillet {
+namespace {
+
+// What the destination's state says about printing now: empty when it is ready.
+std::string stateOf(const cups_dest_t& dest) {
+    const char* accepting =
+        cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
+    const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
+    if (accepting && std::strcmp(accepting, "false") == 0)
+        return "rejecting jobs";
+    if (state && std::atoi(state) == IPP_PSTATE_STOPPED)
+        return "paused";
+    return {};
+}
+
+}  // namespace
 
 CupsPrinterDevice::CupsPrinterDevice(const PRQINFO3& queue, std::shared_ptr<PasswordPrompt> prompt)
     : queueName_(queue.pszName), prompt_(std::move(prompt)), options_(jobOptionsOf(queue)) {
@@ -28,13 +44,17 @@ void CupsPrinterDevice::readCapabilities() {
     }
     SingleDest dest = findDestination(http.get(), queueName_);
     if (!dest) {
-        unavailable_ = "the queue " + queueName_ + " is not on the print server";
+        unavailable_ = connectionFailed(http.get())
+                           ? connectionError(http.get())
+                           : "the queue " + queueName_ + " is not on the print server";
         options_.clear();
         return;
     }
+    state_ = stateOf(*dest.get());
     DestInfo info(cupsCopyDestInfo(http.get(), dest.get()));
     if (!info) {
-        unavailable_ = "cannot read the capabilities of " + queueName_ + ": " + lastCupsError();
+        unavailable_ =
+            "cannot read the capabilities of " + queueName_ + ": " + connectionError(http.get());
         options_.clear();
         return;
     }

@@ -18,6 +18,7 @@ public:
                                                const std::string& sourcePath,
                                                std::string& error) override;
     std::string unavailableReason() const override { return unavailable_; }
+    std::string stateText() const override { return state_; }
 
     // The options a job on this queue carries: the stored ones the queue supports.
     const JobOptions& jobOptions() const { return options_; }
@@ -32,6 +33,7 @@ private:
     std::vector<MediaSize> media_;
     std::vector<HCINFO> forms_;
     std::string unavailable_;
+    std::string state_;
 };
 
 }  // namespace quillet

@@ -81,12 +81,15 @@ bool cupsModel(const PRQINFO3& queue, JobOptionModel& model, std::string& error)
     }
     SingleDest dest = findDestination(http.get(), queue.pszName);
     if (!dest) {
-        error = "the queue " + queue.pszName + " is not on the print server";
+        error = connectionFailed(http.get())
+                    ? connectionError(http.get())
+                    : "the queue " + queue.pszName + " is not on the print server";
         return false;
     }
     DestInfo info(cupsCopyDestInfo(http.get(), dest.get()));
     if (!info) {
-        error = "cannot read the capabilities of " + queue.pszName + ": " + lastCupsError();
+        error =
+            "cannot read the capabilities of " + queue.pszName + ": " + connectionError(http.get());
         return false;
     }
     const DestinationInfo d{http.get(), dest.get(), info.get()};

@@ -37,6 +37,9 @@ public:
 
     // Why this device cannot print; empty when it can.
     virtual std::string unavailableReason() const = 0;
+    // "paused" or "rejecting jobs" when the queue is there but will not print now; empty
+    // when it is ready or the device cannot tell.
+    virtual std::string stateText() const { return {}; }
 };
 
 // Fills currentForm with the last form flagged current; unchanged when none is.

@@ -98,20 +98,24 @@ PRQINFO3 queueFromDestination(const cups_dest_t& dest, const PrinterFacts* facts
 
 }  // namespace
 
-std::vector<PRQINFO3> enumerateQueues() {
+std::vector<PRQINFO3> enumerateQueues(std::string* serverProblem) {
     std::vector<PRQINFO3> queues;
-    std::string ignored;
-    if (HttpConnection http = connectToServer(ignored)) {
+    std::string problem;
+    if (HttpConnection http = connectToServer(problem)) {
         cups_dest_t* dests = nullptr;
         const int count = cupsGetDests2(http.get(), &dests);
         DestList list(dests, count);
         const std::map<std::string, PrinterFacts> facts = queryPrinterFacts(http.get());
+        if (connectionFailed(http.get()))
+            problem = connectionError(http.get());
         for (int i = 0; i < list.size(); ++i) {
             const auto found = facts.find(list[i].name);
             queues.push_back(
                 queueFromDestination(list[i], found == facts.end() ? nullptr : &found->second));
         }
     }
+    if (serverProblem != nullptr)
+        *serverProblem = problem;
     queues.push_back(makePdfQueue());
     return queues;
 }

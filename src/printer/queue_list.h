@@ -18,7 +18,8 @@ inline constexpr const char* kCupsDriverToken = "CUPS";
 
 // Every CUPS destination of the configured server (none when it cannot be reached), then
 // the "PDF" destination; unsorted.
-std::vector<PRQINFO3> enumerateQueues();
+// serverProblem, when given, is set to why the print server cannot be reached (else empty).
+std::vector<PRQINFO3> enumerateQueues(std::string* serverProblem = nullptr);
 
 // The built-in destination, with the system's default paper and no folder chosen.
 PRQINFO3 makePdfQueue();

@@ -21,9 +21,13 @@ protected:
 };
 
 TEST_F(UnreachableServer, OnlyThePdfDestinationIsListed) {
-    const std::vector<PRQINFO3> queues = enumerateQueues();
+    std::string problem;
+    const std::vector<PRQINFO3> queues = enumerateQueues(&problem);
     ASSERT_EQ(queues.size(), 1u);
     EXPECT_TRUE(isPdfQueue(queues[0]));
+    EXPECT_NE(problem.find("the print server "), std::string::npos) << problem;
+    EXPECT_NE(problem.find(" cannot be reached"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find("successful"), std::string::npos) << problem;
 }
 
 TEST_F(UnreachableServer, DeviceHasNoFormsAndItsJobsFailWithTheReason) {
@@ -33,7 +37,7 @@ TEST_F(UnreachableServer, DeviceHasNoFormsAndItsJobsFailWithTheReason) {
     auto device = PrinterDevice::openPrinterDevice(queue);
     ASSERT_TRUE(device);
     EXPECT_TRUE(device->hardcopyCaps().empty());
-    EXPECT_NE(device->unavailableReason().find("cannot reach"), std::string::npos)
+    EXPECT_NE(device->unavailableReason().find("cannot be reached"), std::string::npos)
         << device->unavailableReason();
     std::string error;
     EXPECT_FALSE(device->openJobDevice(HCINFO{}, nullptr, "Quillet/2", "", error));
@@ -47,7 +51,7 @@ TEST_F(UnreachableServer, SinkFailsInsteadOfReportingSuccess) {
     CupsJobSink sink({"Office", "Quillet/2", {}}, nullptr);
     const unsigned char bytes[] = "%PDF-1.5\n";
     EXPECT_FALSE(sink.write(bytes, sizeof bytes - 1));
-    EXPECT_NE(sink.error().find("cannot reach"), std::string::npos) << sink.error();
+    EXPECT_NE(sink.error().find("cannot be reached"), std::string::npos) << sink.error();
     const SpoolResult result = sink.finish();
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.jobId, 0);
