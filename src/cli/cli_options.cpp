@@ -94,8 +94,9 @@ std::string setAllMargins(CliOptions& o, const std::string& v) {
 std::string setFieldSpec(std::optional<std::string>& spec, const char* option,
                          const std::string& v) {
     if (v.size() > kMaxFieldSpec) {
+        // The record holds bytes: a character outside ASCII takes two to four of them.
         return std::string(option) + ": a field holds at most " + std::to_string(kMaxFieldSpec) +
-               " characters";
+               " bytes (" + std::to_string(v.size()) + " given)";
     }
     spec = v;
     return {};

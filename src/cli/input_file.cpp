@@ -79,6 +79,9 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 std::string fileTypeProblem(const struct stat& info) {
     if (S_ISDIR(info.st_mode))
         return "is a directory, not a file";
+    if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISSOCK(info.st_mode))
+        return "is a pipe or device, which cannot be read twice; give it as \"-\" (standard "
+               "input) instead";
     if (!S_ISREG(info.st_mode))
         return "is not a regular file";
     return {};

@@ -21,6 +21,15 @@ void clearWorkingValues(OptionsRecord& options) {
     options.printButton = options.autoSizeButton = options.mainDialog = 0;
 }
 
+// Only the low 16 bits of a stored button state count, as in the dialog.
+bool layoutTicked(int32_t value) {
+    return (value & 0xFFFF) != 0;
+}
+
+bool blank(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
 PrintSettings firstStartSettings() {
     PrintSettings settings;
     settings.options.oneSided = 1;
@@ -48,6 +57,12 @@ PrintSettings settingsFrom(const AppState* profile) {
         }
         if (fixedText(settings.fontinfo.fAttrs.szFacename).empty()) {
             settings.fontinfo.fAttrs = makeOutlineFattrs(kDefaultFace);
+        }
+        // A profile saved before any Print! holds neither layout; the dialog then shows one
+        // page per sheet, and so does the command line.
+        if (!layoutTicked(settings.options.oneSided) && !layoutTicked(settings.options.twoSided)) {
+            settings.options.oneSided = 1;
+            settings.options.twoSided = 0;
         }
     }
     clearWorkingValues(settings.options);
@@ -101,12 +116,16 @@ std::string marginText(double centimetres) {
 
 MarginTexts marginsFor(const PrintSettings& settings, const MarginOverrides& overrides,
                        const HCINFO& form) {
-    MarginTexts margins;
+    const MarginFieldTexts minimum = showPrinterMargins(form);
+    MarginTexts margins{minimum.top, minimum.left, minimum.right, minimum.bottom};
+    // A margin the profile leaves empty or lacks is the printer's minimum, as at first start.
     if (settings.margins) {
-        margins = *settings.margins;
-    } else {
-        const MarginFieldTexts minimum = showPrinterMargins(form);
-        margins = MarginTexts{minimum.top, minimum.left, minimum.right, minimum.bottom};
+        const MarginTexts& stored = *settings.margins;
+        for (auto side :
+             {&MarginTexts::top, &MarginTexts::left, &MarginTexts::right, &MarginTexts::bottom}) {
+            if (!blank(stored.*side))
+                margins.*side = stored.*side;
+        }
     }
     if (overrides.top)
         margins.top = marginText(*overrides.top);
@@ -117,6 +136,33 @@ MarginTexts marginsFor(const PrintSettings& settings, const MarginOverrides& ove
     if (overrides.bottom)
         margins.bottom = marginText(*overrides.bottom);
     return margins;
+}
+
+std::string storedMarginProblem(const MarginTexts& margins, const MarginOverrides& overrides,
+                                const HCINFO& form) {
+    struct Side {
+        std::string MarginTexts::*text;
+        const std::optional<double> MarginOverrides::*override;
+        const char* option;
+    };
+    static const Side sides[] = {
+        {&MarginTexts::top, &MarginOverrides::top, "--top"},
+        {&MarginTexts::left, &MarginOverrides::left, "--left"},
+        {&MarginTexts::right, &MarginOverrides::right, "--right"},
+        {&MarginTexts::bottom, &MarginOverrides::bottom, "--bottom-margin"},
+    };
+    for (const Side& side : sides) {
+        if (overrides.*side.override)
+            continue;
+        // This side alone, the others zero: the geometry's own reading names it.
+        MarginTexts alone{"0", "0", "0", "0"};
+        alone.*side.text = margins.*side.text;
+        PageGeometry ignored;
+        const GeometryResult result = computePageGeometry(alone, form, ignored);
+        if (!result.ok)
+            return result.error + " " + side.option + " CM (or --margins) overrides it.";
+    }
+    return {};
 }
 
 GeometryResult makeSnapshot(const PrintSettings& settings, const MarginTexts& margins,

@@ -38,10 +38,15 @@ PrintSettings settingsFrom(const AppState* profile);
 // than a FATTRS holds is refused with a reason.
 std::string applyCommandLine(const CliOptions& cli, PrintSettings& settings);
 
-// Margin texts for the form: each one given on the command line, else the profile's, else
-// the printer's minimum margin.
+// Margin texts for the form: each one given on the command line, else the profile's (when
+// it holds one that is not empty), else the printer's minimum margin.
 MarginTexts marginsFor(const PrintSettings& settings, const MarginOverrides& overrides,
                        const HCINFO& form);
+
+// Why a margin text taken from the profile (not overridden) cannot be read, naming the
+// option that overrides it; empty when all can.
+std::string storedMarginProblem(const MarginTexts& margins, const MarginOverrides& overrides,
+                                const HCINFO& form);
 
 // "%.2f cm", as the dialog writes margins.
 std::string marginText(double centimetres);

@@ -14,6 +14,7 @@
 #include "cli/job_settings.h"
 #include "cli/printer_list.h"
 #include "cli/progress_line.h"
+#include "cli/terminal_text.h"
 #include "cli/usage_text.h"
 #include "fonts/font_library.h"
 #include "print/autosize.h"
@@ -23,6 +24,7 @@
 #include "printer/printer_device.h"
 #include "printer/queue_list.h"
 #include "profile/profile.h"
+#include "profile/profile_damage.h"
 
 namespace quillet {
 namespace {
@@ -57,8 +59,12 @@ LoadedProfile loadProfileFor(const CliOptions& cli, std::FILE* err) {
     AppState state;
     ProfileNotes notes;
     const int loaded = loadProfile(state, path, &notes);
-    for (const std::string& note : notes) {
-        std::fprintf(err, "%s: %s: %s\n", kProgramName, path.c_str(), note.c_str());
+    if (!notes.empty()) {
+        // One line however much is wrong: the dialog keeps the copy and can show it all.
+        std::fprintf(err, "%s: %s; %s\n", kProgramName,
+                     escapedForTerminal(profileDamageSummary(path, notes)).c_str(),
+                     loaded ? "the rest of it is used" : "its settings are not used");
+        return loaded ? LoadedProfile{std::move(state), {}} : LoadedProfile{};
     }
     if (!loaded) {
         std::fprintf(err, "%s: %s holds no printer, so its settings are not used\n", kProgramName,
@@ -99,6 +105,8 @@ private:
                                          std::shared_ptr<FontLibrary> fonts, std::string& error);
     bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job);
     void reportPrinted(const std::string& shownName, const JobOutcome& outcome);
+    std::string profilePath() const { return cli_.profilePath.value_or(kDefaultProfile); }
+    bool writesToStandardOutput() const { return pdf_ && cli_.outputPath == "-"; }
 
     const CliOptions& cli_;
     const RunStreams& io_;
@@ -113,7 +121,7 @@ private:
 };
 
 std::optional<int> PrintRun::setUpFailure(const std::string& message, int status) {
-    std::fprintf(io_.err, "%s: %s\n", kProgramName, message.c_str());
+    std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(message).c_str());
     if (status == kExitUsage)
         std::fprintf(io_.err, "%s\n", usageLine().c_str());
     return status;
@@ -132,11 +140,13 @@ std::optional<int> PrintRun::setUp() {
 
     const std::optional<PRQINFO3> stored = profile_ ? profile_->currentQueue : std::nullopt;
     pdf_ = wantsPdfDestination(cli_, stored);
-    const std::vector<PRQINFO3> known = pdf_ ? std::vector<PRQINFO3>{} : enumerateQueues();
+    std::string serverProblem;
+    const std::vector<PRQINFO3> known =
+        pdf_ ? std::vector<PRQINFO3>{} : enumerateQueues(&serverProblem);
     std::string error;
     const std::optional<PRQINFO3> queue = chooseQueue(cli_, stored, known, error);
     if (!queue)
-        return setUpFailure(error, kExitJobFailed);
+        return setUpFailure(serverProblem.empty() ? error : serverProblem, kExitJobFailed);
     queue_ = *queue;
     std::vector<JobOption> jobOptions = cli_.jobOptions;
     if (cli_.landscape)
@@ -166,11 +176,16 @@ std::optional<int> PrintRun::setUp() {
                      shownQueue.c_str(), describeForm(form_).c_str());
     }
     margins_ = marginsFor(settings_, cli_.margins, form_);
+    if (std::string problem = storedMarginProblem(margins_, cli_.margins, form_);
+        !problem.empty()) {
+        return setUpFailure(profilePath() + ": " + problem, kExitJobFailed);
+    }
     return std::nullopt;
 }
 
 bool PrintRun::fail(const std::string& shownName, const std::string& reason) {
-    std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(), reason.c_str());
+    std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, escapedForTerminal(shownName).c_str(),
+                 escapedForTerminal(reason).c_str());
     return false;
 }
 
@@ -180,8 +195,13 @@ std::unique_ptr<PrintDevice> PrintRun::openJob(const std::string& argument, cons
     if (!pdf_)
         return printer_->openJobDevice(form_, std::move(fonts), kDocumentName, path, error);
     if (cli_.outputPath) {
-        // Asked for by name: it replaces what is there.
-        return openPdfFileDevice(form_, std::move(fonts), *cli_.outputPath, true, error);
+        // Asked for by name: it replaces what is there. "-" is standard output.
+        if (writesToStandardOutput() && ::isatty(STDOUT_FILENO)) {
+            error = "-o - would write the PDF onto the terminal; redirect standard output";
+            return nullptr;
+        }
+        const std::string target = writesToStandardOutput() ? "/dev/stdout" : *cli_.outputPath;
+        return openPdfFileDevice(form_, std::move(fonts), target, true, error);
     }
     // The automatic name never replaces a file. It goes into the current folder (or the
     // folder the profile's PDF destination names), where a terminal user looks for it.
@@ -210,19 +230,24 @@ bool PrintRun::autoSize(const std::string& argument, const std::string& path, Jo
         return fail(shownName, "AutoSize found no size that fits: " + outcome.error);
     if (!cli_.quiet) {
         std::fprintf(io_.err, "%s: AutoSize chose %d points for %s\n", kProgramName, outcome.points,
-                     shownName.c_str());
+                     escapedForTerminal(shownName).c_str());
     }
     return true;
 }
 
-void PrintRun::reportPrinted(const std::string& shownName, const JobOutcome& outcome) {
+void PrintRun::reportPrinted(const std::string& name, const JobOutcome& outcome) {
     if (cli_.quiet)
         return;
+    const std::string shownName = escapedForTerminal(name);
     const std::string pages =
         std::to_string(outcome.pageCount) + (outcome.pageCount == 1 ? " page" : " pages");
-    if (!outcome.spool.outputPath.empty()) {
+    if (writesToStandardOutput()) {
+        // Standard output carries the PDF itself.
+        std::fprintf(io_.err, "%s: %s written to standard output\n", shownName.c_str(),
+                     pages.c_str());
+    } else if (!outcome.spool.outputPath.empty()) {
         std::fprintf(io_.out, "%s: %s written to %s\n", shownName.c_str(), pages.c_str(),
-                     outcome.spool.outputPath.c_str());
+                     escapedForTerminal(outcome.spool.outputPath).c_str());
     } else {
         std::string where = "sent to " + queue_.pszName;
         if (outcome.spool.jobId > 0)
@@ -269,6 +294,8 @@ bool PrintRun::printOne(const std::string& argument) {
         return fail(shownName, "stopped; nothing was printed");
     if (!outcome.ok)
         return fail(shownName, outcome.error);
+    if (!outcome.notice.empty())
+        std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
     reportPrinted(shownName, outcome);
     return true;
 }

@@ -19,7 +19,9 @@ pages and the encoding is detected (auto); with one, the profile's settings appl
 
 Destination:
   -d, --printer QUEUE      print on a CUPS queue, or "PDF" for the built-in PDF destination
-  -o, --output PATH        write the PDF to PATH, replacing a file already there
+  -o, --output PATH        write the PDF to PATH, replacing a file already there (through
+                           a symbolic link; a pipe or device is written to); "-" is
+                           standard output
                            (without -o the PDF destination writes NAME.pdf in the current
                            directory and never replaces a file: NAME-1.pdf, NAME-2.pdf, ...)
       --option NAME=VALUE  job option, as with lp -o (media=A4, sides=two-sided-long-edge,

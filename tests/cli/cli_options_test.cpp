@@ -132,7 +132,7 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--margins", "1,2,x,4", "f"}, "--margins \"x\": not a margin"},
         {{"--option", "media", "f"}, "NAME=VALUE"},
         {{"--option", "=A4", "f"}, "NAME=VALUE"},
-        {{"--title", longTitle, "f"}, "at most 255 characters"},
+        {{"--title", longTitle, "f"}, "at most 255 bytes (256 given)"},
         {{"-d", "", "f"}, "--printer needs a value"},
         {{"-o", "x.pdf", "a", "b"}, "takes one file"},
         {{"-o", "x.pdf", "-d", "Memo", "a"}, "cannot go with the queue \"Memo\""},

@@ -1,9 +1,14 @@
 // quillet-print with what surrounds it: a profile, a terminal, a print server.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -59,6 +64,144 @@ TEST(QuilletPrintProfile, ProfileOptionNamesAnotherFile) {
         {"--profile", elsewhere / "mine.ini", "-o", "a.pdf", "a.txt"}, folder.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(pdfText(folder / "a.pdf"), "NAMED PROFILE"));
+}
+
+// Margins the profile does not hold in a usable form.
+struct StoredMarginCase {
+    MarginTexts margins;
+    bool prints;
+    const char* said;  // in standard error when it does not print
+};
+
+TEST(QuilletPrintProfile, EmptyOrMissingMarginsAreThePrinterMinimum) {
+    const StoredMarginCase cases[] = {
+        {MarginTexts{"", "", "", ""}, true, ""},
+        {MarginTexts{"  ", "2.00 cm", "", "2.00 cm"}, true, ""},
+        {MarginTexts{"abc", "2.00 cm", "2.00 cm", "2.00 cm"}, false,
+         "QUILLET.INI: The Top margin \"abc\" is not a number of centimetres. --top CM (or "
+         "--margins) overrides it."},
+        {MarginTexts{"2.00 cm", "2.00 cm", "2.00 cm", "x1"}, false,
+         "The Bottom margin \"x1\" is not a number of centimetres. --bottom-margin CM"},
+    };
+    for (const StoredMarginCase& c : cases) {
+        SCOPED_TRACE(c.margins.top + "|" + c.margins.bottom);
+        TempFolder folder;
+        AppState state = profileState("l{MARGINS}");
+        state.margins = c.margins;
+        ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok);
+        folder.write("a.txt", "text\n");
+        const RunResult r = runQuilletPrint({"-o", "a.pdf", "a.txt"}, folder.path());
+        if (c.prints) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(contains(pdfText(folder / "a.pdf"), "MARGINS"));
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(contains(r.err, c.said)) << r.err;
+        EXPECT_FALSE(folder.has("a.pdf"));
+        // The option it names does override it.
+        const RunResult overridden =
+            runQuilletPrint({"-o", "a.pdf", "--margins", "1,1,1,1", "a.txt"}, folder.path());
+        EXPECT_EQ(overridden.status, 0) << overridden.err;
+    }
+}
+
+TEST(QuilletPrintProfile, ProfileWithoutLayoutFlagsPrintsOnePagePerSheet) {
+    TempFolder folder;
+    AppState state = profileState("r{%p/%P}");
+    state.options.oneSided = 0;
+    state.options.twoSided = 0;
+    ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok);
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    folder.write("a.txt", text);
+    const RunResult r = runQuilletPrint({"-o", "a.pdf", "-q", "a.txt"}, folder.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    // One page per sheet: as many sheets as pages, the last one labelled "N/N". Two pages
+    // a sheet would make about half as many sheets as pages.
+    const std::string sheets = pdfInfo(folder / "a.pdf", "Pages");
+    ASSERT_NE(sheets, "1");
+    EXPECT_TRUE(contains(pdfText(folder / "a.pdf"), sheets + "/" + sheets)) << sheets;
+}
+
+TEST(QuilletPrintProfile, DamagedProfileIsOneLineAndNeverCopiedOrWritten) {
+    TempFolder folder;
+    std::string garbage = "[Quillet/2]\n";
+    for (int i = 0; i < 300; ++i)
+        garbage += "garbage line " + std::to_string(i) + "\n";
+    folder.write("QUILLET.INI", garbage);
+    folder.write("a.txt", "text\n");
+    const RunResult r = runQuilletPrint({"-o", "a.pdf", "a.txt"}, folder.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(contains(r.err, "quillet-print: QUILLET.INI was damaged (line 2: ")) << r.err;
+    EXPECT_TRUE(contains(r.err, "; and 297 more); its settings are not used")) << r.err;
+    EXPECT_FALSE(contains(r.err, "QUILLET.INI: QUILLET.INI")) << r.err;
+    EXPECT_FALSE(folder.has("QUILLET.INI.bad")) << "the command line only reads the profile";
+    EXPECT_EQ(folder.read("QUILLET.INI"), garbage);
+}
+
+TEST(QuilletPrintNoServer, UnreachableServerIsNamedNotTheQueue) {
+    TempFolder folder;
+    folder.write("a.txt", "x\n");
+    const std::string address = folder / "no-server.sock";
+    const RunResult r = runProgram({kQuilletPrint, "-d", "QuilletMemo", "a.txt"},
+                                   RunSettings{folder.path(), {}, {"CUPS_SERVER=" + address}, {}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "the print server " + address + " cannot be reached")) << r.err;
+    EXPECT_FALSE(contains(r.err, "no printer queue")) << r.err;
+    EXPECT_FALSE(contains(r.err, "successful")) << r.err;
+}
+
+// A server that takes connections and never answers, as a frozen (SIGSTOPped) cupsd does:
+// the kernel accepts into the backlog, nothing ever reads or replies.
+class SilentServer {
+public:
+    explicit SilentServer(const std::string& path) : path_(path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+              ::listen(fd_, 16) == 0;
+    }
+    ~SilentServer() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+TEST(QuilletPrintNoServer, FrozenServerIsGivenUpOnWithTheTimeoutNamed) {
+    TempFolder folder;
+    folder.write("a.txt", "x\n");
+    const std::string address = folder / "frozen.sock";
+    SilentServer server(address);
+    ASSERT_TRUE(server.ok());
+    const std::vector<std::vector<std::string>> commands = {
+        {"--list-printers"},
+        {"-d", "QuilletMemo", "a.txt"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        SCOPED_TRACE(args.front());
+        // timeout(1) ends a hang as exit status 124 instead of stalling the suite.
+        std::vector<std::string> argv{"/usr/bin/timeout", "120", kQuilletPrint};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const RunResult r = runProgram(
+            argv,
+            RunSettings{
+                folder.path(), {}, {"CUPS_SERVER=" + address, "QUILLET_SERVER_TIMEOUT=1"}, {}});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(
+            contains(r.err, "the print server at " + address + " did not answer within 1 s"))
+            << r.err;
+    }
 }
 
 TEST(QuilletPrintTerminal, ProgressOnlyOnATerminalAndNotWhenQuiet) {
@@ -169,9 +312,20 @@ TEST_F(QuilletPrintCups, ListPrintersShowsNameStatusAndForm) {
     for (const char* expected : {"QuilletMemo", "Memo printer", "Save as PDF", "A4 210 x 297 mm"}) {
         EXPECT_TRUE(contains(r.out, expected)) << expected << "\n" << r.out;
     }
-    const std::size_t stopped = r.out.find("QuilletStopped");
-    ASSERT_NE(stopped, std::string::npos);
-    EXPECT_TRUE(contains(r.out.substr(stopped, r.out.find('\n', stopped) - stopped), "paused"));
+    const std::pair<const char*, const char*> states[] = {
+        {"QuilletMemo ", "ready"},
+        {"QuilletStopped ", "paused"},
+        {"QuilletRejecting ", "rejecting jobs"},
+    };
+    for (const auto& [queue, state] : states) {
+        const std::size_t at = r.out.find(queue);
+        ASSERT_NE(at, std::string::npos) << queue;
+        const std::string row = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_TRUE(contains(row, state)) << row;
+        if (std::string(state) != "ready") {
+            EXPECT_FALSE(contains(row, "ready")) << row;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // quillet-print run as a program: what reaches the PDF, where it goes, and what bad input
 // gets back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -232,6 +233,54 @@ TEST_F(QuilletPrint, ExplicitOutputReplacesTheFileItNames) {
     const RunResult r = run({"-o", "out.pdf", "a.txt"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(text("out.pdf"), "fresh text"));
+}
+
+TEST_F(QuilletPrint, OutputDashWritesThePdfToStandardOutput) {
+    folder.write("a.txt", "to the pipe\n");
+    const RunResult r = run({"-o", "-", "a.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.rfind("%PDF-", 0), 0u) << "standard output holds only the PDF";
+    EXPECT_TRUE(contains(r.err, "a.txt: 1 page written to standard output")) << r.err;
+    folder.write("copy.pdf", r.out);
+    EXPECT_TRUE(contains(text("copy.pdf"), "to the pipe"));
+    EXPECT_EQ(folder.names().size(), 2u) << "nothing but the input and the copy";
+}
+
+TEST_F(QuilletPrint, OutputThroughALinkReplacesTheFileNotTheLink) {
+    folder.write("a.txt", "linked\n");
+    folder.write("real.pdf", "old");
+    std::filesystem::create_symlink("real.pdf", folder / "link.pdf");
+    const RunResult r = run({"-o", "link.pdf", "a.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.pdf"));
+    EXPECT_TRUE(contains(text("real.pdf"), "linked"));
+}
+
+TEST_F(QuilletPrint, ControlCharactersInNamesReachTheTerminalEscaped) {
+    const std::string name =
+        "evil\x1b]0;owned\x07\xc2\x9b"
+        "2J.txt";
+    folder.write(name, std::string("bin\0ary", 7));
+    const RunResult r = run({"-o", "out.pdf", name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "evil\\x1b]0;owned\\x07\\u009b2J.txt: is a binary file")) << r.err;
+    EXPECT_FALSE(contains(r.err, "\x1b")) << "a raw escape reached the terminal";
+    EXPECT_FALSE(contains(r.err, "\x07"));
+    folder.write("ok\ttab.txt", "fine\n");
+    const RunResult printed = run({"ok\ttab.txt"});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_TRUE(contains(printed.out, "ok\\ttab.txt: 1 page written to ")) << printed.out;
+}
+
+TEST_F(QuilletPrint, PipesAndDevicesAsFilesPointToDash) {
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    for (const std::string& device : {folder / "pipe", std::string("/dev/null")}) {
+        const RunResult r = run({"-o", "out.pdf", device}, "piped text\n");
+        EXPECT_EQ(r.status, 1) << device;
+        EXPECT_TRUE(contains(r.err, "give it as \"-\" (standard input) instead")) << r.err;
+    }
+    const RunResult dash = run({"-o", "out.pdf", "-"}, "piped text\n");
+    EXPECT_EQ(dash.status, 0) << dash.err;
 }
 
 TEST_F(QuilletPrint, FailedJobLeavesAnExplicitOutputAlone) {
