@@ -125,6 +125,7 @@ bool MainDialog::confirmBinaryFile(const QString& errorTitle) {
 }
 
 void MainDialog::print() {
+    waitForPrinter();
     if (!checkChoices() || !captureOptions())
         return;
     const std::optional<int32_t> points =
@@ -173,7 +174,7 @@ void MainDialog::print() {
                 },
                 Qt::QueuedConnection);
         };
-        JobControl control{progress, token.get(), {}};
+        JobControl control{progress, token.get(), {}, {}};
         control.checkSheets = [this, threshold, &token](int32_t sheets) {
             return confirmSheetsFromJob(sheets, threshold, *token);
         };
@@ -215,6 +216,9 @@ void MainDialog::printFinished(const JobOutcome& outcome, const std::string& que
     printToken_.reset();
     const bool failed = !outcome.ok && !outcome.cancelled;
     printStatus_ = failed ? QString() : QString::fromStdString(jobDoneText(outcome, queueName));
+    // A file that grew while it printed: its counted part was printed, and the user is told.
+    if (!failed && !outcome.notice.empty())
+        printStatus_ = QString::fromStdString(outcome.notice) + QStringLiteral("; ") + printStatus_;
     updateStatus();
     if (failed) {
         const std::string& error = outcome.error.empty() ? outcome.spool.error : outcome.error;
@@ -224,6 +228,7 @@ void MainDialog::printFinished(const JobOutcome& outcome, const std::string& que
 }
 
 void MainDialog::autoSize() {
+    waitForPrinter();
     if (!checkChoices() || !captureOptions())
         return;
     JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing};

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include <unistd.h>
+
 #include "app/command_rules.h"
 #include "app/control_table.h"
 #include "app/field_text.h"
@@ -17,6 +19,7 @@
 #include "app/qt_password_prompt.h"
 #include "printer/printer_device.h"
 #include "profile/profile.h"
+#include "profile/profile_damage.h"
 
 namespace quillet {
 
@@ -82,7 +85,11 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     connect(button(id::kEnableBottom), &QAbstractButton::clicked, this,
             &MainDialog::bottomFieldToggled);
 
-    if (loadProfile(state_, profilePath_) == 1 && state_.currentQueue) {
+    ProfileNotes notes;
+    const int loaded = loadProfile(state_, profilePath_, &notes);
+    if (!notes.empty())
+        keepDamagedProfile(notes);
+    if (loaded == 1 && state_.currentQueue) {
         restoreFromProfile();
     } else {
         applyFirstStartDefaults();
@@ -97,6 +104,7 @@ MainDialog::~MainDialog() {
     cancelJobs();
     passwordPrompt_->cancelPending();
     jobs_.waitAll();
+    setUps_.waitAll();
 }
 
 QWidget* MainDialog::control(int controlId) const {
@@ -122,7 +130,7 @@ void MainDialog::editListingOptions() {
 }
 
 void MainDialog::restoreFromProfile() {
-    setUpPrinter(false);
+    setUpPrinterInBackground();
     field(id::kLeftMargin)->setText(QString::fromUtf8(state_.margins.left));
     field(id::kRightMargin)->setText(QString::fromUtf8(state_.margins.right));
     field(id::kTopMargin)->setText(QString::fromUtf8(state_.margins.top));
@@ -135,7 +143,10 @@ void MainDialog::restoreFromProfile() {
     const OptionsRecord& options = state_.options;
     // Only the low 16 bits of each stored state count.
     auto ticked = [](int32_t value) { return (value & 0xFFFF) != 0; };
-    button(id::kOneSided)->setChecked(ticked(options.oneSided));
+    // A profile saved before any Print! holds neither layout: one page per sheet, as the
+    // command line prints it.
+    const bool neither = !ticked(options.oneSided) && !ticked(options.twoSided);
+    button(id::kOneSided)->setChecked(neither || ticked(options.oneSided));
     button(id::kTwoSided)->setChecked(ticked(options.twoSided));
     button(id::kEnableBottom)->setChecked(ticked(options.bottomEnabled));
     button(id::kAlternateMargins)->setChecked(ticked(options.alternateMargins));
@@ -244,7 +255,31 @@ void MainDialog::shutDown() {
     done(QDialog::Accepted);
 }
 
+// Whatever load found wrong is kept as it was before the first save replaces the file.
+void MainDialog::keepDamagedProfile(const std::vector<std::string>& notes) {
+    const std::string copy = damagedCopyPathFor(profilePath_);
+    std::string said = profileDamageSummary(profilePath_, notes);
+    if (::access(profilePath_.c_str(), R_OK) != 0) {
+        said += "; it cannot be read, so nothing is kept";
+    } else if (const StoreStatus kept = quillet::keepDamagedProfile(profilePath_); kept.ok) {
+        said += "; a copy was kept as " + copy;
+    } else {
+        profileKeepError_ = kept.error;
+        said += "; no copy could be kept, so it will not be saved over";
+    }
+    profileStatus_ = QString::fromStdString(said);
+    updateStatus();
+}
+
 void MainDialog::saveSettings() {
+    if (!profileKeepError_.empty()) {
+        showError(QStringLiteral("Error - Settings not saved"),
+                  QStringLiteral("%1 was damaged and could not be kept, so it was not saved "
+                                 "over: %2")
+                      .arg(QString::fromStdString(profilePath_),
+                           QString::fromStdString(profileKeepError_)));
+        return;
+    }
     const SaveResult saved = saveProfile(state_, profilePath_);
     if (saved.ok)
         return;
@@ -273,7 +308,11 @@ void MainDialog::waitForJobs() {
 }
 
 void MainDialog::updateStatus() {
+    if (!printStatus_.isEmpty() || !autoSizeStatus_.isEmpty())
+        profileStatus_.clear();
     QStringList parts;
+    if (!profileStatus_.isEmpty())
+        parts << profileStatus_;
     if (!printStatus_.isEmpty())
         parts << printStatus_;
     if (!autoSizeStatus_.isEmpty())

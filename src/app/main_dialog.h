@@ -50,6 +50,8 @@ public:
     void cancelJobs();
     // Puts path in the File field as if it had been chosen with the File button.
     void openFile(const QString& path);
+    // True while the printer named by the profile is still being asked for its forms.
+    bool printerPending() const { return printerPending_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +81,9 @@ private:
     bool checkFileReadable();
     bool confirmBinaryFile(const QString& errorTitle);
     void setUpPrinter(bool showMargins);
+    void setUpPrinterInBackground();
+    void printerSetUp(int generation, std::shared_ptr<PrinterDevice> device, const HCINFO& form);
+    void waitForPrinter();
     std::unique_ptr<PrintDevice> openJobDevice(const std::string& documentName, std::string& error);
     void showFontFields();
     void printFinished(const JobOutcome& outcome, const std::string& queueName);
@@ -88,6 +93,7 @@ private:
     bool confirmSheetsFromJob(int32_t sheets, int32_t threshold, const CancelToken& token);
     bool askBigJob(int32_t sheets);
     void updateStatus();
+    void keepDamagedProfile(const std::vector<std::string>& notes);
 
     QLineEdit* field(int controlId) const;
     QAbstractButton* button(int controlId) const;
@@ -104,11 +110,16 @@ private:
     QAbstractButton* moreOptions_ = nullptr;
     QString printStatus_;
     QString autoSizeStatus_;
-    std::unique_ptr<PrinterDevice> printer_;
+    QString profileStatus_;         // said once, until a job has something to say
+    std::string profileKeepError_;  // a damaged profile that could not be kept: no save
+    std::shared_ptr<PrinterDevice> printer_;
+    int printerGeneration_ = 0;  // which set-up printer_ and currentForm come from
+    bool printerPending_ = false;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
     bool closing_ = false;
     std::function<void()> jobGate_;
     int unreportedJobs_ = 0;  // started and not yet finished on this thread
+    JobRunner setUps_;        // the start-up query of the printer, off the dialog's thread
     JobRunner jobs_;          // last: its threads end before anything they report to goes
 };
 

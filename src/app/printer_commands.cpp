@@ -1,6 +1,9 @@
 // Select Printer and Job Properties: choosing the queue and editing its job options, then
 // setting up its device, its current form and the printer's minimum margins.
+#include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "app/command_rules.h"
 #include "app/control_table.h"
@@ -15,6 +18,8 @@
 namespace quillet {
 
 namespace {
+
+constexpr int kPrinterPollMilliseconds = 20;
 
 // Hands the option model to the dialog services and remembers whether it got that far, so
 // a queue that could not be read can be told apart from a cancelled dialog.
@@ -37,6 +42,9 @@ private:
 }  // namespace
 
 void MainDialog::setUpPrinter(bool showMargins) {
+    // A start-up query still running is for a queue no longer chosen.
+    ++printerGeneration_;
+    printerPending_ = false;
     printer_ = PrinterDevice::openPrinterDevice(*state_.currentQueue, passwordPrompt_);
     field(id::kPrinterField)
         ->setText(QString::fromStdString(queueDisplayName(*state_.currentQueue)));
@@ -49,6 +57,50 @@ void MainDialog::setUpPrinter(bool showMargins) {
         field(id::kBottomMargin)->setText(QString::fromStdString(margins.bottom));
     }
     state_.options.printerChosen = 1;
+}
+
+// At start the window shows at once; the print server is asked on a thread of its own, so a
+// slow or frozen server never keeps the dialog from the user.
+void MainDialog::setUpPrinterInBackground() {
+    field(id::kPrinterField)
+        ->setText(QString::fromStdString(queueDisplayName(*state_.currentQueue)));
+    state_.options.printerChosen = 1;
+    printerPending_ = true;
+    const int generation = ++printerGeneration_;
+    setUps_.start([this, generation, queue = *state_.currentQueue, form = state_.currentForm,
+                   prompt = passwordPrompt_]() mutable {
+        std::shared_ptr<PrinterDevice> device = PrinterDevice::openPrinterDevice(queue, prompt);
+        queryCurrentForm(*device, form);
+        QMetaObject::invokeMethod(
+            this, [this, generation, device, form] { printerSetUp(generation, device, form); },
+            Qt::QueuedConnection);
+    });
+}
+
+void MainDialog::printerSetUp(int generation, std::shared_ptr<PrinterDevice> device,
+                              const HCINFO& form) {
+    if (generation != printerGeneration_)
+        return;
+    printer_ = std::move(device);
+    state_.currentForm = form;
+    printerPending_ = false;
+}
+
+// The commands that need the printer's form wait for the start-up query, with the event
+// loop running so the window stays alive; the query itself is bounded by the server timeout.
+void MainDialog::waitForPrinter() {
+    if (!printerPending_)
+        return;
+    status_->setText(QStringLiteral("Waiting for the printer to answer..."));
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (!printerPending_)
+            loop.quit();
+    });
+    poll.start(kPrinterPollMilliseconds);
+    loop.exec();
+    updateStatus();
 }
 
 void MainDialog::selectPrinter() {
@@ -66,6 +118,7 @@ void MainDialog::selectPrinter() {
 }
 
 void MainDialog::editJobProperties() {
+    waitForPrinter();
     if (!state_.currentQueue) {
         services_.showMessage(this, MessageKind::warning, QString::fromUtf8(kMissingArgumentsTitle),
                               QString::fromUtf8(kChoosePrinterFirst));

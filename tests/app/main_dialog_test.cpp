@@ -1,7 +1,21 @@
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QLabel>
+#include <QTest>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "app/command_rules.h"
 #include "dialog_fixture.h"
+#include "printer/queue_list.h"
+#include "profile/ini_profile_store.h"
+#include "profile/profile.h"
 
 namespace quillet {
 namespace {
@@ -226,6 +240,138 @@ TEST_F(MainDialogTest, AProfileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(services_.messages.size(), 1u);
     EXPECT_EQ(services_.messages[0].kind, MessageKind::error);
     EXPECT_NE(services_.messages[0].text.indexOf("could not be saved"), -1);
+}
+
+std::string readAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+AppState pdfProfileState() {
+    AppState state;
+    state.currentQueue = makePdfQueue();
+    state.options.oneSided = 1;
+    state.margins = MarginTexts{"1.00 cm", "1.00 cm", "1.00 cm", "1.00 cm"};
+    return state;
+}
+
+TEST_F(MainDialogTest, DamagedProfileIsKeptBeforeAnySaveAndSaidOnceInTheStatusLine) {
+    closeDialog();
+    ASSERT_TRUE(saveProfile(pdfProfileState(), profilePath()).ok);
+    {
+        IniProfileStore store;
+        ASSERT_TRUE(store.open(profilePath()).ok);
+        store.writeData("Quillet/2", "options", std::vector<uint8_t>(1123, 1));
+        ASSERT_TRUE(store.close().ok);
+    }
+    const std::string damaged = readAll(profilePath());
+    // Someone's link under the copy's name: replaced, never written through.
+    const std::string elsewhere = writeFile("elsewhere.txt", "not yours");
+    std::filesystem::create_symlink(elsewhere, profilePath() + ".bad");
+
+    open();
+    EXPECT_EQ(dialog_->statusText().toStdString(),
+              profilePath() +
+                  " was damaged (options: wrong size (1123 bytes, not 1124)); a copy "
+                  "was kept as " +
+                  profilePath() + ".bad");
+    EXPECT_FALSE(std::filesystem::is_symlink(profilePath() + ".bad"));
+    EXPECT_EQ(readAll(profilePath() + ".bad"), damaged) << "kept before any save";
+    EXPECT_EQ(readAll(elsewhere), "not yours");
+    EXPECT_EQ(text(id::kPrinterField), "Save as PDF") << "the usable rest is loaded";
+
+    closeDialog();
+    EXPECT_NE(readAll(profilePath()), damaged) << "closing saves a sound profile";
+    EXPECT_EQ(readAll(profilePath() + ".bad"), damaged);
+    open();
+    EXPECT_EQ(dialog_->statusText(), QString()) << "a sound profile says nothing";
+}
+
+TEST_F(MainDialogTest, ProfileWithoutLayoutFlagsShowsOnePagePerSheet) {
+    closeDialog();
+    AppState state = pdfProfileState();
+    state.options.oneSided = 0;
+    state.options.twoSided = 0;
+    ASSERT_TRUE(saveProfile(state, profilePath()).ok);
+    open();
+    EXPECT_TRUE(button(id::kOneSided)->isChecked());
+    EXPECT_FALSE(button(id::kTwoSided)->isChecked());
+}
+
+// Takes connections and never answers, as a frozen (SIGSTOPped) print server does.
+class SilentServer {
+public:
+    explicit SilentServer(const std::string& path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+              ::listen(fd_, 16) == 0;
+    }
+    ~SilentServer() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(MainDialogTest, FrozenServerNeverHoldsUpTheWindowAndPrintSaysWhy) {
+    closeDialog();
+    const std::string address = path("frozen.sock");
+    SilentServer server(address);
+    ASSERT_TRUE(server.ok());
+    const ScopedEnv serverSetting("CUPS_SERVER", address);
+    const ScopedEnv timeoutSetting("QUILLET_SERVER_TIMEOUT", "2");
+    AppState state = pdfProfileState();
+    PRQINFO3 queue;
+    queue.pszName = "QuilletMemo";
+    queue.pszComment = "Memo printer";
+    queue.pszDriverName = "CUPS.Generic";
+    state.currentQueue = queue;
+    state.fontinfo.fAttrs = makeOutlineFattrs("Courier");
+    state.fontinfo.fxPointSize = 10 * 65536;
+    state.options.fontChosen = 1;
+    ASSERT_TRUE(saveProfile(state, profilePath()).ok);
+
+    open();
+    // The server never answers, so a dialog that had waited for it would be past waiting.
+    EXPECT_TRUE(dialog_->printerPending());
+    EXPECT_EQ(text(id::kPrinterField), "Memo printer");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog_->printerPending(), 60000);
+
+    services_.files.push_back(QString::fromStdString(writeFile("a.txt", "a\n")));
+    click(id::kFileChoose);
+    click(id::kPrint);
+    ASSERT_FALSE(services_.messages.empty());
+    EXPECT_NE(services_.messages.back().text.indexOf(QString::fromStdString(
+                  "the print server at " + address + " did not answer within 2 s")),
+              -1)
+        << services_.messages.back().text.toStdString();
 }
 
 TEST_F(MainDialogTest, InfoFieldSyntaxOpensTheSyntaxDialog) {
