@@ -17,14 +17,27 @@ DestList& DestList::operator=(DestList&& other) noexcept {
 
 namespace {
 
+// A server that let one exchange time out is not asked to wait the full time again: a run of
+// requests on a frozen server ends after one timeout, not one per request.
+constexpr double kAfterTimeoutSeconds = 0.05;
+
 // Ends a stalled read or write instead of waiting again.
-int giveUpOnTimeout(http_t*, void*) {
+int giveUpOnTimeout(http_t* http, void*) {
+    httpSetTimeout(http, kAfterTimeoutSeconds, giveUpOnTimeout, nullptr);
     return 0;
 }
 
 std::string timeoutMessage() {
     return std::string("the print server at ") + cupsServer() + " did not answer within " +
            std::to_string(serverTimeoutSeconds()) + " s";
+}
+
+// A frozen server still takes connections (into the listen backlog), and some library calls
+// open connections of their own with long built-in timeouts. One small request on our bounded
+// connection first finds a server that does not answer before any of them is made.
+bool serverAnswers(http_t* http) {
+    IppMessage response(cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    return httpError(http) != ETIMEDOUT;
 }
 
 }  // namespace
@@ -51,6 +64,10 @@ HttpConnection connectToServer(std::string& error) {
         return nullptr;
     }
     httpSetTimeout(http.get(), seconds, giveUpOnTimeout, nullptr);
+    if (!serverAnswers(http.get())) {
+        error = timeoutMessage();
+        return nullptr;
+    }
     return http;
 }
 

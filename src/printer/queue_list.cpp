@@ -105,8 +105,10 @@ std::vector<PRQINFO3> enumerateQueues(std::string* serverProblem) {
         cups_dest_t* dests = nullptr;
         const int count = cupsGetDests2(http.get(), &dests);
         DestList list(dests, count);
-        const std::map<std::string, PrinterFacts> facts = queryPrinterFacts(http.get());
-        if (connectionFailed(http.get()))
+        const bool answered = !connectionFailed(http.get());
+        const std::map<std::string, PrinterFacts> facts =
+            answered ? queryPrinterFacts(http.get()) : std::map<std::string, PrinterFacts>{};
+        if (!answered || connectionFailed(http.get()))
             problem = connectionError(http.get());
         for (int i = 0; i < list.size(); ++i) {
             const auto found = facts.find(list[i].name);
