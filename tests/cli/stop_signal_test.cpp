@@ -122,7 +122,7 @@ TEST(StopSignal, PdfJobLeavesNoFileBehind) {
         RunningPrint print({"-d", "PDF", "-o", "out.pdf", "big.txt"}, folder.path(), {});
         ASSERT_TRUE(print.started());
         // The hidden temporary PDF appears beside the target once pages are being written.
-        ASSERT_TRUE(print.waitUntil([&] { return anyNameStartsWith(folder, ".out.pdf."); }))
+        ASSERT_TRUE(print.waitUntil([&] { return anyNameStartsWith(folder, ".quillet-"); }))
             << "the job ended before it could be stopped";
         EXPECT_EQ(print.stopWith(c.signalNumber), c.exitStatus);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"big.txt"});
