@@ -251,6 +251,11 @@ const OptionSpec kOptions[] = {
      [](CliOptions& o, const std::string&) { return setOrientation(o, false); }},
     {0, "pages", true, setPages},
     {0, "encoding", true, setEncoding},
+    {0, "force", false,
+     [](CliOptions& o, const std::string&) {
+         o.force = true;
+         return std::string();
+     }},
     {'q', "quiet", false,
      [](CliOptions& o, const std::string&) {
          o.quiet = true;

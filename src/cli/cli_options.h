@@ -53,6 +53,7 @@ struct CliOptions {
     std::optional<std::string> encoding;  // --encoding NAME or "auto", checked while parsing
     std::optional<std::string> profilePath;
     bool quiet = false;
+    bool force = false;              // print even with margins outside the printable area
     std::vector<std::string> files;  // "-" is standard input
 };
 

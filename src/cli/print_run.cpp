@@ -18,6 +18,8 @@
 #include "cli/usage_text.h"
 #include "fonts/font_library.h"
 #include "print/autosize.h"
+#include "print/margin_check.h"
+#include "printer/job_device.h"
 #include "printer/job_options.h"
 #include "printer/orientation.h"
 #include "printer/pdf_printer_device.h"
@@ -180,6 +182,12 @@ std::optional<int> PrintRun::setUp() {
         !problem.empty()) {
         return setUpFailure(profilePath() + ": " + problem, kExitJobFailed);
     }
+    // The dialog asks about these margins; here nobody can be asked, so --force answers.
+    const std::vector<MarginOutside> outside = marginsOutsidePrintableArea(margins_, form_);
+    if (!outside.empty() && !cli_.force) {
+        return setUpFailure(marginsOutsideText(outside) + " Use --force to print anyway.",
+                            kExitJobFailed);
+    }
     return std::nullopt;
 }
 
@@ -192,8 +200,11 @@ bool PrintRun::fail(const std::string& shownName, const std::string& reason) {
 std::unique_ptr<PrintDevice> PrintRun::openJob(const std::string& argument, const std::string& path,
                                                std::shared_ptr<FontLibrary> fonts,
                                                std::string& error) {
-    if (!pdf_)
-        return printer_->openJobDevice(form_, std::move(fonts), kDocumentName, path, error);
+    if (!pdf_) {
+        const std::string source = argument == "-" ? "standard input" : path;
+        return printer_->openJobDevice(form_, std::move(fonts), kDocumentName, source, error);
+    }
+    const std::string title = argument == "-" ? "standard input" : documentTitleFor(argument);
     if (cli_.outputPath) {
         // Asked for by name: it replaces what is there. "-" is standard output.
         if (writesToStandardOutput() && ::isatty(STDOUT_FILENO)) {
@@ -201,7 +212,7 @@ std::unique_ptr<PrintDevice> PrintRun::openJob(const std::string& argument, cons
             return nullptr;
         }
         const std::string target = writesToStandardOutput() ? "/dev/stdout" : *cli_.outputPath;
-        return openPdfFileDevice(form_, std::move(fonts), target, true, error);
+        return openPdfFileDevice(form_, std::move(fonts), target, true, title, error);
     }
     // The automatic name never replaces a file. It goes into the current folder (or the
     // folder the profile's PDF destination names), where a terminal user looks for it.
@@ -212,7 +223,7 @@ std::unique_ptr<PrintDevice> PrintRun::openJob(const std::string& argument, cons
         argument == "-" ? "stdin" : argument, kDocumentName, error);
     if (target.empty())
         return nullptr;
-    return openPdfFileDevice(form_, std::move(fonts), target, false, error);
+    return openPdfFileDevice(form_, std::move(fonts), target, false, title, error);
 }
 
 bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job) {

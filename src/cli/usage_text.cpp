@@ -51,6 +51,8 @@ Layout:
       --margins T,L,R,B    margins in centimetres; or one at a time with
       --top CM, --left CM, --right CM, --bottom-margin CM
                            (without margins: the printer's minimum margins)
+      --force              print even when a margin is negative or below the printer's
+                           minimum (otherwise such a job is refused)
 Field syntax: blocks l{...}, c{...}, r{...} (left, centre, right; an uppercase letter
 prints the block bold), separated by commas; variables %f file name, %F path, %d date,
 %t time, %p page, %P page count.

@@ -2,6 +2,8 @@
 
 #include <cairo-pdf.h>
 
+#include <ctime>
+
 #include "device/text_codec.h"
 #include "device/text_decoration.h"
 
@@ -29,11 +31,27 @@ Rgb rgbForColour(int32_t colour) {
     }
 }
 
+// The date cairo writes as the creation date: ISO 8601 with the local offset from UTC.
+std::string pdfDateNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[40];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S%z", &local);
+    std::string text = stamp;
+    // strftime gives +hhmm; the PDF date wants +hh:mm.
+    if (text.size() >= 5)
+        text.insert(text.size() - 2, ":");
+    return text;
+}
+
 cairo_line_cap_t capForLineEnd(int32_t lineEnd) {
     return lineEnd == LINEEND_SQUARE ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT;
 }
 
 }  // namespace
+
+const char* const kPdfCreator = "Quillet/2 " QUILLET_VERSION;
 
 CairoDevice::CairoDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
                          std::function<std::unique_ptr<ByteSink>()> openSink)
@@ -294,7 +312,7 @@ bool CairoDevice::ensureOutput() {
     const double widthPt = form_.cx * kPointsPerMillimetre;
     const double heightPt = form_.cy * kPointsPerMillimetre;
     surface_.reset(cairo_pdf_surface_create_for_stream(&writeToSink, this, widthPt, heightPt));
-    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, documentName_.c_str());
+    setMetadata();
     cr_.reset(cairo_create(surface_.get()));
     cairo_t* cr = cr_.get();
     // Page units, y up, origin at the printable area's lower-left corner.
@@ -302,6 +320,14 @@ bool CairoDevice::ensureOutput() {
     cairo_scale(cr, kPointsPerPageUnit, -kPointsPerPageUnit);
     cairo_translate(cr, form_.xLeftClip * 100.0, form_.yBottomClip * 100.0);
     return failure().empty();
+}
+
+void CairoDevice::setMetadata() {
+    cairo_surface_t* surface = surface_.get();
+    const std::string& title = title_.empty() ? documentName_ : title_;
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, kPdfCreator);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, pdfDateNow().c_str());
 }
 
 void CairoDevice::newFrame() {

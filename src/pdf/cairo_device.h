@@ -23,12 +23,19 @@
 
 namespace quillet {
 
+// "Quillet/2" and the program's version: the Creator every PDF names.
+extern const char* const kPdfCreator;
+
 class CairoDevice : public PrintDevice {
 public:
     CairoDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
                 std::function<std::unique_ptr<ByteSink>()> openSink);
     ~CairoDevice() override;
     CairoDevice(const CairoDevice&) = delete;
+
+    // The title the PDF gives itself (a viewer's window, a document list): the printed
+    // file's name. Without one, the document name.
+    void setTitle(std::string title) { title_ = std::move(title); }
     CairoDevice& operator=(const CairoDevice&) = delete;
 
     // PresentationSpace
@@ -64,6 +71,7 @@ private:
     static cairo_status_t writeToSink(void* closure, const unsigned char* data,
                                       unsigned int length);
     bool ensureOutput();
+    void setMetadata();
     void closeOutput();
     void noteFailure(std::string reason);
     const FATTRS& currentAttrs() const;
@@ -82,6 +90,7 @@ private:
     bool documentOpen_ = false;
     bool discarding_ = false;  // an abort is tearing the surface down: drop its bytes
     std::string documentName_;
+    std::string title_;
     std::unique_ptr<ByteSink> sink_;
     CairoSurfacePtr surface_;
     CairoContextPtr cr_;

@@ -95,10 +95,8 @@ void clampArea(PageArea& area, SIZEL pageSize) {
 
 }  // namespace
 
-GeometryResult computePageGeometry(const MarginTexts& margins, const HCINFO& form,
-                                   PageGeometry& geometry) {
+GeometryResult readMarginCentimetres(const MarginTexts& margins, PageArea& cm) {
     GeometryResult result;
-    PageArea cm;
     const MarginField fields[] = {{"Top", &margins.top},
                                   {"Left", &margins.left},
                                   {"Right", &margins.right},
@@ -112,6 +110,15 @@ GeometryResult computePageGeometry(const MarginTexts& margins, const HCINFO& for
         }
         *targets[i] = *value;
     }
+    return result;
+}
+
+GeometryResult computePageGeometry(const MarginTexts& margins, const HCINFO& form,
+                                   PageGeometry& geometry) {
+    PageArea cm;
+    GeometryResult result = readMarginCentimetres(margins, cm);
+    if (!result.ok)
+        return result;
 
     PageGeometry next = geometry;
     next.current = {cm.yTop * 10.0f, cm.xLeft * 10.0f, cm.xRight * 10.0f, cm.yBottom * 10.0f};

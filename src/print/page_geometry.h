@@ -28,6 +28,10 @@ struct GeometryResult {
     std::string error;  // names the margin field whose text is not a number
 };
 
+// The four margins in centimetres, read as computePageGeometry reads them (yTop, xLeft,
+// xRight, yBottom of cm). Refuses a text that does not begin with a number, naming the field.
+GeometryResult readMarginCentimetres(const MarginTexts& margins, PageArea& cm);
+
 // Fills normal and alternate (left and right margins exchanged) from the margin texts
 // (centimetres) and the form (millimetres). Refuses, with a message naming the field, a
 // margin text that does not begin with a number; the geometry is then left unchanged.

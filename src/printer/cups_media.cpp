@@ -1,33 +1,69 @@
 #include "printer/cups_media.h"
 
-#include <cups/pwg.h>
+#include <algorithm>
+#include <cctype>
+
+#include "printer/option_labels.h"
 
 namespace quillet {
 
 namespace {
 
-constexpr std::string_view kBorderlessSuffix = "_borderless";
-
+// The server's name for the medium when it has a real one; libcups otherwise answers with
+// its dimensions ("69 x 95 mm"), and the name the PWG keyword carries reads better.
 std::string mediaLabel(const DestinationInfo& d, cups_size_t& size) {
-    std::string keyword = size.media;
-    const bool borderless =
-        keyword.size() > kBorderlessSuffix.size() && keyword.ends_with(kBorderlessSuffix);
-    if (borderless) {
-        keyword.resize(keyword.size() - kBorderlessSuffix.size());
-    }
-    std::string label;
-    if (pwg_media_t* pwg = pwgMediaForPWG(keyword.c_str()); pwg && pwg->ppd) {
-        label = pwg->ppd;
-    } else if (const char* localized =
-                   cupsLocalizeDestMedia(d.http, d.dest, d.info, CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
-        return localized;
-    } else {
-        label = keyword;
-    }
-    return borderless ? label + " (Borderless)" : label;
+    const char* localized =
+        cupsLocalizeDestMedia(d.http, d.dest, d.info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    const std::string named = mediaName(size.media);
+    if (localized == nullptr || *localized == '\0' ||
+        std::isdigit(static_cast<unsigned char>(*localized)))
+        return named;
+    return localized;
 }
 
 }  // namespace
+
+bool describeQueue(http_t* http, const std::string& queueName, const std::string& members,
+                   DescribedQueue& described, std::string& error) {
+    described.dest = findDestination(http, queueName);
+    if (!described.dest) {
+        error = connectionFailed(http) ? connectionError(http)
+                                       : "the queue " + queueName + " is not on the print server";
+        return false;
+    }
+    described.info.reset(cupsCopyDestInfo(http, described.dest.get()));
+    if (!described.info) {
+        error = "cannot read the capabilities of " + queueName + ": " + connectionError(http);
+        return false;
+    }
+    described.describedBy = queueName;
+    const auto hasMedia = [http](const DescribedQueue& q) {
+        return cupsGetDestMediaCount(http, q.dest.get(), q.info.get(), CUPS_MEDIA_FLAGS_DEFAULT) >
+               0;
+    };
+    if (hasMedia(described))
+        return true;
+    // A class answers without media: its members know what they print on.
+    std::size_t start = 0;
+    while (start <= members.size()) {
+        const std::size_t comma = std::min(members.find(',', start), members.size());
+        const std::string member = members.substr(start, comma - start);
+        start = comma + 1;
+        if (member.empty() || member == queueName)
+            continue;
+        DescribedQueue candidate;
+        candidate.dest = findDestination(http, member);
+        if (!candidate.dest)
+            continue;
+        candidate.info.reset(cupsCopyDestInfo(http, candidate.dest.get()));
+        if (!candidate.info || !hasMedia(candidate))
+            continue;
+        candidate.describedBy = member;
+        described = std::move(candidate);
+        return true;
+    }
+    return true;  // the queue itself, without media
+}
 
 std::vector<MediaSize> readMediaList(const DestinationInfo& d) {
     std::vector<MediaSize> media;

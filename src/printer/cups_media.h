@@ -16,6 +16,19 @@ struct DestinationInfo {
     cups_dinfo_t* info;
 };
 
+// The destination whose capabilities describe a queue: the queue itself, or, for a class
+// that reports no media of its own, the first of its members (members: names separated by
+// commas) that answers. Jobs still go to the queue itself.
+struct DescribedQueue {
+    SingleDest dest;
+    DestInfo info;
+    std::string describedBy;  // the queue's own name or the member's
+};
+
+// False, with the reason in error, when neither the queue nor a member answers.
+bool describeQueue(http_t* http, const std::string& queueName, const std::string& members,
+                   DescribedQueue& described, std::string& error);
+
 // Every medium of the destination, with a readable label ("A4", "A4 (Borderless)").
 std::vector<MediaSize> readMediaList(const DestinationInfo& d);
 

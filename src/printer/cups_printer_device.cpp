@@ -26,7 +26,10 @@ std::string stateOf(const cups_dest_t& dest) {
 }  // namespace
 
 CupsPrinterDevice::CupsPrinterDevice(const PRQINFO3& queue, std::shared_ptr<PasswordPrompt> prompt)
-    : queueName_(queue.pszName), prompt_(std::move(prompt)), options_(jobOptionsOf(queue)) {
+    : queueName_(queue.pszName),
+      members_(queue.pszPrinters),
+      prompt_(std::move(prompt)),
+      options_(jobOptionsOf(queue)) {
     readCapabilities();
 }
 
@@ -42,23 +45,13 @@ void CupsPrinterDevice::readCapabilities() {
         options_.clear();
         return;
     }
-    SingleDest dest = findDestination(http.get(), queueName_);
-    if (!dest) {
-        unavailable_ = connectionFailed(http.get())
-                           ? connectionError(http.get())
-                           : "the queue " + queueName_ + " is not on the print server";
+    DescribedQueue described;
+    if (!describeQueue(http.get(), queueName_, members_, described, unavailable_)) {
         options_.clear();
         return;
     }
-    state_ = stateOf(*dest.get());
-    DestInfo info(cupsCopyDestInfo(http.get(), dest.get()));
-    if (!info) {
-        unavailable_ =
-            "cannot read the capabilities of " + queueName_ + ": " + connectionError(http.get());
-        options_.clear();
-        return;
-    }
-    const DestinationInfo d{http.get(), dest.get(), info.get()};
+    state_ = stateOf(*described.dest.get());
+    const DestinationInfo d{http.get(), described.dest.get(), described.info.get()};
     // Orientation is ours: the job draws on the turned form and sends no option for it.
     const bool landscape = landscapeRequested(options_);
     options_.erase(kOrientationOption);
@@ -83,7 +76,7 @@ std::string CupsPrinterDevice::mediaKeywordOf(const HCINFO& form) const {
 std::unique_ptr<PrintDevice> CupsPrinterDevice::openJobDevice(const HCINFO& form,
                                                               std::shared_ptr<FontLibrary> fonts,
                                                               const std::string& documentName,
-                                                              const std::string&,
+                                                              const std::string& sourcePath,
                                                               std::string& error) {
     if (!unavailable_.empty()) {
         error = unavailable_;
@@ -97,9 +90,11 @@ std::unique_ptr<PrintDevice> CupsPrinterDevice::openJobDevice(const HCINFO& form
     }
     CupsJobRequest request{queueName_, documentName, {options.begin(), options.end()}};
     auto prompt = prompt_;
-    return makeJobDevice(form, std::move(fonts), [request = std::move(request), prompt] {
-        return std::make_unique<CupsJobSink>(request, prompt);
-    });
+    // The queue shows the document name; the PDF itself is titled after the file.
+    return makeJobDevice(form, std::move(fonts), documentTitleFor(sourcePath),
+                         [request = std::move(request), prompt] {
+                             return std::make_unique<CupsJobSink>(request, prompt);
+                         });
 }
 
 }  // namespace quillet

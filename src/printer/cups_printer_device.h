@@ -28,6 +28,7 @@ private:
     std::string mediaKeywordOf(const HCINFO& form) const;
 
     std::string queueName_;
+    std::string members_;  // of a class: the printers its capabilities may come from
     std::shared_ptr<PasswordPrompt> prompt_;
     JobOptions options_;
     std::vector<MediaSize> media_;

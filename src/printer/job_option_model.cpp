@@ -4,6 +4,7 @@
 #include "printer/cups_media.h"
 #include "printer/job_options.h"
 #include "printer/job_properties.h"
+#include "printer/option_labels.h"
 #include "printer/orientation.h"
 #include "printer/pdf_papers.h"
 #include "printer/pdf_printer_device.h"
@@ -25,11 +26,16 @@ std::string valueText(ipp_attribute_t* attribute, int index) {
     return text ? text : "";
 }
 
+// The server's own localization when it has one; it answers with the keyword itself when it
+// has none, and then our readable English name stands in.
 std::string label(const DestinationInfo& d, const char* option, const std::string& value) {
     const char* text = value.empty()
                            ? cupsLocalizeDestOption(d.http, d.dest, d.info, option)
                            : cupsLocalizeDestValue(d.http, d.dest, d.info, option, value.c_str());
-    return text && *text ? text : value.empty() ? option : value;
+    const std::string raw = value.empty() ? option : value;
+    if (text && *text && raw != text)
+        return text;
+    return value.empty() ? optionLabel(option) : choiceLabel(option, value);
 }
 
 std::string defaultOf(const DestinationInfo& d, const char* option) {
@@ -79,20 +85,10 @@ bool cupsModel(const PRQINFO3& queue, JobOptionModel& model, std::string& error)
     if (!http) {
         return false;
     }
-    SingleDest dest = findDestination(http.get(), queue.pszName);
-    if (!dest) {
-        error = connectionFailed(http.get())
-                    ? connectionError(http.get())
-                    : "the queue " + queue.pszName + " is not on the print server";
+    DescribedQueue described;
+    if (!describeQueue(http.get(), queue.pszName, queue.pszPrinters, described, error))
         return false;
-    }
-    DestInfo info(cupsCopyDestInfo(http.get(), dest.get()));
-    if (!info) {
-        error =
-            "cannot read the capabilities of " + queue.pszName + ": " + connectionError(http.get());
-        return false;
-    }
-    const DestinationInfo d{http.get(), dest.get(), info.get()};
+    const DestinationInfo d{http.get(), described.dest.get(), described.info.get()};
     model.options.push_back(mediaEntry(d));
     for (const char* option : kChoiceOptions) {
         if (auto entry = choiceEntry(d, option))

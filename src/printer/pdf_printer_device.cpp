@@ -20,10 +20,16 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxNumberedNames = 9999;
 
+// A strip of 5 mm on every side, as the paper the layout was drawn for has: with none, the
+// printer's minimum margins are 0 and text runs to the paper's edge.
+constexpr int kPdfUnprintableStrip = 500;  // hundredths of a millimetre
+
 std::vector<MediaSize> pdfMedia() {
     std::vector<MediaSize> media;
+    constexpr int strip = kPdfUnprintableStrip;
     for (const PdfPaper& paper : pdfPapers()) {
-        media.push_back({paper.keyword, paper.label, paper.width, paper.length, 0, 0, 0, 0});
+        media.push_back(
+            {paper.keyword, paper.label, paper.width, paper.length, strip, strip, strip, strip});
     }
     return media;
 }
@@ -99,14 +105,14 @@ std::unique_ptr<PrintDevice> PdfPrinterDevice::openJobDevice(const HCINFO& form,
     if (path.empty()) {
         return nullptr;
     }
-    return makeJobDevice(form, std::move(fonts),
+    return makeJobDevice(form, std::move(fonts), documentTitleFor(sourcePath),
                          [path] { return std::make_unique<FileSink>(path, false); });
 }
 
 std::unique_ptr<PrintDevice> openPdfFileDevice(const HCINFO& form,
                                                std::shared_ptr<FontLibrary> fonts,
                                                const std::string& outputPath, bool overwrite,
-                                               std::string& error) {
+                                               const std::string& title, std::string& error) {
     const fs::path path(outputPath);
     if (outputPath.empty() || !path.has_filename()) {
         error = "no output file named";
@@ -129,7 +135,7 @@ std::unique_ptr<PrintDevice> openPdfFileDevice(const HCINFO& form,
         error = outputPath + " already exists";
         return nullptr;
     }
-    return makeJobDevice(form, std::move(fonts), [outputPath, overwrite] {
+    return makeJobDevice(form, std::move(fonts), title, [outputPath, overwrite] {
         return std::make_unique<FileSink>(outputPath, overwrite);
     });
 }

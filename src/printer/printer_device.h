@@ -46,10 +46,10 @@ public:
 void queryCurrentForm(PrinterDevice& device, HCINFO& currentForm);
 
 // A PDF job device writing exactly outputPath (the command line's explicit output), which
-// replaces an existing file only when overwrite is set.
+// replaces an existing file only when overwrite is set; title is what the PDF calls itself.
 std::unique_ptr<PrintDevice> openPdfFileDevice(const HCINFO& form,
                                                std::shared_ptr<FontLibrary> fonts,
                                                const std::string& outputPath, bool overwrite,
-                                               std::string& error);
+                                               const std::string& title, std::string& error);
 
 }  // namespace quillet

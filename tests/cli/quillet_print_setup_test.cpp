@@ -330,3 +330,85 @@ TEST_F(QuilletPrintCups, ListPrintersShowsNameStatusAndForm) {
 
 }  // namespace
 }  // namespace quillet::testing
+
+namespace quillet::testing {
+namespace {
+
+TEST(QuilletPrintMargins, MarginsOutsideThePrintableAreaAreRefusedUnlessForced) {
+    // The PDF destination's minimum margins are 0.50 cm on every side.
+    struct Case {
+        std::vector<std::string> args;
+        std::string profileLeft;  // the profile's left margin
+        int status;
+        std::string said;  // part of standard error; empty: nothing about margins
+    };
+    const Case cases[] = {
+        {{},
+         "-1.00 cm",
+         1,
+         "quillet-print: The left margin (\u22121.00 cm) is outside the printable area (0.50 "
+         "cm). Use --force to print anyway."},
+        {{"--force"}, "-1.00 cm", 0, ""},
+        {{"--left", "0.1"},
+         "2.00 cm",
+         1,
+         "The left margin (0.10 cm) is outside the printable area (0.50 cm)."},
+        {{"--margins", "0.2,0.5,0.3,1"},
+         "2.00 cm",
+         1,
+         "The top margin (0.20 cm) is outside the printable area (0.50 cm). The right margin "
+         "(0.30 cm) is outside the printable area (0.50 cm)."},
+        {{"--left", "0.5"}, "2.00 cm", 0, ""},
+        {{"--left", "0.1", "--force"}, "2.00 cm", 0, ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        AppState state = profileState("l{x}");
+        state.margins.left = c.profileLeft;
+        ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok);
+        folder.write("a.txt", "text\n");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "a.pdf", "a.txt"});
+        const RunResult r = runQuilletPrint(args, folder.path());
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.said.empty()) {
+            EXPECT_FALSE(contains(r.err, "printable area")) << r.err;
+            EXPECT_TRUE(std::filesystem::exists(folder / "a.pdf")) << r.err;
+        } else {
+            EXPECT_TRUE(contains(r.err, c.said)) << r.err;
+            EXPECT_FALSE(std::filesystem::exists(folder / "a.pdf"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillet::testing
+
+namespace quillet::testing {
+namespace {
+
+TEST(QuilletPrintPdf, EachPdfIsTitledAfterItsFile) {
+    TempFolder folder;
+    folder.write("alpha.txt", "a\n");
+    folder.write("beta.log", "b\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string pdf;
+        std::string title;
+    };
+    const Case cases[] = {
+        {{"-o", "a.pdf", "alpha.txt"}, "a.pdf", "alpha.txt"},
+        {{"beta.log"}, "beta.pdf", "beta.log"},
+        {{"-o", "s.pdf", "-"}, "s.pdf", "standard input"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runQuilletPrint(c.args, folder.path(), "from stdin\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(pdfInfo(folder / c.pdf, "Title"), c.title);
+        EXPECT_TRUE(pdfInfo(folder / c.pdf, "Creator").starts_with("Quillet/2 ")) << c.pdf;
+        EXPECT_FALSE(pdfInfo(folder / c.pdf, "CreationDate").empty()) << c.pdf;
+    }
+}
+
+}  // namespace
+}  // namespace quillet::testing

@@ -243,6 +243,31 @@ TEST_F(CairoDeviceTest, MeasuresTheWidthsThePdfReports) {
     }
 }
 
+TEST_F(CairoDeviceTest, ThePdfNamesItsFileItsCreatorAndItsDate) {
+    struct Case {
+        std::string title;  // empty: none set
+        std::string shownTitle;
+    };
+    const Case cases[] = {{"notes.txt", "notes.txt"}, {"", "Quillet/2"}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.file("out.pdf");
+        CairoDevice device(a4Form(), fonts,
+                           [&] { return std::make_unique<FileSink>(path, false); });
+        if (!c.title.empty())
+            device.setTitle(c.title);
+        device.startDocument("Quillet/2");
+        setBodyFont(device, "Courier", 12);
+        device.charStringAt({0, 0}, U"text");
+        ASSERT_TRUE(device.endDocument().ok);
+        const std::string info = runCommand("pdfinfo " + path);
+        EXPECT_THAT(info, ::testing::HasSubstr("Title:           " + c.shownTitle + "\n"));
+        EXPECT_THAT(info, ::testing::HasSubstr("Creator:         Quillet/2 " QUILLET_TEST_VERSION));
+        EXPECT_THAT(info, ::testing::ContainsRegex("CreationDate: +[A-Z][a-z]{2} [A-Z][a-z]{2} "));
+    }
+    EXPECT_STREQ(kPdfCreator, "Quillet/2 " QUILLET_TEST_VERSION);
+}
+
 TEST_F(CairoDeviceTest, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
     TempFolder folder;
     const std::string path = folder.file("out.pdf");

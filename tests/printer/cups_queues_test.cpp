@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "cups/cups_handles.h"
@@ -243,6 +244,59 @@ TEST_F(CupsQueues, JobPropertiesOfAClass) {
                             [](const JobChoice& c) { return c.label == "A4"; }));
     EXPECT_TRUE(applying.seen.find("sides"));
     EXPECT_TRUE(applying.seen.find("copies"));
+}
+
+TEST_F(CupsQueues, AClassTakesFormsAndOptionsOfItsFirstAnsweringMember) {
+    // As listed (both members) and as Job Properties leaves it (the first only).
+    for (const char* members :
+         {"QuilletMemo,QuilletTwo", "QuilletMemo", "QuilletGone,QuilletTwo"}) {
+        PRQINFO3 queue = queueNamed("QuilletClass");
+        ASSERT_EQ(queue.pszName, "QuilletClass");
+        queue.pszPrinters = members;
+        auto device = PrinterDevice::openPrinterDevice(queue);
+        EXPECT_EQ(device->unavailableReason(), "") << members;
+        HCINFO current{};
+        queryCurrentForm(*device, current);
+        EXPECT_EQ(fixedText(current.szFormname), "A4") << members;
+        EXPECT_EQ(showPrinterMargins(current),
+                  (MarginFieldTexts{"0.70 cm", "0.70 cm", "1.30 cm", "1.30 cm"}))
+            << members;
+
+        std::string error;
+        const JobOptionModel model = buildJobOptionModel(queue, error);
+        EXPECT_EQ(error, "") << members;
+        const JobOptionEntry* media = model.options.empty() ? nullptr : &model.options.front();
+        ASSERT_TRUE(media) << members;
+        EXPECT_EQ(media->name, "media");
+        EXPECT_GT(media->choices.size(), 5u) << members;
+        EXPECT_EQ(media->current, "iso_a4_210x297mm") << members;
+    }
+    // A class whose members all fail to answer has no forms, as before.
+    PRQINFO3 lonely = queueNamed("QuilletClass");
+    lonely.pszPrinters = "QuilletGone";
+    EXPECT_TRUE(PrinterDevice::openPrinterDevice(lonely)->hardcopyCaps().empty());
+}
+
+TEST_F(CupsQueues, JobPropertiesNameOptionsAndChoicesReadably) {
+    std::string error;
+    const JobOptionModel model = buildJobOptionModel(queueNamed("QuilletMemo"), error);
+    ASSERT_EQ(error, "");
+    std::map<std::string, std::string> labels;
+    std::map<std::string, std::string> choiceLabels;
+    for (const JobOptionEntry& option : model.options) {
+        labels[option.name] = option.label;
+        for (const JobChoice& choice : option.choices)
+            choiceLabels[option.name + "=" + choice.value] = choice.label;
+    }
+    EXPECT_EQ(labels["media"], "Paper size");
+    EXPECT_EQ(labels["sides"], "Sides");
+    EXPECT_EQ(labels["print-color-mode"], "Color mode");
+    EXPECT_EQ(choiceLabels["sides=two-sided-long-edge"], "Two-sided (long edge)");
+    EXPECT_EQ(choiceLabels["print-color-mode=monochrome"], "Monochrome");
+    EXPECT_EQ(choiceLabels["media=iso_a4_210x297mm"], "A4");
+    EXPECT_EQ(choiceLabels["media=custom_68.79x95.25mm_68.79x95.25mm"], "68.79 x 95.25 mm");
+    for (const auto& [value, label] : choiceLabels)
+        EXPECT_NE(label, value.substr(value.find('=') + 1)) << value;
 }
 
 TEST_F(CupsQueues, CommandLineOptionsCheckedAgainstTheQueue) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "printer/forms.h"
 #include "printer/job_options.h"
 #include "printer/job_properties.h"
 #include "printer/orientation.h"
@@ -39,17 +40,20 @@ protected:
     std::shared_ptr<FontLibrary> fonts_ = std::make_shared<FontLibrary>();
 };
 
-TEST_F(PdfDestination, CommonPapersWholeSheetPrintableChosenOneCurrent) {
+TEST_F(PdfDestination, CommonPapersHaveA5mmStripChosenOneCurrent) {
     PRQINFO3 queue = makePdfQueue();
     storeJobOptions(queue, {{"media", "na_legal_8.5x14in"}});
     auto device = PrinterDevice::openPrinterDevice(queue);
     const std::vector<HCINFO> forms = device->hardcopyCaps();
     ASSERT_EQ(forms.size(), 5u);
     for (const HCINFO& f : forms) {
-        EXPECT_EQ(f.xLeftClip, 0) << f.szFormname;
-        EXPECT_EQ(f.yBottomClip, 0) << f.szFormname;
-        EXPECT_GE(f.xRightClip, f.cx - 1) << f.szFormname;
-        EXPECT_GE(f.yTopClip, f.cy - 1) << f.szFormname;
+        // Letter and Legal are not whole millimetres: the clip rounds inwards.
+        EXPECT_EQ(f.xLeftClip, 5) << f.szFormname;
+        EXPECT_EQ(f.yBottomClip, 5) << f.szFormname;
+        EXPECT_GE(f.cx - f.xRightClip, 5) << f.szFormname;
+        EXPECT_LE(f.cx - f.xRightClip, 6) << f.szFormname;
+        EXPECT_GE(f.cy - f.yTopClip, 5) << f.szFormname;
+        EXPECT_LE(f.cy - f.yTopClip, 6) << f.szFormname;
     }
     const HCINFO current = currentForm(*device);
     EXPECT_EQ(fixedText(current.szFormname), "Legal");
@@ -64,8 +68,8 @@ TEST_F(PdfDestination, LandscapeTurnsThePapers) {
     EXPECT_EQ(fixedText(current.szFormname), "A4");
     EXPECT_EQ(current.cx, 297);
     EXPECT_EQ(current.cy, 210);
-    EXPECT_EQ(current.xRightClip, 297);
-    EXPECT_EQ(current.yTopClip, 210);
+    EXPECT_EQ(current.xRightClip, 292);  // the 5 mm strip on every side
+    EXPECT_EQ(current.yTopClip, 205);
     std::string error;
     const JobOptionModel model = buildJobOptionModel(queue, error);
     ASSERT_EQ(error, "");
@@ -95,6 +99,16 @@ TEST(Orientation, TurningExchangesSizesAndMovesEachMarginAQuarterRound) {
     EXPECT_TRUE(landscapeRequested({{"orientation-requested", "landscape"}}));
     EXPECT_FALSE(landscapeRequested({{"orientation-requested", "portrait"}}));
     EXPECT_FALSE(landscapeRequested({}));
+}
+
+TEST_F(PdfDestination, MinimumMarginsAreHalfACentimetreOnEverySide) {
+    PRQINFO3 queue = makePdfQueue();
+    storeJobOptions(queue, {{"media", "iso_a4_210x297mm"}});
+    auto device = PrinterDevice::openPrinterDevice(queue);
+    const HCINFO a4 = currentForm(*device);
+    EXPECT_EQ(fixedText(a4.szFormname), "A4");
+    EXPECT_EQ(showPrinterMargins(a4),
+              (MarginFieldTexts{"0.50 cm", "0.50 cm", "0.50 cm", "0.50 cm"}));
 }
 
 TEST_F(PdfDestination, WritesBesideTheSourceAndNeverOverwrites) {
@@ -159,18 +173,19 @@ TEST_F(PdfDestination, ExplicitOutputPathOverwritesOnlyWhenAsked) {
     HCINFO form = currentForm(*PrinterDevice::openPrinterDevice(makePdfQueue()));
 
     std::string error;
-    EXPECT_FALSE(openPdfFileDevice(form, fonts_, target.string(), false, error));
+    EXPECT_FALSE(openPdfFileDevice(form, fonts_, target.string(), false, "t", error));
     EXPECT_NE(error.find("exists"), std::string::npos) << error;
 
     error.clear();
-    auto job = openPdfFileDevice(form, fonts_, target.string(), true, error);
+    auto job = openPdfFileDevice(form, fonts_, target.string(), true, "t", error);
     ASSERT_TRUE(job) << error;
     const SpoolResult result = testing::printOnePage(*job, U"Replaced");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_NE(testing::pdfText(target).find("Replaced"), std::string::npos);
 
     error.clear();
-    EXPECT_FALSE(openPdfFileDevice(form, fonts_, (folder_ / "no" / "x.pdf").string(), true, error));
+    EXPECT_FALSE(
+        openPdfFileDevice(form, fonts_, (folder_ / "no" / "x.pdf").string(), true, "t", error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -1,0 +1,57 @@
+#include "print/margin_check.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "print/page_geometry.h"
+
+namespace quillet {
+
+namespace {
+
+// Centimetres as the margin fields show them; a negative value with a real minus sign.
+std::string centimetres(float cm) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f cm", cm < 0 ? -static_cast<double>(cm) : double{cm});
+    return cm < 0 ? "\u2212" + std::string(text) : std::string(text);
+}
+
+}  // namespace
+
+std::vector<MarginOutside> marginsOutsidePrintableArea(const MarginTexts& margins,
+                                                       const HCINFO& form) {
+    PageArea cm;
+    if (!readMarginCentimetres(margins, cm).ok)
+        return {};
+    struct Side {
+        const char* name;
+        float marginCm;
+        int64_t minimumMm;
+    };
+    const Side sides[] = {{"top", cm.yTop, int64_t{form.cy} - form.yTopClip},
+                          {"left", cm.xLeft, form.xLeftClip},
+                          {"right", cm.xRight, int64_t{form.cx} - form.xRightClip},
+                          {"bottom", cm.yBottom, form.yBottomClip}};
+    // A margin equal to the minimum as the field shows it ("0.50 cm") is inside.
+    constexpr float kTolerance = 0.0005f;
+    std::vector<MarginOutside> outside;
+    for (const Side& side : sides) {
+        const float minimumCm = static_cast<float>(side.minimumMm) / 10.0f;
+        if (side.marginCm < 0 || side.marginCm + kTolerance < minimumCm)
+            outside.push_back({side.name, side.marginCm, minimumCm});
+    }
+    return outside;
+}
+
+std::string marginsOutsideText(const std::vector<MarginOutside>& outside) {
+    std::string text;
+    for (const MarginOutside& margin : outside) {
+        if (!text.empty())
+            text += ' ';
+        text += "The " + margin.side + " margin (" + centimetres(margin.marginCm) +
+                ") is outside the printable area (" + centimetres(margin.minimumCm) + ").";
+    }
+    return text;
+}
+
+}  // namespace quillet
