@@ -1,0 +1,85 @@
+#include "profile/file_history.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "profile/ini_profile_store.h"
+
+namespace quillet {
+
+namespace {
+
+std::string recentKey(std::size_t index) {
+    return std::string(profile_key::recentFilePrefix) + std::to_string(index + 1);
+}
+
+std::string storedText(const ProfileStore& store, std::string_view key) {
+    const auto size = store.querySize(kProfileApp, key);
+    if (!size || *size > kMaxProfileTextBytes)
+        return {};
+    return store.readText(kProfileApp, key, *size).value_or("");
+}
+
+}  // namespace
+
+void rememberFile(FileHistory& history, const std::string& path) {
+    if (path.empty())
+        return;
+    std::vector<std::string>& recent = history.recentFiles;
+    recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
+    recent.insert(recent.begin(), path);
+    if (recent.size() > kRecentFileCount)
+        recent.resize(kRecentFileCount);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!folder.empty())
+        history.lastFolder = folder;
+}
+
+FileHistory loadFileHistory(ProfileStore& store, const std::string& path) {
+    FileHistory history;
+    if (!store.open(path).ok)
+        return history;
+    history.lastFolder = storedText(store, profile_key::lastFolder);
+    for (std::size_t i = 0; i < kRecentFileCount; ++i) {
+        std::string file = storedText(store, recentKey(i));
+        if (!file.empty())
+            history.recentFiles.push_back(std::move(file));
+    }
+    store.close();
+    return history;
+}
+
+FileHistory loadFileHistory(const std::string& path) {
+    IniProfileStore store;
+    return loadFileHistory(store, path);
+}
+
+SaveResult saveFileHistory(const FileHistory& history, ProfileStore& store,
+                           const std::string& path) {
+    const StoreStatus opened = store.open(path);
+    if (!opened.ok)
+        return {false, opened.error};
+    bool written = history.lastFolder.empty()
+                       ? store.removeKey(kProfileApp, profile_key::lastFolder)
+                       : store.writeText(kProfileApp, profile_key::lastFolder, history.lastFolder);
+    for (std::size_t i = 0; i < kRecentFileCount; ++i) {
+        const std::string key = recentKey(i);
+        written = (i < history.recentFiles.size()
+                       ? store.writeText(kProfileApp, key, history.recentFiles[i])
+                       : store.removeKey(kProfileApp, key)) &&
+                  written;
+    }
+    const StoreStatus closed = store.close();
+    if (!closed.ok)
+        return {false, closed.error};
+    if (!written)
+        return {false, "could not store the recent files"};
+    return {};
+}
+
+SaveResult saveFileHistory(const FileHistory& history, const std::string& path) {
+    IniProfileStore store;
+    return saveFileHistory(history, store, path);
+}
+
+}  // namespace quillet

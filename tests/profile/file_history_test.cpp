@@ -1,0 +1,50 @@
+#include "profile/file_history.h"
+
+#include <gtest/gtest.h>
+
+#include "support/memory_profile_store.h"
+
+namespace quillet {
+namespace {
+
+TEST(FileHistory, RemembersTheLatestTenOnceEachAndTheLastFolder) {
+    FileHistory history;
+    for (int i = 1; i <= 11; ++i)
+        rememberFile(history, "/docs/f" + std::to_string(i) + ".txt");
+    rememberFile(history, "/docs/f5.txt");
+    rememberFile(history, "/other/g.txt");
+    rememberFile(history, "");  // nothing chosen: nothing changes
+    const std::vector<std::string> expected = {
+        "/other/g.txt", "/docs/f5.txt", "/docs/f11.txt", "/docs/f10.txt", "/docs/f9.txt",
+        "/docs/f8.txt", "/docs/f7.txt", "/docs/f6.txt",  "/docs/f4.txt",  "/docs/f3.txt"};
+    EXPECT_EQ(history.recentFiles, expected);
+    EXPECT_EQ(history.lastFolder, "/other");
+    rememberFile(history, "relative.txt");  // a bare name keeps the folder known before
+    EXPECT_EQ(history.lastFolder, "/other");
+}
+
+TEST(FileHistory, SurvivesASaveBesideTheProfilesOwnKeys) {
+    MemoryProfileStore store;
+    ASSERT_TRUE(store.open("QUILLET.INI").ok);
+    ASSERT_TRUE(store.writeText(kProfileApp, profile_key::topMargin, "1.00 cm"));
+    ASSERT_TRUE(store.close().ok);
+
+    const FileHistory cases[] = {
+        {"/a", {"/a/1.txt", "/a/2.txt"}},
+        {"/b", {"/b/3.txt"}},  // fewer files: the old ones go
+        {"", {}},
+    };
+    for (const FileHistory& history : cases) {
+        ASSERT_TRUE(saveFileHistory(history, store, "QUILLET.INI").ok);
+        EXPECT_EQ(loadFileHistory(store, "QUILLET.INI"), history);
+        ASSERT_TRUE(store.open("QUILLET.INI").ok);
+        EXPECT_EQ(store.readText(kProfileApp, profile_key::topMargin, 20), "1.00 cm");
+        store.close();
+    }
+    store.openResult = {false, "unreadable"};
+    EXPECT_EQ(loadFileHistory(store, "QUILLET.INI"), FileHistory{});
+    EXPECT_FALSE(saveFileHistory({"/c", {"/c/x"}}, store, "QUILLET.INI").ok);
+}
+
+}  // namespace
+}  // namespace quillet
