@@ -16,8 +16,8 @@ namespace quillet {
 // Pixels per 4 horizontal and per 8 vertical dialog units: the dialog font's average
 // character width and height.
 struct DialogMetrics {
-    int charWidth = 0;
-    int charHeight = 0;
+    double charWidth = 0;
+    double charHeight = 0;
 };
 
 DialogMetrics metricsOf(const QFont& font);
@@ -32,7 +32,17 @@ QFont fontFor(ControlFont font);
 using ControlMap = std::map<int, QWidget*>;
 
 // Creates every control of spec as a child of parent, in template order, and sizes parent
-// to the dialog's frame. Returns the controls by id.
+// to the dialog's frame. Returns the controls by id. When a text does not fit its control
+// with the real font, or two texts would overlap, the dialog units grow (the horizontal
+// one first, then both) until every text fits.
 ControlMap buildDialog(const DialogSpec& spec, QWidget& parent);
+
+// Where a control's text is drawn, in its parent's coordinates; empty for a control
+// without text.
+QRect textBoxOf(const QWidget& control);
+
+// True when every text of the controls is drawn whole inside its control (or, for a
+// push button or group box, leaves room for its frame) and no two texts overlap.
+bool textsFit(const ControlMap& controls, const QSize& dialogSize);
 
 }  // namespace quillet

@@ -19,6 +19,7 @@ struct FontChoice {
     double points = 0;  // 0: no size known yet
     bool underline = false;
     bool strikeOut = false;
+    QString style{};  // the style to preselect; empty: the dialog's own choice
 };
 
 enum class MessageKind { warning, error };
@@ -27,8 +28,9 @@ class DialogServices {
 public:
     virtual ~DialogServices() = default;
 
-    // An Open dialog on the current directory; the full path, or nothing when cancelled.
-    virtual std::optional<QString> chooseFile(QWidget* owner) = 0;
+    // An Open dialog on folder (the current directory when empty); the full path, or
+    // nothing when cancelled.
+    virtual std::optional<QString> chooseFile(QWidget* owner, const QString& folder) = 0;
     // A dialog of scalable fonts preset to preset; the choice, or nothing when cancelled.
     virtual std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& preset) = 0;
     // Select Printer (dialog 200) over the display names; the index confirmed, or nothing

@@ -5,6 +5,7 @@
 
 #include "app/command_rules.h"
 #include "app/control_table.h"
+#include "app/font_styles.h"
 #include "app/main_dialog.h"
 #include "device/text_codec.h"
 
@@ -36,12 +37,16 @@ void prepareFontDialogRecord(FONTDLG& fontinfo) {
 FontChoice presetFrom(const FONTDLG& fontinfo) {
     const FATTRS& attrs = fontinfo.fAttrs;
     auto has = [&attrs](uint16_t bit) { return (attrs.fsSelection & bit) != 0; };
-    return FontChoice{QString::fromUtf8(fixedText(attrs.szFacename)),
+    FontChoice preset{QString::fromUtf8(fixedText(attrs.szFacename)),
                       has(FATTR_SEL_BOLD),
                       has(FATTR_SEL_ITALIC),
                       fontinfo.fxPointSize / 65536.0,
                       has(FATTR_SEL_UNDERSCORE),
-                      has(FATTR_SEL_STRIKEOUT)};
+                      has(FATTR_SEL_STRIKEOUT),
+                      QString()};
+    // Named, so a family whose first style is slanted still opens on its upright one.
+    preset.style = styleNameFor(preset.family, preset.bold, preset.italic);
+    return preset;
 }
 
 // The dialog's own choices replace their bits; the rest of fsSelection (outline) stays.
@@ -68,9 +73,12 @@ void applyChoice(const FontChoice& choice, AppState& state) {
 }  // namespace
 
 void MainDialog::chooseFile() {
-    if (const std::optional<QString> path = services_.chooseFile(this)) {
-        field(id::kFileField)->setText(*path);
+    const QString folder = QString::fromStdString(fileHistory_.lastFolder);
+    if (const std::optional<QString> path = services_.chooseFile(this, folder)) {
+        takeFile(*path);
     }
+    noteStatus_.clear();
+    updateStatus();
     // Showing the dialog is what counts, whatever the user did in it.
     state_.options.fileChosen = 1;
 }
@@ -92,7 +100,12 @@ void MainDialog::chooseFont() {
 }
 
 void MainDialog::showFontFields() {
-    field(id::kFamilyField)->setText(QString::fromStdString(state_.familyName));
+    const uint16_t selection = state_.fontinfo.fAttrs.fsSelection;
+    field(id::kFamilyField)
+        ->setText(fontFieldText(QString::fromStdString(state_.familyName),
+                                (selection & FATTR_SEL_BOLD) != 0,
+                                (selection & FATTR_SEL_ITALIC) != 0));
+    field(id::kFamilyField)->setCursorPosition(0);
     field(id::kSizeField)
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
 }

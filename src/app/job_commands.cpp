@@ -19,6 +19,7 @@
 #include "base/binary_probe.h"
 #include "base/clock.h"
 #include "print/autosize.h"
+#include "print/margin_check.h"
 #include "printer/queue_list.h"
 
 namespace quillet {
@@ -73,15 +74,30 @@ bool MainDialog::captureOptions() {
     return true;
 }
 
+MarginTexts MainDialog::marginFieldTexts() const {
+    return MarginTexts{field(id::kTopMargin)->text().toStdString(),
+                       field(id::kLeftMargin)->text().toStdString(),
+                       field(id::kRightMargin)->text().toStdString(),
+                       field(id::kBottomMargin)->text().toStdString()};
+}
+
 bool MainDialog::computeGeometry(PageGeometry& geometry) {
-    const MarginTexts margins{field(id::kTopMargin)->text().toStdString(),
-                              field(id::kLeftMargin)->text().toStdString(),
-                              field(id::kRightMargin)->text().toStdString(),
-                              field(id::kBottomMargin)->text().toStdString()};
-    const GeometryResult result = computePageGeometry(margins, state_.currentForm, geometry);
+    const GeometryResult result =
+        computePageGeometry(marginFieldTexts(), state_.currentForm, geometry);
     if (!result.ok)
         showError(QStringLiteral("Error - Margins"), QString::fromStdString(result.error));
     return result.ok;
+}
+
+bool MainDialog::marginsAccepted() {
+    const std::vector<MarginOutside> outside =
+        marginsOutsidePrintableArea(marginFieldTexts(), state_.currentForm);
+    if (outside.empty())
+        return true;
+    return services_.askQuestion(
+        this, QStringLiteral("Warning - Margins"),
+        QString::fromStdString(marginsOutsideText(outside)) + QStringLiteral(" Print anyway?"),
+        QStringLiteral("Yes"), QStringLiteral("No"));
 }
 
 bool MainDialog::checkFileReadable() {
@@ -141,7 +157,7 @@ void MainDialog::print() {
 
     JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing};
     if (!computeGeometry(snapshot.geometry) || !checkFileReadable() ||
-        !confirmBinaryFile(kPrintErrorTitle))
+        !confirmBinaryFile(kPrintErrorTitle) || !marginsAccepted())
         return;
     std::string error;
     std::unique_ptr<PrintDevice> device = openJobDevice(kDocumentName, error);
@@ -158,6 +174,7 @@ void MainDialog::print() {
     const std::string queueName =
         state_.currentQueue ? queueDisplayName(*state_.currentQueue) : std::string();
     printStatus_ = QStringLiteral("Printing: starting");
+    noteStatus_.clear();
     updateStatus();
     jobs_.start([this, snapshot, token, threshold, queueName, gate = jobGate_,
                  device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {

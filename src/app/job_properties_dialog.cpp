@@ -2,16 +2,24 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "printer/pdf_printer_device.h"
 
 namespace quillet {
 
 namespace {
+
+// "sides" here is the paper's two sides, not the dialog's one-sided/two-sided layout.
+constexpr char kSidesHint[] = "print on both sides of the paper";
 
 QWidget* controlFor(const JobOptionEntry& option, QWidget* parent) {
     const QString current = QString::fromStdString(option.current);
@@ -34,23 +42,45 @@ QWidget* controlFor(const JobOptionEntry& option, QWidget* parent) {
     return new QLineEdit(current, parent);
 }
 
-QString titleFor(const JobOptionModel& model) {
-    QString title = QStringLiteral("Job Properties");
-    if (!model.deviceName.empty())
-        title += " - " + QString::fromStdString(model.deviceName);
-    return title;
+QString printerName(const JobOptionModel& model) {
+    return model.deviceName.empty() ? QStringLiteral("this printer")
+                                    : QString::fromStdString(model.deviceName);
+}
+
+QString chooseFolderWithQt(QWidget* owner, const QString& start) {
+    return QFileDialog::getExistingDirectory(owner, QStringLiteral("Output folder"), start);
 }
 
 }  // namespace
 
-JobPropertiesDialog::JobPropertiesDialog(JobOptionModel& model, QWidget* owner)
-    : QDialog(owner), model_(model) {
-    setWindowTitle(titleFor(model));
+JobPropertiesDialog::JobPropertiesDialog(JobOptionModel& model, QWidget* owner,
+                                         FolderChooser chooseFolder)
+    : QDialog(owner),
+      model_(model),
+      chooseFolder_(chooseFolder ? std::move(chooseFolder) : FolderChooser(chooseFolderWithQt)) {
+    setWindowTitle(model.deviceName.empty()
+                       ? QStringLiteral("Job Properties")
+                       : QStringLiteral("Job Properties - %1").arg(printerName(model)));
+    title_ = new QLabel(QStringLiteral("Job properties of %1").arg(printerName(model)), this);
+    title_->setObjectName(QStringLiteral("jobPropertiesTitle"));
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+
     auto* form = new QFormLayout;
-    for (const JobOptionEntry& option : model.options) {
-        QWidget* control = controlFor(option, this);
-        const std::string& label = option.label.empty() ? option.name : option.label;
-        form->addRow(QString::fromStdString(label) + ':', control);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    for (std::size_t i = 0; i < model.options.size(); ++i) {
+        const JobOptionEntry& option = model.options[i];
+        QWidget* control = nullptr;
+        QWidget* row = rowFor(i, control);
+        auto* label = new QLabel(
+            QString::fromStdString(option.label.empty() ? option.name : option.label) + ':', this);
+        label->setBuddy(control);
+        if (option.name == "sides") {
+            label->setToolTip(QString::fromUtf8(kSidesHint));
+            control->setToolTip(QString::fromUtf8(kSidesHint));
+        }
+        form->addRow(label, row);
         controls_.push_back(control);
     }
     if (model.options.empty())
@@ -59,8 +89,37 @@ JobPropertiesDialog::JobPropertiesDialog(JobOptionModel& model, QWidget* owner)
     connect(buttons, &QDialogButtonBox::accepted, this, &JobPropertiesDialog::apply);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title_);
     layout->addLayout(form);
     layout->addWidget(buttons);
+}
+
+QWidget* JobPropertiesDialog::rowFor(std::size_t i, QWidget*& control) {
+    const JobOptionEntry& option = model_.options[i];
+    control = controlFor(option, this);
+    if (option.name != kOutputFolderOption) {
+        browseButtons_.push_back(nullptr);
+        return control;
+    }
+    auto* row = new QWidget(this);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    control->setParent(row);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), row);
+    line->addWidget(control, 1);
+    line->addWidget(browse);
+    auto* field = static_cast<QLineEdit*>(control);
+    connect(browse, &QPushButton::clicked, this, [this, field] {
+        const QString chosen = chooseFolder_(this, field->text());
+        if (!chosen.isEmpty())
+            field->setText(chosen);
+    });
+    browseButtons_.push_back(browse);
+    return row;
+}
+
+QPushButton* JobPropertiesDialog::browseButton(std::size_t i) const {
+    return browseButtons_.at(i);
 }
 
 std::string JobPropertiesDialog::valueOf(std::size_t i) const {

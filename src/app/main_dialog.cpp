@@ -84,6 +84,7 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     }
     connect(button(id::kEnableBottom), &QAbstractButton::clicked, this,
             &MainDialog::bottomFieldToggled);
+    setUpDropsAndHints();
 
     ProfileNotes notes;
     const int loaded = loadProfile(state_, profilePath_, &notes);
@@ -94,6 +95,7 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     } else {
         applyFirstStartDefaults();
     }
+    fileHistory_ = loadFileHistory(profilePath_);
     // The file to print is never restored.
     setFixedText(state_.options.fileName, "");
     state_.options.fileChosen = 0;
@@ -280,7 +282,9 @@ void MainDialog::saveSettings() {
                            QString::fromStdString(profileKeepError_)));
         return;
     }
-    const SaveResult saved = saveProfile(state_, profilePath_);
+    SaveResult saved = saveProfile(state_, profilePath_);
+    if (saved.ok)
+        saved = saveFileHistory(fileHistory_, profilePath_);
     if (saved.ok)
         return;
     showError(QStringLiteral("Error - Settings not saved"),
@@ -317,6 +321,8 @@ void MainDialog::updateStatus() {
         parts << printStatus_;
     if (!autoSizeStatus_.isEmpty())
         parts << autoSizeStatus_;
+    if (!noteStatus_.isEmpty())
+        parts << noteStatus_;
     status_->setText(parts.join(QStringLiteral("    ")));
     cancelButton_->setVisible(printToken_ || autoSizeToken_);
 }

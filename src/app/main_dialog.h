@@ -16,12 +16,14 @@
 #include "print/job_runner.h"
 #include "print/page_geometry.h"
 #include "print/print_job.h"
+#include "profile/file_history.h"
 #include "records/app_state.h"
 
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QMenu;
 
 namespace quillet {
 
@@ -53,8 +55,18 @@ public:
     // True while the printer named by the profile is still being asked for its forms.
     bool printerPending() const { return printerPending_; }
 
+    // Takes a dropped file as if it had been chosen in the file dialog; several files: the
+    // first, and the status line says so. False when the drop names no local file.
+    bool takeDroppedFiles(const QStringList& paths);
+    // The File field's context menu: the entry field's own, then the recent files.
+    QMenu* createFileFieldMenu();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Escape does not end this dialog (only closing it does); it cancels the running jobs.
     void reject() override;
 
@@ -62,6 +74,7 @@ private:
     // Start-up and close.
     void restoreFromProfile();
     void applyFirstStartDefaults();
+    void setUpDropsAndHints();
     void bottomFieldToggled();
     void shutDown();
     void saveSettings();
@@ -69,6 +82,8 @@ private:
 
     // Commands (file_font_commands.cpp, printer_commands.cpp, job_commands.cpp).
     void chooseFile();
+    void takeFile(const QString& path);
+    void showFileFieldMenu(const QPoint& at);
     void chooseFont();
     void selectPrinter();
     void editJobProperties();
@@ -77,7 +92,9 @@ private:
     void editListingOptions();
     bool checkChoices();
     bool captureOptions();
+    MarginTexts marginFieldTexts() const;
     bool computeGeometry(PageGeometry& geometry);
+    bool marginsAccepted();
     bool checkFileReadable();
     bool confirmBinaryFile(const QString& errorTitle);
     void setUpPrinter(bool showMargins);
@@ -115,6 +132,8 @@ private:
     std::shared_ptr<PrinterDevice> printer_;
     int printerGeneration_ = 0;  // which set-up printer_ and currentForm come from
     bool printerPending_ = false;
+    QString noteStatus_;  // a remark on the user's last action, until the next job starts
+    FileHistory fileHistory_;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
     bool closing_ = false;
     std::function<void()> jobGate_;

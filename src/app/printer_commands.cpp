@@ -9,6 +9,7 @@
 #include "app/control_table.h"
 #include "app/main_dialog.h"
 #include "app/qt_password_prompt.h"
+#include "device/gpi_types.h"
 #include "fonts/font_library.h"
 #include "printer/forms.h"
 #include "printer/job_properties.h"
@@ -125,7 +126,11 @@ void MainDialog::editJobProperties() {
         return;
     }
     ServicesJobEditor editor(services_, this);
-    quillet::editJobProperties(*state_.currentQueue, editor);
+    const bool applied = quillet::editJobProperties(*state_.currentQueue, editor) == DEV_OK;
+    // A cancelled dialog changed nothing, so the device and what the user typed into the
+    // margin fields stay; after OK the form may be another one.
+    if (editor.shown() && !applied)
+        return;
     if (!editor.shown()) {
         std::string error;
         buildJobOptionModel(*state_.currentQueue, error);

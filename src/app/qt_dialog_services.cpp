@@ -24,14 +24,17 @@ QFont presetFont(const FontChoice& preset) {
     font.setItalic(preset.italic);
     font.setUnderline(preset.underline);
     font.setStrikeOut(preset.strikeOut);
+    if (!preset.style.isEmpty())
+        font.setStyleName(preset.style);
     font.setPointSizeF(preset.points > 0 ? preset.points : kDefaultPresetPoints);
     return font;
 }
 
 }  // namespace
 
-std::optional<QString> QtDialogServices::chooseFile(QWidget* owner) {
-    const QString path = QFileDialog::getOpenFileName(owner, QString(), QDir::currentPath());
+std::optional<QString> QtDialogServices::chooseFile(QWidget* owner, const QString& folder) {
+    const QString start = folder.isEmpty() || !QDir(folder).exists() ? QDir::currentPath() : folder;
+    const QString path = QFileDialog::getOpenFileName(owner, QString(), start);
     if (path.isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(path);

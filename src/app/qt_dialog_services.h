@@ -7,7 +7,7 @@ namespace quillet {
 
 class QtDialogServices : public DialogServices {
 public:
-    std::optional<QString> chooseFile(QWidget* owner) override;
+    std::optional<QString> chooseFile(QWidget* owner, const QString& folder) override;
     std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& preset) override;
     std::optional<int> selectPrinter(QWidget* owner, const QStringList& names) override;
     bool editJobOptions(QWidget* owner, JobOptionModel& model) override;

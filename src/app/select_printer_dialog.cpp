@@ -15,8 +15,10 @@ SelectPrinterDialog::SelectPrinterDialog(const QStringList& names, QWidget* owne
     list_->addItems(names);
     list_->setCurrentRow(-1);
     connect(list_, &QListWidget::itemDoubleClicked, this, &SelectPrinterDialog::confirm);
-    connect(static_cast<QPushButton*>(controls_.at(id::kPrinterOk)), &QPushButton::clicked, this,
-            &SelectPrinterDialog::confirm);
+    auto* ok = static_cast<QPushButton*>(controls_.at(id::kPrinterOk));
+    // Return anywhere but on Cancel confirms; the list passes Return on to the dialog.
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &SelectPrinterDialog::confirm);
     connect(static_cast<QPushButton*>(controls_.at(id::kPrinterCancel)), &QPushButton::clicked,
             this, &QDialog::reject);
 }

@@ -32,11 +32,16 @@ public:
 
     std::vector<ShownMessage> messages;
     std::vector<FontChoice> fontPresets;
+    std::vector<QString> fileFolders;  // the folder each file dialog opened on
     std::vector<QStringList> printerLists;
+    std::vector<ShownMessage> questions;
     int syntaxShown = 0;
     int passwordsAsked = 0;
 
-    std::optional<QString> chooseFile(QWidget*) override { return next(files); }
+    std::optional<QString> chooseFile(QWidget*, const QString& folder) override {
+        fileFolders.push_back(folder);
+        return next(files);
+    }
     std::optional<FontChoice> chooseFont(QWidget*, const FontChoice& preset) override {
         fontPresets.push_back(preset);
         return next(fonts);

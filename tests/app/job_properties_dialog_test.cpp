@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
+
+#include "printer/pdf_printer_device.h"
 
 namespace quillet {
 namespace {
@@ -23,7 +28,7 @@ JobOptionModel sampleModel() {
     copies.range = std::pair{1, 99};
     copies.current = "1";
     JobOptionEntry folder;
-    folder.name = "output-folder";
+    folder.name = kOutputFolderOption;
     folder.label = "Folder";
     folder.current = "/tmp";
     model.options = {media, copies, folder};
@@ -63,6 +68,57 @@ TEST(JobPropertiesDialog, WritesTheValuesOnlyOnOk) {
         EXPECT_EQ(model.options[1].current, confirm ? "3" : "1");
         EXPECT_EQ(model.options[2].current, confirm ? "/var/tmp" : "/tmp");
     }
+}
+
+}  // namespace
+}  // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(JobPropertiesDialog, HasATitleLabelsInAFormAndABrowseButtonForTheFolder) {
+    JobOptionModel model = sampleModel();
+    QStringList starts;
+    JobPropertiesDialog dialog(model, nullptr, [&starts](QWidget*, const QString& start) {
+        starts << start;
+        return starts.size() == 1 ? QStringLiteral("/srv/out") : QString();
+    });
+    ASSERT_NE(dialog.titleLabel(), nullptr);
+    EXPECT_EQ(dialog.titleLabel()->text(), "Job properties of Memo");
+    auto* form = dialog.findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->rowCount(), 3);
+    auto* paperLabel = qobject_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget());
+    ASSERT_NE(paperLabel, nullptr);
+    EXPECT_EQ(paperLabel->text(), "Paper:");
+    EXPECT_EQ(dialog.browseButton(0), nullptr);
+    EXPECT_EQ(dialog.browseButton(1), nullptr);
+    QPushButton* browse = dialog.browseButton(2);
+    ASSERT_NE(browse, nullptr);
+    auto* folder = qobject_cast<QLineEdit*>(dialog.optionControl(2));
+    browse->click();  // a folder chosen
+    EXPECT_EQ(folder->text(), "/srv/out");
+    browse->click();  // cancelled: the text stays
+    EXPECT_EQ(starts, (QStringList{"/tmp", "/srv/out"}));
+    EXPECT_EQ(folder->text(), "/srv/out");
+    dialog.apply();
+    EXPECT_EQ(model.options[2].current, "/srv/out");
+}
+
+TEST(JobPropertiesDialog, SidesSaysItMeansThePapersSides) {
+    JobOptionModel model = sampleModel();
+    JobOptionEntry sides;
+    sides.name = "sides";
+    sides.label = "Sides";
+    sides.choices = {{"one-sided", "One-sided"}, {"two-sided-long-edge", "Two-sided (long edge)"}};
+    sides.current = "one-sided";
+    model.options.push_back(sides);
+    JobPropertiesDialog dialog(model, nullptr);
+    EXPECT_EQ(dialog.optionControl(3)->toolTip(), "print on both sides of the paper");
+    EXPECT_TRUE(dialog.optionControl(0)->toolTip().isEmpty());
+    auto* combo = qobject_cast<QComboBox*>(dialog.optionControl(3));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->itemText(1), "Two-sided (long edge)");  // the texts themselves stay
 }
 
 }  // namespace

@@ -387,3 +387,49 @@ TEST_F(JobThreads, PasswordIsAskedOnTheGuiThreadForAJobThread) {
 
 }  // namespace
 }  // namespace quillet
+
+namespace quillet {
+namespace {
+
+using MarginQuestion = DialogFixture;
+
+TEST_F(MarginQuestion, PrintAsksBeforeMarginsOutsideThePrintableArea) {
+    // The PDF destination's minimum margins are 0.50 cm.
+    struct Case {
+        const char* left;
+        std::optional<bool> answer;  // nothing: no question expected
+        QString question;
+    };
+    const Case cases[] = {
+        {"-1", false,
+         "The left margin (\u22121.00 cm) is outside the printable area (0.50 cm). Print "
+         "anyway?"},
+        {"0.1", true,
+         "The left margin (0.10 cm) is outside the printable area (0.50 cm). Print anyway?"},
+        {"0.50 cm", std::nullopt, ""},
+    };
+    const std::string file = writeFile("margins.txt", "a line\n");
+    chooseEverything(file);
+    for (const Case& c : cases) {
+        services_.questions.clear();
+        std::filesystem::remove(path("margins.pdf"));
+        field(id::kLeftMargin)->setText(c.left);
+        if (c.answer)
+            services_.answers.push_back(*c.answer);
+        click(id::kPrint);
+        QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+        EXPECT_TRUE(services_.messages.empty()) << c.left;
+        if (!c.answer) {
+            EXPECT_TRUE(services_.questions.empty()) << c.left;
+        } else {
+            ASSERT_EQ(services_.questions.size(), 1u) << c.left;
+            EXPECT_EQ(services_.questions[0].text, c.question);
+        }
+        const bool printed = !c.answer || *c.answer;
+        EXPECT_EQ(std::filesystem::exists(path("margins.pdf")), printed) << c.left;
+        EXPECT_EQ(text(id::kLeftMargin), c.left);  // asking changes no field
+    }
+}
+
+}  // namespace
+}  // namespace quillet

@@ -86,7 +86,7 @@ TEST_F(MainDialogTest, ChosenFileAndFontFillTheFieldsAndTheFontRecord) {
     click(id::kFontChoose);
     ASSERT_EQ(services_.fontPresets.size(), 1u);
     EXPECT_EQ(services_.fontPresets[0].family, "Courier");  // preset from fAttrs
-    EXPECT_EQ(text(id::kFamilyField), "DejaVu Serif");
+    EXPECT_EQ(text(id::kFamilyField), "DejaVu Serif Bold Italic");
     EXPECT_EQ(text(id::kSizeField), "11");
     const FONTDLG& font = state_->fontinfo;
     EXPECT_EQ(state_->familyName, "DejaVu Serif");
@@ -105,6 +105,36 @@ TEST_F(MainDialogTest, ChosenFileAndFontFillTheFieldsAndTheFontRecord) {
     EXPECT_TRUE(services_.fontPresets[1].bold);
     EXPECT_DOUBLE_EQ(services_.fontPresets[1].points, 11.5);
     EXPECT_EQ(state_->fontinfo.fAttrs.fsSelection & (FATTR_SEL_BOLD | FATTR_SEL_ITALIC), 0);
+}
+
+TEST_F(MainDialogTest, FontDialogOpensOnTheRecordsStyleAndTheFieldNamesAnyButRegular) {
+    // DejaVu Sans Mono lists Oblique before Book.
+    struct Case {
+        bool bold;
+        bool italic;
+        const char* preset;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {false, false, "Book", "DejaVu Sans Mono"},
+        {false, true, "Oblique", "DejaVu Sans Mono Oblique"},
+        {true, false, "Bold", "DejaVu Sans Mono Bold"},
+        {true, true, "Bold Oblique", "DejaVu Sans Mono Bold Oblique"},
+    };
+    for (const Case& c : cases) {
+        selectPrinterNamed("Save as PDF");  // a profile is restored only when it holds a queue
+        services_.fonts.push_back(FontChoice{"DejaVu Sans Mono", c.bold, c.italic, 10, {}});
+        click(id::kFontChoose);
+        EXPECT_EQ(text(id::kFamilyField), c.shown);
+        click(id::kFontChoose);  // cancelled: shows what the dialog was preset to
+        EXPECT_EQ(services_.fontPresets.back().style, c.preset) << c.shown;
+        EXPECT_EQ(text(id::kFamilyField), c.shown);
+        // The profile keeps the family name alone; the style is in the font attributes.
+        EXPECT_EQ(state_->familyName, "DejaVu Sans Mono");
+        open();
+        EXPECT_EQ(text(id::kFamilyField), c.shown) << "restored";
+        EXPECT_EQ(state_->familyName, "DejaVu Sans Mono");
+    }
 }
 
 TEST_F(MainDialogTest, BottomFieldFollowsItsCheckBoxAndThatIsSavedWithoutAJob) {
@@ -203,9 +233,9 @@ TEST_F(MainDialogTest, SelectPrinterCancelChangesNothingAndOkTakesTheQueue) {
     EXPECT_EQ(state_->options.printerChosen, 1);
     ASSERT_TRUE(state_->currentQueue.has_value());
     EXPECT_EQ(state_->currentForm.cx, 210);  // A4, the system paper of the test run
-    // The PDF destination prints the whole sheet.
+    // The PDF destination keeps a 5 mm strip on every side.
     for (int margin : {133, 135, 137, 139})
-        EXPECT_EQ(text(margin), "0.00 cm") << margin;
+        EXPECT_EQ(text(margin), "0.50 cm") << margin;
 
     // Cancel afterwards keeps the chosen printer and the margins as they stand.
     field(id::kLeftMargin)->setText("3");
@@ -221,15 +251,39 @@ TEST_F(MainDialogTest, JobPropertiesNeedsAPrinterThenEditsItsOptions) {
     EXPECT_EQ(services_.messages[0].text, kChoosePrinterFirst);
 
     selectPrinterNamed("Save as PDF");
-    field(id::kLeftMargin)->setText("9");
+    const HCINFO formBefore = state_->currentForm;
+    const std::string paperBefore(fixedText(formBefore.szFormname));
+    const char* otherPaper = paperBefore == "A5" ? "iso_a4_210x297mm" : "iso_a5_148x210mm";
+    const QString typed[] = {"1.25", "-1", "9", ""};
+    const int fields[] = {id::kTopMargin, id::kLeftMargin, id::kRightMargin, id::kBottomMargin};
+    for (int i = 0; i < 4; ++i)
+        field(fields[i])->setText(typed[i]);
+
+    // Cancel (or Escape) keeps what the user typed and the device as it was, even when the
+    // dialog had changed the model before it was cancelled.
     JobOptionModel seen;
-    services_.jobOptionsEdit = [&seen](JobOptionModel& model) {
+    services_.jobOptionsEdit = [&seen, otherPaper](JobOptionModel& model) {
         seen = model;
-        return false;  // cancelled: the margins are still replaced
+        model.find("media")->current = otherPaper;
+        return false;
     };
     click(id::kJobProperties);
     EXPECT_FALSE(seen.options.empty());
-    EXPECT_EQ(text(id::kLeftMargin), "0.00 cm");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(text(fields[i]), typed[i]) << fields[i];
+    EXPECT_EQ(fixedText(state_->currentForm.szFormname), paperBefore);
+    EXPECT_EQ(state_->currentForm.cy, formBefore.cy);
+    EXPECT_EQ(state_->options.printerChosen, 1);
+
+    // OK: the form may have changed, so the printer's minimum margins replace the fields.
+    services_.jobOptionsEdit = [otherPaper](JobOptionModel& model) {
+        model.find("media")->current = otherPaper;
+        return true;
+    };
+    click(id::kJobProperties);
+    EXPECT_NE(fixedText(state_->currentForm.szFormname), paperBefore);
+    for (int margin : fields)
+        EXPECT_EQ(text(margin), "0.50 cm") << margin;
     EXPECT_EQ(state_->options.printerChosen, 1);
 }
 

@@ -63,5 +63,29 @@ TEST_F(PrivateCupsd, PrintOnARejectingQueueReportsTheServersReason) {
     EXPECT_NE(services_.messages[0].text.indexOf("rejecting for the tests"), -1);
 }
 
+TEST_F(PrivateCupsd, AClassShowsTheFormsAndOptionsOfItsFirstMember) {
+    selectPrinterNamed("Class of two");
+    ASSERT_EQ(state_->currentQueue->pszName, "QuilletClass");
+    EXPECT_EQ(fixedText(state_->currentForm.szFormname), "A4");
+    const int fields[] = {id::kTopMargin, id::kLeftMargin, id::kRightMargin, id::kBottomMargin};
+    const char* expected[] = {"1.30 cm", "0.70 cm", "0.70 cm", "1.30 cm"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(text(fields[i]), expected[i]) << fields[i];
+
+    JobOptionModel seen;
+    services_.jobOptionsEdit = [&seen](JobOptionModel& model) {
+        seen = model;
+        return true;
+    };
+    click(id::kJobProperties);
+    const JobOptionEntry* media = seen.find("media");
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(media->label, "Paper size");
+    EXPECT_GT(media->choices.size(), 5u);  // a list of papers, not an empty text field
+    EXPECT_EQ(media->current, "iso_a4_210x297mm");
+    EXPECT_EQ(state_->currentQueue->pszPrinters, "QuilletMemo");
+    EXPECT_EQ(text(id::kLeftMargin), "0.70 cm");
+}
+
 }  // namespace
 }  // namespace quillet

@@ -17,6 +17,12 @@ QPoint backgroundPoint(SelectPrinterDialog& dialog) {
     return QPoint(list.right() - 2, list.bottom() + 2);
 }
 
+TEST(SelectPrinterDialog, OkIsTheDefaultButton) {
+    SelectPrinterDialog dialog(kNames, nullptr);
+    EXPECT_TRUE(static_cast<QPushButton*>(dialog.control(202))->isDefault());
+    EXPECT_FALSE(static_cast<QPushButton*>(dialog.control(203))->isDefault());
+}
+
 TEST(SelectPrinterDialog, ListsTheNamesUnsortedWithNothingSelected) {
     SelectPrinterDialog dialog({"b", "a", "c"}, nullptr);
     auto* list = static_cast<QListWidget*>(dialog.control(201));
@@ -27,7 +33,16 @@ TEST(SelectPrinterDialog, ListsTheNamesUnsortedWithNothingSelected) {
 }
 
 TEST(SelectPrinterDialog, ConfirmsOnlyASelectedEntry) {
-    enum class Action { ok, cancel, backgroundDoubleClick, entryDoubleClick };
+    enum class Action {
+        ok,
+        cancel,
+        backgroundDoubleClick,
+        entryDoubleClick,
+        returnOnList,
+        returnOnOk,
+        returnOnCancel,
+        escape
+    };
     struct Case {
         int select;  // -1: nothing selected
         Action action;
@@ -40,6 +55,11 @@ TEST(SelectPrinterDialog, ConfirmsOnlyASelectedEntry) {
         {2, Action::backgroundDoubleClick, 2},
         {-1, Action::backgroundDoubleClick, std::nullopt},
         {0, Action::entryDoubleClick, 0},
+        {1, Action::returnOnList, 1},
+        {-1, Action::returnOnList, std::nullopt},
+        {2, Action::returnOnOk, 2},
+        {2, Action::returnOnCancel, std::nullopt},
+        {2, Action::escape, std::nullopt},
     };
     for (const Case& c : cases) {
         SelectPrinterDialog dialog(kNames, nullptr);
@@ -64,6 +84,18 @@ TEST(SelectPrinterDialog, ConfirmsOnlyASelectedEntry) {
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
                 break;
             }
+            case Action::returnOnList:
+                QTest::keyClick(list, Qt::Key_Return);
+                break;
+            case Action::returnOnOk:
+                QTest::keyClick(dialog.control(202), Qt::Key_Return);
+                break;
+            case Action::returnOnCancel:
+                QTest::keyClick(dialog.control(203), Qt::Key_Return);
+                break;
+            case Action::escape:
+                QTest::keyClick(list, Qt::Key_Escape);
+                break;
         }
         EXPECT_EQ(dialog.chosenIndex(), c.chosen) << c.select << " " << int(c.action);
         EXPECT_FALSE(dialog.isVisible());
