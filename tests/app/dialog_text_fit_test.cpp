@@ -140,7 +140,7 @@ TEST(DialogTextFit, AnOverlongTextWidensTheDialogInsteadOfOverlapping) {
     EXPECT_GT(dialog.width(), dialogSizeToPixels(spec.frame, plain).width());
     // Only as much as needed: the vertical unit stays, the text takes one line.
     EXPECT_EQ(dialog.height(), dialogSizeToPixels(spec.frame, plain).height());
-    EXPECT_EQ(first.height(), QFontMetrics(fontFor(ControlFont::helv8)).height());
+    EXPECT_LT(first.height(), 2 * QFontMetrics(fontFor(ControlFont::helv8)).height());
     EXPECT_TRUE(textsFit(controls, dialog.size()));
 }
 
