@@ -34,7 +34,6 @@ public:
     std::vector<FontChoice> fontPresets;
     std::vector<QString> fileFolders;  // the folder each file dialog opened on
     std::vector<QStringList> printerLists;
-    std::vector<ShownMessage> questions;
     int syntaxShown = 0;
     int passwordsAsked = 0;
 
