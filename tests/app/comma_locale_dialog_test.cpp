@@ -32,7 +32,8 @@ protected:
 
 TEST_F(CommaLocaleDialog, PrinterMarginsAreWrittenWithADecimalPoint) {
     selectPrinterNamed("Save as PDF");
-    const std::vector<QString> expected(4, QStringLiteral("0.00 cm"));
+    // The PDF destination's 5 mm strip, written with a point whatever the locale.
+    const std::vector<QString> expected(4, QStringLiteral("0.50 cm"));
     EXPECT_EQ(marginTexts(), expected);
 }
 
