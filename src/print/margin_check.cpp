@@ -1,7 +1,7 @@
 #include "print/margin_check.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 #include "print/page_geometry.h"
 
@@ -9,11 +9,15 @@ namespace quillet {
 
 namespace {
 
-// Centimetres as the margin fields show them; a negative value with a real minus sign.
+// Centimetres as the margin fields show them, with a point whatever the locale; a negative
+// value with a real minus sign.
 std::string centimetres(float cm) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f cm", cm < 0 ? -static_cast<double>(cm) : double{cm});
-    return cm < 0 ? "\u2212" + std::string(text) : std::string(text);
+    const double magnitude = cm < 0 ? -static_cast<double>(cm) : double{cm};
+    const auto [end, ec] =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed, 2);
+    const std::string number = ec == std::errc() ? std::string(text, end) : std::string("?");
+    return (cm < 0 ? "\u2212" : "") + number + " cm";
 }
 
 }  // namespace

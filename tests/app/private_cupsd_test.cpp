@@ -80,7 +80,8 @@ TEST_F(PrivateCupsd, AClassShowsTheFormsAndOptionsOfItsFirstMember) {
     click(id::kJobProperties);
     const JobOptionEntry* media = seen.find("media");
     ASSERT_NE(media, nullptr);
-    EXPECT_EQ(media->label, "Paper size");
+    // Ours in English, or the print server's own word where it has one (German: "Medien").
+    EXPECT_NE(media->label, "media");
     EXPECT_GT(media->choices.size(), 5u);  // a list of papers, not an empty text field
     EXPECT_EQ(media->current, "iso_a4_210x297mm");
     EXPECT_EQ(state_->currentQueue->pszPrinters, "QuilletMemo");
