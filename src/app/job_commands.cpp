@@ -18,6 +18,7 @@
 #include "app/main_dialog.h"
 #include "base/binary_probe.h"
 #include "base/clock.h"
+#include "device/missing_glyphs.h"
 #include "print/autosize.h"
 #include "print/margin_check.h"
 #include "printer/queue_list.h"
@@ -236,6 +237,12 @@ void MainDialog::printFinished(const JobOutcome& outcome, const std::string& que
     // A file that grew while it printed: its counted part was printed, and the user is told.
     if (!failed && !outcome.notice.empty())
         printStatus_ = QString::fromStdString(outcome.notice) + QStringLiteral("; ") + printStatus_;
+    // Characters printed as boxes are always said.
+    if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
+        !failed && !missing.empty()) {
+        printStatus_ += (printStatus_.isEmpty() ? QString() : QStringLiteral(". ")) +
+                        QString::fromStdString(missing);
+    }
     updateStatus();
     if (failed) {
         const std::string& error = outcome.error.empty() ? outcome.spool.error : outcome.error;

@@ -16,6 +16,7 @@
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
 #include "cli/usage_text.h"
+#include "device/missing_glyphs.h"
 #include "fonts/font_library.h"
 #include "print/autosize.h"
 #include "print/margin_check.h"
@@ -308,6 +309,12 @@ bool PrintRun::printOne(const std::string& argument) {
     if (!outcome.notice.empty())
         std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
     reportPrinted(shownName, outcome);
+    // Text lost to boxes is a warning, so it is said even when quiet.
+    if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
+        !missing.empty()) {
+        std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(), missing.c_str());
+        std::fflush(io_.err);
+    }
     return true;
 }
 

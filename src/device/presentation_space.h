@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,15 @@ public:
     // unrounded. Summed in order in double and truncated, they give queryTextBox's width.
     virtual void charAdvances(std::u32string_view text, std::vector<double>& advances) = 0;
 
-    // Draws text with the point placed by the current alignment. Not clipped.
+    // Where text may be cut: starts[i] is 0 for a character that continues the cluster
+    // begun before it (a base and its marks, a conjunct, an emoji sequence), which a cut
+    // must never separate. A device that draws one glyph per character has no such pairs.
+    virtual void clusterStarts(std::u32string_view text, std::vector<uint8_t>& starts) {
+        starts.assign(text.size(), 1);
+    }
+
+    // Draws text with the point placed by the current alignment; a right-to-left run is
+    // ordered for reading. Not clipped.
     virtual void charStringAt(POINTL point, std::u32string_view text) = 0;
 
     virtual void setLineEnd(int32_t lineEnd) = 0;

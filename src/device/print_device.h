@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/presentation_space.h"
 
@@ -14,6 +15,8 @@ struct SpoolResult {
     int32_t jobId = 0;       // the spooler's job number where it has one, else 0
     std::string error;       // why it failed, with the server's reason where there is one
     std::string outputPath;  // where a file destination wrote the document
+    // Characters drawn as boxes because no installed font has them, ascending, each once.
+    std::vector<char32_t> missingGlyphs;
 };
 
 class DocumentFraming {

@@ -139,6 +139,10 @@ std::string encodeUtf8(std::u32string_view text) {
     return out;
 }
 
+std::size_t utf8CharLength(std::string_view bytes, std::size_t at) {
+    return at < bytes.size() ? utf8SequenceLength(bytes, at) : 0;
+}
+
 std::size_t utf8SafePrefix(std::string_view bytes, std::size_t limit) {
     std::size_t i = 0;
     while (i < bytes.size()) {

@@ -23,4 +23,7 @@ std::string encodeUtf8(std::u32string_view text);
 // UTF-8 sequence. Bytes that do not form a valid sequence count as single characters.
 std::size_t utf8SafePrefix(std::string_view bytes, std::size_t limit);
 
+// Length of the valid UTF-8 sequence that starts at bytes[at], or 0 when none starts there.
+std::size_t utf8CharLength(std::string_view bytes, std::size_t at);
+
 }  // namespace quillet

@@ -73,10 +73,18 @@ std::optional<uint32_t> FaceStore::slotFor(const FcPattern* match) {
         return std::nullopt;
     auto slot = std::make_unique<FaceSlot>();
     slot->face.reset(raw);
-    if (FT_Select_Charmap(raw, FT_ENCODING_UNICODE) != 0 || raw->units_per_EM == 0)
+    if (FT_Select_Charmap(raw, FT_ENCODING_UNICODE) != 0)
+        return std::nullopt;
+    // Bitmap-only colour faces (emoji) report no units per em; their head table has them.
+    FT_UShort unitsPerEm = raw->units_per_EM;
+    if (unitsPerEm == 0) {
+        if (const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(raw, FT_SFNT_HEAD)))
+            unitsPerEm = head->Units_Per_EM;
+    }
+    if (unitsPerEm == 0)
         return std::nullopt;
     slot->pattern.reset(FcPatternDuplicate(match));
-    slot->unitsPerEm = raw->units_per_EM;
+    slot->unitsPerEm = unitsPerEm;
     slot->descenderEm = -static_cast<double>(raw->descender) / slot->unitsPerEm;
     slot->decoration = decorationOf(raw);
     slot->family = patternString(match, FC_FAMILY);

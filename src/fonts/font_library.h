@@ -12,6 +12,7 @@
 #include "device/glyph_metrics.h"
 #include "fonts/face_store.h"
 #include "fonts/logical_font.h"
+#include "fonts/text_shaper.h"
 
 namespace quillet {
 
@@ -30,9 +31,16 @@ public:
 
     // The cairo face that draws glyphs of a slot (GlyphChoice::slot); null if cairo fails.
     cairo_font_face_t* cairoFace(uint32_t slot) { return store_.cairoFace(slot); }
+    const FaceSlot& faceSlot(uint32_t slot) { return store_.slot(slot); }
+
+    // Shapes a line that needs it (see shaping_need.h) with the faces of font.
+    void shape(LogicalFont& font, std::u32string_view text, ShapedText& out) {
+        shaper_.shape(font, text, out);
+    }
 
 private:
     FaceStore store_;
+    TextShaper shaper_{store_};
     std::map<std::string, std::unique_ptr<LogicalFont>> fonts_;
     // The font asked for last: a run of characters asks for the same one again and again.
     FATTRS lastAttrs_{};

@@ -1,5 +1,7 @@
 #include "fonts/logical_font.h"
 
+#include <string_view>
+
 namespace quillet {
 namespace {
 
@@ -25,6 +27,22 @@ FcPatternPtr requestPattern(const FontRequest& request) {
     return pattern;
 }
 
+// Monospaced faces with wide characters (CJK) are "dual" width, and some of them carry no
+// spacing at all in fontconfig; their family names still say Mono.
+bool isMonospaced(const FcPattern* pattern) {
+    int spacing = FC_PROPORTIONAL;
+    if (FcPatternGetInteger(pattern, FC_SPACING, 0, &spacing) == FcResultMatch &&
+        spacing >= FC_DUAL)
+        return true;
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+        const std::string_view name(reinterpret_cast<const char*>(family));
+        if (name.find("Mono") != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 LogicalFont::LogicalFont(FaceStore& store, const FontRequest& request)
@@ -33,6 +51,10 @@ LogicalFont::LogicalFont(FaceStore& store, const FontRequest& request)
     const FcPatternPtr match(FcFontMatch(nullptr, request_.get(), &result));
     if (match)
         primary_ = store_.slotFor(match.get());
+    if (primary_) {
+        monospaced_ =
+            FT_IS_FIXED_WIDTH(store_.slot(*primary_).face.get()) || isMonospaced(match.get());
+    }
 }
 
 const FaceSlot* LogicalFont::primaryFace() const {
@@ -81,29 +103,40 @@ std::optional<GlyphChoice> LogicalFont::fromSlot(uint32_t slot, char32_t cp) {
 std::optional<GlyphChoice> LogicalFont::fromFallbacks(char32_t cp) {
     if (!fallbacksSorted_) {
         // Sorted once per font: later misses only walk the list and its character sets.
+        // Untrimmed, so that a face of the wanted kind with the same coverage as one of the
+        // other kind before it (monospaced CJK after proportional CJK) stays in the list.
         FcResult result = FcResultNoMatch;
-        fallbacks_.reset(FcFontSort(nullptr, request_.get(), FcTrue, nullptr, &result));
+        fallbacks_.reset(FcFontSort(nullptr, request_.get(), FcFalse, nullptr, &result));
         fallbacksSorted_ = true;
     }
     if (!fallbacks_)
         return std::nullopt;
-    for (int i = 0; i < fallbacks_->nfont; ++i) {
-        const FcPattern* candidate = fallbacks_->fonts[i];
-        FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch ||
-            !FcCharSetHasChar(charset, cp))
-            continue;
-        const FcPatternPtr prepared(
-            FcFontRenderPrepare(nullptr, request_.get(), const_cast<FcPattern*>(candidate)));
-        if (!prepared)
-            continue;
-        const auto slot = store_.slotFor(prepared.get());
-        if (!slot)
-            continue;
-        if (auto found = fromSlot(*slot, cp))
-            return found;
+    // Two walks down fontconfig's order: faces of the primary face's kind, then any face.
+    for (const bool sameKindOnly : {true, false}) {
+        for (int i = 0; i < fallbacks_->nfont; ++i) {
+            const FcPattern* candidate = fallbacks_->fonts[i];
+            if (sameKindOnly && isMonospaced(candidate) != monospaced_)
+                continue;
+            if (auto found = fromCandidate(candidate, cp))
+                return found;
+        }
     }
     return std::nullopt;
+}
+
+std::optional<GlyphChoice> LogicalFont::fromCandidate(const FcPattern* candidate, char32_t cp) {
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch ||
+        !FcCharSetHasChar(charset, cp))
+        return std::nullopt;
+    const FcPatternPtr prepared(
+        FcFontRenderPrepare(nullptr, request_.get(), const_cast<FcPattern*>(candidate)));
+    if (!prepared)
+        return std::nullopt;
+    const auto slot = store_.slotFor(prepared.get());
+    if (!slot)
+        return std::nullopt;
+    return fromSlot(*slot, cp);
 }
 
 }  // namespace quillet

@@ -1,5 +1,6 @@
 // One FATTRS resolved to installed faces: its primary face and, per code point, a fallback
-// face that has the glyph when the primary one lacks it.
+// face that has the glyph when the primary one lacks it. A fallback of the primary face's
+// kind (monospaced or proportional) is taken before one of the other kind.
 #pragma once
 
 #include <array>
@@ -41,10 +42,12 @@ private:
     GlyphChoice choose(char32_t cp);
     std::optional<GlyphChoice> fromSlot(uint32_t slot, char32_t cp);
     std::optional<GlyphChoice> fromFallbacks(char32_t cp);
+    std::optional<GlyphChoice> fromCandidate(const FcPattern* candidate, char32_t cp);
 
     FaceStore& store_;
     FcPatternPtr request_;
     std::optional<uint32_t> primary_;
+    bool monospaced_ = false;  // the primary face's kind, which fallbacks should share
     FcFontSetPtr fallbacks_;
     bool fallbacksSorted_ = false;
     std::array<GlyphChoice, 256> latin_{};

@@ -2,10 +2,12 @@
 
 #include <cairo-pdf.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "device/text_codec.h"
 #include "device/text_decoration.h"
+#include "fonts/shaping_need.h"
 
 namespace quillet {
 namespace {
@@ -49,6 +51,10 @@ cairo_line_cap_t capForLineEnd(int32_t lineEnd) {
     return lineEnd == LINEEND_SQUARE ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT;
 }
 
+std::size_t utf8Length(char32_t cp) {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
 }  // namespace
 
 const char* const kPdfCreator = "Quillet/2 " QUILLET_VERSION;
@@ -90,9 +96,31 @@ LogicalFont& CairoDevice::currentFont() {
     return *font_;
 }
 
+const ShapedText& CairoDevice::shaped(std::u32string_view text) {
+    LogicalFont& font = currentFont();
+    if (shapedFont_ != &font || shapedText_ != text) {
+        fonts_->shape(font, text, shaped_);
+        shapedFont_ = &font;
+        shapedText_.assign(text);
+    }
+    return shaped_;
+}
+
+void CairoDevice::clusterStarts(std::u32string_view text, std::vector<uint8_t>& starts) {
+    if (!needsShaping(text)) {
+        starts.assign(text.size(), 1);
+        return;
+    }
+    clusterAdvances(shaped(text), text.size(), 0.0, advances_, starts);
+}
+
 void CairoDevice::charAdvances(std::u32string_view text, std::vector<double>& advances) {
-    advances.resize(text.size());
     const double em = static_cast<double>(charBox_.cx) / 65536.0;
+    if (needsShaping(text)) {
+        clusterAdvances(shaped(text), text.size(), em, advances, starts_);
+        return;
+    }
+    advances.resize(text.size());
     LogicalFont& font = currentFont();
     double* out = advances.data();
     for (const char32_t c : text)
@@ -125,7 +153,11 @@ void CairoDevice::charStringAt(POINTL point, std::u32string_view text) {
     const FATTRS& attrs = currentAttrs();
     const bool outlined = (attrs.fsSelection & FATTR_SEL_OUTLINE) != 0;
     const DecorationMetrics metrics = fonts_->decorationMetrics(attrs);
-    showGlyphRuns(text, x, baseline, outlined ? outlinePenWidth(metrics, charBox_) : 0.0);
+    if (needsShaping(text)) {
+        showShapedRuns(text, x, baseline);
+    } else {
+        showGlyphRuns(text, x, baseline, outlined ? outlinePenWidth(metrics, charBox_) : 0.0);
+    }
     drawDecorations(decorationStrokes(attrs.fsSelection, metrics, charBox_, x, baseline, width));
 }
 
@@ -152,6 +184,85 @@ void CairoDevice::restorePath(cairo_path_t* pending) {
     cairo_path_destroy(pending);
 }
 
+// Shaped runs go down left to right. Each carries its characters in logical order and the
+// clusters that tie them to its glyphs, so the PDF's text reads and searches as written.
+void CairoDevice::showShapedRuns(std::u32string_view text, double x, double baseline) {
+    const ShapedText& lineGlyphs = shaped(text);
+    boxes_.clear();
+    for (const ShapedRun& run : lineGlyphs.runs)
+        showShapedRun(run, text, x, baseline);
+    drawMissingBoxes(baseline);
+}
+
+void CairoDevice::showShapedRun(const ShapedRun& run, std::u32string_view text, double& x,
+                                double baseline) {
+    const double em = static_cast<double>(charBox_.cx) / 65536.0;
+    const std::span<const ShapedGlyph> glyphs(shaped_.glyphs.data() + run.firstGlyph,
+                                              run.glyphCount);
+    glyphs_.clear();
+    clusters_.clear();
+    // Characters of the cluster starting at a glyph's cluster: up to the next cluster in
+    // logical order, which is the next glyph group's (left to right) or the previous one's.
+    auto clusterEnd = [&](std::size_t group) {
+        uint32_t end = run.end;
+        for (const ShapedGlyph& g : glyphs) {
+            if (g.cluster > glyphs[group].cluster && g.cluster < end)
+                end = g.cluster;
+        }
+        return end;
+    };
+    for (std::size_t i = 0; i < glyphs.size();) {
+        std::size_t j = i;
+        int drawn = 0;
+        for (; j < glyphs.size() && glyphs[j].cluster == glyphs[i].cluster; ++j) {
+            const ShapedGlyph& g = glyphs[j];
+            const double advance = g.advanceEm * em;
+            if (g.glyphIndex == 0) {
+                boxes_.push_back({x, advance});
+                missing_.insert(text[g.cluster]);
+            } else {
+                glyphs_.push_back(
+                    {g.glyphIndex, x + g.xOffsetEm * em, baseline + g.yOffsetEm * em});
+                ++drawn;
+            }
+            x += advance;
+        }
+        int bytes = 0;
+        for (uint32_t c = glyphs[i].cluster, end = clusterEnd(i); c < end; ++c)
+            bytes += static_cast<int>(utf8Length(text[c]));
+        if (bytes > 0 || drawn > 0)
+            clusters_.push_back({bytes, drawn});
+        i = j;
+    }
+    if (glyphs_.empty())
+        return;
+    cairo_font_face_t* face = fonts_->cairoFace(run.slot);
+    if (face == nullptr) {
+        noteFailure("no usable font for \"" + std::string(fixedText(currentAttrs().szFacename)) +
+                    "\"");
+        return;
+    }
+    cairo_t* cr = cr_.get();
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, charBox_.cx / 65536.0, -charBox_.cy / 65536.0);
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_matrix(cr, &matrix);
+    const std::string utf8 = encodeUtf8(text.substr(run.start, run.end - run.start));
+    int clusteredBytes = 0;
+    for (const cairo_text_cluster_t& cluster : clusters_)
+        clusteredBytes += cluster.num_bytes;
+    if (clusteredBytes != static_cast<int>(utf8.size())) {
+        // Clusters that do not cover the run's text exactly: the glyphs alone.
+        cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
+        return;
+    }
+    cairo_show_text_glyphs(
+        cr, utf8.data(), static_cast<int>(utf8.size()), glyphs_.data(),
+        static_cast<int>(glyphs_.size()), clusters_.data(), static_cast<int>(clusters_.size()),
+        run.rightToLeft ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t{});
+}
+
 // Glyphs go down in runs of one face each; a fallback face starts a run of its own. A pen
 // width above 0 strokes the glyphs' outlines instead of filling them.
 void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double baseline,
@@ -161,6 +272,7 @@ void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double basel
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, charBox_.cx / 65536.0, -charBox_.cy / 65536.0);
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    boxes_.clear();
     std::size_t i = 0;
     while (i < text.size()) {
         const uint32_t slot = font.glyph(text[i]).slot;
@@ -169,9 +281,16 @@ void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double basel
             const GlyphChoice& g = font.glyph(text[i]);
             if (g.slot != slot)
                 break;
-            glyphs_.push_back({g.glyphIndex, x, baseline});
+            if (g.glyphIndex == 0 && font.usable()) {
+                boxes_.push_back({x, advances_[i]});
+                missing_.insert(text[i]);
+            } else {
+                glyphs_.push_back({g.glyphIndex, x, baseline});
+            }
             x += advances_[i];
         }
+        if (glyphs_.empty())
+            continue;
         cairo_font_face_t* face = font.usable() ? fonts_->cairoFace(slot) : nullptr;
         if (face == nullptr) {
             noteFailure("no usable font for \"" +
@@ -185,6 +304,26 @@ void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double basel
         else
             cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
     }
+    drawMissingBoxes(baseline);
+}
+
+// An outlined box in the character's cell, the height of a capital letter.
+void CairoDevice::drawMissingBoxes(double baseline) {
+    if (boxes_.empty())
+        return;
+    cairo_t* cr = cr_.get();
+    const double em = charBox_.cy / 65536.0;
+    const double stroke = std::max(em * 0.05, 1.0);
+    cairo_new_path(cr);
+    for (const MissingBox& box : boxes_) {
+        const double inset = box.advance * 0.1 + stroke / 2.0;
+        cairo_rectangle(cr, box.x + inset, baseline + stroke / 2.0, box.advance - 2.0 * inset,
+                        em * 0.7 - stroke);
+    }
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    cairo_set_line_width(cr, stroke);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_stroke(cr);
 }
 
 void CairoDevice::strokeGlyphOutlines(double pen) {
@@ -290,6 +429,7 @@ void CairoDevice::startDocument(std::string_view name) {
     documentOpen_ = true;
     documentName_ = encodeUtf8(decodeLine(name));
     failure_.clear();
+    missing_.clear();
 }
 
 bool CairoDevice::ensureOutput() {
@@ -378,6 +518,7 @@ SpoolResult CairoDevice::endDocument() {
     result = sink_->finish();
     if (!result.ok)
         noteFailure(result.error);
+    result.missingGlyphs.assign(missing_.begin(), missing_.end());
     sink_.reset();
     documentOpen_ = false;
     inPath_ = false;

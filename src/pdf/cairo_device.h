@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ public:
     void setTextAlignment(int32_t horizontal, int32_t vertical) override;
     TextBox queryTextBox(std::u32string_view text) override;
     void charAdvances(std::u32string_view text, std::vector<double>& advances) override;
+    void clusterStarts(std::u32string_view text, std::vector<uint8_t>& starts) override;
     void charStringAt(POINTL point, std::u32string_view text) override;
     void setLineEnd(int32_t lineEnd) override { lineEnd_ = lineEnd; }
     void setLineWidthGeom(int32_t width) override { lineWidth_ = width; }
@@ -81,6 +83,10 @@ private:
     void strokeGlyphOutlines(double pen);
     void drawDecorations(const DecorationStrokes& strokes);
     void restorePath(cairo_path_t* pending);
+    void drawMissingBoxes(double baseline);
+    const ShapedText& shaped(std::u32string_view text);
+    void showShapedRuns(std::u32string_view text, double x, double baseline);
+    void showShapedRun(const ShapedRun& run, std::u32string_view text, double& x, double baseline);
 
     HCINFO form_;
     std::shared_ptr<FontLibrary> fonts_;
@@ -112,6 +118,18 @@ private:
     // Scratch buffers reused between lines.
     std::vector<double> advances_;
     std::vector<cairo_glyph_t> glyphs_;
+    std::vector<cairo_text_cluster_t> clusters_;
+    std::vector<uint8_t> starts_;
+    // The line shaped last, which is usually measured and then drawn.
+    ShapedText shaped_;
+    std::u32string shapedText_;
+    const LogicalFont* shapedFont_ = nullptr;
+    int32_t shapedCharSet_ = -1;
+    struct MissingBox {
+        double x, advance;
+    };
+    std::vector<MissingBox> boxes_;
+    std::set<char32_t> missing_;  // drawn as boxes in this document
 };
 
 }  // namespace quillet

@@ -14,9 +14,30 @@
 namespace quillet {
 namespace {
 
-// A piece may end with the 255th byte; the bytes after it show whether a UTF-8 sequence
+// A piece may end with its 255th character; the bytes after it show whether a sequence
 // straddles that limit, and whether a carriage return there belongs to a line end.
-constexpr std::size_t kLookahead = kMaxLineBytes + 3;
+constexpr std::size_t kLookahead = kMaxPieceBytes + 1;
+
+// Bytes of the next piece when it is valid UTF-8: up to 255 code points, or up to and
+// including a newline before that. Zero when an invalid sequence comes first.
+std::size_t utf8Take(std::string_view window) {
+    std::size_t at = 0;
+    for (std::size_t chars = 0; at < window.size(); ++chars) {
+        if (window[at] == '\n') {
+            // "\r\n" counts as one character, so a CR-LF line of 255 characters is one piece.
+            if (chars < kMaxLineChars || window[at - 1] == '\r')
+                return at + 1;
+            return at;
+        }
+        if (chars == kMaxLineChars)
+            return at;
+        const std::size_t length = utf8CharLength(window, at);
+        if (length == 0)
+            return 0;
+        at += length;
+    }
+    return at;
+}
 
 std::string errorText(int errorNumber) {
     return std::strerror(errorNumber != 0 ? errorNumber : EIO);
@@ -74,19 +95,9 @@ bool LineReader::readLine(std::string& bytes) {
     if (available == 0)
         return false;
     const char* start = buffer_->data() + begin_;
-
-    std::size_t take = 0;
-    const std::size_t scan = std::min(available, kMaxLineBytes + 1);
-    if (const void* found = std::memchr(start, '\n', scan)) {
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - start);
-        // "\r\n" counts as one character, so a CR-LF line of 255 characters is one piece.
-        if (at < kMaxLineBytes || start[at - 1] == '\r')
-            take = at + 1;
-    }
-    if (take == 0) {
-        take =
-            utf8SafePrefix(std::string_view(start, std::min(available, kLookahead)), kMaxLineBytes);
-    }
+    std::size_t take = utf8Take(std::string_view(start, std::min(available, kLookahead)));
+    if (take == 0)
+        take = codePageTake(start, available);
     bytes.assign(start, take);
     begin_ += take;
     consumed_ += take;
@@ -95,6 +106,18 @@ bool LineReader::readLine(std::string& bytes) {
     if (bytes.size() >= 2 && bytes[bytes.size() - 1] == '\n' && bytes[bytes.size() - 2] == '\r')
         bytes.erase(bytes.size() - 2, 1);
     return true;
+}
+
+// A piece that is not valid UTF-8 is code page 850: one byte, one character.
+std::size_t LineReader::codePageTake(const char* start, std::size_t available) const {
+    const std::size_t scan = std::min(available, kMaxLineChars + 1);
+    if (const void* found = std::memchr(start, '\n', scan)) {
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+        if (at < kMaxLineChars || start[at - 1] == '\r')
+            return at + 1;
+    }
+    return utf8SafePrefix(std::string_view(start, std::min(available, kMaxLineChars + 3)),
+                          kMaxLineChars);
 }
 
 bool LineReader::atEnd() {

@@ -1,5 +1,6 @@
-// The text file a job prints, read one line at a time: at most 255 bytes per read, never
-// ending inside a UTF-8 sequence. The file is never held in memory.
+// The text file a job prints, read one line at a time: at most 255 characters per read. A
+// piece that is valid UTF-8 counts code points; any other piece counts bytes (code page 850)
+// and never ends inside a UTF-8 sequence. The file is never held in memory.
 #pragma once
 
 #include <array>
@@ -11,7 +12,9 @@
 
 namespace quillet {
 
-inline constexpr std::size_t kMaxLineBytes = 255;
+inline constexpr std::size_t kMaxLineChars = 255;
+// The most bytes a piece can hold: 255 four-byte characters and a CR-LF line end.
+inline constexpr std::size_t kMaxPieceBytes = kMaxLineChars * 4 + 2;
 
 class LineReader {
 public:
@@ -22,7 +25,7 @@ public:
                                             const std::string& encoding = {});
 
     // Reads the next piece of a line: up to and including its newline, or at most 255
-    // bytes. False at end of file or on a read error (error() then says which).
+    // characters. False at end of file or on a read error (error() then says which).
     // A carriage return just before the newline is dropped, as a text-mode read does.
     bool readLine(std::string& bytes);
     bool atEnd();
@@ -48,12 +51,12 @@ private:
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    // Enough for one piece and the UTF-8 bytes that may follow its 255th byte, read in
-    // large blocks.
+    // Enough for one piece and the bytes that may follow it, read in large blocks.
     static constexpr std::size_t kBufferSize = 64 * 1024;
 
     explicit LineReader(std::FILE* file) : file_(file) {}
     void fill(std::size_t wanted);
+    std::size_t codePageTake(const char* start, std::size_t available) const;
 
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::unique_ptr<std::array<char, kBufferSize>> buffer_ =

@@ -21,6 +21,7 @@ struct OutputLine {
     std::u32string working;         // prefix + text from firstUnplaced: what is measured and drawn
     std::size_t prefixLength = 0;
     std::vector<double> advances;
+    std::vector<uint8_t> clusterStarts;
 };
 
 // Character count of the longest prefix of working whose measured width stays below the
@@ -126,13 +127,26 @@ bool passPageBreak(RenderContext& ctx, OutputLine& line) {
 }
 
 // How many characters of the working line go on this output line. Whatever the width, at
-// least one character of text is placed, so a line that cannot fit still makes progress.
-std::size_t placedCount(const OutputLine& line, int64_t available) {
+// least one cluster of text is placed, so a line that cannot fit still makes progress. A
+// cluster's advance is all on its first character, so the character that reaches the width
+// starts a cluster; only the forced first cluster needs the device's cluster bounds.
+std::size_t placedCount(PresentationSpace& ps, OutputLine& line, int64_t available) {
     const std::size_t length = line.working.size();
     const std::size_t n = measuredCount(line.advances, available);
     if (n == length)
         return length;
-    return std::min(length, std::max(n - 1, line.prefixLength + 1));
+    std::size_t count = std::min(length, std::max(n - 1, line.prefixLength + 1));
+    if (count == length)
+        return length;
+    ps.clusterStarts(line.working, line.clusterStarts);
+    std::size_t back = count;
+    while (back > line.prefixLength && line.clusterStarts[back] == 0)
+        --back;
+    if (back > line.prefixLength)
+        return back;
+    while (count < length && line.clusterStarts[count] == 0)
+        ++count;
+    return count;
 }
 
 int32_t clampToInt32(int64_t value) {
@@ -202,7 +216,7 @@ int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRi
         }
 
         ctx.ps.charAdvances(line.working, line.advances);
-        const std::size_t count = placedCount(line, available);
+        const std::size_t count = placedCount(ctx.ps, line, available);
         continuation = false;
         if (count < line.working.size() && ctx.options.wrapLines != 0) {
             continuation = true;

@@ -323,6 +323,19 @@ TEST_F(QuilletPrint, EmptyFilePrintsOnePage) {
     EXPECT_TRUE(contains(text("e.pdf"), "1 of 1"));
 }
 
+TEST_F(QuilletPrint, CharactersNoFontHasAreReportedOnceEachPerJob) {
+    // Private-use characters, one of them twice; the CJK line has fonts and is not reported.
+    folder.write("pua.txt", "a\xEE\x80\x80 b\xF4\x8F\xBF\xBD\n\xE5\x9C\x93\xEE\x80\x80\n");
+    folder.write("plain.txt", "nothing missing\n");
+    const RunResult r = run({"-q", "pua.txt", "plain.txt", "pua.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string line =
+        "quillet-print: pua.txt: 2 characters have no glyph in any installed font: "
+        "U+E000, U+10FFFD\n";
+    EXPECT_EQ(r.err, line + line);
+    EXPECT_TRUE(contains(text("pua.pdf"), "\xE5\x9C\x93"));
+}
+
 TEST_F(QuilletPrint, AutoSizeReportsTheSizeItChose) {
     folder.write("wide.txt", std::string(150, 'w') + "\nshort\n");
     const RunResult r = run({"--size", "auto", "-o", "w.pdf", "wide.txt"});

@@ -67,15 +67,47 @@ TEST(FontLibraryTest, MissingGlyphComesFromAFallbackFaceThatHasIt) {
 TEST(FontLibraryTest, CharacterNoFontHasIsTheMissingGlyphBoxOfThePrimaryFace) {
     FontLibrary fonts;
     LogicalFont& courier = fonts.font(face("Courier"));
-    // No font of the tests' set (tests/support/fonts.conf: the URW faces and DejaVu) covers
-    // CJK ideographs or an unassigned code point, nor the control character tab.
-    for (const char32_t cp : {U'\u4E00', U'\u0378', U'\t'}) {
+    // No font of the tests' set covers private-use characters or an unassigned code point,
+    // nor the control character tab.
+    for (const char32_t cp : {U'\uE000', U'\U0010FFFD', U'\u0378', U'\t'}) {
         const GlyphChoice g = courier.glyph(cp);
         EXPECT_EQ(g.glyphIndex, 0u);
         EXPECT_EQ(g.slot, courier.glyph(U'A').slot);
         EXPECT_GT(g.advanceEm, 0.0);
     }
 }
+
+struct FallbackCase {
+    const char* faceName;
+    char32_t codePoint;
+    const char* family;  // of the fallback face that draws it
+};
+
+class FallbackKindTest : public ::testing::TestWithParam<FallbackCase> {
+protected:
+    FontLibrary fonts;
+};
+
+// A monospaced body takes a monospaced fallback where one has the character, a proportional
+// body a proportional one; a character only one kind covers comes from that kind.
+TEST_P(FallbackKindTest, FallbackMatchesTheBodyFontsKind) {
+    const FallbackCase& c = GetParam();
+    LogicalFont& font = fonts.font(face(c.faceName));
+    const GlyphChoice& g = font.glyph(c.codePoint);
+    ASSERT_NE(g.glyphIndex, 0u);
+    ASSERT_NE(g.slot, font.glyph(U'A').slot);
+    EXPECT_TRUE(fonts.faceSlot(g.slot).family.starts_with(c.family))
+        << fonts.faceSlot(g.slot).family;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, FallbackKindTest,
+    ::testing::Values(FallbackCase{"Courier", U'\u5713', "Noto Sans Mono CJK"},
+                      FallbackCase{"Courier", U'\uD55C', "Noto Sans Mono CJK"},
+                      FallbackCase{"Helvetica", U'\u5713', "Noto Sans CJK"},
+                      FallbackCase{"Helvetica", U'\u0915', "Noto Sans Devanagari"},
+                      FallbackCase{"Courier", U'\u0915', "Noto Sans Devanagari"},
+                      FallbackCase{"Courier", U'\U0001F600', "Noto Color Emoji"}));
 
 }  // namespace
 }  // namespace quillet

@@ -36,7 +36,7 @@ public:
     }
     SpoolResult finish() override {
         log_.finished = true;
-        return {error_.empty(), 42, error_, {}};
+        return {error_.empty(), 42, error_, {}, {}};
     }
     void cancel() override { log_.cancelled = true; }
     std::string error() const override { return error_; }
@@ -303,6 +303,113 @@ TEST_F(CairoDeviceTest, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
     const double pointsPerMm = 72.0 / 25.4;
     EXPECT_NEAR(x, 5 * pointsPerMm, 0.5);
     EXPECT_NEAR(bottom, (297 - 10) * pointsPerMm, 1.5);
+}
+
+// Dark pixels of one page rendered in grey at 50 dpi.
+std::size_t inkPixels(const std::string& pdf, int page) {
+    const std::string p = std::to_string(page);
+    const std::string pgm = runCommand("pdftoppm -gray -r 50 -f " + p + " -l " + p + " " + pdf);
+    // Header: "P5\n<width> <height>\n255\n", then one byte per pixel.
+    std::size_t at = 0;
+    for (int fields = 0; fields < 3 && at != std::string::npos; ++fields)
+        at = pgm.find('\n', at + 1);
+    if (at == std::string::npos)
+        return 0;
+    std::size_t dark = 0;
+    for (std::size_t i = at + 1; i < pgm.size(); ++i)
+        dark += static_cast<unsigned char>(pgm[i]) < 128 ? 1 : 0;
+    return dark;
+}
+
+TEST_F(CairoDeviceTest, CharactersNoFontHasAreVisibleBoxesAndReported) {
+    TempFolder folder;
+    const std::string path = folder.file("out.pdf");
+    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, true); });
+    const std::u32string lines[] = {U"ab  cd", U"ab\uE000\U0010FFFDcd\uE000"};
+    for (const char* face : {"Courier", "Helvetica"}) {
+        SCOPED_TRACE(face);
+        device.startDocument("Quillet/2");
+        setBodyFont(device, face, 24);
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (i > 0)
+                device.newFrame();
+            device.charStringAt({1000, 1000}, lines[i]);
+        }
+        const SpoolResult result = device.endDocument();
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.missingGlyphs, (std::vector<char32_t>{U'\uE000', U'\U0010FFFD'}));
+        // Three boxes: clearly more ink than two blanks in their place.
+        EXPECT_GT(inkPixels(path, 2), inkPixels(path, 1) + 30);
+    }
+    // Each document reports only what it drew.
+    device.startDocument("Quillet/2");
+    setBodyFont(device, "Courier", 24);
+    device.charStringAt({1000, 1000}, U"plain");
+    EXPECT_EQ(device.endDocument().missingGlyphs, std::vector<char32_t>{});
+}
+
+struct ScriptLine {
+    const char* name;
+    std::u32string text;
+    // What the PDF's text reads as, where it is not simply the line: the words of each run
+    // in their own order (a reader puts the runs of a mixed line in an order of its own),
+    // or only the text before colour emoji, whose bitmap glyphs carry no text in the PDF.
+    std::vector<std::u32string> words = {};
+};
+
+// The page's text with the reader's directional embedding marks and the trailing line ends
+// taken out.
+std::string readBack(const std::string& pdf, std::size_t page) {
+    const std::string p = std::to_string(page);
+    std::string text = runCommand("pdftotext -f " + p + " -l " + p + " " + pdf + " -");
+    for (const std::string mark : {"\u202B", "\u202A", "\u202C"}) {
+        for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+            text.erase(at, mark.size());
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\f'))
+        text.pop_back();
+    return text;
+}
+
+// Each line on a page of its own, read back: the PDF holds the characters in the order
+// they were written, whatever order the glyphs are drawn in.
+TEST_F(CairoDeviceTest, ShapedLinesReadBackInLogicalOrder) {
+    const ScriptLine lines[] = {
+        {"Arabic", U"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645"},
+        {"Hebrew", U"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"},
+        {"Mixed",
+         U"abc \u05E9\u05DC\u05D5\u05DD 123 \u0645\u0631\u062D\u0628\u0627 x",
+         {U"abc", U"\u05E9\u05DC\u05D5\u05DD", U"123", U"\u0645\u0631\u062D\u0628\u0627", U"x"}},
+        {"Devanagari", U"\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F"},
+        {"Thai", U"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22"},
+        {"Hangul", U"\uD55C\uAD6D\uC5B4 \u1112\u1161\u11AB"},
+        {"Combining", U"caf\u0065\u0301 na\u0069\u0308ve"},
+        {"Emoji", U"ok \U0001F44D\U0001F3FD \U0001F468\u200D\U0001F469\u200D\U0001F467", {U"ok"}},
+        {"Cjk", U"\u5713 \u5143 \u5186"},
+    };
+    TempFolder folder;
+    const std::string path = folder.file("scripts.pdf");
+    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
+    device.startDocument("Quillet/2");
+    setBodyFont(device, "Courier", 14);
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        if (i > 0)
+            device.newFrame();
+        device.charStringAt({1000, 20000}, lines[i].text);
+    }
+    const SpoolResult result = device.endDocument();
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.missingGlyphs, std::vector<char32_t>{});
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(lines[i].name);
+        const std::string text = readBack(path, i + 1);
+        if (lines[i].words.empty()) {
+            EXPECT_EQ(text, encodeUtf8(lines[i].text));
+            continue;
+        }
+        for (const std::u32string& word : lines[i].words)
+            EXPECT_THAT(text, ::testing::HasSubstr(encodeUtf8(word)));
+    }
 }
 
 TEST_F(CairoDeviceTest, AbortedFileDocumentLeavesNoFile) {

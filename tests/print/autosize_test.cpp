@@ -17,6 +17,7 @@ struct AutoSizeCase {
     bool numbered;
     float xRight;  // page area's right edge; left edge 1000
     int32_t expected;
+    std::string character = "m";
 };
 
 // Every character advances 0.6 em; a point is 35.1 page units. One-sided column:
@@ -30,11 +31,17 @@ TEST(AutoSize, FindsTheLargestSizeAtWhichEveryLineFits) {
         // 80 x 0.6 x 351 = 16848: a column exactly that wide accepts 10 points
         {"exact width fits", 80, true, false, 1000 + 600 + 16848, 10},
         {"one unit less does not", 80, true, false, 1000 + 600 + 16847, 9},
+        // 200 x 0.6 x 35.1 x 4 <= 17400: a UTF-8 line counts characters, not bytes
+        {"200 ASCII characters", 200, true, false, 19000, 4},
+        {"200 two-byte characters", 200, true, false, 19000, 4, "\xD0\x96"},
+        {"200 four-byte characters", 200, true, false, 19000, 4, "\xF0\x9F\xA7\xAA"},
     };
     for (const AutoSizeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFile file("short\n" + std::string(static_cast<std::size_t>(c.lineLength), 'm') +
-                      "\nlast line without newline");
+        std::string line;
+        for (int i = 0; i < c.lineLength; ++i)
+            line += c.character;
+        TempFile file("short\n" + line + "\nlast line without newline");
         JobFixture f(file.path(), c.oneSided);
         f.job.options.lineNumbers = c.numbered;
         f.job.geometry.normal.xRight = c.xRight;

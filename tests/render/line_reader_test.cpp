@@ -33,7 +33,17 @@ protected:
     TempFolder folder;
 };
 
-const std::string kEuro = "\xE2\x82\xAC";  // three bytes
+const std::string kEuro = "\xE2\x82\xAC";          // three bytes
+const std::string kZhe = "\xD0\x96";               // Cyrillic, two bytes
+const std::string kCircle = "\xE5\x9C\x93";        // CJK, three bytes
+const std::string kTestTube = "\xF0\x9F\xA7\xAA";  // four bytes
+
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
 
 struct PiecesCase {
     const char* name;
@@ -59,9 +69,39 @@ INSTANTIATE_TEST_SUITE_P(
         PiecesCase{"SeveralPieces",
                    std::string(600, 'b'),
                    {std::string(255, 'b'), std::string(255, 'b'), std::string(90, 'b')}},
-        PiecesCase{"Utf8SequenceStraddlingTheLimit",
+        PiecesCase{"Utf8CharacterPast255BytesIsTheLast",
                    std::string(254, 'c') + kEuro + "d\n",
-                   {std::string(254, 'c'), kEuro + "d\n"}},
+                   {std::string(254, 'c') + kEuro, "d\n"}},
+        // Each piece is judged on its own bytes: a bad byte after 255 good characters
+        // leaves the first piece UTF-8.
+        PiecesCase{"ValidityIsJudgedPerPiece",
+                   std::string(254, 'c') + kEuro + "\xFF\n",
+                   {std::string(254, 'c') + kEuro, "\xFF\n"}},
+        PiecesCase{"CodePagePieceNeverEndsInsideASequence",
+                   "\xFF" + std::string(253, 'c') + kEuro + "d\n",
+                   {"\xFF" + std::string(253, 'c'), kEuro + "d\n"}},
+        PiecesCase{"CyrillicLineOf128IsOnePiece",
+                   repeated(kZhe, 128) + "\n",
+                   {repeated(kZhe, 128) + "\n"}},
+        PiecesCase{"CjkLineCutAfter255Characters",
+                   repeated(kCircle, 300) + "\n",
+                   {repeated(kCircle, 255), repeated(kCircle, 45) + "\n"}},
+        PiecesCase{"FourByteCharactersCountOnce",
+                   repeated(kTestTube, 256),
+                   {repeated(kTestTube, 255), kTestTube}},
+        PiecesCase{"Utf8LineOf255CharactersLeavesItsNewline",
+                   repeated(kZhe, 255) + "\n",
+                   {repeated(kZhe, 255), "\n"}},
+        PiecesCase{"Utf8CrLfLineOf254Characters",
+                   repeated(kZhe, 254) + "\r\n",
+                   {repeated(kZhe, 254) + "\n"}},
+        PiecesCase{"CodePageLineStaysInBytePieces",
+                   std::string(300, '\x82') + "\n",
+                   {std::string(255, '\x82'), std::string(45, '\x82') + "\n"}},
+        PiecesCase{
+            "InvalidByteAfterUtf8FallsBackToBytes",
+            repeated(kZhe, 100) + "\xFF" + std::string(100, 'x') + "\n",
+            {repeated(kZhe, 100) + "\xFF" + std::string(54, 'x'), std::string(46, 'x') + "\n"}},
         PiecesCase{"InvalidBytesAreSingleCharacters",
                    std::string(254, 'c') + "\xE2\x82x\n",
                    {std::string(254, 'c') + "\xE2", "\x82x\n"}},
@@ -81,11 +121,13 @@ TEST_F(LineReaderTest, PiecesJoinBackIntoTheFileAcrossBufferRefills) {
         content += std::string(static_cast<std::size_t>((i * 37) % 700), 'a' + i % 26);
         if (i % 5 == 0)
             content += kEuro;
+        if (i % 7 == 0)
+            content += repeated(kTestTube, static_cast<std::size_t>(i % 600));
         content += '\n';
     }
     std::string joined;
     for (const std::string& piece : readAll(content)) {
-        EXPECT_LE(piece.size(), kMaxLineBytes);
+        EXPECT_LE(piece.size(), kMaxPieceBytes);
         joined += piece;
     }
     EXPECT_EQ(joined, content);

@@ -193,14 +193,31 @@ TEST_F(TextRendererTest, LinesDecodeAsUtf8WhenValidElseCodePage850) {
     EXPECT_EQ(drawn(), (std::vector<std::u32string>{U"caf\u00E9", U"\u00E9t\u00DA"}));
 }
 
-TEST_F(TextRendererTest, LineLongerThan255IsReadInNumberedPieces) {
+TEST_F(TextRendererTest, LineLongerThan255CharactersIsReadInNumberedPieces) {
+    struct Case {
+        std::string line;  // 300 characters
+        char32_t character;
+    };
+    std::string cyrillic;
+    for (int i = 0; i < 300; ++i)
+        cyrillic += "\xD0\x96";
+    const Case cases[] = {
+        {std::string(300, 'x'), U'x'},
+        {cyrillic, U'\u0416'},
+        {std::string(300, '\x82'), U'\u00E9'},  // code page 850: one byte, one character
+    };
     options.lineNumbers = 1;
-    openText(std::string(300, 'x') + "\n");
-    EXPECT_EQ(fill(200000, 10), kTextEnded);
-    const auto texts = drawn();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], U"    1 " + std::u32string(255, U'x'));
-    EXPECT_EQ(texts[1], U"    2 " + std::u32string(45, U'x'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(encodeUtf8(std::u32string(1, c.character)));
+        device.clear();
+        flow.lineCounter = 0;
+        openText(c.line + "\n");
+        EXPECT_EQ(fill(200000, 10), kTextEnded);
+        const auto texts = drawn();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], U"    1 " + std::u32string(255, c.character));
+        EXPECT_EQ(texts[1], U"    2 " + std::u32string(45, c.character));
+    }
 }
 
 TEST_F(TextRendererTest, LineNumbersKeepCountingPast32767) {
