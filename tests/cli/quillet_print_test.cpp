@@ -327,7 +327,7 @@ TEST_F(QuilletPrint, CharactersNoFontHasAreReportedOnceEachPerJob) {
     // Private-use characters, one of them twice; the CJK line has fonts and is not reported.
     folder.write("pua.txt", "a\xEE\x80\x80 b\xF4\x8F\xBF\xBD\n\xE5\x9C\x93\xEE\x80\x80\n");
     folder.write("plain.txt", "nothing missing\n");
-    const RunResult r = run({"-q", "pua.txt", "plain.txt", "pua.txt"});
+    const RunResult r = run({"-q", "--encoding", "UTF-8", "pua.txt", "plain.txt", "pua.txt"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string line =
         "quillet-print: pua.txt: 2 characters have no glyph in any installed font: "
