@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string joined;
     for (const std::string& piece : pieces) {
         require(!piece.empty());
-        require(piece.size() <= kMaxLineBytes);
+        require(piece.size() <= kMaxPieceBytes);
         if (piece.back() != '\n' && &piece != &pieces.back())
             require(utf8SafePrefix(piece, piece.size()) == piece.size());
         joined += piece;

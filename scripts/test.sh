@@ -42,8 +42,9 @@ as_test_user() {  # dir command... ; runs the command as the test user in the bu
   if [ "$(id -u)" -ne 0 ]; then (cd "$dir" && "$@"); return; fi
   local home
   home=$(mktemp -d /tmp/quillet-home.XXXXXX)
-  mkdir -p "$dir/Testing/Temporary"
-  chown -R "$test_user" "$home" "$dir/Testing"
+  # The comma locale is made once per build tree by the first test that needs it.
+  mkdir -p "$dir/Testing/Temporary" "$dir/test-locales"
+  chown -R "$test_user" "$home" "$dir/Testing" "$dir/test-locales"
   (cd "$dir" && setpriv --reuid="$test_user" --regid="$(id -g "$test_user")" --clear-groups \
      env HOME="$home" "$@")
   local rc=$?
