@@ -82,7 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             require(utf8SafePrefix(piece, piece.size()) == piece.size());
         joined += piece;
     }
-    require(joined == withLfLineEnds(bytes));
+    // A file that starts with a byte-order mark is decoded, so its pieces are not its bytes.
+    const bool hasByteOrderMark = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+                                  bytes.starts_with("\xEF\xBB\xBF");
+    if (!hasByteOrderMark)
+        require(joined == withLfLineEnds(bytes));
 
     require(reader->rewind());
     require(readAll(*reader) == pieces);
