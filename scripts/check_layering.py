@@ -19,14 +19,15 @@ ALLOWED = {
     "cups": {"base", "records", "device"},
     "render": {"base", "records", "device"},
     "fields": {"base", "records", "device"},
-    "print": {"base", "records", "device", "render", "fields"},
+    "highlight": {"base", "records", "device", "render"},
+    "print": {"base", "records", "device", "render", "fields", "highlight"},
     "printer": {"base", "records", "device", "fonts", "pdf", "cups"},
     "filter": {"base", "records", "profile", "device", "fonts", "pdf", "cups", "render",
-               "fields", "print", "printer", "cli"},
+               "fields", "highlight", "print", "printer", "cli"},
     "cli": {"base", "records", "profile", "device", "fonts", "pdf", "cups", "render", "fields",
-            "print", "printer"},
+            "highlight", "print", "printer"},
     "app": {"base", "records", "profile", "device", "fonts", "pdf", "cups", "render", "fields",
-            "print", "printer"},
+            "highlight", "print", "printer"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"')

@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev zlib1g-dev
   libuchardet-dev
   libharfbuzz-dev libfribidi-dev libharfbuzz-bin
+  libsource-highlight-dev
   libcups2-dev cups cups-client cups-filters cups-daemon
   fonts-urw-base35 fonts-dejavu-core
   poppler-utils locales

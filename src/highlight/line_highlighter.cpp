@@ -1,0 +1,122 @@
+#include "highlight/line_highlighter.h"
+
+#include <srchilite/formatter.h>
+#include <srchilite/formattermanager.h>
+#include <srchilite/formatterparams.h>
+#include <srchilite/langdefmanager.h>
+#include <srchilite/regexrulefactory.h>
+#include <srchilite/sourcehighlighter.h>
+
+#include <array>
+#include <exception>
+#include <utility>
+
+#include "highlight/library_access.h"
+
+namespace quillet {
+namespace {
+
+// The library's element names and the kind each prints as; any other element is plain.
+constexpr std::array<std::pair<const char*, TokenKind>, 17> kElementKinds{{
+    {"comment", TokenKind::comment},
+    {"todo", TokenKind::comment},
+    {"string", TokenKind::string},
+    {"specialchar", TokenKind::string},
+    {"regexp", TokenKind::string},
+    {"keyword", TokenKind::keyword},
+    {"type", TokenKind::type},
+    {"classname", TokenKind::type},
+    {"usertype", TokenKind::type},
+    {"number", TokenKind::number},
+    {"preproc", TokenKind::preprocessor},
+    {"function", TokenKind::function},
+    {"predef_func", TokenKind::function},
+    {"variable", TokenKind::variable},
+    {"predef_var", TokenKind::variable},
+    {"vardef", TokenKind::variable},
+    {"property", TokenKind::variable},
+}};
+
+// Appends one kind per byte of each piece the library formats: the pieces of a line come in
+// order and cover it whole.
+class KindFormatter : public srchilite::Formatter {
+public:
+    KindFormatter(TokenKind kind, std::vector<TokenKind>*& out) : kind_(kind), out_(out) {}
+    void format(const std::string& text, const srchilite::FormatterParams*) override {
+        out_->insert(out_->end(), text.size(), kind_);
+    }
+
+private:
+    TokenKind kind_;
+    std::vector<TokenKind>*& out_;
+};
+
+}  // namespace
+
+struct LineHighlighter::Engine {
+    srchilite::RegexRuleFactory rules;
+    srchilite::LangDefManager definitions{&rules};
+    std::vector<TokenKind>* out = nullptr;  // where the formatters write the current line
+    srchilite::FormatterManager formatters{
+        srchilite::FormatterPtr(new KindFormatter(TokenKind::plain, out))};
+    srchilite::FormatterParams params;
+    std::unique_ptr<srchilite::SourceHighlighter> highlighter;
+
+    void load(const std::string& definition) {
+        for (const auto& [element, kind] : kElementKinds)
+            formatters.addFormatter(element, srchilite::FormatterPtr(new KindFormatter(kind, out)));
+        highlighter = std::make_unique<srchilite::SourceHighlighter>(
+            definitions.getHighlightState(highlight_library::dataFolder(), definition));
+        highlighter->setFormatterManager(&formatters);
+        highlighter->setFormatterParams(&params);
+        highlighter->setOptimize(false);
+    }
+
+    void restart() {
+        highlighter->clearStateStack();
+        highlighter->setCurrentState(highlighter->getMainState());
+    }
+};
+
+std::unique_ptr<LineHighlighter> LineHighlighter::open(const std::string& definition,
+                                                       std::string& error) {
+    std::lock_guard guard(highlight_library::lock());
+    auto engine = std::make_unique<Engine>();
+    try {
+        engine->load(definition);
+    } catch (const std::exception& e) {
+        error = "the language definition " + definition + " cannot be used: " + e.what();
+        return nullptr;
+    } catch (...) {
+        // The definition parser throws types of its own.
+        error = "the language definition " + definition + " cannot be used";
+        return nullptr;
+    }
+    return std::unique_ptr<LineHighlighter>(new LineHighlighter(std::move(engine)));
+}
+
+LineHighlighter::LineHighlighter(std::unique_ptr<Engine> engine) : engine_(std::move(engine)) {}
+
+LineHighlighter::~LineHighlighter() {
+    std::lock_guard guard(highlight_library::lock());
+    engine_.reset();
+}
+
+void LineHighlighter::highlight(std::string_view line, std::vector<TokenKind>& kinds) {
+    kinds.clear();
+    kinds.reserve(line.size());
+    std::lock_guard guard(highlight_library::lock());
+    engine_->out = &kinds;
+    try {
+        engine_->highlighter->highlightParagraph(std::string(line));
+    } catch (...) {
+        // A regular expression that gives up on a line (too complex): the line prints plain.
+        engine_->restart();
+        kinds.assign(line.size(), TokenKind::plain);
+    }
+    engine_->out = nullptr;
+    // The pieces cover the line; should the library ever hand back less, the rest is plain.
+    kinds.resize(line.size(), TokenKind::plain);
+}
+
+}  // namespace quillet

@@ -1,0 +1,34 @@
+// Splits the lines of a source file into token kinds with the highlighting library. Lines
+// are given whole and in order: a construct that spans lines (a block comment, a multi-line
+// string) carries its state from one line to the next.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "highlight/token_kind.h"
+
+namespace quillet {
+
+class LineHighlighter {
+public:
+    // The highlighter of a definition ("c.lang"); null with error set when it cannot be
+    // loaded.
+    static std::unique_ptr<LineHighlighter> open(const std::string& definition, std::string& error);
+    ~LineHighlighter();
+    LineHighlighter(const LineHighlighter&) = delete;
+    LineHighlighter& operator=(const LineHighlighter&) = delete;
+
+    // Sets kinds to one kind per byte of line (a whole line without its line end). A line
+    // the library fails on is plain, and the next one starts from the language's first state.
+    void highlight(std::string_view line, std::vector<TokenKind>& kinds);
+
+private:
+    struct Engine;
+    explicit LineHighlighter(std::unique_ptr<Engine> engine);
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace quillet
