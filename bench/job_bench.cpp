@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "base/heap_reuse.h"
 #include "fonts/font_library.h"
 #include "pdf/cairo_device.h"
 #include "pdf/file_sink.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: job_bench FILE OUT.pdf [one|two]\n");
         return 2;
     }
+    keepFreedMemoryForReuse();
     const std::string path = argv[1], out = argv[2];
     const bool oneSided = argc > 3 && std::string(argv[3]) == "one";
 

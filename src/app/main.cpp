@@ -5,10 +5,12 @@
 #include "app/main_dialog.h"
 #include "app/qt_dialog_services.h"
 #include "app/start_arguments.h"
+#include "base/heap_reuse.h"
 #include "profile/profile_keys.h"
 #include "records/app_state.h"
 
 int main(int argc, char** argv) {
+    quillet::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     quillet::AppState state;
     quillet::QtDialogServices services;

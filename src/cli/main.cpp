@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/heap_reuse.h"
 #include "cli/cli_program.h"
 
 namespace {
@@ -21,6 +22,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    quillet::keepFreedMemoryForReuse();
     const FontconfigSession fontconfig;
     const std::vector<std::string> args(argv + 1, argv + argc);
     return quillet::runCommandLine(args);
