@@ -18,6 +18,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   xvfb xauth x11-apps imagemagick
   man-db python3
+  desktop-file-utils librsvg2-bin dpkg-dev lintian
 )
 
 missing=()

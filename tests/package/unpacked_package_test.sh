@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Unpacks the Debian package that cpack left in the build folder given as $1 and runs the
+# programs from the unpacked tree: the package must carry everything a print needs.
+# Exits 77 (skipped) when that folder holds no package.
+set -euo pipefail
+
+build_dir=$1
+shopt -s nullglob
+packages=("$build_dir"/quillet_*.deb)
+if ((${#packages[@]} == 0)); then
+  echo "no package in $build_dir (scripts/package.sh builds one): skipped"
+  exit 77
+fi
+package=${packages[0]}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+root=$(mktemp -d /tmp/quillet-package.XXXXXX)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$package" "$root/tree"
+
+for file in usr/bin/quillet usr/bin/quillet-print \
+  usr/share/man/man1/quillet-print.1.gz \
+  usr/share/applications/quillet.desktop \
+  usr/share/icons/hicolor/scalable/apps/quillet.svg \
+  usr/share/icons/hicolor/48x48/apps/quillet.png \
+  usr/share/doc/quillet/copyright; do
+  [ -f "$root/tree/$file" ] || fail "$file is not in the package"
+done
+
+depends=$(dpkg-deb -f "$package" Depends)
+for needed in fonts-dejavu-core fonts-urw-base35 libcairo2 libcups2 libqt6widgets6; do
+  [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+
+version=$(dpkg-deb -f "$package" Version)
+printed_version=$("$root/tree/usr/bin/quillet-print" --version)
+[[ $printed_version == *"$version"* ]] ||
+  fail "--version says '$printed_version', the package is $version"
+
+# A print from the unpacked tree, in a folder of its own so no profile is found.
+mkdir "$root/work"
+cd "$root/work"
+printf 'packaged line one\npackaged line two\n' >notes.txt
+HOME="$root/work" "$root/tree/usr/bin/quillet-print" -d PDF -o notes.pdf notes.txt
+[ -s notes.pdf ] || fail "no PDF written"
+text=$(pdftotext notes.pdf -)
+[[ $text == *"packaged line two"* ]] || fail "the PDF does not read back: $text"
+echo "package $package: unpacked, --version $printed_version, PDF printed"
