@@ -23,12 +23,19 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root/tree"
 
 for file in usr/bin/quillet usr/bin/quillet-print \
-  usr/share/man/man1/quillet-print.1.gz \
+  usr/share/man/man1/quillet.1.gz usr/share/man/man1/quillet-print.1.gz \
   usr/share/applications/quillet.desktop \
   usr/share/icons/hicolor/scalable/apps/quillet.svg \
-  usr/share/icons/hicolor/48x48/apps/quillet.png \
-  usr/share/doc/quillet/copyright; do
+  usr/share/doc/quillet/copyright usr/share/doc/quillet/changelog.gz; do
   [ -f "$root/tree/$file" ] || fail "$file is not in the package"
+done
+for size in 16 32 48 64 128; do
+  icon=usr/share/icons/hicolor/${size}x${size}/apps/quillet.png
+  [ -f "$root/tree/$icon" ] || fail "$icon is not in the package"
+  # A PNG's width and height are the big-endian words at bytes 16 and 20.
+  read -r width height < <(od -An -tu1 -j16 -N8 "$root/tree/$icon" |
+    awk '{print $3*256+$4, $7*256+$8}')
+  [[ "$width $height" == "$size $size" ]] || fail "$icon is ${width}x$height"
 done
 
 depends=$(dpkg-deb -f "$package" Depends)
