@@ -441,6 +441,21 @@ bool CairoDevice::ensureOutput() {
         noteFailure("the form has no size");
         return false;
     }
+    const double widthPt = form_.cx * kPointsPerMillimetre;
+    const double heightPt = form_.cy * kPointsPerMillimetre;
+    if (!openSurface(widthPt, heightPt))
+        return false;
+    cr_.reset(cairo_create(surface_.get()));
+    cairo_t* cr = cr_.get();
+    // Page units, y up, origin at the printable area's lower-left corner.
+    cairo_scale(cr, unitsPerPoint_, unitsPerPoint_);
+    cairo_translate(cr, 0.0, heightPt);
+    cairo_scale(cr, kPointsPerPageUnit, -kPointsPerPageUnit);
+    cairo_translate(cr, form_.xLeftClip * 100.0, form_.yBottomClip * 100.0);
+    return failure().empty();
+}
+
+bool CairoDevice::openSurface(double widthPt, double heightPt) {
     sink_ = openSink_ ? openSink_() : nullptr;
     if (!sink_ || !sink_->error().empty()) {
         noteFailure(sink_ ? sink_->error() : "the output could not be opened");
@@ -449,17 +464,17 @@ bool CairoDevice::ensureOutput() {
         sink_.reset();
         return false;
     }
-    const double widthPt = form_.cx * kPointsPerMillimetre;
-    const double heightPt = form_.cy * kPointsPerMillimetre;
     surface_.reset(cairo_pdf_surface_create_for_stream(&writeToSink, this, widthPt, heightPt));
     setMetadata();
-    cr_.reset(cairo_create(surface_.get()));
-    cairo_t* cr = cr_.get();
-    // Page units, y up, origin at the printable area's lower-left corner.
-    cairo_translate(cr, 0.0, heightPt);
-    cairo_scale(cr, kPointsPerPageUnit, -kPointsPerPageUnit);
-    cairo_translate(cr, form_.xLeftClip * 100.0, form_.yBottomClip * 100.0);
-    return failure().empty();
+    return true;
+}
+
+void CairoDevice::showPage() {
+    cairo_show_page(cr_.get());
+}
+
+SpoolResult CairoDevice::finishOutput() {
+    return sink_->finish();
 }
 
 void CairoDevice::setMetadata() {
@@ -472,7 +487,7 @@ void CairoDevice::setMetadata() {
 
 void CairoDevice::newFrame() {
     if (ensureOutput())
-        cairo_show_page(cr_.get());
+        showPage();
 }
 
 // Tears the surface down; the trailer cairo writes then goes where discarding_ says.
@@ -515,7 +530,7 @@ SpoolResult CairoDevice::endDocument() {
         result.error = problem;
         return result;
     }
-    result = sink_->finish();
+    result = finishOutput();
     if (!result.ok)
         noteFailure(result.error);
     result.missingGlyphs.assign(missing_.begin(), missing_.end());

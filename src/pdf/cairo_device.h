@@ -69,13 +69,29 @@ public:
     SpoolResult endDocument() override;
     std::string failure() const override;
 
+protected:
+    // The surface the document's pages are drawn on, in points times unitsPerPoint(): a PDF
+    // stream into the sink here. False, with the failure noted, when it cannot be made.
+    virtual bool openSurface(double widthPt, double heightPt);
+    // The page drawn so far is done and the next one starts blank.
+    virtual void showPage();
+    // The document's bytes are all written: where they went, or why they did not.
+    virtual SpoolResult finishOutput();
+    // Opens the surface for the document's first page; false on a failure.
+    bool ensureOutput();
+    void noteFailure(std::string reason);
+    bool documentOpen() const { return documentOpen_; }
+    const HCINFO& form() const { return form_; }
+
+    CairoSurfacePtr surface_;
+    CairoContextPtr cr_;
+    double unitsPerPoint_ = 1.0;
+
 private:
     static cairo_status_t writeToSink(void* closure, const unsigned char* data,
                                       unsigned int length);
-    bool ensureOutput();
     void setMetadata();
     void closeOutput();
-    void noteFailure(std::string reason);
     const FATTRS& currentAttrs() const;
     LogicalFont& currentFont();
     int32_t descentOf(const FATTRS& attrs);
@@ -98,8 +114,6 @@ private:
     std::string documentName_;
     std::string title_;
     std::unique_ptr<ByteSink> sink_;
-    CairoSurfacePtr surface_;
-    CairoContextPtr cr_;
     std::string failure_;
 
     // Drawing attributes.

@@ -9,6 +9,7 @@
 
 #include "fields/field_renderer.h"
 #include "print/page_range.h"
+#include "print/print_job_state.h"
 #include "print/sheet_layout.h"
 #include "render/frame.h"
 #include "render/line_reader.h"
@@ -37,64 +38,6 @@ void drawSheetField(SheetFields& f, FieldKind kind, int32_t leftX, int32_t baseY
     }
 }
 
-// The state of one running job: its records, its device, its file and the text flow.
-class PrintJob {
-public:
-    PrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock, LineReader& file,
-             const PageRange& pages, const JobControl& control)
-        : opt_(job.options),
-          geo_(job.geometry),
-          device_(device),
-          file_(file),
-          control_(control),
-          pages_(pages),
-          render_{device, job.options,    job.fontinfo,
-                  flow_,  control.cancel, LineRules::from(job.listing)},
-          fields_{device, job.options, clock},
-          layout_(opt_.oneSided ? kOnePagePerSheet : kTwoPagesPerSheet) {}
-
-    JobOutcome run();
-
-private:
-    void resetPass();
-    int fillBody(bool countOnly, int32_t bottomEnabled);
-    void chooseEdgeSet();
-    bool sheetWanted() const;
-    int32_t pagesOnThisSheet() const;
-    bool countPages();
-    bool confirmSheetCount();
-    bool stopRequested();
-    int32_t sheetCount() const;
-    bool printPages(int (PrintJob::*drawOne)(int32_t));
-    bool printOneSided();
-    bool printTwoSided();
-    int printOneSidedPage(int32_t bottomEnabled);
-    int printTwoSidedSheet(int32_t bottomEnabled);
-    void report(JobProgress::Phase phase);
-    JobOutcome fail(std::string error);
-    std::string fileName() const { return std::string(fixedText(opt_.fileName)); }
-    std::string changedMessage() const;
-    bool sameBytesAsCounted();
-    std::string grownNotice() const;
-
-    OptionsRecord& opt_;
-    PageGeometry& geo_;
-    PrintDevice& device_;
-    LineReader& file_;
-    const JobControl& control_;
-    const PageRange& pages_;
-    TextFlow flow_;
-    RenderContext render_;
-    SheetFields fields_;
-    SheetLayout layout_;
-    int32_t mid_ = 0;
-    std::string error_;
-    bool cancelled_ = false;
-    int32_t pagesPrinted_ = 0;
-    std::uint64_t countedBytes_ = 0;
-    std::uint32_t countedChecksum_ = 0;
-};
-
 // 12020 -> "12,020".
 std::string groupedNumber(int32_t value) {
     std::string digits = std::to_string(value);
@@ -102,6 +45,8 @@ std::string groupedNumber(int32_t value) {
         digits.insert(static_cast<std::size_t>(at), ",");
     return digits;
 }
+
+}  // namespace
 
 std::string PrintJob::changedMessage() const {
     return "\"" + fileName() + "\" changed while it was being printed; nothing was printed";
@@ -185,9 +130,13 @@ void PrintJob::chooseEdgeSet() {
     geo_.current = (opt_.pageNumber % 2 == 0) ? geo_.alternate : geo_.normal;
 }
 
-bool PrintJob::countPages() {
+bool PrintJob::countPages(const std::function<bool(const SheetStart&)>& atSheet) {
     const int32_t bottomEnabled = opt_.bottomEnabled;
     for (;;) {
+        if (atSheet && !atSheet(sheetStart())) {
+            cancelled_ = true;
+            return false;
+        }
         const int result = fillBody(true, bottomEnabled);
         if (result == kAreaCancelled)
             cancelled_ = true;
@@ -308,12 +257,37 @@ JobOutcome PrintJob::fail(std::string error) {
     return outcome;
 }
 
-JobOutcome PrintJob::run() {
+void PrintJob::prepare() {
     clampPageGeometry(geo_, device_.queryPageSize());
     if (!opt_.oneSided) {
         const PageArea& a = geo_.current;
         mid_ = cut(a.xLeft + (a.xRight - a.xLeft) * 0.5f);
     }
+}
+
+SheetStart PrintJob::sheetStart() const {
+    return SheetStart{file_.consumed(), flow_, opt_.pageNumber, opt_.carryPending, geo_.current};
+}
+
+bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
+    if (!file_.resumeAt(start.offset, limit)) {
+        error_ = "Cannot read \"" + fileName() + "\" again: " + file_.error();
+        return false;
+    }
+    flow_ = start.flow;
+    opt_.pageNumber = start.pageNumber;
+    opt_.carryPending = start.carryPending;
+    geo_.current = start.edges;
+    return true;
+}
+
+int PrintJob::drawSheet() {
+    return opt_.oneSided ? printOneSidedPage(opt_.bottomEnabled)
+                         : printTwoSidedSheet(opt_.bottomEnabled);
+}
+
+JobOutcome PrintJob::run() {
+    prepare();
     device_.startDocument(kDocumentName);
     resetPass();
     if (!countPages())
@@ -353,8 +327,6 @@ JobOutcome PrintJob::run() {
     return outcome;
 }
 
-// Why a path cannot be printed, or empty when it can: the job reads its file twice, so
-// anything but a regular file is refused before a document is started.
 std::string unprintableReason(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -365,8 +337,6 @@ std::string unprintableReason(const std::string& path) {
         return "it is not a regular file";
     return {};
 }
-
-}  // namespace
 
 void drawSheetTitle(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves) {
     drawSheetField(fields, FieldKind::title, leftX, baseY, rightX, halves);

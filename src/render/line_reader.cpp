@@ -149,4 +149,32 @@ bool LineReader::rewind(std::uint64_t limit) {
     return true;
 }
 
+bool LineReader::resumeAt(std::uint64_t offset, std::uint64_t limit) {
+    if (!rewind(limit))
+        return false;
+    if (offset == 0)
+        return true;
+    if (offset <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) &&
+        ::fseeko(file_.get(), static_cast<off_t>(offset), SEEK_SET) == 0) {
+        consumed_ = offset;
+        return true;
+    }
+    if (!rewind(limit))
+        return false;
+    while (consumed_ < offset) {
+        fill(1);
+        const std::size_t available = end_ - begin_;
+        if (available == 0) {
+            if (error_.empty())
+                error_ = "the file is shorter than when it was counted";
+            return false;
+        }
+        const auto skip =
+            static_cast<std::size_t>(std::min<std::uint64_t>(available, offset - consumed_));
+        begin_ += skip;
+        consumed_ += skip;
+    }
+    return true;
+}
+
 }  // namespace quillet

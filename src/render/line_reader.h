@@ -32,6 +32,10 @@ public:
     // Back to the start; from then on at most limit bytes are read, so a second pass sees
     // no more than the first one did however the file grows meanwhile.
     bool rewind(std::uint64_t limit = kNoLimit);
+    // Continues at offset, a value consumed() had in an earlier pass over the same bytes,
+    // reading at most up to limit. A converted stream cannot seek there and reads up to it.
+    // From then on checksum() covers only the bytes after offset.
+    bool resumeAt(std::uint64_t offset, std::uint64_t limit = kNoLimit);
     std::string error() const { return error_; }
 
     // The bytes handed out since the last rewind, and their CRC-32: two passes over the

@@ -1,0 +1,148 @@
+#include "print/sheet_book.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "print/print_job_state.h"
+
+namespace quillet {
+
+std::unique_ptr<SheetBook> SheetBook::open(const JobSnapshot& job, std::string& error) {
+    PageRange pages;
+    if (!PageRange::parse(job.listing.pages, pages, error)) {
+        error = "Pages: " + error;
+        return nullptr;
+    }
+    const std::string path(fixedText(job.options.fileName));
+    error = unprintableReason(path);
+    std::unique_ptr<LineReader> countFile, drawFile;
+    if (error.empty())
+        countFile = LineReader::open(path, error, job.listing.encoding);
+    if (countFile)
+        drawFile = LineReader::open(path, error, job.listing.encoding);
+    if (!drawFile) {
+        error = "Cannot open \"" + path + "\": " + error;
+        return nullptr;
+    }
+    return std::unique_ptr<SheetBook>(
+        new SheetBook(job, std::move(pages), std::move(countFile), std::move(drawFile)));
+}
+
+SheetBook::SheetBook(const JobSnapshot& job, PageRange pages, std::unique_ptr<LineReader> countFile,
+                     std::unique_ptr<LineReader> drawFile)
+    : job_(job),
+      pages_(std::move(pages)),
+      countFile_(std::move(countFile)),
+      drawFile_(std::move(drawFile)) {}
+
+SheetBook::~SheetBook() = default;
+
+int32_t SheetBook::sheetsKnown() const {
+    // While counting, the last start noted is that of the sheet being laid out.
+    const auto noted = static_cast<int32_t>(starts_.size());
+    return complete_ ? noted : std::max(noted - 1, 0);
+}
+
+bool SheetBook::onePagePerSheet() const {
+    return job_.options.oneSided != 0;
+}
+
+int32_t SheetBook::firstPageOf(int32_t sheet) const {
+    return starts_.at(static_cast<std::size_t>(sheet)).pageNumber;
+}
+
+int32_t SheetBook::pagesOn(int32_t sheet) const {
+    return !onePagePerSheet() && pagesKnown_ > firstPageOf(sheet) ? 2 : 1;
+}
+
+bool SheetBook::printed(int32_t sheet) const {
+    const int32_t first = firstPageOf(sheet);
+    return pages_.contains(first) || (pagesOn(sheet) == 2 && pages_.contains(first + 1));
+}
+
+JobOutcome SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
+                             const std::function<void()>& afterSheet) {
+    starts_.clear();
+    complete_ = false;
+    pagesKnown_ = 0;
+    JobOutcome outcome;
+    if (!countFile_->rewind()) {
+        outcome.error = "Cannot read \"" + std::string(fixedText(job_.options.fileName)) +
+                        "\": " + countFile_->error();
+        return outcome;
+    }
+    JobSnapshot counting = job_;
+    JobControl control;
+    control.cancel = cancel;
+    const SystemClock clock;  // nothing is drawn while counting
+    PrintJob job(counting, measure, clock, *countFile_, pages_, control);
+    job.prepare();
+    middle_ = job.middle();
+    measure.startDocument(kDocumentName);
+    job.resetPass();
+    const bool counted = job.countPages([&](const SheetStart& start) {
+        starts_.push_back(start);
+        if (starts_.size() > 1) {
+            pagesKnown_ = start.pageNumber - 1;
+            if (afterSheet)
+                afterSheet();
+        }
+        return !isCancelled(cancel);
+    });
+    measure.abortDocument();
+    if (!counted) {
+        outcome.cancelled = job.cancelled();
+        if (!outcome.cancelled)
+            outcome.error = job.error();
+        return outcome;
+    }
+    complete_ = true;
+    pagesKnown_ = job.pageNumber();
+    countedBytes_ = countFile_->consumed();
+    if (const std::string beyond = pages_.checkAgainst(pagesKnown_); !beyond.empty()) {
+        outcome.error = "Pages: " + beyond;
+        return outcome;
+    }
+    if (afterSheet)
+        afterSheet();
+    outcome.ok = true;
+    outcome.pageCount = pagesKnown_;
+    for (int32_t sheet = 0; sheet < sheetsKnown(); ++sheet)
+        outcome.sheetCount += printed(sheet) ? 1 : 0;
+    return outcome;
+}
+
+JobOutcome SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock& clock) {
+    JobOutcome outcome;
+    if (sheet < 0 || sheet >= sheetsKnown()) {
+        outcome.error = "That sheet is not laid out yet.";
+        return outcome;
+    }
+    JobSnapshot drawing = job_;
+    drawing.options.pageCount = pagesKnown_;
+    std::snprintf(drawing.options.pageCountText, sizeof drawing.options.pageCountText, "%d",
+                  pagesKnown_);
+    const JobControl none;
+    PrintJob job(drawing, device, clock, *drawFile_, pages_, none);
+    job.prepare();
+    if (!job.resumeAt(starts_[static_cast<std::size_t>(sheet)],
+                      complete_ ? countedBytes_ : LineReader::kNoLimit)) {
+        outcome.error = job.error();
+        return outcome;
+    }
+    device.startDocument(kDocumentName);
+    const int result = job.drawSheet();
+    if (result == kAreaUnusable || !job.error().empty() || !device.failure().empty()) {
+        outcome.error = !job.error().empty() ? job.error() : device.failure();
+        device.abortDocument();
+        return outcome;
+    }
+    outcome.spool = device.endDocument();
+    outcome.ok = outcome.spool.ok;
+    outcome.error = outcome.spool.error;
+    outcome.pageCount = pagesKnown_;
+    outcome.pagesPrinted = pagesOn(sheet);
+    return outcome;
+}
+
+}  // namespace quillet

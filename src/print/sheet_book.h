@@ -1,0 +1,73 @@
+// A job laid out once, its sheets then drawn one at a time, in any order and as often as
+// wanted, by the code that prints them: what the preview shows. The counting pass notes
+// where each sheet starts; drawing a sheet resumes the text there.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/cancel_token.h"
+#include "base/clock.h"
+#include "device/print_device.h"
+#include "print/page_range.h"
+#include "print/print_job.h"
+#include "render/line_reader.h"
+
+namespace quillet {
+
+struct SheetStart;
+
+class SheetBook {
+public:
+    // Copies the job and opens its file twice, once to count and once to draw. Null, with
+    // a sentence in error, when the file cannot be read or the page range is not understood.
+    static std::unique_ptr<SheetBook> open(const JobSnapshot& job, std::string& error);
+    ~SheetBook();
+    SheetBook(const SheetBook&) = delete;
+    SheetBook& operator=(const SheetBook&) = delete;
+
+    // The counting pass, measured on measure (nothing is drawn there). afterSheet is called
+    // each time one more sheet is laid out and may draw the sheets known so far. The outcome
+    // is the job's: ok with the counts, cancelled, or the error Print! would give.
+    JobOutcome layOut(PrintDevice& measure, const CancelToken* cancel,
+                      const std::function<void()>& afterSheet = {});
+
+    bool complete() const { return complete_; }
+    // Sheets laid out so far; all of them once complete.
+    int32_t sheetsKnown() const;
+    // Pages laid out so far; the page count once complete.
+    int32_t pagesKnown() const { return pagesKnown_; }
+    // The number of the left (or only) page of a known sheet.
+    int32_t firstPageOf(int32_t sheet) const;
+    // The pages on a known sheet: 1, or 2 for a full sheet of the two-page layout.
+    int32_t pagesOn(int32_t sheet) const;
+    // True when Print! prints the sheet: it shows a page of the page range.
+    bool printed(int32_t sheet) const;
+    bool onePagePerSheet() const;
+    // Where the pages of a two-page sheet meet, in page units from the printable area's left
+    // edge; 0 for one page per sheet. Known after layOut has begun.
+    int32_t middle() const { return middle_; }
+
+    // Draws a known sheet as a document of one frame on device. Until the book is complete
+    // the page-count variable shows the pages laid out so far.
+    JobOutcome drawSheet(int32_t sheet, PrintDevice& device, const Clock& clock);
+
+private:
+    SheetBook(const JobSnapshot& job, PageRange pages, std::unique_ptr<LineReader> countFile,
+              std::unique_ptr<LineReader> drawFile);
+
+    JobSnapshot job_;
+    PageRange pages_;
+    std::unique_ptr<LineReader> countFile_;
+    std::unique_ptr<LineReader> drawFile_;
+    std::vector<SheetStart> starts_;
+    bool complete_ = false;
+    int32_t pagesKnown_ = 0;
+    int32_t middle_ = 0;
+    std::uint64_t countedBytes_ = 0;
+};
+
+}  // namespace quillet
