@@ -2,8 +2,14 @@
 # A private CUPS server for the tests: its own configuration, spool and logs under DIR,
 # listening only on the Unix socket DIR/cups.sock, with test queues that print into DIR/out.
 #
-#   cupsd-private.sh start DIR   configure, start, wait until it answers, make the queues
-#   cupsd-private.sh stop DIR    stop the server started in DIR (by its recorded pid)
+#   cupsd-private.sh start DIR [FILTER]  configure, start, wait until it answers, make the
+#                                        queues
+#   cupsd-private.sh stop DIR            stop the server started in DIR (by its recorded pid)
+#
+# With FILTER (a built quillet-texttopdf) the server carries that filter and the rule of
+# data/cups/quillet.convs that prefers it for text/plain, in a program folder of its own
+# (DIR/serverbin, the system's filters and backends linked in beside it), and one more queue,
+# "QuilletText", for the filter's test.
 #
 # Queues made: "QuilletMemo" (comment "Memo printer"), "QuilletPlain" (no comment),
 # "QuilletTwo" (second member of the class), the class "QuilletClass" of QuilletMemo and
@@ -30,7 +36,7 @@ die() {
 }
 
 write_config() {
-    local dir=$1
+    local dir=$1 server_bin=${2:-}
     cat >"$dir/cups-files.conf" <<EOF
 ServerRoot $dir
 RequestRoot $dir/spool
@@ -42,6 +48,7 @@ AccessLog $dir/logs/access_log
 PageLog $dir/logs/page_log
 Printcap $dir/printcap
 FileDevice Yes
+${server_bin:+ServerBin $server_bin}
 User lp
 Group lp
 SystemGroup root
@@ -124,8 +131,27 @@ make_queues() {
     cupsaccept -h "$sock" QuilletClass
 }
 
+# The system's program folder, linked entry by entry, with our filter copied in: the server
+# runs only filters owned by root and writable by nobody else, which a build folder's need
+# not be. The rule goes into the server's own configuration folder, read beside the system's.
+add_filter() {
+    local dir=$1 filter=$2
+    local system_bin=/usr/lib/cups entry
+    [ -x "$filter" ] || die "$filter is not an executable filter"
+    mkdir -p "$dir/serverbin/filter"
+    for entry in "$system_bin"/*; do
+        [ "$(basename "$entry")" = filter ] || ln -sfn "$entry" "$dir/serverbin/"
+    done
+    for entry in "$system_bin"/filter/*; do
+        ln -sfn "$entry" "$dir/serverbin/filter/"
+    done
+    install -o root -g root -m 0755 "$filter" "$dir/serverbin/filter/quillet-texttopdf"
+    install -o root -g root -m 0644 "$(dirname "$0")/../data/cups/quillet.convs" "$dir/"
+    chmod 0755 "$dir/serverbin" "$dir/serverbin/filter"
+}
+
 start() {
-    local dir=$1
+    local dir=$1 filter=${2:-}
     [ -x /usr/sbin/cupsd ] || die "cupsd is not installed (scripts/install.sh)"
     [ -r "$ppd" ] || die "$ppd is missing (cups-filters)"
     [ "$(id -u)" -eq 0 ] || die "cupsd must run as root"
@@ -133,13 +159,21 @@ start() {
         die "a server already runs in $dir"
     fi
     make_dirs "$dir"
-    write_config "$dir"
+    if [ -n "$filter" ]; then
+        add_filter "$dir" "$filter"
+        write_config "$dir" "$dir/serverbin"
+    else
+        write_config "$dir"
+    fi
     /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" \
         </dev/null >"$dir/logs/cupsd.out" 2>&1 &
     local pid=$!
     echo "$pid" >"$dir/cupsd.pid"
     wait_for_server "$dir" "$pid"
     make_queues "$dir"
+    if [ -n "$filter" ]; then
+        add_queue "$dir" QuilletText -D "Text through our filter"
+    fi
     echo "$pid" >"$dir/private-server"
     echo "cupsd-private: server $pid on $dir/cups.sock"
 }
@@ -160,9 +194,9 @@ stop() {
     rm -f "$dir/cupsd.pid" "$dir/private-server"
 }
 
-[ $# -eq 2 ] || die "usage: $0 start|stop DIR"
+[ $# -eq 2 ] || { [ $# -eq 3 ] && [ "$1" = start ]; } || die "usage: $0 start DIR [FILTER] | stop DIR"
 case $1 in
-    start) start "$(realpath -m "$2")" ;;
+    start) start "$(realpath -m "$2")" ${3:+"$(realpath "$3")"} ;;
     stop) stop "$(realpath -m "$2")" ;;
     *) die "usage: $0 start|stop DIR" ;;
 esac

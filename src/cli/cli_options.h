@@ -52,6 +52,9 @@ struct CliOptions {
     std::optional<std::string> pages;     // --pages RANGE, checked while parsing
     std::optional<std::string> encoding;  // --encoding NAME or "auto", checked while parsing
     std::optional<std::string> profilePath;
+    // Set by front ends with no working folder of their own (the print server's filter):
+    // no ./QUILLET.INI is looked for, so the defaults are the ones without a profile.
+    bool noProfile = false;
     bool quiet = false;
     bool force = false;              // print even with margins outside the printable area
     std::vector<std::string> files;  // "-" is standard input

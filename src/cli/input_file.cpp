@@ -138,16 +138,21 @@ bool StdinCopy::fail(const std::string& what, int errorNumber) {
 }
 
 bool StdinCopy::copyFrom(int fd, const CancelToken* stop) {
+    return copyFrom(fd, stop, "stdin", "standard input");
+}
+
+bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& name,
+                         const std::string& source) {
     const char* tmp = std::getenv("TMPDIR");
     std::string folderTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillet-print.XXXXXX";
     if (::mkdtemp(folderTemplate.data()) == nullptr) {
-        return fail("cannot make a temporary folder for standard input", errno);
+        return fail("cannot make a temporary folder for " + source, errno);
     }
     folder_ = folderTemplate;
-    const std::string target = folder_ + "/stdin";
+    const std::string target = folder_ + "/" + name;
     FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.get() < 0)
-        return fail("cannot make a temporary file for standard input", errno);
+        return fail("cannot make a temporary file for " + source, errno);
     path_ = target;
 
     std::vector<char> buffer(64 * 1024);
@@ -157,18 +162,18 @@ bool StdinCopy::copyFrom(int fd, const CancelToken* stop) {
         held.emplace();
     for (;;) {
         if (held && !waitForInput(fd, *held, *stop))
-            return fail("cannot read standard input", EINTR);
+            return fail("cannot read " + source, EINTR);
         const ssize_t got = readSome(fd, buffer.data(), buffer.size());
         if (got < 0)
-            return fail("cannot read standard input", errno);
+            return fail("cannot read " + source, errno);
         if (got == 0)
             break;
         if (!writeAll(out.get(), buffer.data(), static_cast<std::size_t>(got))) {
-            return fail("cannot copy standard input to " + path_, errno);
+            return fail("cannot copy " + source + " to " + path_, errno);
         }
     }
     if (out.close() != 0)
-        return fail("cannot copy standard input to " + path_, errno);
+        return fail("cannot copy " + source + " to " + path_, errno);
     return true;
 }
 

@@ -30,6 +30,10 @@ public:
     // Copies everything from the descriptor; false with error() on failure or when stop is
     // cancelled (a stop signal interrupts a read that waits).
     bool copyFrom(int fd, const CancelToken* stop = nullptr);
+    // The same into a file called name (one path component), for a source that errors
+    // call source: the print filter names its copy after the job's title, which %f shows.
+    bool copyFrom(int fd, const CancelToken* stop, const std::string& name,
+                  const std::string& source);
     const std::string& path() const { return path_; }
     const std::string& error() const { return error_; }
 

@@ -52,6 +52,8 @@ std::string readableFileProblem(const std::string& path) {
 
 // The profile is only read, never written: the dialog owns it.
 LoadedProfile loadProfileFor(const CliOptions& cli, std::FILE* err) {
+    if (cli.noProfile)
+        return {};
     std::string path = cli.profilePath.value_or(kDefaultProfile);
     const std::string problem = readableFileProblem(path);
     if (!problem.empty()) {

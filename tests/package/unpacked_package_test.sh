@@ -26,7 +26,8 @@ for file in usr/bin/quillet usr/bin/quillet-print \
   usr/share/man/man1/quillet.1.gz usr/share/man/man1/quillet-print.1.gz \
   usr/share/applications/quillet.desktop \
   usr/share/icons/hicolor/scalable/apps/quillet.svg \
-  usr/share/doc/quillet/copyright usr/share/doc/quillet/changelog.gz; do
+  usr/share/doc/quillet/copyright usr/share/doc/quillet/changelog.gz \
+  usr/lib/cups/filter/quillet-texttopdf usr/share/cups/mime/quillet.convs; do
   [ -f "$root/tree/$file" ] || fail "$file is not in the package"
 done
 for size in 16 32 48 64 128; do
@@ -56,4 +57,10 @@ HOME="$root/work" "$root/tree/usr/bin/quillet-print" -d PDF -o notes.pdf notes.t
 [ -s notes.pdf ] || fail "no PDF written"
 text=$(pdftotext notes.pdf -)
 [[ $text == *"packaged line two"* ]] || fail "the PDF does not read back: $text"
+# The filter from the unpacked tree, as the print server runs it: PDF on standard output.
+"$root/tree/usr/lib/cups/filter/quillet-texttopdf" 1 user "Filter check" 1 "" notes.txt \
+  >filtered.pdf 2>filter.log || fail "the filter failed: $(cat filter.log)"
+text=$(pdftotext filtered.pdf -)
+[[ $text == *"Filter check"* && $text == *"packaged line one"* ]] ||
+  fail "the filter's PDF does not read back: $text"
 echo "package $package: unpacked, --version $printed_version, PDF printed"

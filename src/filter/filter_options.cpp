@@ -1,0 +1,181 @@
+#include "filter/filter_options.h"
+
+#include <cups/cups.h>
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "printer/pdf_papers.h"
+
+namespace quillet {
+namespace {
+
+constexpr double kCentimetresPerPoint = 2.54 / 72.0;
+
+using Mapper = std::string (*)(CliOptions&, const std::string& value,
+                               std::vector<std::string>& notes);
+
+struct TextOption {
+    std::string_view name;
+    Mapper map;
+};
+
+std::optional<bool> booleanValue(const std::string& value) {
+    if (value.empty() || value == "true" || value == "yes" || value == "on" || value == "1")
+        return true;
+    if (value == "false" || value == "no" || value == "off" || value == "0")
+        return false;
+    return std::nullopt;
+}
+
+// A margin in points, as the server's text options give it, into centimetres; the upper
+// bound is the command line's.
+std::string setMarginPoints(std::optional<double>& margin, const std::string& value) {
+    double points = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), points);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
+        !std::isfinite(points) || points < 0) {
+        return "not a margin in points (for example 36 for half an inch)";
+    }
+    // Written with to_chars, which no locale changes, for the command line's own reader.
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, points * kCentimetresPerPoint);
+    margin = parseCentimetres(std::string(text, written.ptr));
+    return margin ? std::string() : "a margin larger than any paper";
+}
+
+std::string setColumns(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
+    if (value == "1") {
+        cli.oneSided = true;
+    } else if (value == "2") {
+        cli.oneSided = false;
+    } else {
+        return "one or two columns (pages side by side on a sheet) only";
+    }
+    return {};
+}
+
+std::string setShade(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
+    const std::optional<bool> on = booleanValue(value);
+    if (!on)
+        return "give true or false";
+    cli.shadeTitle = *on;
+    return {};
+}
+
+std::string setWrap(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
+    const std::optional<bool> on = booleanValue(value);
+    if (!on)
+        return "give true or false";
+    cli.wrapLines = *on;
+    return {};
+}
+
+// 3 portrait, 4 landscape, 5 reverse landscape, 6 reverse portrait: the sheet's turn is
+// what the layout needs; reversing is the rest of the chain's.
+std::string setOrientation(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
+    if (value == "3" || value == "6" || value == "portrait" || value == "reverse-portrait") {
+        cli.landscape = false;
+    } else if (value == "4" || value == "5" || value == "landscape" ||
+               value == "reverse-landscape") {
+        cli.landscape = true;
+    } else {
+        return "give 3 (portrait), 4 (landscape), 5 or 6";
+    }
+    return {};
+}
+
+std::string setLandscape(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
+    const std::optional<bool> on = booleanValue(value);
+    if (!on)
+        return "give true or false";
+    cli.landscape = *on;
+    return {};
+}
+
+// The middle of a PWG media name: "iso_a4_210x297mm" -> "a4".
+std::string_view pwgSizeName(std::string_view keyword) {
+    const std::size_t first = keyword.find('_');
+    const std::size_t last = keyword.rfind('_');
+    if (first == std::string_view::npos || last <= first)
+        return {};
+    return keyword.substr(first + 1, last - first - 1);
+}
+
+// media may also name a tray or a paper type ("A4,tray-1"); the first part that is a paper
+// of ours decides. A paper we lack is no reason to lose the job: the layout keeps the
+// default paper and the chain fits it onto the sheet.
+std::string setMedia(CliOptions& cli, const std::string& value, std::vector<std::string>& notes) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string part = value.substr(start, comma - start);
+        if (findPdfPaper(part) != nullptr || findPdfPaper(pwgSizeName(part)) != nullptr) {
+            cli.jobOptions.push_back({"media", part});
+            return {};
+        }
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    notes.push_back("media=" + value + ": no paper of ours by that name, laid out on the default");
+    return {};
+}
+
+const TextOption kTextOptions[] = {
+    {"page-left", [](CliOptions& cli, const std::string& v,
+                     std::vector<std::string>&) { return setMarginPoints(cli.margins.left, v); }},
+    {"page-right", [](CliOptions& cli, const std::string& v,
+                      std::vector<std::string>&) { return setMarginPoints(cli.margins.right, v); }},
+    {"page-top", [](CliOptions& cli, const std::string& v,
+                    std::vector<std::string>&) { return setMarginPoints(cli.margins.top, v); }},
+    {"page-bottom",
+     [](CliOptions& cli, const std::string& v, std::vector<std::string>&) {
+         return setMarginPoints(cli.margins.bottom, v);
+     }},
+    {"columns", setColumns},
+    {"prettyprint", setShade},
+    {"wrap", setWrap},
+    {"orientation-requested", setOrientation},
+    {"landscape", setLandscape},
+    {"media", setMedia},
+};
+
+struct ParsedOptions {
+    ParsedOptions() = default;
+    ParsedOptions(const ParsedOptions&) = delete;
+    ParsedOptions& operator=(const ParsedOptions&) = delete;
+    ~ParsedOptions() { cupsFreeOptions(count, options); }
+
+    int count = 0;
+    cups_option_t* options = nullptr;
+};
+
+}  // namespace
+
+FilterOptionsResult applyFilterOptions(const std::vector<JobOption>& options, CliOptions& cli) {
+    FilterOptionsResult result;
+    for (const JobOption& option : options) {
+        for (const TextOption& text : kTextOptions) {
+            if (text.name != option.name)
+                continue;
+            if (std::string why = text.map(cli, option.value, result.notes); !why.empty()) {
+                result.error = option.name + "=" + option.value + ": " + why;
+                return result;
+            }
+        }
+    }
+    return result;
+}
+
+std::vector<JobOption> parseFilterOptionText(const std::string& text) {
+    ParsedOptions parsed;
+    parsed.count = cupsParseOptions(text.c_str(), 0, &parsed.options);
+    std::vector<JobOption> options;
+    for (int i = 0; i < parsed.count; ++i)
+        options.push_back({parsed.options[i].name, parsed.options[i].value});
+    return options;
+}
+
+}  // namespace quillet

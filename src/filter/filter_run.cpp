@@ -1,0 +1,158 @@
+#include "filter/filter_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "cli/input_file.h"
+#include "cli/print_run.h"
+#include "cli/usage_text.h"
+#include "filter/filter_options.h"
+
+namespace quillet {
+namespace {
+
+constexpr std::size_t kFirstOptionalArgument = 5;
+// Room left in the job's path record for the temporary folder the copy sits in.
+constexpr std::size_t kLongestFileName = 160;
+
+// Owns a descriptor it opened; standard input stays open.
+class InputDescriptor {
+public:
+    explicit InputDescriptor(int fd, bool owned) : fd_(fd), owned_(owned) {}
+    InputDescriptor(const InputDescriptor&) = delete;
+    InputDescriptor& operator=(const InputDescriptor&) = delete;
+    ~InputDescriptor() {
+        if (owned_ && fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+    bool owned_;
+};
+
+// Collects what the command line's job code writes to its error stream, so each line can
+// go out with the prefix the print server reads once the job's outcome is known.
+class MessageBuffer {
+public:
+    MessageBuffer() : stream_(::open_memstream(&text_, &size_)) {}
+    MessageBuffer(const MessageBuffer&) = delete;
+    MessageBuffer& operator=(const MessageBuffer&) = delete;
+    ~MessageBuffer() {
+        if (stream_ != nullptr)
+            std::fclose(stream_);
+        std::free(text_);
+    }
+    std::FILE* stream() const { return stream_; }
+
+    // Every line with prefix, without the command line's program name, shownName for path.
+    void forward(std::FILE* err, const char* prefix, const std::string& path,
+                 const std::string& shownName) {
+        if (stream_ == nullptr)
+            return;
+        std::fflush(stream_);
+        const std::string programPrefix = std::string(kProgramName) + ": ";
+        std::string_view rest(text_, size_);
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            std::string_view line = rest.substr(0, end);
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+            if (line.starts_with(programPrefix))
+                line.remove_prefix(programPrefix.size());
+            std::string shown(line);
+            for (std::size_t at = shown.find(path); !path.empty() && at != std::string::npos;
+                 at = shown.find(path, at + shownName.size())) {
+                shown.replace(at, path.size(), shownName);
+            }
+            std::fprintf(err, "%s%s\n", prefix, shown.c_str());
+        }
+        std::fflush(err);
+    }
+
+private:
+    char* text_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* stream_;
+};
+
+int fail(std::FILE* err, const std::string& message) {
+    std::fprintf(err, "ERROR: %s\n", message.c_str());
+    std::fflush(err);
+    return 1;
+}
+
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::string fileNameForTitle(const std::string& title) {
+    std::string name;
+    for (const char c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        name += c == '/' || byte < 0x20 || byte == 0x7F ? '_' : c;
+    }
+    if (name.size() > kLongestFileName) {
+        std::size_t cut = kLongestFileName;
+        while (cut > 0 && isContinuationByte(name[cut]))
+            --cut;
+        name.resize(cut);
+    }
+    if (name.empty() || name == "." || name == "..")
+        return "untitled";
+    return name;
+}
+
+int runFilter(const std::vector<std::string>& args, int input, std::FILE* err,
+              const CancelToken* stop) {
+    if (args.size() != kFirstOptionalArgument && args.size() != kFirstOptionalArgument + 1) {
+        return fail(
+            err, std::string("usage: ") + kFilterName + " job-id user title copies options [file]");
+    }
+    const std::string& title = args[2];
+    CliOptions cli;
+    cli.printer = "PDF";
+    cli.outputPath = "-";
+    cli.noProfile = true;
+    // Nobody can be asked about margins the job itself gives; the sender chose them.
+    cli.force = true;
+    const FilterOptionsResult mapped = applyFilterOptions(parseFilterOptionText(args[4]), cli);
+    if (!mapped.error.empty())
+        return fail(err, mapped.error);
+    for (const std::string& note : mapped.notes)
+        std::fprintf(err, "INFO: %s\n", note.c_str());
+
+    const bool fromFile = args.size() > kFirstOptionalArgument;
+    const InputDescriptor source(
+        fromFile ? ::open(args[kFirstOptionalArgument].c_str(), O_RDONLY | O_CLOEXEC) : input,
+        fromFile);
+    if (source.get() < 0) {
+        return fail(err,
+                    "cannot read " + args[kFirstOptionalArgument] + ": " + std::strerror(errno));
+    }
+    // The job reads its file twice, and %f shows the file's name: a copy named after the
+    // title gives both.
+    StdinCopy copy;
+    if (!copy.copyFrom(source.get(), stop, fileNameForTitle(title),
+                       fromFile ? args[kFirstOptionalArgument] : "standard input")) {
+        return fail(err, copy.error());
+    }
+    cli.files = {copy.path()};
+
+    MessageBuffer messages;
+    if (messages.stream() == nullptr)
+        return fail(err, std::string("cannot keep messages: ") + std::strerror(errno));
+    const RunStreams streams{stdout, messages.stream(), -1, false, stop};
+    const int status = printFiles(cli, streams);
+    messages.forward(err, status == 0 ? "INFO: " : "ERROR: ", copy.path(), "\"" + title + "\"");
+    return status == 0 ? 0 : 1;
+}
+
+}  // namespace quillet

@@ -1,0 +1,41 @@
+// quillet-texttopdf: the print server's filter from plain text to PDF, through the layout of
+// quillet-print.
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/stop_signals.h"
+#include "filter/filter_run.h"
+
+namespace {
+
+// As in quillet-print: fontconfig's process-long state released at the end.
+class FontconfigSession {
+public:
+    FontconfigSession() = default;
+    FontconfigSession(const FontconfigSession&) = delete;
+    FontconfigSession& operator=(const FontconfigSession&) = delete;
+    ~FontconfigSession() { FcFini(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const FontconfigSession fontconfig;
+    // The server cancels a job with SIGTERM: the job then stops at its next page.
+    const quillet::StopSignals signals;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Nothing below throws by design; this keeps an exhausted allocator from ending the job
+    // without a word in its log.
+    try {
+        const int status = quillet::runFilter(args, STDIN_FILENO, stderr, &signals.token());
+        return signals.caught() != 0 ? 1 : status;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ERROR: %s\n", e.what());
+        return 1;
+    }
+}
