@@ -1,4 +1,5 @@
 #include "pdf/cairo_device.h"
+#include "pdf/pdf_device.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -51,11 +52,23 @@ HCINFO a4Form() {
     return makeForm("A4", 210, 297, 5, 10, 205, 290);
 }
 
-class CairoDeviceTest : public ::testing::Test {
+// Both PDF devices keep the same promises: the one that writes the PDF itself and the cairo
+// one it is measured against.
+enum class Writer { cairo, own };
+
+std::string writerName(const ::testing::TestParamInfo<Writer>& info) {
+    return info.param == Writer::cairo ? "Cairo" : "Own";
+}
+
+class PdfDevices : public ::testing::TestWithParam<Writer> {
 protected:
-    std::unique_ptr<CairoDevice> memoryDevice(std::size_t budget = std::string::npos) {
-        return std::make_unique<CairoDevice>(
-            a4Form(), fonts, [this, budget] { return std::make_unique<MemorySink>(log, budget); });
+    std::unique_ptr<MeasuringDevice> makeDevice(std::function<std::unique_ptr<ByteSink>()> sink) {
+        if (GetParam() == Writer::cairo)
+            return std::make_unique<CairoDevice>(a4Form(), fonts, std::move(sink));
+        return std::make_unique<PdfDevice>(a4Form(), fonts, std::move(sink));
+    }
+    std::unique_ptr<MeasuringDevice> memoryDevice(std::size_t budget = std::string::npos) {
+        return makeDevice([this, budget] { return std::make_unique<MemorySink>(log, budget); });
     }
     void setBodyFont(PresentationSpace& ps, const char* face, int32_t points) {
         ps.createLogFont(1, makeOutlineFattrs(face));
@@ -68,11 +81,11 @@ protected:
     MemorySink::Log log;
 };
 
-TEST_F(CairoDeviceTest, PageSizeIsThePrintableExtent) {
+TEST_P(PdfDevices, PageSizeIsThePrintableExtent) {
     EXPECT_EQ(memoryDevice()->queryPageSize(), (SIZEL{20000, 28000}));
 }
 
-TEST_F(CairoDeviceTest, DocumentAbortedBeforeDrawingNeverOpensTheSink) {
+TEST_P(PdfDevices, DocumentAbortedBeforeDrawingNeverOpensTheSink) {
     auto device = memoryDevice();
     device->startDocument("AutoSize");
     setBodyFont(*device, "Courier", 10);
@@ -86,7 +99,7 @@ TEST_F(CairoDeviceTest, DocumentAbortedBeforeDrawingNeverOpensTheSink) {
     EXPECT_EQ(log.opened, 0);
 }
 
-TEST_F(CairoDeviceTest, DocumentAbortedAfterDrawingCancelsTheSink) {
+TEST_P(PdfDevices, DocumentAbortedAfterDrawingCancelsTheSink) {
     auto device = memoryDevice();
     device->startDocument("Quillet/2");
     setBodyFont(*device, "Courier", 10);
@@ -97,7 +110,7 @@ TEST_F(CairoDeviceTest, DocumentAbortedAfterDrawingCancelsTheSink) {
     EXPECT_FALSE(log.finished);
 }
 
-TEST_F(CairoDeviceTest, EndDocumentReturnsTheSinkResult) {
+TEST_P(PdfDevices, EndDocumentReturnsTheSinkResult) {
     auto device = memoryDevice();
     device->startDocument("Quillet/2");
     setBodyFont(*device, "Courier", 10);
@@ -110,7 +123,7 @@ TEST_F(CairoDeviceTest, EndDocumentReturnsTheSinkResult) {
     EXPECT_EQ(device->failure(), "");
 }
 
-TEST_F(CairoDeviceTest, SinkWriteFailureSurfacesInFailureAndEndDocument) {
+TEST_P(PdfDevices, SinkWriteFailureSurfacesInFailureAndEndDocument) {
     auto device = memoryDevice(2000);
     device->startDocument("Quillet/2");
     setBodyFont(*device, "Courier", 10);
@@ -128,7 +141,7 @@ TEST_F(CairoDeviceTest, SinkWriteFailureSurfacesInFailureAndEndDocument) {
 }
 
 // Courier's clone advances every character by 0.6 em, a fact of the font, not of our code.
-TEST_F(CairoDeviceTest, CourierAdvancesSixTenthsOfAnEm) {
+TEST_P(PdfDevices, CourierAdvancesSixTenthsOfAnEm) {
     auto cairo = memoryDevice();
     const std::u32string text = U"    1 int main(void) { WWW iii \u00e9\u00df";
     for (const int32_t points : {7, 10, 13}) {
@@ -198,10 +211,11 @@ std::vector<PdfWord> pdfWords(const std::string& pdf) {
 
 // The advances the device measures with are the widths the PDF it writes reports for the
 // same words, read back by poppler from the embedded fonts.
-TEST_F(CairoDeviceTest, MeasuresTheWidthsThePdfReports) {
+TEST_P(PdfDevices, MeasuresTheWidthsThePdfReports) {
     TempFolder folder;
     const std::string path = folder.file("widths.pdf");
-    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
+    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
+    auto& device = *devicePtr;
     device.startDocument("Quillet/2");
     struct Line {
         const char* face;
@@ -243,7 +257,7 @@ TEST_F(CairoDeviceTest, MeasuresTheWidthsThePdfReports) {
     }
 }
 
-TEST_F(CairoDeviceTest, ThePdfNamesItsFileItsCreatorAndItsDate) {
+TEST_P(PdfDevices, ThePdfNamesItsFileItsCreatorAndItsDate) {
     struct Case {
         std::string title;  // empty: none set
         std::string shownTitle;
@@ -252,8 +266,8 @@ TEST_F(CairoDeviceTest, ThePdfNamesItsFileItsCreatorAndItsDate) {
     for (const Case& c : cases) {
         TempFolder folder;
         const std::string path = folder.file("out.pdf");
-        CairoDevice device(a4Form(), fonts,
-                           [&] { return std::make_unique<FileSink>(path, false); });
+        auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
+        auto& device = *devicePtr;
         if (!c.title.empty())
             device.setTitle(c.title);
         device.startDocument("Quillet/2");
@@ -268,10 +282,11 @@ TEST_F(CairoDeviceTest, ThePdfNamesItsFileItsCreatorAndItsDate) {
     EXPECT_STREQ(kPdfCreator, "Quillet/2 " QUILLET_TEST_VERSION);
 }
 
-TEST_F(CairoDeviceTest, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
+TEST_P(PdfDevices, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
     TempFolder folder;
     const std::string path = folder.file("out.pdf");
-    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
+    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
+    auto& device = *devicePtr;
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 12);
     const std::u32string pages[] = {U"Alpha first", U"Bravo second \u00e9t\u00e9",
@@ -321,10 +336,11 @@ std::size_t inkPixels(const std::string& pdf, int page) {
     return dark;
 }
 
-TEST_F(CairoDeviceTest, CharactersNoFontHasAreVisibleBoxesAndReported) {
+TEST_P(PdfDevices, CharactersNoFontHasAreVisibleBoxesAndReported) {
     TempFolder folder;
     const std::string path = folder.file("out.pdf");
-    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, true); });
+    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, true); });
+    auto& device = *devicePtr;
     const std::u32string lines[] = {U"ab  cd", U"ab\uE000\U0010FFFDcd\uE000"};
     for (const char* face : {"Courier", "Helvetica"}) {
         SCOPED_TRACE(face);
@@ -373,7 +389,7 @@ std::string readBack(const std::string& pdf, std::size_t page) {
 
 // Each line on a page of its own, read back: the PDF holds the characters in the order
 // they were written, whatever order the glyphs are drawn in.
-TEST_F(CairoDeviceTest, ShapedLinesReadBackInLogicalOrder) {
+TEST_P(PdfDevices, ShapedLinesReadBackInLogicalOrder) {
     const ScriptLine lines[] = {
         {"Arabic", U"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645"},
         {"Hebrew", U"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"},
@@ -389,7 +405,8 @@ TEST_F(CairoDeviceTest, ShapedLinesReadBackInLogicalOrder) {
     };
     TempFolder folder;
     const std::string path = folder.file("scripts.pdf");
-    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
+    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
+    auto& device = *devicePtr;
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 14);
     for (std::size_t i = 0; i < std::size(lines); ++i) {
@@ -412,10 +429,11 @@ TEST_F(CairoDeviceTest, ShapedLinesReadBackInLogicalOrder) {
     }
 }
 
-TEST_F(CairoDeviceTest, AbortedFileDocumentLeavesNoFile) {
+TEST_P(PdfDevices, AbortedFileDocumentLeavesNoFile) {
     TempFolder folder;
-    CairoDevice device(a4Form(), fonts,
-                       [&] { return std::make_unique<FileSink>(folder.file("out.pdf"), false); });
+    auto devicePtr =
+        makeDevice([&] { return std::make_unique<FileSink>(folder.file("out.pdf"), false); });
+    auto& device = *devicePtr;
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 12);
     device.charStringAt({0, 0}, U"never kept");
@@ -424,17 +442,20 @@ TEST_F(CairoDeviceTest, AbortedFileDocumentLeavesNoFile) {
     EXPECT_EQ(folder.entryCount(), 0u);
 }
 
-TEST_F(CairoDeviceTest, SinkThatCannotOpenIsAFailure) {
+TEST_P(PdfDevices, SinkThatCannotOpenIsAFailure) {
     TempFolder folder;
-    CairoDevice device(a4Form(), fonts, [&] {
-        return std::make_unique<FileSink>(folder.file("missing/out.pdf"), false);
-    });
+    auto devicePtr = makeDevice(
+        [&] { return std::make_unique<FileSink>(folder.file("missing/out.pdf"), false); });
+    auto& device = *devicePtr;
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 12);
     device.charStringAt({0, 0}, U"lost");
     EXPECT_NE(device.failure(), "");
     EXPECT_FALSE(device.endDocument().ok);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWriters, PdfDevices, ::testing::Values(Writer::cairo, Writer::own),
+                         writerName);
 
 }  // namespace
 }  // namespace quillet
