@@ -1,5 +1,4 @@
 #include "pdf/cairo_device.h"
-#include "pdf/pdf_device.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,9 +34,11 @@ public:
         log_.bytes.append(reinterpret_cast<const char*>(data), size);
         return true;
     }
-    SpoolResult finish() override {
+    Expected<SpoolReceipt> finish() override {
         log_.finished = true;
-        return {error_.empty(), 42, error_, {}, {}};
+        if (!error_.empty())
+            return Failure{error_};
+        return SpoolReceipt{42, {}, {}};
     }
     void cancel() override { log_.cancelled = true; }
     std::string error() const override { return error_; }
@@ -52,23 +53,11 @@ HCINFO a4Form() {
     return makeForm("A4", 210, 297, 5, 10, 205, 290);
 }
 
-// Both PDF devices keep the same promises: the one that writes the PDF itself and the cairo
-// one it is measured against.
-enum class Writer { cairo, own };
-
-std::string writerName(const ::testing::TestParamInfo<Writer>& info) {
-    return info.param == Writer::cairo ? "Cairo" : "Own";
-}
-
-class PdfDevices : public ::testing::TestWithParam<Writer> {
+class CairoDeviceTest : public ::testing::Test {
 protected:
-    std::unique_ptr<MeasuringDevice> makeDevice(std::function<std::unique_ptr<ByteSink>()> sink) {
-        if (GetParam() == Writer::cairo)
-            return std::make_unique<CairoDevice>(a4Form(), fonts, std::move(sink));
-        return std::make_unique<PdfDevice>(a4Form(), fonts, std::move(sink));
-    }
-    std::unique_ptr<MeasuringDevice> memoryDevice(std::size_t budget = std::string::npos) {
-        return makeDevice([this, budget] { return std::make_unique<MemorySink>(log, budget); });
+    std::unique_ptr<CairoDevice> memoryDevice(std::size_t budget = std::string::npos) {
+        return std::make_unique<CairoDevice>(
+            a4Form(), fonts, [this, budget] { return std::make_unique<MemorySink>(log, budget); });
     }
     void setBodyFont(PresentationSpace& ps, const char* face, int32_t points) {
         ps.createLogFont(1, makeOutlineFattrs(face));
@@ -81,11 +70,11 @@ protected:
     MemorySink::Log log;
 };
 
-TEST_P(PdfDevices, PageSizeIsThePrintableExtent) {
+TEST_F(CairoDeviceTest, PageSizeIsThePrintableExtent) {
     EXPECT_EQ(memoryDevice()->queryPageSize(), (SIZEL{20000, 28000}));
 }
 
-TEST_P(PdfDevices, DocumentAbortedBeforeDrawingNeverOpensTheSink) {
+TEST_F(CairoDeviceTest, DocumentAbortedBeforeDrawingNeverOpensTheSink) {
     auto device = memoryDevice();
     device->startDocument("AutoSize");
     setBodyFont(*device, "Courier", 10);
@@ -99,7 +88,7 @@ TEST_P(PdfDevices, DocumentAbortedBeforeDrawingNeverOpensTheSink) {
     EXPECT_EQ(log.opened, 0);
 }
 
-TEST_P(PdfDevices, DocumentAbortedAfterDrawingCancelsTheSink) {
+TEST_F(CairoDeviceTest, DocumentAbortedAfterDrawingCancelsTheSink) {
     auto device = memoryDevice();
     device->startDocument("Quillet/2");
     setBodyFont(*device, "Courier", 10);
@@ -110,20 +99,20 @@ TEST_P(PdfDevices, DocumentAbortedAfterDrawingCancelsTheSink) {
     EXPECT_FALSE(log.finished);
 }
 
-TEST_P(PdfDevices, EndDocumentReturnsTheSinkResult) {
+TEST_F(CairoDeviceTest, EndDocumentReturnsTheSinkResult) {
     auto device = memoryDevice();
     device->startDocument("Quillet/2");
     setBodyFont(*device, "Courier", 10);
     device->charStringAt({0, 0}, U"text");
-    const SpoolResult result = device->endDocument();
-    EXPECT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.jobId, 42);
+    const Expected<SpoolReceipt> result = device->endDocument();
+    EXPECT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->jobId, 42);
     EXPECT_TRUE(log.finished);
     EXPECT_EQ(log.bytes.rfind("%PDF-", 0), 0u);
     EXPECT_EQ(device->failure(), "");
 }
 
-TEST_P(PdfDevices, SinkWriteFailureSurfacesInFailureAndEndDocument) {
+TEST_F(CairoDeviceTest, SinkWriteFailureSurfacesInFailureAndEndDocument) {
     auto device = memoryDevice(2000);
     device->startDocument("Quillet/2");
     setBodyFont(*device, "Courier", 10);
@@ -133,15 +122,15 @@ TEST_P(PdfDevices, SinkWriteFailureSurfacesInFailureAndEndDocument) {
         device->newFrame();
     }
     EXPECT_EQ(device->failure(), "disk full");
-    const SpoolResult result = device->endDocument();
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "disk full");
+    const Expected<SpoolReceipt> result = device->endDocument();
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "disk full");
     EXPECT_TRUE(log.cancelled);
     EXPECT_FALSE(log.finished);
 }
 
 // Courier's clone advances every character by 0.6 em, a fact of the font, not of our code.
-TEST_P(PdfDevices, CourierAdvancesSixTenthsOfAnEm) {
+TEST_F(CairoDeviceTest, CourierAdvancesSixTenthsOfAnEm) {
     auto cairo = memoryDevice();
     const std::u32string text = U"    1 int main(void) { WWW iii \u00e9\u00df";
     for (const int32_t points : {7, 10, 13}) {
@@ -211,11 +200,10 @@ std::vector<PdfWord> pdfWords(const std::string& pdf) {
 
 // The advances the device measures with are the widths the PDF it writes reports for the
 // same words, read back by poppler from the embedded fonts.
-TEST_P(PdfDevices, MeasuresTheWidthsThePdfReports) {
+TEST_F(CairoDeviceTest, MeasuresTheWidthsThePdfReports) {
     TempFolder folder;
     const std::string path = folder.file("widths.pdf");
-    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
-    auto& device = *devicePtr;
+    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
     device.startDocument("Quillet/2");
     struct Line {
         const char* face;
@@ -245,7 +233,7 @@ TEST_P(PdfDevices, MeasuresTheWidthsThePdfReports) {
         }
         y -= 2000;
     }
-    ASSERT_TRUE(device.endDocument().ok);
+    ASSERT_TRUE(device.endDocument().ok());
 
     const std::vector<PdfWord> words = pdfWords(path);
     ASSERT_EQ(words.size(), expected.size());
@@ -257,7 +245,7 @@ TEST_P(PdfDevices, MeasuresTheWidthsThePdfReports) {
     }
 }
 
-TEST_P(PdfDevices, ThePdfNamesItsFileItsCreatorAndItsDate) {
+TEST_F(CairoDeviceTest, ThePdfNamesItsFileItsCreatorAndItsDate) {
     struct Case {
         std::string title;  // empty: none set
         std::string shownTitle;
@@ -266,14 +254,14 @@ TEST_P(PdfDevices, ThePdfNamesItsFileItsCreatorAndItsDate) {
     for (const Case& c : cases) {
         TempFolder folder;
         const std::string path = folder.file("out.pdf");
-        auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
-        auto& device = *devicePtr;
+        CairoDevice device(a4Form(), fonts,
+                           [&] { return std::make_unique<FileSink>(path, false); });
         if (!c.title.empty())
             device.setTitle(c.title);
         device.startDocument("Quillet/2");
         setBodyFont(device, "Courier", 12);
         device.charStringAt({0, 0}, U"text");
-        ASSERT_TRUE(device.endDocument().ok);
+        ASSERT_TRUE(device.endDocument().ok());
         const std::string info = runCommand("pdfinfo " + path);
         EXPECT_THAT(info, ::testing::HasSubstr("Title:           " + c.shownTitle + "\n"));
         EXPECT_THAT(info, ::testing::HasSubstr("Creator:         Quillet/2 " QUILLET_TEST_VERSION));
@@ -282,11 +270,10 @@ TEST_P(PdfDevices, ThePdfNamesItsFileItsCreatorAndItsDate) {
     EXPECT_STREQ(kPdfCreator, "Quillet/2 " QUILLET_TEST_VERSION);
 }
 
-TEST_P(PdfDevices, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
+TEST_F(CairoDeviceTest, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
     TempFolder folder;
     const std::string path = folder.file("out.pdf");
-    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
-    auto& device = *devicePtr;
+    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 12);
     const std::u32string pages[] = {U"Alpha first", U"Bravo second \u00e9t\u00e9",
@@ -296,9 +283,9 @@ TEST_P(PdfDevices, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
             device.newFrame();
         device.charStringAt({0, 0}, pages[i]);
     }
-    const SpoolResult result = device.endDocument();
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.outputPath, path);
+    const Expected<SpoolReceipt> result = device.endDocument();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->outputPath, path);
 
     const std::string info = runCommand("pdfinfo " + path);
     EXPECT_THAT(info, ::testing::HasSubstr("Pages:           3"));
@@ -336,11 +323,10 @@ std::size_t inkPixels(const std::string& pdf, int page) {
     return dark;
 }
 
-TEST_P(PdfDevices, CharactersNoFontHasAreVisibleBoxesAndReported) {
+TEST_F(CairoDeviceTest, CharactersNoFontHasAreVisibleBoxesAndReported) {
     TempFolder folder;
     const std::string path = folder.file("out.pdf");
-    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, true); });
-    auto& device = *devicePtr;
+    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, true); });
     const std::u32string lines[] = {U"ab  cd", U"ab\uE000\U0010FFFDcd\uE000"};
     for (const char* face : {"Courier", "Helvetica"}) {
         SCOPED_TRACE(face);
@@ -351,9 +337,9 @@ TEST_P(PdfDevices, CharactersNoFontHasAreVisibleBoxesAndReported) {
                 device.newFrame();
             device.charStringAt({1000, 1000}, lines[i]);
         }
-        const SpoolResult result = device.endDocument();
-        ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(result.missingGlyphs, (std::vector<char32_t>{U'\uE000', U'\U0010FFFD'}));
+        const Expected<SpoolReceipt> result = device.endDocument();
+        ASSERT_TRUE(result.ok()) << result.error();
+        EXPECT_EQ(result->missingGlyphs, (std::vector<char32_t>{U'\uE000', U'\U0010FFFD'}));
         // Three boxes: clearly more ink than two blanks in their place.
         EXPECT_GT(inkPixels(path, 2), inkPixels(path, 1) + 30);
     }
@@ -361,7 +347,9 @@ TEST_P(PdfDevices, CharactersNoFontHasAreVisibleBoxesAndReported) {
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 24);
     device.charStringAt({1000, 1000}, U"plain");
-    EXPECT_EQ(device.endDocument().missingGlyphs, std::vector<char32_t>{});
+    const Expected<SpoolReceipt> plain = device.endDocument();
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    EXPECT_EQ(plain->missingGlyphs, std::vector<char32_t>{});
 }
 
 struct ScriptLine {
@@ -389,7 +377,7 @@ std::string readBack(const std::string& pdf, std::size_t page) {
 
 // Each line on a page of its own, read back: the PDF holds the characters in the order
 // they were written, whatever order the glyphs are drawn in.
-TEST_P(PdfDevices, ShapedLinesReadBackInLogicalOrder) {
+TEST_F(CairoDeviceTest, ShapedLinesReadBackInLogicalOrder) {
     const ScriptLine lines[] = {
         {"Arabic", U"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645"},
         {"Hebrew", U"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"},
@@ -405,8 +393,7 @@ TEST_P(PdfDevices, ShapedLinesReadBackInLogicalOrder) {
     };
     TempFolder folder;
     const std::string path = folder.file("scripts.pdf");
-    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
-    auto& device = *devicePtr;
+    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 14);
     for (std::size_t i = 0; i < std::size(lines); ++i) {
@@ -414,9 +401,9 @@ TEST_P(PdfDevices, ShapedLinesReadBackInLogicalOrder) {
             device.newFrame();
         device.charStringAt({1000, 20000}, lines[i].text);
     }
-    const SpoolResult result = device.endDocument();
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.missingGlyphs, std::vector<char32_t>{});
+    const Expected<SpoolReceipt> result = device.endDocument();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->missingGlyphs, std::vector<char32_t>{});
     for (std::size_t i = 0; i < std::size(lines); ++i) {
         SCOPED_TRACE(lines[i].name);
         const std::string text = readBack(path, i + 1);
@@ -429,11 +416,10 @@ TEST_P(PdfDevices, ShapedLinesReadBackInLogicalOrder) {
     }
 }
 
-TEST_P(PdfDevices, AbortedFileDocumentLeavesNoFile) {
+TEST_F(CairoDeviceTest, AbortedFileDocumentLeavesNoFile) {
     TempFolder folder;
-    auto devicePtr =
-        makeDevice([&] { return std::make_unique<FileSink>(folder.file("out.pdf"), false); });
-    auto& device = *devicePtr;
+    CairoDevice device(a4Form(), fonts,
+                       [&] { return std::make_unique<FileSink>(folder.file("out.pdf"), false); });
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 12);
     device.charStringAt({0, 0}, U"never kept");
@@ -442,20 +428,17 @@ TEST_P(PdfDevices, AbortedFileDocumentLeavesNoFile) {
     EXPECT_EQ(folder.entryCount(), 0u);
 }
 
-TEST_P(PdfDevices, SinkThatCannotOpenIsAFailure) {
+TEST_F(CairoDeviceTest, SinkThatCannotOpenIsAFailure) {
     TempFolder folder;
-    auto devicePtr = makeDevice(
-        [&] { return std::make_unique<FileSink>(folder.file("missing/out.pdf"), false); });
-    auto& device = *devicePtr;
+    CairoDevice device(a4Form(), fonts, [&] {
+        return std::make_unique<FileSink>(folder.file("missing/out.pdf"), false);
+    });
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 12);
     device.charStringAt({0, 0}, U"lost");
     EXPECT_NE(device.failure(), "");
-    EXPECT_FALSE(device.endDocument().ok);
+    EXPECT_FALSE(device.endDocument().ok());
 }
-
-INSTANTIATE_TEST_SUITE_P(BothWriters, PdfDevices, ::testing::Values(Writer::cairo, Writer::own),
-                         writerName);
 
 }  // namespace
 }  // namespace quillet
