@@ -12,8 +12,8 @@
 #include "base/clock.h"
 #include "base/heap_reuse.h"
 #include "fonts/font_library.h"
-#include "pdf/cairo_device.h"
 #include "pdf/file_sink.h"
+#include "pdf/pdf_device.h"
 #include "print/autosize.h"
 #include "print/page_geometry.h"
 #include "print/print_job.h"
@@ -36,16 +36,16 @@ JobSnapshot benchJob(const std::string& path, bool oneSided) {
     setFixedText(job.options.titleSpec, "l{%f}, C{%d %t}, r{Page %p/%P}");
     job.fontinfo.fAttrs = makeOutlineFattrs("Courier");
     job.fontinfo.fxPointSize = 7 * 65536;
-    const Status geometry = computePageGeometry(
+    const GeometryResult geometry = computePageGeometry(
         MarginTexts{"1.00 cm", "1.00 cm", "1.00 cm", "1.00 cm"}, a4(), job.geometry);
-    if (!geometry.ok())
-        std::fprintf(stderr, "%s\n", geometry.error().c_str());
+    if (!geometry.ok)
+        std::fprintf(stderr, "%s\n", geometry.error.c_str());
     return job;
 }
 
-std::unique_ptr<CairoDevice> pdfDevice(const std::string& out) {
-    return std::make_unique<CairoDevice>(a4(), std::make_shared<FontLibrary>(),
-                                         [out] { return std::make_unique<FileSink>(out, true); });
+std::unique_ptr<PdfDevice> pdfDevice(const std::string& out) {
+    return std::make_unique<PdfDevice>(a4(), std::make_shared<FontLibrary>(),
+                                       [out] { return std::make_unique<FileSink>(out, true); });
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {

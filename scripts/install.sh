@@ -9,11 +9,11 @@ packages=(
   googletest libgtest-dev libgmock-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev zlib1g-dev
   libuchardet-dev
-  libharfbuzz-dev libfribidi-dev libharfbuzz-bin
+  libharfbuzz-dev libfribidi-dev libharfbuzz-bin libdeflate-dev
   libsource-highlight-dev
   libcups2-dev cups cups-client cups-filters cups-daemon
   fonts-urw-base35 fonts-dejavu-core
-  poppler-utils locales
+  poppler-utils qpdf locales
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   xvfb xauth x11-apps imagemagick

@@ -83,10 +83,11 @@ MarginTexts MainDialog::marginFieldTexts() const {
 }
 
 bool MainDialog::computeGeometry(PageGeometry& geometry) {
-    const Status computed = computePageGeometry(marginFieldTexts(), state_.currentForm, geometry);
-    if (!computed)
-        showError(QStringLiteral("Error - Margins"), QString::fromStdString(computed.error()));
-    return computed.ok();
+    const GeometryResult result =
+        computePageGeometry(marginFieldTexts(), state_.currentForm, geometry);
+    if (!result.ok)
+        showError(QStringLiteral("Error - Margins"), QString::fromStdString(result.error));
+    return result.ok;
 }
 
 bool MainDialog::marginsAccepted() {
@@ -159,9 +160,10 @@ void MainDialog::print() {
     if (!computeGeometry(snapshot.geometry) || !checkFileReadable() ||
         !confirmBinaryFile(kPrintErrorTitle) || !marginsAccepted())
         return;
-    Expected<std::unique_ptr<PrintDevice>> device = openJobDevice(kDocumentName);
+    std::string error;
+    std::unique_ptr<PrintDevice> device = openJobDevice(kDocumentName, error);
     if (!device) {
-        showError(kPrintErrorTitle, QString::fromStdString(device.error()));
+        showError(kPrintErrorTitle, QString::fromStdString(error));
         return;
     }
 
@@ -176,7 +178,7 @@ void MainDialog::print() {
     noteStatus_.clear();
     updateStatus();
     jobs_.start([this, snapshot, token, threshold, queueName, gate = jobGate_,
-                 device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
+                 device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
         if (gate)
             gate();
         const SystemClock clock;
@@ -243,7 +245,7 @@ void MainDialog::printFinished(const JobOutcome& outcome, const std::string& que
     }
     updateStatus();
     if (failed) {
-        const std::string& error = outcome.error;
+        const std::string& error = outcome.error.empty() ? outcome.spool.error : outcome.error;
         showError(kPrintErrorTitle,
                   QStringLiteral("Printing failed: %1").arg(QString::fromStdString(error)));
     }
@@ -257,9 +259,10 @@ void MainDialog::autoSize() {
     if (!computeGeometry(snapshot.geometry) || !checkFileReadable() ||
         !confirmBinaryFile(kAutoSizeErrorTitle))
         return;
-    Expected<std::unique_ptr<PrintDevice>> device = openJobDevice("AutoSize");
+    std::string error;
+    std::unique_ptr<PrintDevice> device = openJobDevice("AutoSize", error);
     if (!device) {
-        showError(kAutoSizeErrorTitle, QString::fromStdString(device.error()));
+        showError(kAutoSizeErrorTitle, QString::fromStdString(error));
         return;
     }
 
@@ -270,7 +273,7 @@ void MainDialog::autoSize() {
     autoSizeStatus_ = QStringLiteral("AutoSize: measuring the lines");
     updateStatus();
     jobs_.start([this, snapshot, token, gate = jobGate_,
-                 device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
+                 device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
         if (gate)
             gate();
         const AutoSizeOutcome outcome =

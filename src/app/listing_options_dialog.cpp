@@ -89,8 +89,10 @@ std::string ListingOptionsDialog::encodingName() const {
 }
 
 std::string ListingOptionsDialog::refusal() const {
-    if (const Expected<PageRange> range = PageRange::parse(pages_->text().toStdString()); !range)
-        return "Pages: " + range.error();
+    PageRange range;
+    std::string error;
+    if (!PageRange::parse(pages_->text().toStdString(), range, error))
+        return "Pages: " + error;
     if (std::string problem = checkEncodingName(encodingName()); !problem.empty())
         return "Encoding: " + problem;
     return {};

@@ -132,21 +132,25 @@ void MainDialog::editJobProperties() {
     if (editor.shown() && !applied)
         return;
     if (!editor.shown()) {
-        const Expected<JobOptionModel> model = buildJobOptionModel(*state_.currentQueue);
-        if (!model) {
+        std::string error;
+        buildJobOptionModel(*state_.currentQueue, error);
+        if (!error.empty()) {
             showError(QStringLiteral("Error - Job Properties"),
                       QStringLiteral("The job properties of this printer cannot be read: %1")
-                          .arg(QString::fromStdString(model.error())));
+                          .arg(QString::fromStdString(error)));
         }
     }
     setUpPrinter(true);
 }
 
-Expected<std::unique_ptr<PrintDevice>> MainDialog::openJobDevice(const std::string& documentName) {
-    if (!printer_)
-        return Failure{"No printer is set up."};
+std::unique_ptr<PrintDevice> MainDialog::openJobDevice(const std::string& documentName,
+                                                       std::string& error) {
+    if (!printer_) {
+        error = "No printer is set up.";
+        return nullptr;
+    }
     return printer_->openJobDevice(state_.currentForm, std::make_shared<FontLibrary>(),
-                                   documentName, state_.options.fileName);
+                                   documentName, state_.options.fileName, error);
 }
 
 }  // namespace quillet

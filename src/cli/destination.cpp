@@ -56,36 +56,36 @@ bool wantsPdfDestination(const CliOptions& cli, const std::optional<PRQINFO3>& s
     return !stored || isPdfQueue(*stored);
 }
 
-Expected<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINFO3>& stored,
-                               const std::vector<PRQINFO3>& known) {
+std::optional<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINFO3>& stored,
+                                    const std::vector<PRQINFO3>& known, std::string& error) {
     if (wantsPdfDestination(cli, stored))
         return storedIsPdf(stored) ? *stored : makePdfQueue();
-    // Not the PDF destination, so without -d there is a stored queue.
     if (!cli.printer)
-        return *stored;
+        return stored;
     if (stored && !isPdfQueue(*stored) && sameQueueName(stored->pszName, *cli.printer)) {
-        return *stored;
+        return stored;
     }
     for (const PRQINFO3& queue : known) {
         if (!isPdfQueue(queue) && sameQueueName(queue.pszName, *cli.printer))
             return queue;
     }
-    return Failure{"no printer queue \"" + *cli.printer +
-                   "\" (quillet-print --list-printers shows them)"};
+    error = "no printer queue \"" + *cli.printer + "\" (quillet-print --list-printers shows them)";
+    return std::nullopt;
 }
 
 std::string applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options) {
     if (options.empty())
         return {};
-    const Expected<JobOptionModel> model = buildJobOptionModel(queue);
-    if (!model)
-        return "--option: " + model.error();
+    std::string error;
+    const JobOptionModel model = buildJobOptionModel(queue, error);
+    if (!error.empty())
+        return "--option: " + error;
     std::vector<std::string> assignments;
     for (const JobOption& option : options) {
-        assignments.push_back(option.name + "=" + offeredValueFor(*model, option));
+        assignments.push_back(option.name + "=" + offeredValueFor(model, option));
     }
-    if (Status applied = applyJobOptionAssignments(queue, assignments); !applied)
-        return "--option: " + applied.error();
+    if (!applyJobOptionAssignments(queue, assignments, error))
+        return "--option: " + error;
     return {};
 }
 

@@ -53,18 +53,21 @@ int serverTimeoutSeconds() {
     return static_cast<int>(seconds);
 }
 
-Expected<HttpConnection> connectToServer() {
+HttpConnection connectToServer(std::string& error) {
     int cancel = 0;
     const int seconds = serverTimeoutSeconds();
     HttpConnection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
                                      1, seconds * 1000, &cancel));
     if (!http) {
-        return Failure{std::string("the print server ") + cupsServer() +
-                       " cannot be reached: " + connectionError(nullptr)};
+        error = std::string("the print server ") + cupsServer() +
+                " cannot be reached: " + connectionError(nullptr);
+        return nullptr;
     }
     httpSetTimeout(http.get(), seconds, giveUpOnTimeout, nullptr);
-    if (!serverAnswers(http.get()))
-        return Failure{timeoutMessage()};
+    if (!serverAnswers(http.get())) {
+        error = timeoutMessage();
+        return nullptr;
+    }
     return http;
 }
 

@@ -72,7 +72,7 @@ bool CupsJobSink::write(const unsigned char* data, std::size_t size) {
     return true;
 }
 
-Expected<SpoolReceipt> CupsJobSink::finish() {
+SpoolResult CupsJobSink::finish() {
     PasswordScope scope(prompt_.get());
     if (state_ == State::Idle) {
         fail("nothing was printed");
@@ -86,9 +86,11 @@ Expected<SpoolReceipt> CupsJobSink::finish() {
             state_ = State::Finished;
         }
     }
-    if (state_ != State::Finished)
-        return Failure{error_};
-    return SpoolReceipt{jobId_, {}, {}};
+    SpoolResult result;
+    result.ok = state_ == State::Finished;
+    result.jobId = result.ok ? jobId_ : 0;
+    result.error = result.ok ? std::string() : error_;
+    return result;
 }
 
 void CupsJobSink::cancel() {
@@ -106,12 +108,12 @@ void CupsJobSink::cancel() {
 }
 
 bool CupsJobSink::open() {
-    Expected<HttpConnection> connected = connectToServer();
-    if (!connected) {
-        fail(connected.error());
+    std::string reason;
+    http_ = connectToServer(reason);
+    if (!http_) {
+        fail(reason);
         return false;
     }
-    http_ = std::move(*connected);
     dest_ = findDestination(http_.get(), request_.queueName);
     if (!dest_) {
         fail(connectionFailed(http_.get())
@@ -186,8 +188,10 @@ void CupsJobSink::cancelCreatedJob() {
     if (jobId_ <= 0 || !dest_) {
         return;
     }
-    if (Expected<HttpConnection> http = connectToServer()) {
-        cupsCancelDestJob(http->get(), dest_.get(), jobId_);
+    std::string ignored;
+    HttpConnection http = connectToServer(ignored);
+    if (http) {
+        cupsCancelDestJob(http.get(), dest_.get(), jobId_);
     }
     jobId_ = 0;
 }

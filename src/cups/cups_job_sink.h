@@ -30,7 +30,7 @@ public:
     CupsJobSink& operator=(const CupsJobSink&) = delete;
 
     bool write(const unsigned char* data, std::size_t size) override;
-    Expected<SpoolReceipt> finish() override;
+    SpoolResult finish() override;
     void cancel() override;
     std::string error() const override { return error_; }
 

@@ -61,10 +61,7 @@ const char* const kPdfCreator = "Quillet/2 " QUILLET_VERSION;
 
 CairoDevice::CairoDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
                          std::function<std::unique_ptr<ByteSink>()> openSink)
-    : form_(form), fonts_(std::move(fonts)), openSink_(std::move(openSink)) {
-    if (!fonts_)
-        fonts_ = std::make_shared<FontLibrary>();
-}
+    : MeasuringDevice(form, std::move(fonts)), openSink_(std::move(openSink)) {}
 
 CairoDevice::~CairoDevice() {
     if (documentOpen_)
@@ -73,82 +70,10 @@ CairoDevice::~CairoDevice() {
 
 // ---- fonts and text ------------------------------------------------------------------------
 
-void CairoDevice::createLogFont(int32_t lcid, const FATTRS& attrs) {
-    logFonts_[lcid] = attrs;
-    if (lcid == charSet_)
-        font_ = nullptr;
-}
-
-void CairoDevice::setTextAlignment(int32_t horizontal, int32_t vertical) {
-    horizontalAlign_ = horizontal;
-    verticalAlign_ = vertical;
-}
-
-const FATTRS& CairoDevice::currentAttrs() const {
-    static const FATTRS kDefault = makeOutlineFattrs("Courier");
-    const auto it = logFonts_.find(charSet_);
-    return it == logFonts_.end() ? kDefault : it->second;
-}
-
-LogicalFont& CairoDevice::currentFont() {
-    if (font_ == nullptr)
-        font_ = &fonts_->font(currentAttrs());
-    return *font_;
-}
-
-const ShapedText& CairoDevice::shaped(std::u32string_view text) {
-    LogicalFont& font = currentFont();
-    if (shapedFont_ != &font || shapedText_ != text) {
-        fonts_->shape(font, text, shaped_);
-        shapedFont_ = &font;
-        shapedText_.assign(text);
-    }
-    return shaped_;
-}
-
-void CairoDevice::clusterStarts(std::u32string_view text, std::vector<uint8_t>& starts) {
-    if (!needsShaping(text)) {
-        starts.assign(text.size(), 1);
-        return;
-    }
-    clusterAdvances(shaped(text), text.size(), 0.0, advances_, starts);
-}
-
-void CairoDevice::charAdvances(std::u32string_view text, std::vector<double>& advances) {
-    const double em = static_cast<double>(charBox_.cx) / 65536.0;
-    if (needsShaping(text)) {
-        clusterAdvances(shaped(text), text.size(), em, advances, starts_);
-        return;
-    }
-    advances.resize(text.size());
-    LogicalFont& font = currentFont();
-    double* out = advances.data();
-    for (const char32_t c : text)
-        *out++ = font.glyph(c).advanceEm * em;
-}
-
-int32_t CairoDevice::descentOf(const FATTRS& attrs) {
-    return textDescent(charBox_, fonts_->descenderEm(attrs));
-}
-
-TextBox CairoDevice::queryTextBox(std::u32string_view text) {
-    charAdvances(text, advances_);
-    return textBoxFor(advances_, charBox_, fonts_->descenderEm(currentAttrs()));
-}
-
 void CairoDevice::charStringAt(POINTL point, std::u32string_view text) {
     if (text.empty() || !ensureOutput())
         return;
-    charAdvances(text, advances_);
-    const int32_t width = textWidthFromAdvances(advances_);
-    double x = point.x;
-    if (horizontalAlign_ == TA_CENTER)
-        x -= width / 2.0;
-    if (horizontalAlign_ == TA_RIGHT)
-        x -= width;
-    double baseline = point.y;
-    if (verticalAlign_ == TA_BOTTOM)
-        baseline += descentOf(currentAttrs());
+    const auto [x, baseline, width] = place(point, text);
     current_ = point;
     const FATTRS& attrs = currentAttrs();
     const bool outlined = (attrs.fsSelection & FATTR_SEL_OUTLINE) != 0;
@@ -391,10 +316,6 @@ void CairoDevice::strokePath() {
     cairo_stroke(cr);
 }
 
-SIZEL CairoDevice::queryPageSize() {
-    return {(form_.xRightClip - form_.xLeftClip) * 100, (form_.yTopClip - form_.yBottomClip) * 100};
-}
-
 // ---- document framing ----------------------------------------------------------------------
 
 cairo_status_t CairoDevice::writeToSink(void* closure, const unsigned char* data,
@@ -473,7 +394,7 @@ void CairoDevice::showPage() {
     cairo_show_page(cr_.get());
 }
 
-Expected<SpoolReceipt> CairoDevice::finishOutput() {
+SpoolResult CairoDevice::finishOutput() {
     return sink_->finish();
 }
 
@@ -512,9 +433,12 @@ void CairoDevice::abortDocument() {
     inPath_ = false;
 }
 
-Expected<SpoolReceipt> CairoDevice::endDocument() {
-    if (!documentOpen_)
-        return Failure{"no document was started"};
+SpoolResult CairoDevice::endDocument() {
+    SpoolResult result;
+    if (!documentOpen_) {
+        result.error = "no document was started";
+        return result;
+    }
     // A document that drew nothing is still one blank page.
     ensureOutput();
     const std::string before = failure();
@@ -524,13 +448,13 @@ Expected<SpoolReceipt> CairoDevice::endDocument() {
     if (!problem.empty()) {
         abortDocument();
         failure_ = problem;
-        return Failure{problem};
+        result.error = problem;
+        return result;
     }
-    Expected<SpoolReceipt> result = finishOutput();
-    if (!result.ok())
-        noteFailure(result.error());
-    else
-        result->missingGlyphs.assign(missing_.begin(), missing_.end());
+    result = finishOutput();
+    if (!result.ok)
+        noteFailure(result.error);
+    result.missingGlyphs.assign(missing_.begin(), missing_.end());
     sink_.reset();
     documentOpen_ = false;
     inPath_ = false;

@@ -21,35 +21,23 @@
 #include "device/text_decoration.h"
 #include "fonts/font_library.h"
 #include "pdf/cairo_handles.h"
+#include "pdf/measuring_device.h"
 
 namespace quillet {
 
 // "Quillet/2" and the program's version: the Creator every PDF names.
 extern const char* const kPdfCreator;
 
-class CairoDevice : public PrintDevice {
+class CairoDevice : public MeasuringDevice {
 public:
     CairoDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
                 std::function<std::unique_ptr<ByteSink>()> openSink);
     ~CairoDevice() override;
     CairoDevice(const CairoDevice&) = delete;
 
-    // The title the PDF gives itself (a viewer's window, a document list): the printed
-    // file's name. Without one, the document name.
-    void setTitle(std::string title) { title_ = std::move(title); }
     CairoDevice& operator=(const CairoDevice&) = delete;
 
     // PresentationSpace
-    void createLogFont(int32_t lcid, const FATTRS& attrs) override;
-    void setCharSet(int32_t lcid) override {
-        charSet_ = lcid;
-        font_ = nullptr;
-    }
-    void setCharBox(SIZEF box) override { charBox_ = box; }
-    void setTextAlignment(int32_t horizontal, int32_t vertical) override;
-    TextBox queryTextBox(std::u32string_view text) override;
-    void charAdvances(std::u32string_view text, std::vector<double>& advances) override;
-    void clusterStarts(std::u32string_view text, std::vector<uint8_t>& starts) override;
     void charStringAt(POINTL point, std::u32string_view text) override;
     void setLineEnd(int32_t lineEnd) override { lineEnd_ = lineEnd; }
     void setLineWidthGeom(int32_t width) override { lineWidth_ = width; }
@@ -60,13 +48,12 @@ public:
     void polyLine(std::span<const POINTL> points) override;
     void fillPath() override;
     void strokePath() override;
-    SIZEL queryPageSize() override;
 
     // DocumentFraming
     void startDocument(std::string_view name) override;
     void newFrame() override;
     void abortDocument() override;
-    Expected<SpoolReceipt> endDocument() override;
+    SpoolResult endDocument() override;
     std::string failure() const override;
 
 protected:
@@ -76,7 +63,7 @@ protected:
     // The page drawn so far is done and the next one starts blank.
     virtual void showPage();
     // The document's bytes are all written: where they went, or why they did not.
-    virtual Expected<SpoolReceipt> finishOutput();
+    virtual SpoolResult finishOutput();
     // Opens the surface for the document's first page; false on a failure.
     bool ensureOutput();
     void noteFailure(std::string reason);
@@ -92,37 +79,24 @@ private:
                                       unsigned int length);
     void setMetadata();
     void closeOutput();
-    const FATTRS& currentAttrs() const;
-    LogicalFont& currentFont();
-    int32_t descentOf(const FATTRS& attrs);
     void showGlyphRuns(std::u32string_view text, double x, double baseline, double outlinePen);
     void strokeGlyphOutlines(double pen);
     void drawDecorations(const DecorationStrokes& strokes);
     void restorePath(cairo_path_t* pending);
     void drawMissingBoxes(double baseline);
-    const ShapedText& shaped(std::u32string_view text);
     void showShapedRuns(std::u32string_view text, double x, double baseline);
     void showShapedRun(const ShapedRun& run, std::u32string_view text, double& x, double baseline);
 
-    HCINFO form_;
-    std::shared_ptr<FontLibrary> fonts_;
     std::function<std::unique_ptr<ByteSink>()> openSink_;
 
     // Document state.
     bool documentOpen_ = false;
     bool discarding_ = false;  // an abort is tearing the surface down: drop its bytes
     std::string documentName_;
-    std::string title_;
     std::unique_ptr<ByteSink> sink_;
     std::string failure_;
 
     // Drawing attributes.
-    std::map<int32_t, FATTRS> logFonts_;
-    int32_t charSet_ = 0;
-    LogicalFont* font_ = nullptr;  // the resolved font of charSet_, once asked for
-    SIZEF charBox_{};
-    int32_t horizontalAlign_ = TA_LEFT;
-    int32_t verticalAlign_ = TA_BOTTOM;
     int32_t lineEnd_ = 0;
     int32_t lineWidth_ = 0;
     int32_t areaColour_ = CLR_BLACK;
@@ -130,15 +104,8 @@ private:
     bool inPath_ = false;
 
     // Scratch buffers reused between lines.
-    std::vector<double> advances_;
     std::vector<cairo_glyph_t> glyphs_;
     std::vector<cairo_text_cluster_t> clusters_;
-    std::vector<uint8_t> starts_;
-    // The line shaped last, which is usually measured and then drawn.
-    ShapedText shaped_;
-    std::u32string shapedText_;
-    const LogicalFont* shapedFont_ = nullptr;
-    int32_t shapedCharSet_ = -1;
     struct MissingBox {
         double x, advance;
     };

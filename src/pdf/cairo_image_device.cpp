@@ -77,15 +77,17 @@ void CairoImageDevice::abortDocument() {
     pages_.clear();
 }
 
-Expected<SpoolReceipt> CairoImageDevice::endDocument() {
+SpoolResult CairoImageDevice::endDocument() {
     // The last page is kept before the surface is torn down; a blank document is one page.
     if (documentOpen() && ensureOutput())
         keepPage();
     return CairoDevice::endDocument();
 }
 
-Expected<SpoolReceipt> CairoImageDevice::finishOutput() {
-    return SpoolReceipt{};
+SpoolResult CairoImageDevice::finishOutput() {
+    SpoolResult result;
+    result.ok = true;
+    return result;
 }
 
 }  // namespace quillet

@@ -34,12 +34,12 @@ public:
 
     void startDocument(std::string_view name) override;
     void abortDocument() override;
-    Expected<SpoolReceipt> endDocument() override;
+    SpoolResult endDocument() override;
 
 protected:
     bool openSurface(double widthPt, double heightPt) override;
     void showPage() override;
-    Expected<SpoolReceipt> finishOutput() override;
+    SpoolResult finishOutput() override;
 
 private:
     void keepPage();

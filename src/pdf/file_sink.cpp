@@ -44,26 +44,23 @@ FileSink::FileSink(std::string path, bool overwrite)
         fail(path_, EEXIST);
         return;
     }
-    const Expected<OutputTarget> target = resolveOutputTarget(path_);
-    if (!target) {
-        error_ = target.error();
+    const OutputTarget target = resolveOutputTarget(path_);
+    if (target.kind == OutputTarget::Kind::refused) {
+        error_ = target.error;
         return;
     }
-    if (target->kind == OutputTarget::Kind::writeThrough) {
-        openWriteThrough(*target);
+    if (target.kind == OutputTarget::Kind::writeThrough) {
+        openWriteThrough(target);
         return;
     }
-    finalPath_ = target->path;
+    finalPath_ = target.path;
     openTemporary();
 }
 
 void FileSink::openWriteThrough(const OutputTarget& target) {
-    const Expected<int> opened = quillet::openWriteThrough(target);
-    if (!opened) {
-        error_ = opened.error();
+    const int fd = quillet::openWriteThrough(target, error_);
+    if (fd < 0)
         return;
-    }
-    const int fd = *opened;
     std::FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
         const int why = errno;
@@ -147,9 +144,12 @@ bool FileSink::moveIntoPlace() {
     return true;
 }
 
-Expected<SpoolReceipt> FileSink::finish() {
-    if (finished_)
-        return Failure{error_.empty() ? path_ + ": document already finished" : error_};
+SpoolResult FileSink::finish() {
+    SpoolResult result;
+    if (finished_) {
+        result.error = error_.empty() ? path_ + ": document already finished" : error_;
+        return result;
+    }
     if (error_.empty() && file_) {
         std::FILE* file = file_.release();
         if (std::fflush(file) != 0 || std::ferror(file) != 0)
@@ -160,10 +160,13 @@ Expected<SpoolReceipt> FileSink::finish() {
     if (error_.empty() && moveIntoPlace()) {
         finished_ = true;
         tempPath_.clear();
-        return SpoolReceipt{0, path_, {}};
+        result.ok = true;
+        result.outputPath = path_;
+        return result;
     }
     cancel();
-    return Failure{error_};
+    result.error = error_;
+    return result;
 }
 
 void FileSink::cancel() {

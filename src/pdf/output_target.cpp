@@ -49,8 +49,11 @@ int inheritedDescriptor(std::string_view path) {
     return -1;
 }
 
-Failure refused(const std::string& path, const std::string& why) {
-    return Failure{path + ": " + why};
+OutputTarget refused(const std::string& path, const std::string& why) {
+    OutputTarget target;
+    target.path = path;
+    target.error = path + ": " + why;
+    return target;
 }
 
 OutputTarget ofKind(OutputTarget::Kind kind, std::string path, int descriptor = -1) {
@@ -61,7 +64,7 @@ OutputTarget ofKind(OutputTarget::Kind kind, std::string path, int descriptor = 
     return target;
 }
 
-Expected<OutputTarget> classifyExisting(const std::string& path, const struct stat& info) {
+OutputTarget classifyExisting(const std::string& path, const struct stat& info) {
     if (S_ISREG(info.st_mode))
         return ofKind(OutputTarget::Kind::replaceFile, path);
     if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
@@ -93,7 +96,7 @@ int connectSocket(const std::string& path) {
 
 }  // namespace
 
-Expected<OutputTarget> resolveOutputTarget(const std::string& given) {
+OutputTarget resolveOutputTarget(const std::string& given) {
     if (given.empty() || given.back() == '/')
         return refused(given, "no file name given");
     std::string path = given;
@@ -118,7 +121,7 @@ Expected<OutputTarget> resolveOutputTarget(const std::string& given) {
     return refused(given, std::strerror(ELOOP));
 }
 
-Expected<int> openWriteThrough(const OutputTarget& target) {
+int openWriteThrough(const OutputTarget& target, std::string& error) {
     int fd = -1;
     if (target.descriptor >= 0) {
         fd = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
@@ -128,7 +131,7 @@ Expected<int> openWriteThrough(const OutputTarget& target) {
             fd = connectSocket(target.path);
     }
     if (fd < 0)
-        return Failure{target.path + ": " + std::strerror(errno)};
+        error = target.path + ": " + std::strerror(errno);
     return fd;
 }
 

@@ -95,9 +95,10 @@ AutoSizeOutcome runAutoSize(OptionsRecord& options, FONTDLG& fontinfo, PageGeome
                             PrintDevice& device, const CancelToken* cancel,
                             const ListingOptions& listing) {
     const std::string path(fixedText(options.fileName));
-    Expected<LineReader> file = LineReader::open(path, listing.encoding);
+    std::string error;
+    const std::unique_ptr<LineReader> file = LineReader::open(path, error, listing.encoding);
     if (!file)
-        return {false, false, 0, "Cannot open \"" + path + "\": " + file.error()};
+        return {false, false, 0, "Cannot open \"" + path + "\": " + error};
 
     clampPageGeometry(geometry, device.queryPageSize());
     device.startDocument("AutoSize");

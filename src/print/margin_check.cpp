@@ -24,10 +24,9 @@ std::string centimetres(float cm) {
 
 std::vector<MarginOutside> marginsOutsidePrintableArea(const MarginTexts& margins,
                                                        const HCINFO& form) {
-    const Expected<PageArea> read = readMarginCentimetres(margins);
-    if (!read)
+    PageArea cm;
+    if (!readMarginCentimetres(margins, cm).ok)
         return {};
-    const PageArea& cm = *read;
     struct Side {
         const char* name;
         float marginCm;

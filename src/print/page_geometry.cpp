@@ -37,16 +37,18 @@ std::string quoted(const std::string& text) {
 }
 
 // Reads one margin in centimetres, as the 20-byte entry field holds it.
-Expected<float> readMargin(const MarginField& field) {
+std::optional<float> readMargin(const MarginField& field, std::string& error) {
     const std::string shown = field.text->substr(0, utf8SafePrefix(*field.text, kMarginTextMax));
     const std::optional<float> cm = leadingNumber(shown);
     if (!cm || !std::isfinite(*cm)) {
-        return Failure{std::string("The ") + field.label + " margin " + quoted(shown) +
-                       " is not a number of centimetres."};
+        error = std::string("The ") + field.label + " margin " + quoted(shown) +
+                " is not a number of centimetres.";
+        return std::nullopt;
     }
     if (std::fabs(*cm) > kMaxMarginCm) {
-        return Failure{std::string("The ") + field.label + " margin " + quoted(shown) +
-                       " is out of range: more than 10000 centimetres."};
+        error = std::string("The ") + field.label + " margin " + quoted(shown) +
+                " is out of range: more than 10000 centimetres.";
+        return std::nullopt;
     }
     return *cm;
 }
@@ -93,27 +95,30 @@ void clampArea(PageArea& area, SIZEL pageSize) {
 
 }  // namespace
 
-Expected<PageArea> readMarginCentimetres(const MarginTexts& margins) {
-    PageArea cm;
+GeometryResult readMarginCentimetres(const MarginTexts& margins, PageArea& cm) {
+    GeometryResult result;
     const MarginField fields[] = {{"Top", &margins.top},
                                   {"Left", &margins.left},
                                   {"Right", &margins.right},
                                   {"Bottom", &margins.bottom}};
     float* const targets[] = {&cm.yTop, &cm.xLeft, &cm.xRight, &cm.yBottom};
     for (int i = 0; i < 4; ++i) {
-        const Expected<float> value = readMargin(fields[i]);
-        if (!value)
-            return Failure{value.error()};
+        const std::optional<float> value = readMargin(fields[i], result.error);
+        if (!value) {
+            result.ok = false;
+            return result;
+        }
         *targets[i] = *value;
     }
-    return cm;
+    return result;
 }
 
-Status computePageGeometry(const MarginTexts& margins, const HCINFO& form, PageGeometry& geometry) {
-    const Expected<PageArea> read = readMarginCentimetres(margins);
-    if (!read)
-        return read.status();
-    const PageArea& cm = *read;
+GeometryResult computePageGeometry(const MarginTexts& margins, const HCINFO& form,
+                                   PageGeometry& geometry) {
+    PageArea cm;
+    GeometryResult result = readMarginCentimetres(margins, cm);
+    if (!result.ok)
+        return result;
 
     PageGeometry next = geometry;
     next.current = {cm.yTop * 10.0f, cm.xLeft * 10.0f, cm.xRight * 10.0f, cm.yBottom * 10.0f};
@@ -125,11 +130,12 @@ Status computePageGeometry(const MarginTexts& margins, const HCINFO& form, PageG
     marginsToEdges(next.alternate, form);
 
     if (!withinLimits(next.normal) || !withinLimits(next.alternate)) {
-        return Status::failure(
-            "The printer's form is too large: its page area does not fit the page.");
+        result.ok = false;
+        result.error = "The printer's form is too large: its page area does not fit the page.";
+        return result;
     }
     geometry = next;
-    return Status::success();
+    return result;
 }
 
 void clampPageGeometry(PageGeometry& geometry, SIZEL pageSize) {

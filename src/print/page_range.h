@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/result.h"
-
 namespace quillet {
 
 class PageRange {
@@ -26,8 +24,8 @@ public:
     // else why not, as a sentence.
     std::string checkAgainst(int32_t pageCount) const;
 
-    // Parses text; a failure says why in a sentence naming the item.
-    static Expected<PageRange> parse(std::string_view text);
+    // Parses text; on failure returns false and sets error to a sentence naming the item.
+    static bool parse(std::string_view text, PageRange& range, std::string& error);
 
 private:
     std::vector<Span> spans_;

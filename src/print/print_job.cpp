@@ -38,7 +38,6 @@ void drawSheetField(SheetFields& f, FieldKind kind, int32_t leftX, int32_t baseY
     }
 }
 
-
 // 12020 -> "12,020".
 std::string groupedNumber(int32_t value) {
     std::string digits = std::to_string(value);
@@ -109,15 +108,15 @@ bool PrintJob::confirmSheetCount() {
 }
 
 // The body area of the page or sheet, from the current edge set.
-AreaOutcome PrintJob::fillBody(bool countOnly, int32_t bottomEnabled) {
+int PrintJob::fillBody(bool countOnly, int32_t bottomEnabled) {
     const PageArea& a = geo_.current;
     const int32_t bottom = bottomEnabled ? layout_.bodyBottomWithField : layout_.bodyBottomPlain;
-    const AreaOutcome result = fillSheetText(render_, cut(a.xLeft + layout_.inset),
-                                             cut(a.yBottom + bottom), cut(a.xRight - layout_.inset),
-                                             cut(a.yTop - layout_.bodyTop), file_, countOnly);
-    if (result == AreaOutcome::unusable)
+    const int result = fillSheetText(render_, cut(a.xLeft + layout_.inset), cut(a.yBottom + bottom),
+                                     cut(a.xRight - layout_.inset), cut(a.yTop - layout_.bodyTop),
+                                     file_, countOnly);
+    if (result == kAreaUnusable)
         error_ = "The text area is too small for the chosen font size and margins.";
-    else if (result == AreaOutcome::textEnded && !file_.error().empty())
+    else if (result == kTextEnded && !file_.error().empty())
         error_ =
             "Reading \"" + std::string(fixedText(opt_.fileName)) + "\" failed: " + file_.error();
     return result;
@@ -138,17 +137,17 @@ bool PrintJob::countPages(const std::function<bool(const SheetStart&)>& atSheet)
             cancelled_ = true;
             return false;
         }
-        const AreaOutcome result = fillBody(true, bottomEnabled);
-        if (result == AreaOutcome::cancelled)
+        const int result = fillBody(true, bottomEnabled);
+        if (result == kAreaCancelled)
             cancelled_ = true;
-        if (result != AreaOutcome::full)
-            return result == AreaOutcome::textEnded && error_.empty();
+        if (result != kAreaFull)
+            return result == kTextEnded && error_.empty();
         chooseEdgeSet();
         report(JobProgress::Phase::counting);
     }
 }
 
-AreaOutcome PrintJob::printOneSidedPage(int32_t bottomEnabled) {
+int PrintJob::printOneSidedPage(int32_t bottomEnabled) {
     const PageArea& a = geo_.current;
     const int32_t l = cut(a.xLeft), b = cut(a.yBottom), r = cut(a.xRight), t = cut(a.yTop);
     const int32_t w = layout_.lineWidth, box = layout_.boxHeight;
@@ -163,7 +162,7 @@ AreaOutcome PrintJob::printOneSidedPage(int32_t bottomEnabled) {
     return fillBody(false, bottomEnabled);
 }
 
-AreaOutcome PrintJob::printTwoSidedSheet(int32_t bottomEnabled) {
+int PrintJob::printTwoSidedSheet(int32_t bottomEnabled) {
     const PageArea& a = geo_.current;
     const int32_t l = cut(a.xLeft), b = cut(a.yBottom), r = cut(a.xRight), t = cut(a.yTop);
     const int32_t w = layout_.lineWidth, box = layout_.boxHeight;
@@ -203,11 +202,11 @@ bool PrintJob::sheetWanted() const {
 // Draws every wanted page or sheet, a new frame before each one after the first; the
 // others are laid out without drawing, so the text and page numbers run on as in the
 // whole document.
-bool PrintJob::printPages(AreaOutcome (PrintJob::*drawOne)(int32_t)) {
+bool PrintJob::printPages(int (PrintJob::*drawOne)(int32_t)) {
     const int32_t bottomEnabled = opt_.bottomEnabled;
     bool anyDrawn = false;
-    AreaOutcome result = AreaOutcome::full;
-    while (result == AreaOutcome::full && device_.failure().empty()) {
+    int result = kAreaFull;
+    while (result == kAreaFull && device_.failure().empty()) {
         // The same bytes make the same pages: more pages than counted means the file
         // changed, and drawing on would only be thrown away.
         if (opt_.pageNumber > opt_.pageCount) {
@@ -227,15 +226,15 @@ bool PrintJob::printPages(AreaOutcome (PrintJob::*drawOne)(int32_t)) {
             report(JobProgress::Phase::printing);
             const int32_t pagesOnSheet = pagesOnThisSheet();
             result = (this->*drawOne)(bottomEnabled);
-            if (result != AreaOutcome::unusable)
+            if (result != kAreaUnusable)
                 pagesPrinted_ += pagesOnSheet;
         }
-        if (result == AreaOutcome::cancelled)
+        if (result == kAreaCancelled)
             cancelled_ = true;
-        if (result == AreaOutcome::full)
+        if (result == kAreaFull)
             chooseEdgeSet();
     }
-    return result != AreaOutcome::unusable && error_.empty() && device_.failure().empty();
+    return result != kAreaUnusable && error_.empty() && device_.failure().empty();
 }
 
 bool PrintJob::printOneSided() {
@@ -282,7 +281,7 @@ bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
     return true;
 }
 
-AreaOutcome PrintJob::drawSheet() {
+int PrintJob::drawSheet() {
     return opt_.oneSided ? printOneSidedPage(opt_.bottomEnabled)
                          : printTwoSidedSheet(opt_.bottomEnabled);
 }
@@ -317,16 +316,14 @@ JobOutcome PrintJob::run() {
     JobOutcome outcome;
     if (file_.holdsMoreThanLimit())
         outcome.notice = grownNotice();
-    Expected<SpoolReceipt> spooled = device_.endDocument();
-    outcome.ok = spooled.ok();
-    if (spooled)
-        outcome.spool = std::move(*spooled);
+    outcome.spool = device_.endDocument();
+    outcome.ok = outcome.spool.ok;
     outcome.pageCount = opt_.pageCount;
     outcome.sheetCount = sheetCount();
     outcome.pagesPrinted = pagesPrinted_;
     outcome.cutLines = flow_.cutLines;
     if (!outcome.ok)
-        outcome.error = "The document was not printed: " + spooled.error();
+        outcome.error = "The document was not printed: " + outcome.spool.error;
     return outcome;
 }
 
@@ -357,20 +354,21 @@ int32_t sheetCountFor(int32_t pageCount, bool onePagePerSheet) {
 JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock,
                        const JobControl& control) {
     JobOutcome refused;
-    const Expected<PageRange> pages = PageRange::parse(job.listing.pages);
-    if (!pages) {
-        refused.error = "Pages: " + pages.error();
+    PageRange pages;
+    if (!PageRange::parse(job.listing.pages, pages, refused.error)) {
+        refused.error = "Pages: " + refused.error;
         return refused;
     }
     const std::string path(fixedText(job.options.fileName));
     std::string error = unprintableReason(path);
-    Expected<LineReader> file =
-        error.empty() ? LineReader::open(path, job.listing.encoding) : Failure{error};
+    std::unique_ptr<LineReader> file;
+    if (error.empty())
+        file = LineReader::open(path, error, job.listing.encoding);
     if (!file) {
-        refused.error = "Cannot open \"" + path + "\": " + file.error();
+        refused.error = "Cannot open \"" + path + "\": " + error;
         return refused;
     }
-    PrintJob printJob(job, device, clock, *file, *pages, control);
+    PrintJob printJob(job, device, clock, *file, pages, control);
     return printJob.run();
 }
 

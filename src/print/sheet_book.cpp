@@ -7,23 +7,25 @@
 
 namespace quillet {
 
-Expected<std::unique_ptr<SheetBook>> SheetBook::open(const JobSnapshot& job) {
-    Expected<PageRange> pages = PageRange::parse(job.listing.pages);
-    if (!pages)
-        return Failure{"Pages: " + pages.error()};
+std::unique_ptr<SheetBook> SheetBook::open(const JobSnapshot& job, std::string& error) {
+    PageRange pages;
+    if (!PageRange::parse(job.listing.pages, pages, error)) {
+        error = "Pages: " + error;
+        return nullptr;
+    }
     const std::string path(fixedText(job.options.fileName));
-    const std::string unprintable = unprintableReason(path);
-    Expected<LineReader> countFile = Failure{unprintable};
-    if (unprintable.empty())
-        countFile = LineReader::open(path, job.listing.encoding);
-    Expected<LineReader> drawFile = Failure{countFile.error()};
+    error = unprintableReason(path);
+    std::unique_ptr<LineReader> countFile, drawFile;
+    if (error.empty())
+        countFile = LineReader::open(path, error, job.listing.encoding);
     if (countFile)
-        drawFile = LineReader::open(path, job.listing.encoding);
-    if (!drawFile)
-        return Failure{"Cannot open \"" + path + "\": " + drawFile.error()};
+        drawFile = LineReader::open(path, error, job.listing.encoding);
+    if (!drawFile) {
+        error = "Cannot open \"" + path + "\": " + error;
+        return nullptr;
+    }
     return std::unique_ptr<SheetBook>(
-        new SheetBook(job, std::move(*pages), std::make_unique<LineReader>(std::move(*countFile)),
-                      std::make_unique<LineReader>(std::move(*drawFile))));
+        new SheetBook(job, std::move(pages), std::move(countFile), std::move(drawFile)));
 }
 
 SheetBook::SheetBook(const JobSnapshot& job, PageRange pages, std::unique_ptr<LineReader> countFile,
@@ -129,17 +131,15 @@ JobOutcome SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock&
         return outcome;
     }
     device.startDocument(kDocumentName);
-    const AreaOutcome result = job.drawSheet();
-    if (result == AreaOutcome::unusable || !job.error().empty() || !device.failure().empty()) {
+    const int result = job.drawSheet();
+    if (result == kAreaUnusable || !job.error().empty() || !device.failure().empty()) {
         outcome.error = !job.error().empty() ? job.error() : device.failure();
         device.abortDocument();
         return outcome;
     }
-    Expected<SpoolReceipt> spooled = device.endDocument();
-    outcome.ok = spooled.ok();
-    outcome.error = spooled.error();
-    if (spooled)
-        outcome.spool = std::move(*spooled);
+    outcome.spool = device.endDocument();
+    outcome.ok = outcome.spool.ok;
+    outcome.error = outcome.spool.error;
     outcome.pageCount = pagesKnown_;
     outcome.pagesPrinted = pagesOn(sheet);
     return outcome;

@@ -40,20 +40,16 @@ void CupsPrinterDevice::readCapabilities() {
         return;
     }
     PasswordScope scope(prompt_.get());
-    Expected<HttpConnection> connected = connectToServer();
-    if (!connected) {
-        unavailable_ = connected.error();
+    HttpConnection http = connectToServer(unavailable_);
+    if (!http) {
         options_.clear();
         return;
     }
-    const HttpConnection& http = *connected;
-    const Expected<DescribedQueue> found = describeQueue(http.get(), queueName_, members_);
-    if (!found) {
-        unavailable_ = found.error();
+    DescribedQueue described;
+    if (!describeQueue(http.get(), queueName_, members_, described, unavailable_)) {
         options_.clear();
         return;
     }
-    const DescribedQueue& described = *found;
     state_ = stateOf(*described.dest.get());
     const DestinationInfo d{http.get(), described.dest.get(), described.info.get()};
     // Orientation is ours: the job draws on the turned form and sends no option for it.
@@ -77,11 +73,15 @@ std::string CupsPrinterDevice::mediaKeywordOf(const HCINFO& form) const {
     return {};
 }
 
-Expected<std::unique_ptr<PrintDevice>> CupsPrinterDevice::openJobDevice(
-    const HCINFO& form, std::shared_ptr<FontLibrary> fonts, const std::string& documentName,
-    const std::string& sourcePath) {
-    if (!unavailable_.empty())
-        return Failure{unavailable_};
+std::unique_ptr<PrintDevice> CupsPrinterDevice::openJobDevice(const HCINFO& form,
+                                                              std::shared_ptr<FontLibrary> fonts,
+                                                              const std::string& documentName,
+                                                              const std::string& sourcePath,
+                                                              std::string& error) {
+    if (!unavailable_.empty()) {
+        error = unavailable_;
+        return nullptr;
+    }
     JobOptions options = options_;
     // The job prints on the form the page was laid out for, also when it is not the
     // queue's current one.

@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
-#include "pdf/cairo_device.h"
+#include "pdf/pdf_device.h"
 
 namespace quillet {
 
 std::unique_ptr<PrintDevice> makeJobDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
                                            const std::string& title,
                                            std::function<std::unique_ptr<ByteSink>()> openSink) {
-    auto device = std::make_unique<CairoDevice>(form, std::move(fonts), std::move(openSink));
+    auto device = std::make_unique<PdfDevice>(form, std::move(fonts), std::move(openSink));
     device->setTitle(title);
     return device;
 }

@@ -80,16 +80,15 @@ std::optional<JobOptionEntry> copiesEntry(const DestinationInfo& d) {
                           {}};
 }
 
-Status addCupsOptions(const PRQINFO3& queue, JobOptionModel& model) {
-    const Expected<HttpConnection> connected = connectToServer();
-    if (!connected)
-        return connected.status();
-    const HttpConnection& http = *connected;
-    const Expected<DescribedQueue> described =
-        describeQueue(http.get(), queue.pszName, queue.pszPrinters);
-    if (!described)
-        return described.status();
-    const DestinationInfo d{http.get(), described->dest.get(), described->info.get()};
+bool cupsModel(const PRQINFO3& queue, JobOptionModel& model, std::string& error) {
+    HttpConnection http = connectToServer(error);
+    if (!http) {
+        return false;
+    }
+    DescribedQueue described;
+    if (!describeQueue(http.get(), queue.pszName, queue.pszPrinters, described, error))
+        return false;
+    const DestinationInfo d{http.get(), described.dest.get(), described.info.get()};
     model.options.push_back(mediaEntry(d));
     for (const char* option : kChoiceOptions) {
         if (auto entry = choiceEntry(d, option))
@@ -98,7 +97,7 @@ Status addCupsOptions(const PRQINFO3& queue, JobOptionModel& model) {
     if (auto entry = copiesEntry(d))
         model.options.push_back(std::move(*entry));
     model.options.push_back(orientationEntry());
-    return Status::success();
+    return true;
 }
 
 void pdfModel(JobOptionModel& model) {
@@ -113,12 +112,12 @@ void pdfModel(JobOptionModel& model) {
 
 }  // namespace
 
-Expected<JobOptionModel> buildJobOptionModel(const PRQINFO3& queue) {
+JobOptionModel buildJobOptionModel(const PRQINFO3& queue, std::string& error) {
     JobOptionModel model;
     if (isPdfQueue(queue)) {
         pdfModel(model);
-    } else if (Status added = addCupsOptions(queue, model); !added) {
-        return Failure{added.error()};
+    } else if (!cupsModel(queue, model, error)) {
+        return {};
     }
     const JobOptions stored = jobOptionsOf(queue);
     for (JobOptionEntry& entry : model.options) {

@@ -6,7 +6,7 @@
 
 namespace quillet {
 
-Status IniProfileStore::open(const std::string& path) {
+StoreStatus IniProfileStore::open(const std::string& path) {
     path_ = path;
     contents_ = ProfileContents();
     problems_.clear();
@@ -16,7 +16,7 @@ Status IniProfileStore::open(const std::string& path) {
     FileRead file = readBoundedFile(path, kMaxProfileFileBytes);
     switch (file.outcome) {
         case ReadOutcome::failed:
-            return Status::failure(file.error);
+            return {false, file.error};
         case ReadOutcome::absent:
             break;
         case ReadOutcome::tooLarge:
@@ -33,28 +33,28 @@ Status IniProfileStore::open(const std::string& path) {
         }
     }
     isOpen_ = true;
-    return Status::success();
+    return {};
 }
 
-Status IniProfileStore::keepDamagedFile() const {
+StoreStatus IniProfileStore::keepDamagedFile() const {
     const std::string backup = damagedCopyPathFor(path_);
-    Status status = keepDamagedProfile(path_);
-    if (!status.ok()) {
-        return Status::failure("not saved, because the unreadable " + path_ +
-                               " could not be kept as " + backup + ": " + status.error());
+    StoreStatus status = keepDamagedProfile(path_);
+    if (!status.ok) {
+        status.error = "not saved, because the unreadable " + path_ + " could not be kept as " +
+                       backup + ": " + status.error;
     }
     return status;
 }
 
-Status IniProfileStore::close() {
+StoreStatus IniProfileStore::close() {
     const bool mustWrite = isOpen_ && changed_;
     isOpen_ = false;
     changed_ = false;
     if (!mustWrite)
-        return Status::success();
+        return {};
     if (damaged_) {
-        Status kept = keepDamagedFile();
-        if (!kept.ok())
+        StoreStatus kept = keepDamagedFile();
+        if (!kept.ok)
             return kept;
         damaged_ = false;
     }

@@ -64,14 +64,14 @@ FileDescriptor createExclusive(const std::string& path) {
     return fd;
 }
 
-Status writeDurably(FileDescriptor& fd, std::string_view bytes, const std::string& path) {
+StoreStatus writeDurably(FileDescriptor& fd, std::string_view bytes, const std::string& path) {
     if (!writeAll(fd.get(), bytes))
-        return Status::failure(failure("cannot write", path, errno));
+        return {false, failure("cannot write", path, errno)};
     if (::fsync(fd.get()) != 0)
-        return Status::failure(failure("cannot flush", path, errno));
+        return {false, failure("cannot flush", path, errno)};
     if (!fd.close())
-        return Status::failure(failure("cannot close", path, errno));
-    return Status::success();
+        return {false, failure("cannot close", path, errno)};
+    return {};
 }
 
 // A profile the user made private stays private after the save replaced it.
@@ -145,17 +145,17 @@ std::string temporaryPathFor(const std::string& path) {
     return path + ".tmp" + std::to_string(::getpid());
 }
 
-Status writeFileAtomically(const std::string& path, std::string_view bytes) {
+StoreStatus writeFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string temporary = temporaryPathFor(path);
     FileDescriptor fd = createExclusive(temporary);
     if (!fd.valid())
-        return Status::failure(failure("cannot create", temporary, errno));
+        return {false, failure("cannot create", temporary, errno)};
     keepModeOf(path, fd);
-    Status status = writeDurably(fd, bytes, temporary);
-    if (status.ok() && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        status = Status::failure(failure("cannot replace", path, errno));
+    StoreStatus status = writeDurably(fd, bytes, temporary);
+    if (status.ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        status = {false, failure("cannot replace", path, errno)};
     }
-    if (!status.ok()) {
+    if (!status.ok) {
         ::unlink(temporary.c_str());
         return status;
     }
@@ -163,23 +163,23 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes) {
     return status;
 }
 
-Status copyFile(const std::string& from, const std::string& to) {
+StoreStatus copyFile(const std::string& from, const std::string& to) {
     FileDescriptor source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!source.valid())
-        return Status::failure(failure("cannot open", from, errno));
+        return {false, failure("cannot open", from, errno)};
     // A new file that then takes the name: whatever held the name before, a link to a file
     // elsewhere included, is replaced and never written through.
     const std::string temporary = temporaryPathFor(to);
     FileDescriptor target = createExclusive(temporary);
     if (!target.valid())
-        return Status::failure(failure("cannot create", temporary, errno));
+        return {false, failure("cannot create", temporary, errno)};
     keepModeOf(from, target);
-    Status status;
+    StoreStatus status;
     char buffer[kChunk];
     for (;;) {
         const ssize_t got = readSome(source.get(), buffer, sizeof buffer);
         if (got < 0) {
-            status = Status::failure(failure("cannot read", from, errno));
+            status = {false, failure("cannot read", from, errno)};
             break;
         }
         if (got == 0) {
@@ -187,13 +187,13 @@ Status copyFile(const std::string& from, const std::string& to) {
             break;
         }
         if (!writeAll(target.get(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
-            status = Status::failure(failure("cannot write", temporary, errno));
+            status = {false, failure("cannot write", temporary, errno)};
             break;
         }
     }
-    if (status.ok() && ::rename(temporary.c_str(), to.c_str()) != 0)
-        status = Status::failure(failure("cannot create", to, errno));
-    if (!status.ok())
+    if (status.ok && ::rename(temporary.c_str(), to.c_str()) != 0)
+        status = {false, failure("cannot create", to, errno)};
+    if (!status.ok)
         ::unlink(temporary.c_str());
     return status;
 }

@@ -67,10 +67,10 @@ std::string_view marginText(const std::string& text) {
 
 }  // namespace
 
-Status saveProfile(const AppState& state, ProfileStore& store, const std::string& path) {
-    const Status opened = store.open(path);
-    if (!opened.ok())
-        return opened;
+SaveResult saveProfile(const AppState& state, ProfileStore& store, const std::string& path) {
+    const StoreStatus opened = store.open(path);
+    if (!opened.ok)
+        return {false, opened.error};
     ProfileWriter writer(store);
     // Written afresh, so the file lists the keys in their order even when one of them was
     // absent at an earlier save.
@@ -102,15 +102,15 @@ Status saveProfile(const AppState& state, ProfileStore& store, const std::string
         writer.text(profile_key::formFeedPages, "1");
     if (!state.listing.encoding.empty())
         writer.text(profile_key::textEncoding, state.listing.encoding);
-    const Status closed = store.close();
-    if (!closed.ok())
-        return closed;
+    const StoreStatus closed = store.close();
+    if (!closed.ok)
+        return {false, closed.error};
     if (!writer.failure().empty())
-        return Status::failure(writer.failure());
-    return Status::success();
+        return {false, writer.failure()};
+    return {};
 }
 
-Status saveProfile(const AppState& state, const std::string& path) {
+SaveResult saveProfile(const AppState& state, const std::string& path) {
     IniProfileStore store;
     return saveProfile(state, store, path);
 }

@@ -45,19 +45,23 @@ std::string errorText(int errorNumber) {
 
 }  // namespace
 
-Expected<LineReader> LineReader::open(const std::string& path, const std::string& encoding) {
+std::unique_ptr<LineReader> LineReader::open(const std::string& path, std::string& error,
+                                             const std::string& encoding) {
     std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (file == nullptr)
-        return Failure{errorText(errno)};
+    if (file == nullptr) {
+        error = errorText(errno);
+        return nullptr;
+    }
     struct stat info {};
     if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
-        return Failure{errorText(EISDIR)};
+        error = errorText(EISDIR);
+        return nullptr;
     }
-    const Expected<std::FILE*> decoded = openDecoded(file, encoding);
-    if (!decoded)
-        return Failure{decoded.error()};
-    return LineReader(*decoded);
+    file = openDecoded(file, encoding, error);
+    if (file == nullptr)
+        return nullptr;
+    return std::unique_ptr<LineReader>(new LineReader(file));
 }
 
 LineReader::~LineReader() = default;

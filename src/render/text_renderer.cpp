@@ -171,8 +171,8 @@ std::u32string continuationPrefix() {
     return U"      ";
 }
 
-AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
-                         int32_t yTop, LineReader& file, bool countOnly) {
+int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
+                 LineReader& file, bool countOnly) {
     const FIXED box = charBoxForFixedSize(ctx.fontinfo.fxPointSize);
     setBodyFont(ctx, box);
     const double lineHeight = static_cast<double>(box) / 65536.0;
@@ -184,7 +184,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
     // make the job ask for more areas forever.
     const int64_t available = static_cast<int64_t>(xRight) - xLeft;
     if (available <= 0 || y < yBottom || lineHeight < 1.0)
-        return AreaOutcome::unusable;
+        return kAreaUnusable;
 
     OutputLine line;
     std::string bytes;
@@ -192,13 +192,13 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
     bool placedAny = false;
     while (true) {
         if (countOnly && isCancelled(ctx.cancel))
-            return AreaOutcome::cancelled;
+            return kAreaCancelled;
         if (continuation)
             composeWorking(ctx, line);
         else if (ctx.flow.carryPending)
             takeCarry(ctx, line);
         else if (!readSourceLine(ctx, file, bytes, line))
-            return AreaOutcome::textEnded;
+            return kTextEnded;
 
         // A form feed takes effect only when more text follows, and never leaves a page
         // empty: a trailing form feed or one at the top of a page adds no blank page.
@@ -206,7 +206,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
             ctx.flow.breakPending = false;
             if (placedAny) {
                 putCarry(ctx, line);
-                return AreaOutcome::full;
+                return kAreaFull;
             }
         }
         // Nothing before the form feed: no output line for it.
@@ -238,26 +238,26 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
     }
     if (continuation)
         putCarry(ctx, line);
-    return AreaOutcome::full;
+    return kAreaFull;
 }
 
-AreaOutcome fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
-                          int32_t yTop, LineReader& file, bool countOnly) {
+int fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
+                  LineReader& file, bool countOnly) {
     if (ctx.options.oneSided != 0) {
-        const AreaOutcome result = fillTextArea(ctx, xLeft, yBottom, xRight, yTop, file, countOnly);
-        if (result == AreaOutcome::full)
+        const int result = fillTextArea(ctx, xLeft, yBottom, xRight, yTop, file, countOnly);
+        if (result == kAreaFull)
             ++ctx.options.pageNumber;
         return result;
     }
     const int64_t mid = xLeft + (static_cast<int64_t>(xRight) - xLeft) / 2;
-    const AreaOutcome left =
+    const int left =
         fillTextArea(ctx, xLeft, yBottom, clampToInt32(mid - kColumnGap), yTop, file, countOnly);
-    if (left != AreaOutcome::full)
+    if (left != kAreaFull)
         return left;
     ++ctx.options.pageNumber;
-    const AreaOutcome right =
+    const int right =
         fillTextArea(ctx, clampToInt32(mid + kColumnGap), yBottom, xRight, yTop, file, countOnly);
-    if (right == AreaOutcome::full)
+    if (right == kAreaFull)
         ++ctx.options.pageNumber;
     return right;
 }

@@ -27,7 +27,8 @@ for file in usr/bin/quillet usr/bin/quillet-print \
   usr/share/applications/quillet.desktop \
   usr/share/icons/hicolor/scalable/apps/quillet.svg \
   usr/share/doc/quillet/copyright usr/share/doc/quillet/changelog.gz \
-  usr/lib/cups/filter/quillet-texttopdf usr/share/cups/mime/quillet.convs; do
+  usr/lib/cups/filter/quillet-texttopdf usr/share/cups/mime/quillet.convs \
+  usr/share/bash-completion/completions/quillet-print; do
   [ -f "$root/tree/$file" ] || fail "$file is not in the package"
 done
 for size in 16 32 48 64 128; do

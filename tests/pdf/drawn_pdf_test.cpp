@@ -6,6 +6,7 @@
 #include "page_raster.h"
 #include "pdf/cairo_device.h"
 #include "pdf/file_sink.h"
+#include "pdf/pdf_device.h"
 #include "render/frame.h"
 #include "support/temp_folder.h"
 
@@ -22,17 +23,30 @@ HCINFO a4Form() {
     return makeForm("A4", 210, 297, 5, 10, 205, 290);
 }
 
-class DrawnPdf : public ::testing::Test {
+// The same drawings through the device that writes the PDF itself and the cairo one.
+enum class Writer { cairo, own };
+
+std::string writerName(const ::testing::TestParamInfo<Writer>& info) {
+    return info.param == Writer::cairo ? "Cairo" : "Own";
+}
+
+class DrawnPdf : public ::testing::TestWithParam<Writer> {
 protected:
     // Runs draw on a one-page document and renders the page.
     template <typename Draw>
     PageRaster render(Draw draw) {
         const std::string pdf = folder.file("page" + std::to_string(++pages) + ".pdf");
-        CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(pdf, false); });
+        auto sink = [&] { return std::make_unique<FileSink>(pdf, false); };
+        std::unique_ptr<MeasuringDevice> made;
+        if (GetParam() == Writer::cairo)
+            made = std::make_unique<CairoDevice>(a4Form(), fonts, sink);
+        else
+            made = std::make_unique<PdfDevice>(a4Form(), fonts, sink);
+        MeasuringDevice& device = *made;
         device.startDocument("Quillet/2");
         draw(device);
-        const Expected<SpoolReceipt> result = device.endDocument();
-        EXPECT_TRUE(result.ok()) << result.error();
+        const SpoolResult result = device.endDocument();
+        EXPECT_TRUE(result.ok) << result.error;
         return PageRaster(pdf, folder.file("page" + std::to_string(pages)), kDpi);
     }
 
@@ -44,7 +58,7 @@ protected:
 // The frame's stroke takes the default line join, a bevel: the corners are chamfered. (cairo
 // writes the outline, which ends where it starts, as a closed rectangle, so the first corner
 // is chamfered too instead of squared by the two line ends meeting there.)
-TEST_F(DrawnPdf, FrameCornersAreBevelled) {
+TEST_P(DrawnPdf, FrameCornersAreBevelled) {
     // Lines 4 mm wide around (20, 20) to (100, 100) mm of the printable area, that is
     // (25, 30) to (105, 110) mm on the paper; the outer edge of the line lies 2 mm further.
     const PageRaster page =
@@ -94,7 +108,7 @@ void drawText(PresentationSpace& ps, const FATTRS& attrs, std::u32string_view te
 
 // Underline and strikeout show in the gap between words, where the plain text leaves the
 // paper white, at the heights the font gives for them.
-TEST_F(DrawnPdf, UnderlineAndStrikeoutAreDrawnAtTheFontsOwnPositions) {
+TEST_P(DrawnPdf, UnderlineAndStrikeoutAreDrawnAtTheFontsOwnPositions) {
     const FATTRS plain = monoFont(0);
     const DecorationMetrics metrics = fonts->decorationMetrics(plain);
     const double emMm = charBoxForPoints(kAttrPoints) / 65536.0 / 100.0;
@@ -143,7 +157,7 @@ TEST_F(DrawnPdf, UnderlineAndStrikeoutAreDrawnAtTheFontsOwnPositions) {
 
 // Outlined glyphs are stroked, not filled: the ink is a fraction of the filled letters',
 // but the letters are there, in the same place.
-TEST_F(DrawnPdf, OutlineStrokesTheGlyphOutlinesInsteadOfFillingThem) {
+TEST_P(DrawnPdf, OutlineStrokesTheGlyphOutlinesInsteadOfFillingThem) {
     const auto inkOf = [this](uint16_t bits) {
         const PageRaster page = render(
             [&](PresentationSpace& ps) { drawText(ps, monoFont(bits | FATTR_SEL_BOLD), U"MMMM"); });
@@ -165,6 +179,9 @@ TEST_F(DrawnPdf, OutlineStrokesTheGlyphOutlinesInsteadOfFillingThem) {
     EXPECT_GT(outlined, filled / 10);
     EXPECT_LT(outlined, filled * 2 / 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWriters, DrawnPdf, ::testing::Values(Writer::cairo, Writer::own),
+                         writerName);
 
 }  // namespace
 }  // namespace quillet

@@ -17,8 +17,9 @@ protected:
     std::vector<std::string> readAll(const std::string& content) {
         const std::string path = folder.file("input.txt");
         writeWholeFile(path, content);
-        Expected<LineReader> reader = LineReader::open(path);
-        EXPECT_TRUE(reader.ok()) << reader.error();
+        std::string error;
+        auto reader = LineReader::open(path, error);
+        EXPECT_NE(reader, nullptr) << error;
         std::vector<std::string> pieces;
         std::string piece;
         while (reader && reader->readLine(piece))
@@ -135,8 +136,9 @@ TEST_F(LineReaderTest, PiecesJoinBackIntoTheFileAcrossBufferRefills) {
 TEST_F(LineReaderTest, RewindStartsOverAndAtEndTellsTheEnd) {
     const std::string path = folder.file("input.txt");
     writeWholeFile(path, "first\nsecond\n");
-    Expected<LineReader> reader = LineReader::open(path);
-    ASSERT_TRUE(reader.ok()) << reader.error();
+    std::string error;
+    auto reader = LineReader::open(path, error);
+    ASSERT_NE(reader, nullptr);
     std::string piece;
     EXPECT_FALSE(reader->atEnd());
     ASSERT_TRUE(reader->readLine(piece));
@@ -149,12 +151,11 @@ TEST_F(LineReaderTest, RewindStartsOverAndAtEndTellsTheEnd) {
 }
 
 TEST_F(LineReaderTest, OpenFailuresSayWhy) {
-    const Expected<LineReader> missing = LineReader::open(folder.file("missing.txt"));
-    EXPECT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error(), "No such file or directory");
-    const Expected<LineReader> folderItself = LineReader::open(folder.path().string());
-    EXPECT_FALSE(folderItself.ok());
-    EXPECT_EQ(folderItself.error(), "Is a directory");
+    std::string error;
+    EXPECT_EQ(LineReader::open(folder.file("missing.txt"), error), nullptr);
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(LineReader::open(folder.path().string(), error), nullptr);
+    EXPECT_EQ(error, "Is a directory");
 }
 
 }  // namespace

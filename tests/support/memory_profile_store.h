@@ -11,28 +11,27 @@ public:
     MemoryProfileStore() = default;
     explicit MemoryProfileStore(ProfileContents initial) { contents_ = std::move(initial); }
 
-    Status open(const std::string& path) override {
-        if (!openResult.ok())
+    StoreStatus open(const std::string& path) override {
+        if (!openResult.ok)
             return openResult;
         lastPath = path;
         saved_ = contents_;
         isOpen_ = true;
         changed_ = false;
-        return Status::success();
+        return {};
     }
 
     // A failing close keeps the values as they were at open, as a failed save keeps the file.
-    Status close() override {
-        if (!closeResult.ok() && changed_)
+    StoreStatus close() override {
+        if (!closeResult.ok && changed_)
             contents_ = saved_;
         isOpen_ = false;
         changed_ = false;
         return closeResult;
     }
 
-    // Both succeed unless a test sets a failure.
-    Status openResult = Status::success();
-    Status closeResult = Status::success();
+    StoreStatus openResult;
+    StoreStatus closeResult;
     std::string lastPath;
 
 private:

@@ -178,11 +178,12 @@ void RecordingDevice::abortDocument() {
     record({"abortDocument", {}, {}, {}, {}});
 }
 
-Expected<SpoolReceipt> RecordingDevice::endDocument() {
+SpoolResult RecordingDevice::endDocument() {
     record({"endDocument", {}, {}, {}, {}});
-    if (!failure_.empty())
-        return Failure{failure_};
-    return SpoolReceipt{};
+    SpoolResult result;
+    result.ok = failure_.empty();
+    result.error = failure_;
+    return result;
 }
 
 std::vector<RecordedCall> RecordingDevice::callsNamed(std::string_view op) const {

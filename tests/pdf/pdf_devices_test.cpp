@@ -1,4 +1,5 @@
 #include "pdf/cairo_device.h"
+#include "pdf/pdf_device.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,11 +35,9 @@ public:
         log_.bytes.append(reinterpret_cast<const char*>(data), size);
         return true;
     }
-    Expected<SpoolReceipt> finish() override {
+    SpoolResult finish() override {
         log_.finished = true;
-        if (!error_.empty())
-            return Failure{error_};
-        return SpoolReceipt{42, {}, {}};
+        return {error_.empty(), 42, error_, {}, {}};
     }
     void cancel() override { log_.cancelled = true; }
     std::string error() const override { return error_; }
@@ -53,11 +52,23 @@ HCINFO a4Form() {
     return makeForm("A4", 210, 297, 5, 10, 205, 290);
 }
 
-class CairoDeviceTest : public ::testing::Test {
+// Both PDF devices keep the same promises: the one that writes the PDF itself and the cairo
+// one it is measured against.
+enum class Writer { cairo, own };
+
+std::string writerName(const ::testing::TestParamInfo<Writer>& info) {
+    return info.param == Writer::cairo ? "Cairo" : "Own";
+}
+
+class PdfDevices : public ::testing::TestWithParam<Writer> {
 protected:
-    std::unique_ptr<CairoDevice> memoryDevice(std::size_t budget = std::string::npos) {
-        return std::make_unique<CairoDevice>(
-            a4Form(), fonts, [this, budget] { return std::make_unique<MemorySink>(log, budget); });
+    std::unique_ptr<MeasuringDevice> makeDevice(std::function<std::unique_ptr<ByteSink>()> sink) {
+        if (GetParam() == Writer::cairo)
+            return std::make_unique<CairoDevice>(a4Form(), fonts, std::move(sink));
+        return std::make_unique<PdfDevice>(a4Form(), fonts, std::move(sink));
+    }
+    std::unique_ptr<MeasuringDevice> memoryDevice(std::size_t budget = std::string::npos) {
+        return makeDevice([this, budget] { return std::make_unique<MemorySink>(log, budget); });
     }
     void setBodyFont(PresentationSpace& ps, const char* face, int32_t points) {
         ps.createLogFont(1, makeOutlineFattrs(face));
@@ -70,11 +81,11 @@ protected:
     MemorySink::Log log;
 };
 
-TEST_F(CairoDeviceTest, PageSizeIsThePrintableExtent) {
+TEST_P(PdfDevices, PageSizeIsThePrintableExtent) {
     EXPECT_EQ(memoryDevice()->queryPageSize(), (SIZEL{20000, 28000}));
 }
 
-TEST_F(CairoDeviceTest, DocumentAbortedBeforeDrawingNeverOpensTheSink) {
+TEST_P(PdfDevices, DocumentAbortedBeforeDrawingNeverOpensTheSink) {
     auto device = memoryDevice();
     device->startDocument("AutoSize");
     setBodyFont(*device, "Courier", 10);
@@ -88,7 +99,7 @@ TEST_F(CairoDeviceTest, DocumentAbortedBeforeDrawingNeverOpensTheSink) {
     EXPECT_EQ(log.opened, 0);
 }
 
-TEST_F(CairoDeviceTest, DocumentAbortedAfterDrawingCancelsTheSink) {
+TEST_P(PdfDevices, DocumentAbortedAfterDrawingCancelsTheSink) {
     auto device = memoryDevice();
     device->startDocument("Quillet/2");
     setBodyFont(*device, "Courier", 10);
@@ -99,20 +110,20 @@ TEST_F(CairoDeviceTest, DocumentAbortedAfterDrawingCancelsTheSink) {
     EXPECT_FALSE(log.finished);
 }
 
-TEST_F(CairoDeviceTest, EndDocumentReturnsTheSinkResult) {
+TEST_P(PdfDevices, EndDocumentReturnsTheSinkResult) {
     auto device = memoryDevice();
     device->startDocument("Quillet/2");
     setBodyFont(*device, "Courier", 10);
     device->charStringAt({0, 0}, U"text");
-    const Expected<SpoolReceipt> result = device->endDocument();
-    EXPECT_TRUE(result.ok()) << result.error();
-    EXPECT_EQ(result->jobId, 42);
+    const SpoolResult result = device->endDocument();
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.jobId, 42);
     EXPECT_TRUE(log.finished);
     EXPECT_EQ(log.bytes.rfind("%PDF-", 0), 0u);
     EXPECT_EQ(device->failure(), "");
 }
 
-TEST_F(CairoDeviceTest, SinkWriteFailureSurfacesInFailureAndEndDocument) {
+TEST_P(PdfDevices, SinkWriteFailureSurfacesInFailureAndEndDocument) {
     auto device = memoryDevice(2000);
     device->startDocument("Quillet/2");
     setBodyFont(*device, "Courier", 10);
@@ -122,15 +133,15 @@ TEST_F(CairoDeviceTest, SinkWriteFailureSurfacesInFailureAndEndDocument) {
         device->newFrame();
     }
     EXPECT_EQ(device->failure(), "disk full");
-    const Expected<SpoolReceipt> result = device->endDocument();
-    EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), "disk full");
+    const SpoolResult result = device->endDocument();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "disk full");
     EXPECT_TRUE(log.cancelled);
     EXPECT_FALSE(log.finished);
 }
 
 // Courier's clone advances every character by 0.6 em, a fact of the font, not of our code.
-TEST_F(CairoDeviceTest, CourierAdvancesSixTenthsOfAnEm) {
+TEST_P(PdfDevices, CourierAdvancesSixTenthsOfAnEm) {
     auto cairo = memoryDevice();
     const std::u32string text = U"    1 int main(void) { WWW iii \u00e9\u00df";
     for (const int32_t points : {7, 10, 13}) {
@@ -200,10 +211,11 @@ std::vector<PdfWord> pdfWords(const std::string& pdf) {
 
 // The advances the device measures with are the widths the PDF it writes reports for the
 // same words, read back by poppler from the embedded fonts.
-TEST_F(CairoDeviceTest, MeasuresTheWidthsThePdfReports) {
+TEST_P(PdfDevices, MeasuresTheWidthsThePdfReports) {
     TempFolder folder;
     const std::string path = folder.file("widths.pdf");
-    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
+    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
+    auto& device = *devicePtr;
     device.startDocument("Quillet/2");
     struct Line {
         const char* face;
@@ -233,7 +245,7 @@ TEST_F(CairoDeviceTest, MeasuresTheWidthsThePdfReports) {
         }
         y -= 2000;
     }
-    ASSERT_TRUE(device.endDocument().ok());
+    ASSERT_TRUE(device.endDocument().ok);
 
     const std::vector<PdfWord> words = pdfWords(path);
     ASSERT_EQ(words.size(), expected.size());
@@ -245,7 +257,7 @@ TEST_F(CairoDeviceTest, MeasuresTheWidthsThePdfReports) {
     }
 }
 
-TEST_F(CairoDeviceTest, ThePdfNamesItsFileItsCreatorAndItsDate) {
+TEST_P(PdfDevices, ThePdfNamesItsFileItsCreatorAndItsDate) {
     struct Case {
         std::string title;  // empty: none set
         std::string shownTitle;
@@ -254,14 +266,14 @@ TEST_F(CairoDeviceTest, ThePdfNamesItsFileItsCreatorAndItsDate) {
     for (const Case& c : cases) {
         TempFolder folder;
         const std::string path = folder.file("out.pdf");
-        CairoDevice device(a4Form(), fonts,
-                           [&] { return std::make_unique<FileSink>(path, false); });
+        auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
+        auto& device = *devicePtr;
         if (!c.title.empty())
             device.setTitle(c.title);
         device.startDocument("Quillet/2");
         setBodyFont(device, "Courier", 12);
         device.charStringAt({0, 0}, U"text");
-        ASSERT_TRUE(device.endDocument().ok());
+        ASSERT_TRUE(device.endDocument().ok);
         const std::string info = runCommand("pdfinfo " + path);
         EXPECT_THAT(info, ::testing::HasSubstr("Title:           " + c.shownTitle + "\n"));
         EXPECT_THAT(info, ::testing::HasSubstr("Creator:         Quillet/2 " QUILLET_TEST_VERSION));
@@ -270,10 +282,11 @@ TEST_F(CairoDeviceTest, ThePdfNamesItsFileItsCreatorAndItsDate) {
     EXPECT_STREQ(kPdfCreator, "Quillet/2 " QUILLET_TEST_VERSION);
 }
 
-TEST_F(CairoDeviceTest, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
+TEST_P(PdfDevices, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
     TempFolder folder;
     const std::string path = folder.file("out.pdf");
-    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
+    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
+    auto& device = *devicePtr;
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 12);
     const std::u32string pages[] = {U"Alpha first", U"Bravo second \u00e9t\u00e9",
@@ -283,9 +296,9 @@ TEST_F(CairoDeviceTest, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
             device.newFrame();
         device.charStringAt({0, 0}, pages[i]);
     }
-    const Expected<SpoolReceipt> result = device.endDocument();
-    ASSERT_TRUE(result.ok()) << result.error();
-    EXPECT_EQ(result->outputPath, path);
+    const SpoolResult result = device.endDocument();
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.outputPath, path);
 
     const std::string info = runCommand("pdfinfo " + path);
     EXPECT_THAT(info, ::testing::HasSubstr("Pages:           3"));
@@ -323,10 +336,11 @@ std::size_t inkPixels(const std::string& pdf, int page) {
     return dark;
 }
 
-TEST_F(CairoDeviceTest, CharactersNoFontHasAreVisibleBoxesAndReported) {
+TEST_P(PdfDevices, CharactersNoFontHasAreVisibleBoxesAndReported) {
     TempFolder folder;
     const std::string path = folder.file("out.pdf");
-    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, true); });
+    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, true); });
+    auto& device = *devicePtr;
     const std::u32string lines[] = {U"ab  cd", U"ab\uE000\U0010FFFDcd\uE000"};
     for (const char* face : {"Courier", "Helvetica"}) {
         SCOPED_TRACE(face);
@@ -337,9 +351,9 @@ TEST_F(CairoDeviceTest, CharactersNoFontHasAreVisibleBoxesAndReported) {
                 device.newFrame();
             device.charStringAt({1000, 1000}, lines[i]);
         }
-        const Expected<SpoolReceipt> result = device.endDocument();
-        ASSERT_TRUE(result.ok()) << result.error();
-        EXPECT_EQ(result->missingGlyphs, (std::vector<char32_t>{U'\uE000', U'\U0010FFFD'}));
+        const SpoolResult result = device.endDocument();
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.missingGlyphs, (std::vector<char32_t>{U'\uE000', U'\U0010FFFD'}));
         // Three boxes: clearly more ink than two blanks in their place.
         EXPECT_GT(inkPixels(path, 2), inkPixels(path, 1) + 30);
     }
@@ -347,9 +361,7 @@ TEST_F(CairoDeviceTest, CharactersNoFontHasAreVisibleBoxesAndReported) {
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 24);
     device.charStringAt({1000, 1000}, U"plain");
-    const Expected<SpoolReceipt> plain = device.endDocument();
-    ASSERT_TRUE(plain.ok()) << plain.error();
-    EXPECT_EQ(plain->missingGlyphs, std::vector<char32_t>{});
+    EXPECT_EQ(device.endDocument().missingGlyphs, std::vector<char32_t>{});
 }
 
 struct ScriptLine {
@@ -377,7 +389,7 @@ std::string readBack(const std::string& pdf, std::size_t page) {
 
 // Each line on a page of its own, read back: the PDF holds the characters in the order
 // they were written, whatever order the glyphs are drawn in.
-TEST_F(CairoDeviceTest, ShapedLinesReadBackInLogicalOrder) {
+TEST_P(PdfDevices, ShapedLinesReadBackInLogicalOrder) {
     const ScriptLine lines[] = {
         {"Arabic", U"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645"},
         {"Hebrew", U"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"},
@@ -393,7 +405,8 @@ TEST_F(CairoDeviceTest, ShapedLinesReadBackInLogicalOrder) {
     };
     TempFolder folder;
     const std::string path = folder.file("scripts.pdf");
-    CairoDevice device(a4Form(), fonts, [&] { return std::make_unique<FileSink>(path, false); });
+    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, false); });
+    auto& device = *devicePtr;
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 14);
     for (std::size_t i = 0; i < std::size(lines); ++i) {
@@ -401,9 +414,9 @@ TEST_F(CairoDeviceTest, ShapedLinesReadBackInLogicalOrder) {
             device.newFrame();
         device.charStringAt({1000, 20000}, lines[i].text);
     }
-    const Expected<SpoolReceipt> result = device.endDocument();
-    ASSERT_TRUE(result.ok()) << result.error();
-    EXPECT_EQ(result->missingGlyphs, std::vector<char32_t>{});
+    const SpoolResult result = device.endDocument();
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.missingGlyphs, std::vector<char32_t>{});
     for (std::size_t i = 0; i < std::size(lines); ++i) {
         SCOPED_TRACE(lines[i].name);
         const std::string text = readBack(path, i + 1);
@@ -416,10 +429,11 @@ TEST_F(CairoDeviceTest, ShapedLinesReadBackInLogicalOrder) {
     }
 }
 
-TEST_F(CairoDeviceTest, AbortedFileDocumentLeavesNoFile) {
+TEST_P(PdfDevices, AbortedFileDocumentLeavesNoFile) {
     TempFolder folder;
-    CairoDevice device(a4Form(), fonts,
-                       [&] { return std::make_unique<FileSink>(folder.file("out.pdf"), false); });
+    auto devicePtr =
+        makeDevice([&] { return std::make_unique<FileSink>(folder.file("out.pdf"), false); });
+    auto& device = *devicePtr;
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 12);
     device.charStringAt({0, 0}, U"never kept");
@@ -428,17 +442,20 @@ TEST_F(CairoDeviceTest, AbortedFileDocumentLeavesNoFile) {
     EXPECT_EQ(folder.entryCount(), 0u);
 }
 
-TEST_F(CairoDeviceTest, SinkThatCannotOpenIsAFailure) {
+TEST_P(PdfDevices, SinkThatCannotOpenIsAFailure) {
     TempFolder folder;
-    CairoDevice device(a4Form(), fonts, [&] {
-        return std::make_unique<FileSink>(folder.file("missing/out.pdf"), false);
-    });
+    auto devicePtr = makeDevice(
+        [&] { return std::make_unique<FileSink>(folder.file("missing/out.pdf"), false); });
+    auto& device = *devicePtr;
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 12);
     device.charStringAt({0, 0}, U"lost");
     EXPECT_NE(device.failure(), "");
-    EXPECT_FALSE(device.endDocument().ok());
+    EXPECT_FALSE(device.endDocument().ok);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWriters, PdfDevices, ::testing::Values(Writer::cairo, Writer::own),
+                         writerName);
 
 }  // namespace
 }  // namespace quillet

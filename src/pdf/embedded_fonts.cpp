@@ -1,0 +1,304 @@
+#include "pdf/embedded_fonts.h"
+
+#include <hb-subset.h>
+#include <hb.h>
+
+#include <memory>
+
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include "pdf/pdf_numbers.h"
+
+namespace quillet {
+namespace {
+
+struct HbBlobCloser {
+    void operator()(hb_blob_t* blob) const { hb_blob_destroy(blob); }
+};
+struct HbFaceCloser {
+    void operator()(hb_face_t* face) const { hb_face_destroy(face); }
+};
+struct HbSubsetInputCloser {
+    void operator()(hb_subset_input_t* input) const { hb_subset_input_destroy(input); }
+};
+using HbBlobPtr = std::unique_ptr<hb_blob_t, HbBlobCloser>;
+using HbFacePtr = std::unique_ptr<hb_face_t, HbFaceCloser>;
+using HbSubsetInputPtr = std::unique_ptr<hb_subset_input_t, HbSubsetInputCloser>;
+
+// Objects of one font, reserved together: the Type0 font first.
+constexpr uint32_t kObjectsPerFont = 5;
+constexpr uint32_t kCidFontOffset = 1, kDescriptorOffset = 2, kProgramOffset = 3,
+                   kToUnicodeOffset = 4;
+// bfchar entries per block, the most a CMap block may hold.
+constexpr std::size_t kCMapBlock = 100;
+
+struct FontProgram {
+    std::string bytes;
+    bool compactFontFormat = false;  // outlines in a CFF table, not glyf
+};
+
+std::string patternFile(const FcPattern* pattern, int& index) {
+    FcChar8* file = nullptr;
+    index = 0;
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
+        return {};
+    return reinterpret_cast<const char*>(file);
+}
+
+// The face cut down to the glyphs drawn, glyph ids kept, so the ids the pages use stay
+// valid; empty when the face cannot be read or subset.
+FontProgram subsetProgram(const FaceSlot& slot, const std::map<uint32_t, std::u32string>& glyphs) {
+    FontProgram program;
+    int index = 0;
+    const std::string path = patternFile(slot.pattern.get(), index);
+    const HbBlobPtr blob(hb_blob_create_from_file_or_fail(path.c_str()));
+    if (!blob)
+        return program;
+    const HbFacePtr face(hb_face_create(blob.get(), static_cast<unsigned>(index)));
+    const HbBlobPtr cff(hb_face_reference_table(face.get(), HB_TAG('C', 'F', 'F', ' ')));
+    program.compactFontFormat = hb_blob_get_length(cff.get()) > 0;
+    const HbSubsetInputPtr input(hb_subset_input_create_or_fail());
+    if (!input)
+        return program;
+    hb_set_t* wanted = hb_subset_input_glyph_set(input.get());
+    hb_set_add(wanted, 0);
+    for (const auto& [glyph, text] : glyphs)
+        hb_set_add(wanted, glyph);
+    hb_subset_input_set_flags(input.get(),
+                              HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+    const HbFacePtr subset(hb_subset_or_fail(face.get(), input.get()));
+    if (!subset)
+        return program;
+    const HbBlobPtr bytes(hb_face_reference_blob(subset.get()));
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(bytes.get(), &length);
+    program.bytes.assign(data, length);
+    return program;
+}
+
+// The face's PostScript name, reduced to the characters a PDF name takes unescaped.
+std::string postscriptName(FT_Face face) {
+    const char* name = FT_Get_Postscript_Name(face);
+    std::string raw = name != nullptr ? name : (face->family_name ? face->family_name : "Font");
+    std::string clean;
+    for (const char c : raw) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '_')
+            clean += c;
+    }
+    return clean.empty() ? "Font" : clean;
+}
+
+// Six capitals that tell this subset from other subsets of the same face.
+std::string subsetTag(uint32_t slot, const std::map<uint32_t, std::u32string>& glyphs) {
+    uint64_t hash = 1469598103934665603ull ^ slot;
+    for (const auto& [glyph, text] : glyphs)
+        hash = (hash ^ glyph) * 1099511628211ull;
+    std::string tag;
+    for (int i = 0; i < 6; ++i, hash /= 26)
+        tag += static_cast<char>('A' + hash % 26);
+    return tag + '+';
+}
+
+double advanceOf(FT_Face face, uint32_t glyph) {
+    FT_Fixed advance = 0;
+    FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance);
+    return static_cast<double>(advance) * 1000.0 / face->units_per_EM;
+}
+
+// /W: runs of consecutive ids, each "first [w w ...]".
+std::string widthArray(FT_Face face, const std::map<uint32_t, std::u32string>& glyphs) {
+    std::string w = "[";
+    uint32_t next = 0;
+    bool open = false;
+    for (const auto& [glyph, text] : glyphs) {
+        if (!open || glyph != next) {
+            if (open)
+                w += "]\n";
+            appendPdfInteger(w, glyph);
+            w += " [";
+            open = true;
+        } else {
+            w += ' ';
+        }
+        appendPdfNumber(w, advanceOf(face, glyph), 3);
+        next = glyph + 1;
+    }
+    if (open)
+        w += ']';
+    w += ']';
+    return w;
+}
+
+void appendUtf16(std::string& out, std::u32string_view text) {
+    for (const char32_t c : text) {
+        if (c < 0x10000) {
+            appendHex4(out, static_cast<unsigned>(c));
+        } else {
+            appendHex4(out, 0xD800 + static_cast<unsigned>((c - 0x10000) >> 10));
+            appendHex4(out, 0xDC00 + static_cast<unsigned>((c - 0x10000) & 0x3FF));
+        }
+    }
+}
+
+std::string toUnicodeMap(const std::map<uint32_t, std::u32string>& glyphs) {
+    std::string cmap =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<uint32_t, const std::u32string*>> mapped;
+    for (const auto& [glyph, text] : glyphs) {
+        if (!text.empty())
+            mapped.emplace_back(glyph, &text);
+    }
+    for (std::size_t i = 0; i < mapped.size(); i += kCMapBlock) {
+        const std::size_t end = std::min(mapped.size(), i + kCMapBlock);
+        appendPdfInteger(cmap, static_cast<int64_t>(end - i));
+        cmap += " beginbfchar\n";
+        for (std::size_t j = i; j < end; ++j) {
+            cmap += '<';
+            appendHex4(cmap, mapped[j].first);
+            cmap += "> <";
+            appendUtf16(cmap, *mapped[j].second);
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return cmap;
+}
+
+std::string descriptor(FT_Face face, const std::string& name, const FontProgram& program,
+                       uint32_t programObject) {
+    const double scale = 1000.0 / face->units_per_EM;
+    int flags = 4;  // symbolic: glyphs are chosen by id, not by a standard encoding
+    if (FT_IS_FIXED_WIDTH(face))
+        flags |= 1;
+    if ((face->style_flags & FT_STYLE_FLAG_ITALIC) != 0)
+        flags |= 64;
+    double capHeight = face->ascender;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->version >= 2 && os2->version != 0xFFFF && os2->sCapHeight > 0)
+        capHeight = os2->sCapHeight;
+    std::string d = "<< /Type /FontDescriptor /FontName /" + name + " /Flags ";
+    appendPdfInteger(d, flags);
+    d += " /FontBBox [";
+    for (const FT_Pos v : {face->bbox.xMin, face->bbox.yMin, face->bbox.xMax, face->bbox.yMax}) {
+        appendPdfInteger(d, static_cast<int64_t>(static_cast<double>(v) * scale));
+        d += ' ';
+    }
+    d += "] /ItalicAngle ";
+    d += (flags & 64) != 0 ? "-12" : "0";
+    d += " /Ascent ";
+    appendPdfInteger(d, static_cast<int64_t>(face->ascender * scale));
+    d += " /Descent ";
+    appendPdfInteger(d, static_cast<int64_t>(face->descender * scale));
+    d += " /CapHeight ";
+    appendPdfInteger(d, static_cast<int64_t>(capHeight * scale));
+    d += " /StemV 80";
+    if (!program.bytes.empty()) {
+        d += program.compactFontFormat ? " /FontFile3 " : " /FontFile2 ";
+        appendPdfInteger(d, programObject);
+        d += " 0 R";
+    }
+    d += " >>";
+    return d;
+}
+
+}  // namespace
+
+uint32_t EmbeddedFonts::resourceFor(uint32_t slot, PdfFile& file) {
+    if (const auto it = bySlot_.find(slot); it != bySlot_.end())
+        return it->second;
+    Font font;
+    font.slot = slot;
+    font.object = file.reserve();
+    for (uint32_t i = 1; i < kObjectsPerFont; ++i)
+        file.reserve();
+    const auto number = static_cast<uint32_t>(fonts_used_.size());
+    fonts_used_.push_back(std::move(font));
+    bySlot_.emplace(slot, number);
+    return number;
+}
+
+void EmbeddedFonts::remember(Font& font, uint32_t glyph, std::u32string_view text) {
+    if (glyph >= font.seen.size())
+        font.seen.resize(glyph + 1);
+    font.seen[glyph] = true;
+    font.glyphs.emplace(glyph, text);
+}
+
+bool EmbeddedFonts::noteGlyphFor(uint32_t font, uint32_t glyph, std::u32string_view text) {
+    Font& f = fonts_used_[font];
+    if (glyph >= f.seen.size() || !f.seen[glyph]) {
+        remember(f, glyph, text);
+        return true;
+    }
+    return f.glyphs[glyph] == text;
+}
+
+std::string EmbeddedFonts::resourceEntries() const {
+    std::string entries;
+    for (std::size_t i = 0; i < fonts_used_.size(); ++i) {
+        entries += "/F";
+        appendPdfInteger(entries, static_cast<int64_t>(i));
+        entries += ' ';
+        appendPdfInteger(entries, fonts_used_[i].object);
+        entries += " 0 R ";
+    }
+    return entries;
+}
+
+std::string EmbeddedFonts::writeAll(PdfFile& file) {
+    std::string firstFailure;
+    for (const Font& font : fonts_used_) {
+        std::string failure = writeFont(file, font);
+        if (firstFailure.empty())
+            firstFailure = std::move(failure);
+    }
+    return firstFailure;
+}
+
+std::string EmbeddedFonts::writeFont(PdfFile& file, const Font& font) {
+    const FaceSlot& slot = fonts_.faceSlot(font.slot);
+    FT_Face face = slot.face.get();
+    const FontProgram program = subsetProgram(slot, font.glyphs);
+    const std::string name = subsetTag(font.slot, font.glyphs) + postscriptName(face);
+    const uint32_t cidFont = font.object + kCidFontOffset;
+    const uint32_t programObject = font.object + kProgramOffset;
+    const uint32_t toUnicode = font.object + kToUnicodeOffset;
+
+    file.object(font.object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                                 " /Encoding /Identity-H /DescendantFonts [" +
+                                 std::to_string(cidFont) + " 0 R] /ToUnicode " +
+                                 std::to_string(toUnicode) + " 0 R >>");
+    std::string cid = "<< /Type /Font /Subtype ";
+    cid += program.compactFontFormat ? "/CIDFontType0" : "/CIDFontType2";
+    cid += " /BaseFont /" + name +
+           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+           " /FontDescriptor " +
+           std::to_string(font.object + kDescriptorOffset) + " 0 R /W " +
+           widthArray(face, font.glyphs);
+    if (!program.compactFontFormat)
+        cid += " /CIDToGIDMap /Identity";
+    cid += " >>";
+    file.object(cidFont, cid);
+    file.object(font.object + kDescriptorOffset, descriptor(face, name, program, programObject));
+    if (program.bytes.empty()) {
+        file.object(programObject, "null");
+    } else if (program.compactFontFormat) {
+        file.deflatedStream(programObject, " /Subtype /OpenType", program.bytes);
+    } else {
+        file.deflatedStream(programObject, " /Length1 " + std::to_string(program.bytes.size()),
+                            program.bytes);
+    }
+    file.deflatedStream(toUnicode, "", toUnicodeMap(font.glyphs));
+    if (program.bytes.empty())
+        return "the font " + slot.family + " could not be embedded";
+    return {};
+}
+
+}  // namespace quillet

@@ -1,0 +1,91 @@
+#include "pdf/measuring_device.h"
+
+#include "fonts/shaping_need.h"
+
+namespace quillet {
+
+MeasuringDevice::MeasuringDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts)
+    : form_(form), fonts_(std::move(fonts)) {
+    if (!fonts_)
+        fonts_ = std::make_shared<FontLibrary>();
+}
+
+void MeasuringDevice::createLogFont(int32_t lcid, const FATTRS& attrs) {
+    logFonts_[lcid] = attrs;
+    if (lcid == charSet_)
+        font_ = nullptr;
+}
+
+void MeasuringDevice::setTextAlignment(int32_t horizontal, int32_t vertical) {
+    horizontalAlign_ = horizontal;
+    verticalAlign_ = vertical;
+}
+
+const FATTRS& MeasuringDevice::currentAttrs() const {
+    static const FATTRS kDefault = makeOutlineFattrs("Courier");
+    const auto it = logFonts_.find(charSet_);
+    return it == logFonts_.end() ? kDefault : it->second;
+}
+
+LogicalFont& MeasuringDevice::currentFont() {
+    if (font_ == nullptr)
+        font_ = &fonts_->font(currentAttrs());
+    return *font_;
+}
+
+const ShapedText& MeasuringDevice::shaped(std::u32string_view text) {
+    LogicalFont& font = currentFont();
+    if (shapedFont_ != &font || shapedText_ != text) {
+        fonts_->shape(font, text, shaped_);
+        shapedFont_ = &font;
+        shapedText_.assign(text);
+    }
+    return shaped_;
+}
+
+void MeasuringDevice::clusterStarts(std::u32string_view text, std::vector<uint8_t>& starts) {
+    if (!needsShaping(text)) {
+        starts.assign(text.size(), 1);
+        return;
+    }
+    clusterAdvances(shaped(text), text.size(), 0.0, advances_, starts);
+}
+
+void MeasuringDevice::charAdvances(std::u32string_view text, std::vector<double>& advances) {
+    const double em = emWidth();
+    if (needsShaping(text)) {
+        clusterAdvances(shaped(text), text.size(), em, advances, starts_);
+        return;
+    }
+    advances.resize(text.size());
+    LogicalFont& font = currentFont();
+    double* out = advances.data();
+    for (const char32_t c : text)
+        *out++ = font.glyph(c).advanceEm * em;
+}
+
+TextBox MeasuringDevice::queryTextBox(std::u32string_view text) {
+    charAdvances(text, advances_);
+    return textBoxFor(advances_, charBox_, fonts_->descenderEm(currentAttrs()));
+}
+
+MeasuringDevice::Placement MeasuringDevice::place(POINTL point, std::u32string_view text) {
+    charAdvances(text, advances_);
+    Placement at;
+    at.width = textWidthFromAdvances(advances_);
+    at.x = point.x;
+    if (horizontalAlign_ == TA_CENTER)
+        at.x -= at.width / 2.0;
+    if (horizontalAlign_ == TA_RIGHT)
+        at.x -= at.width;
+    at.baseline = point.y;
+    if (verticalAlign_ == TA_BOTTOM)
+        at.baseline += textDescent(charBox_, fonts_->descenderEm(currentAttrs()));
+    return at;
+}
+
+SIZEL MeasuringDevice::queryPageSize() {
+    return {(form_.xRightClip - form_.xLeftClip) * 100, (form_.yTopClip - form_.yBottomClip) * 100};
+}
+
+}  // namespace quillet

@@ -1,0 +1,657 @@
+#include "pdf/pdf_device.h"
+
+#include <ctime>
+
+#include "device/text_codec.h"
+#include "device/text_decoration.h"
+#include "fonts/shaping_need.h"
+#include "pdf/cairo_device.h"
+#include "pdf/pdf_numbers.h"
+
+namespace quillet {
+namespace {
+
+constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+constexpr double kPointsPerPageUnit = kPointsPerMillimetre / 100.0;
+// Lines drawn outside a path are hairlines on the platform; a tenth of a millimetre here.
+constexpr double kHairlineWidth = 10.0;
+// Line caps and joins as PDF numbers them.
+constexpr int kButtCap = 0, kSquareCap = 2;
+constexpr int kMiterJoin = 0, kRoundJoin = 1, kBevelJoin = 2;
+// Text render modes: fill, stroke, fill and stroke.
+constexpr int kFillText = 0, kStrokeText = 1, kFillStrokeText = 2;
+// The pen that thickens a face fontconfig asks to embolden, in em.
+constexpr double kEmboldenPenEm = 1.0 / 24.0;
+
+// The colours the program uses; any other index draws black.
+double grayForColour(int32_t colour) {
+    switch (colour) {
+        case CLR_WHITE:
+            return 1.0;
+        case CLR_PALEGRAY:
+            return 0.8;
+        default:
+            return 0.0;
+    }
+}
+
+// D:YYYYMMDDHHmmSS+HH'mm', the local time with its offset from UTC.
+std::string pdfDateNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[40];
+    std::strftime(stamp, sizeof stamp, "D:%Y%m%d%H%M%S%z", &local);
+    std::string text = stamp;
+    if (text.size() >= 5) {
+        text.insert(text.size() - 2, "'");
+        text += '\'';
+    }
+    return text;
+}
+
+// Synthetic styles fontconfig asked for a face: a slant matrix and emboldening.
+struct Synthetic {
+    double xx = 1, xy = 0, yx = 0, yy = 1;
+    bool embolden = false;
+};
+
+Synthetic syntheticOf(const FaceSlot& slot) {
+    Synthetic s;
+    FcBool embolden = FcFalse;
+    if (FcPatternGetBool(slot.pattern.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+        s.embolden = embolden == FcTrue;
+    FcMatrix* matrix = nullptr;
+    if (FcPatternGetMatrix(slot.pattern.get(), FC_MATRIX, 0, &matrix) == FcResultMatch &&
+        matrix != nullptr) {
+        s.xx = matrix->xx;
+        s.xy = matrix->xy;
+        s.yx = matrix->yx;
+        s.yy = matrix->yy;
+    }
+    return s;
+}
+
+}  // namespace
+
+PdfDevice::PdfDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
+                     std::function<std::unique_ptr<ByteSink>()> openSink)
+    : MeasuringDevice(form, std::move(fonts)), openSink_(std::move(openSink)) {}
+
+PdfDevice::~PdfDevice() {
+    if (documentOpen_)
+        abortDocument();
+}
+
+// ---- text ----------------------------------------------------------------------------------
+
+void PdfDevice::charStringAt(POINTL point, std::u32string_view text) {
+    if (text.empty() || !ensurePage())
+        return;
+    const auto [x, baseline, width] = place(point, text);
+    current_ = point;
+    const FATTRS& attrs = currentAttrs();
+    const bool outlined = (attrs.fsSelection & FATTR_SEL_OUTLINE) != 0;
+    const DecorationMetrics metrics = fonts_->decorationMetrics(attrs);
+    if (needsShaping(text)) {
+        showShapedRuns(text, x, baseline);
+    } else {
+        showGlyphRuns(text, x, baseline, outlined ? outlinePenWidth(metrics, charBox_) : 0.0);
+    }
+    drawDecorations(decorationStrokes(attrs.fsSelection, metrics, charBox_, x, baseline, width));
+}
+
+void PdfDevice::beginText() {
+    if (!state_.inText) {
+        content_ += "BT\n";
+        state_.inText = true;
+        state_.font = UINT32_MAX;
+    }
+}
+
+void PdfDevice::endText() {
+    if (state_.inText) {
+        content_ += "ET\n";
+        state_.inText = false;
+    }
+}
+
+void PdfDevice::setGray(double gray) {
+    if (gray == state_.gray)
+        return;
+    appendPdfNumber(content_, gray);
+    content_ += " g ";
+    appendPdfNumber(content_, gray);
+    content_ += " G\n";
+    state_.gray = gray;
+}
+
+void PdfDevice::setLineStyle(double width, int cap, int join) {
+    if (width != state_.lineWidth) {
+        appendPdfNumber(content_, width);
+        content_ += " w\n";
+        state_.lineWidth = width;
+    }
+    if (cap != state_.cap) {
+        appendPdfInteger(content_, cap);
+        content_ += " J\n";
+        state_.cap = cap;
+    }
+    if (join != state_.join) {
+        appendPdfInteger(content_, join);
+        content_ += " j\n";
+        state_.join = join;
+    }
+}
+
+void PdfDevice::setRenderMode(int mode) {
+    if (mode != state_.renderMode) {
+        appendPdfInteger(content_, mode);
+        content_ += " Tr\n";
+        state_.renderMode = mode;
+    }
+}
+
+void PdfDevice::useFont(uint32_t resource) {
+    if (resource != state_.font) {
+        content_ += "/F";
+        appendPdfInteger(content_, resource);
+        content_ += " 1 Tf\n";
+        state_.font = resource;
+    }
+}
+
+// Text space: one unit is the character box, the glyphs' own slant where fontconfig asks
+// for one.
+void PdfDevice::textMatrix(double x, double y, uint32_t slot) {
+    const Synthetic s = syntheticOf(fonts_->faceSlot(slot));
+    const double width = emWidth(), height = emHeight();
+    appendPdfNumber(content_, width * s.xx, 3);
+    content_ += ' ';
+    appendPdfNumber(content_, height * s.yx, 3);
+    content_ += ' ';
+    appendPdfNumber(content_, width * s.xy, 3);
+    content_ += ' ';
+    appendPdfNumber(content_, height * s.yy, 3);
+    content_ += ' ';
+    appendPdfNumber(content_, x);
+    content_ += ' ';
+    appendPdfNumber(content_, y);
+    content_ += " Tm\n";
+    if (s.embolden) {
+        setLineStyle(kEmboldenPenEm * height, state_.cap < 0 ? kButtCap : state_.cap, kRoundJoin);
+        setRenderMode(kFillStrokeText);
+    } else if (state_.renderMode == kFillStrokeText) {
+        setRenderMode(kFillText);
+    }
+}
+
+// Glyphs go down in runs of one face each; a fallback face starts a run of its own, and so
+// does the glyph after a missing one, which leaves a box in its place. A pen width above 0
+// strokes the glyphs' outlines instead of filling them.
+void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baseline,
+                              double outlinePen) {
+    LogicalFont& font = currentFont();
+    boxes_.clear();
+    if (!font.usable()) {
+        noteFailure("no usable font for \"" + std::string(fixedText(currentAttrs().szFacename)) +
+                    "\"");
+        return;
+    }
+    setGray(0.0);
+    double runX = x;
+    uint32_t slot = font.glyph(text[0]).slot;
+    uint32_t resource = UINT32_MAX;  // found with the slot's first outline glyph
+    auto flush = [&] {
+        if (glyphIds_.empty())
+            return;
+        beginText();
+        useFont(resource);
+        if (outlinePen > 0) {
+            setLineStyle(outlinePen, state_.cap < 0 ? kButtCap : state_.cap, kRoundJoin);
+            setRenderMode(kStrokeText);
+        } else if (state_.renderMode == kStrokeText) {
+            setRenderMode(kFillText);
+        }
+        textMatrix(runX, baseline, slot);
+        content_ += '<';
+        for (const uint32_t id : glyphIds_)
+            appendHex4(content_, id);
+        content_ += "> Tj\n";
+        glyphIds_.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const GlyphChoice& g = font.glyph(text[i]);
+        if (g.slot != slot) {
+            flush();
+            slot = g.slot;
+            resource = UINT32_MAX;
+        }
+        if (g.glyphIndex == 0) {
+            flush();
+            boxes_.push_back({x, advances_[i]});
+            missing_.insert(text[i]);
+        } else if (isBitmapSlot(slot)) {
+            flush();
+            drawGlyphImage(slot, g.glyphIndex, x, baseline);
+        } else {
+            if (resource == UINT32_MAX)
+                resource = embedded_->resourceFor(slot, *file_);
+            if (glyphIds_.empty())
+                runX = x;
+            glyphIds_.push_back(g.glyphIndex);
+            embedded_->noteGlyph(resource, g.glyphIndex, text.substr(i, 1));
+        }
+        x += advances_[i];
+    }
+    flush();
+    state_.drawn = true;
+    drawMissingBoxes(baseline);
+}
+
+// Shaped runs go down left to right, each glyph at its own position. A cluster of one glyph
+// gives its characters to the glyph's ToUnicode entry; any other cluster is marked with its
+// characters as the text it stands for. Either way the PDF reads and searches as written,
+// in logical order, whatever the glyphs' order.
+void PdfDevice::showShapedRuns(std::u32string_view text, double x, double baseline) {
+    const ShapedText& line = shaped(text);
+    boxes_.clear();
+    setGray(0.0);
+    for (const ShapedRun& run : line.runs) {
+        beginText();
+        if (state_.renderMode != kFillText)
+            setRenderMode(kFillText);
+        const std::span<const ShapedGlyph> glyphs(line.glyphs.data() + run.firstGlyph,
+                                                  run.glyphCount);
+        for (std::size_t i = 0; i < glyphs.size();) {
+            std::size_t j = i;
+            while (j < glyphs.size() && glyphs[j].cluster == glyphs[i].cluster)
+                ++j;
+            showCluster(run, glyphs.subspan(i, j - i), clusterText(run, glyphs, i, text), x,
+                        baseline);
+            i = j;
+        }
+    }
+    state_.drawn = true;
+    drawMissingBoxes(baseline);
+}
+
+// The characters of the cluster starting at glyphs[group]: up to the next cluster in logical
+// order, which is the next glyph group's (left to right) or the previous one's.
+std::u32string_view PdfDevice::clusterText(const ShapedRun& run,
+                                           std::span<const ShapedGlyph> glyphs, std::size_t group,
+                                           std::u32string_view text) {
+    uint32_t end = run.end;
+    for (const ShapedGlyph& g : glyphs) {
+        if (g.cluster > glyphs[group].cluster && g.cluster < end)
+            end = g.cluster;
+    }
+    return text.substr(glyphs[group].cluster, end - glyphs[group].cluster);
+}
+
+void PdfDevice::showCluster(const ShapedRun& run, std::span<const ShapedGlyph> glyphs,
+                            std::u32string_view chars, double& x, double baseline) {
+    const double em = emWidth();
+    if (isBitmapSlot(run.slot)) {
+        for (const ShapedGlyph& g : glyphs) {
+            if (g.glyphIndex == 0) {
+                boxes_.push_back({x, g.advanceEm * em});
+                missing_.insert(chars.front());
+            } else {
+                drawGlyphImage(run.slot, g.glyphIndex, x + g.xOffsetEm * em,
+                               baseline + g.yOffsetEm * em);
+            }
+            x += g.advanceEm * em;
+        }
+        return;
+    }
+    const uint32_t resource = embedded_->resourceFor(run.slot, *file_);
+    std::size_t drawn = 0;
+    for (const ShapedGlyph& g : glyphs)
+        drawn += g.glyphIndex != 0;
+    const bool mapped =
+        drawn == 1 && embedded_->noteGlyphFor(resource, glyphs.front().glyphIndex, chars);
+    const bool marked = drawn > 0 && !mapped;
+    if (marked) {
+        content_ += "/Span << /ActualText ";
+        content_ += pdfTextString(chars);
+        content_ += " >> BDC\n";
+    }
+    for (const ShapedGlyph& g : glyphs) {
+        const double advance = g.advanceEm * em;
+        if (g.glyphIndex == 0) {
+            boxes_.push_back({x, advance});
+            missing_.insert(chars.empty() ? U'\uFFFD' : chars.front());
+        } else {
+            useFont(resource);
+            textMatrix(x + g.xOffsetEm * em, baseline + g.yOffsetEm * em, run.slot);
+            content_ += '<';
+            appendHex4(content_, g.glyphIndex);
+            content_ += "> Tj\n";
+            if (!mapped)
+                embedded_->noteGlyph(resource, g.glyphIndex, {});
+        }
+        x += advance;
+    }
+    if (marked)
+        content_ += "EMC\n";
+}
+
+bool PdfDevice::isBitmapSlot(uint32_t slot) {
+    if (slot >= bitmapSlot_.size())
+        bitmapSlot_.resize(slot + 1, -1);
+    if (bitmapSlot_[slot] < 0)
+        bitmapSlot_[slot] = BitmapGlyphs::bitmapOnly(fonts_->faceSlot(slot)) ? 1 : 0;
+    return bitmapSlot_[slot] == 1;
+}
+
+// A colour bitmap glyph: its image scaled to the character box at the glyph's place.
+void PdfDevice::drawGlyphImage(uint32_t slot, uint32_t glyph, double x, double baseline) {
+    const std::optional<GlyphImage> image =
+        bitmaps_->image(fonts_->faceSlot(slot), slot, glyph, *file_);
+    if (!image)
+        return;
+    endText();
+    const double width = emWidth(), height = emHeight();
+    content_ += "q ";
+    appendPdfNumber(content_, image->width * width);
+    content_ += " 0 0 ";
+    appendPdfNumber(content_, image->height * height);
+    content_ += ' ';
+    appendPdfNumber(content_, x + image->left * width);
+    content_ += ' ';
+    appendPdfNumber(content_, baseline + image->bottom * height);
+    content_ += " cm /I";
+    appendPdfInteger(content_, image->resource);
+    content_ += " Do Q\n";
+}
+
+// Underline and strikeout: filled bars under and through the run, drawn after the glyphs.
+void PdfDevice::drawDecorations(const DecorationStrokes& strokes) {
+    if (strokes.count == 0)
+        return;
+    endText();
+    setGray(0.0);
+    for (const DecorationStroke& s : strokes) {
+        appendPdfNumber(content_, s.xLeft);
+        content_ += ' ';
+        appendPdfNumber(content_, s.yCentre - s.thickness / 2);
+        content_ += ' ';
+        appendPdfNumber(content_, s.xRight - s.xLeft);
+        content_ += ' ';
+        appendPdfNumber(content_, s.thickness);
+        content_ += " re\n";
+    }
+    content_ += "f\n";
+}
+
+// An outlined box in the character's cell, the height of a capital letter.
+void PdfDevice::drawMissingBoxes(double baseline) {
+    if (boxes_.empty())
+        return;
+    endText();
+    const double em = emHeight();
+    const double stroke = std::max(em * 0.05, 1.0);
+    setGray(0.0);
+    setLineStyle(stroke, state_.cap < 0 ? kButtCap : state_.cap, kMiterJoin);
+    for (const MissingBox& box : boxes_) {
+        const double inset = box.advance * 0.1 + stroke / 2.0;
+        appendPdfNumber(content_, box.x + inset);
+        content_ += ' ';
+        appendPdfNumber(content_, baseline + stroke / 2.0);
+        content_ += ' ';
+        appendPdfNumber(content_, box.advance - 2.0 * inset);
+        content_ += ' ';
+        appendPdfNumber(content_, em * 0.7 - stroke);
+        content_ += " re\n";
+    }
+    content_ += "S\n";
+}
+
+// ---- lines and areas -----------------------------------------------------------------------
+
+void PdfDevice::appendPoint(POINTL point, const char* op) {
+    appendPdfInteger(path_, point.x);
+    path_ += ' ';
+    appendPdfInteger(path_, point.y);
+    path_ += ' ';
+    path_ += op;
+    path_ += '\n';
+    pathPoint_ = point;
+}
+
+// A subpath that comes back to where it began is closed, so its first corner is joined
+// like the others instead of showing two line ends.
+void PdfDevice::closeReturnedSubpath() {
+    if (pathHasPoint_ && pathPoint_ == subpathStart_ && !path_.ends_with(" m\n"))
+        path_ += "h\n";
+}
+
+void PdfDevice::move(POINTL point) {
+    current_ = point;
+    if (!inPath_ || !ensurePage())
+        return;
+    closeReturnedSubpath();
+    appendPoint(point, "m");
+    subpathStart_ = point;
+    pathHasPoint_ = true;
+}
+
+void PdfDevice::beginPath() {
+    inPath_ = true;
+    path_.clear();
+    pathHasPoint_ = false;
+    ensurePage();
+}
+
+void PdfDevice::polyLine(std::span<const POINTL> points) {
+    if (points.empty() || !ensurePage())
+        return;
+    if (!inPath_) {
+        path_.clear();
+        pathHasPoint_ = false;
+    }
+    if (!inPath_ || !pathHasPoint_) {
+        appendPoint(current_, "m");
+        subpathStart_ = current_;
+        pathHasPoint_ = true;
+    }
+    for (const POINTL& p : points)
+        appendPoint(p, "l");
+    current_ = points.back();
+    if (!inPath_) {
+        endText();
+        setGray(0.0);
+        setLineStyle(kHairlineWidth, kButtCap, state_.join < 0 ? kMiterJoin : state_.join);
+        paintPath("S");
+    }
+}
+
+void PdfDevice::paintPath(const char* op) {
+    endText();
+    content_ += path_;
+    content_ += op;
+    content_ += '\n';
+    path_.clear();
+    pathHasPoint_ = false;
+    state_.drawn = true;
+}
+
+void PdfDevice::fillPath() {
+    if (!ensurePage())
+        return;
+    setGray(grayForColour(areaColour_));
+    paintPath("f");
+}
+
+void PdfDevice::strokePath() {
+    if (!ensurePage())
+        return;
+    setGray(0.0);
+    // Nothing sets a line join, so the platform's default holds: a bevel, which gives
+    // frames their chamfered corners.
+    setLineStyle(lineWidth_ > 0 ? lineWidth_ : kHairlineWidth,
+                 lineEnd_ == LINEEND_SQUARE ? kSquareCap : kButtCap, kBevelJoin);
+    closeReturnedSubpath();
+    paintPath("S");
+}
+
+// ---- document framing ----------------------------------------------------------------------
+
+void PdfDevice::noteFailure(std::string reason) {
+    if (failure_.empty())
+        failure_ = std::move(reason);
+}
+
+std::string PdfDevice::failure() const {
+    if (!failure_.empty())
+        return failure_;
+    if (file_ && !file_->ok()) {
+        const std::string why = sink_ ? sink_->error() : std::string();
+        return why.empty() ? "the output could not be written" : why;
+    }
+    return {};
+}
+
+void PdfDevice::startDocument(std::string_view name) {
+    if (documentOpen_)
+        abortDocument();
+    documentOpen_ = true;
+    documentName_ = decodeLine(name);
+    failure_.clear();
+    missing_.clear();
+}
+
+// Opens the output with the first page that has something on it, then each page's content.
+bool PdfDevice::ensurePage() {
+    if (!documentOpen_ || !failure().empty())
+        return false;
+    if (!file_) {
+        if (form_.cx <= 0 || form_.cy <= 0) {
+            noteFailure("the form has no size");
+            return false;
+        }
+        sink_ = openSink_ ? openSink_() : nullptr;
+        if (!sink_ || !sink_->error().empty()) {
+            noteFailure(sink_ ? sink_->error() : "the output could not be opened");
+            if (sink_)
+                sink_->cancel();
+            sink_.reset();
+            return false;
+        }
+        file_ = std::make_unique<PdfFile>(*sink_);
+        embedded_ = std::make_unique<EmbeddedFonts>(*fonts_);
+        bitmaps_ = std::make_unique<BitmapGlyphs>();
+        catalog_ = file_->reserve();
+        pageTree_ = file_->reserve();
+        resources_ = file_->reserve();
+    }
+    if (!pageOpen_) {
+        content_.clear();
+        state_ = PageState{};
+        // Page units, y up, origin at the printable area's lower-left corner.
+        appendPdfNumber(content_, kPointsPerPageUnit, 10);
+        content_ += " 0 0 ";
+        appendPdfNumber(content_, kPointsPerPageUnit, 10);
+        content_ += ' ';
+        appendPdfNumber(content_, form_.xLeftClip * kPointsPerMillimetre, 4);
+        content_ += ' ';
+        appendPdfNumber(content_, form_.yBottomClip * kPointsPerMillimetre, 4);
+        content_ += " cm\n";
+        pageOpen_ = true;
+    }
+    return true;
+}
+
+void PdfDevice::endPage() {
+    endText();
+    const uint32_t contents = file_->reserve();
+    file_->deflatedStream(contents, "", content_);
+    const uint32_t page = file_->reserve();
+    std::string object =
+        "<< /Type /Page /Parent " + std::to_string(pageTree_) + " 0 R /MediaBox [0 0 ";
+    appendPdfNumber(object, form_.cx * kPointsPerMillimetre, 4);
+    object += ' ';
+    appendPdfNumber(object, form_.cy * kPointsPerMillimetre, 4);
+    object += "] /Resources " + std::to_string(resources_) + " 0 R /Contents " +
+              std::to_string(contents) + " 0 R >>";
+    file_->object(page, object);
+    pages_.push_back(page);
+    pageOpen_ = false;
+    file_->flush();
+}
+
+void PdfDevice::newFrame() {
+    if (ensurePage())
+        endPage();
+}
+
+void PdfDevice::finishDocument() {
+    // The last page goes out when something is on it, or when it is the only one.
+    if (pageOpen_ && (state_.drawn || pages_.empty()))
+        endPage();
+    embedded_->writeAll(*file_);
+    file_->object(resources_, "<< /Font << " + embedded_->resourceEntries() + ">> /XObject << " +
+                                  bitmaps_->resourceEntries() +
+                                  ">> /ProcSet [/PDF /Text /ImageC] >>");
+    std::string tree = "<< /Type /Pages /Count " + std::to_string(pages_.size()) + " /Kids [";
+    for (const uint32_t page : pages_) {
+        appendPdfInteger(tree, page);
+        tree += " 0 R ";
+    }
+    tree += "] >>";
+    file_->object(pageTree_, tree);
+    file_->object(catalog_, "<< /Type /Catalog /Pages " + std::to_string(pageTree_) + " 0 R >>");
+    const uint32_t info = file_->reserve();
+    const std::u32string title = title_.empty() ? documentName_ : decodeLine(title_);
+    file_->object(info, "<< /Title " + pdfTextString(title) + " /Creator " +
+                            pdfTextString(decodeLine(kPdfCreator)) + " /CreationDate (" +
+                            pdfDateNow() + ") >>");
+    file_->finish(catalog_, info);
+}
+
+void PdfDevice::closeOutput() {
+    embedded_.reset();
+    bitmaps_.reset();
+    file_.reset();
+    pages_.clear();
+    pageOpen_ = false;
+    inPath_ = false;
+    path_.clear();
+    documentOpen_ = false;
+}
+
+void PdfDevice::abortDocument() {
+    if (sink_)
+        sink_->cancel();
+    sink_.reset();
+    closeOutput();
+}
+
+SpoolResult PdfDevice::endDocument() {
+    SpoolResult result;
+    if (!documentOpen_) {
+        result.error = "no document was started";
+        return result;
+    }
+    // A document that drew nothing is still one blank page.
+    ensurePage();
+    if (failure().empty())
+        finishDocument();
+    const std::string problem = failure();
+    if (!problem.empty()) {
+        abortDocument();
+        failure_ = problem;
+        result.error = problem;
+        return result;
+    }
+    result = sink_->finish();
+    if (!result.ok)
+        noteFailure(result.error);
+    result.missingGlyphs.assign(missing_.begin(), missing_.end());
+    sink_.reset();
+    closeOutput();
+    return result;
+}
+
+}  // namespace quillet

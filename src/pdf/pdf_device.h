@@ -1,0 +1,130 @@
+// The print device that writes the PDF itself, page by page: each page's content is built
+// in one reused buffer, deflated and written out when the page ends, so memory stays the
+// same however long the document. Fonts are embedded at the end as subsets of the glyphs
+// drawn, with their widths and a ToUnicode map, so the text stays selectable.
+//
+// Measures exactly as CairoDevice (both are MeasuringDevices) and draws the same marks: the
+// cairo device stays as the reference the tests compare this one with.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "device/byte_sink.h"
+#include "device/text_decoration.h"
+#include "pdf/bitmap_glyphs.h"
+#include "pdf/embedded_fonts.h"
+#include "pdf/measuring_device.h"
+#include "pdf/pdf_file.h"
+
+namespace quillet {
+
+class PdfDevice : public MeasuringDevice {
+public:
+    PdfDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
+              std::function<std::unique_ptr<ByteSink>()> openSink);
+    ~PdfDevice() override;
+    PdfDevice(const PdfDevice&) = delete;
+    PdfDevice& operator=(const PdfDevice&) = delete;
+
+    // PresentationSpace
+    void charStringAt(POINTL point, std::u32string_view text) override;
+    void setLineEnd(int32_t lineEnd) override { lineEnd_ = lineEnd; }
+    void setLineWidthGeom(int32_t width) override { lineWidth_ = width; }
+    void setAreaColor(int32_t colour) override { areaColour_ = colour; }
+    void move(POINTL point) override;
+    void beginPath() override;
+    void endPath() override { inPath_ = false; }
+    void polyLine(std::span<const POINTL> points) override;
+    void fillPath() override;
+    void strokePath() override;
+
+    // DocumentFraming
+    void startDocument(std::string_view name) override;
+    void newFrame() override;
+    void abortDocument() override;
+    SpoolResult endDocument() override;
+    std::string failure() const override;
+
+private:
+    // What the page's graphics state holds, so an operator is written only on a change.
+    struct PageState {
+        double gray = 0;  // fill and stroke
+        double lineWidth = -1;
+        int cap = -1, join = -1;
+        bool inText = false;
+        uint32_t font = UINT32_MAX;
+        int renderMode = 0;
+        bool drawn = false;  // anything painted on the page
+    };
+
+    bool ensurePage();
+    void endPage();
+    void finishDocument();
+    void noteFailure(std::string reason);
+    void closeOutput();
+
+    void beginText();
+    void endText();
+    void setGray(double gray);
+    void setLineStyle(double width, int cap, int join);
+    void setRenderMode(int mode);
+    void useFont(uint32_t slot);
+    void textMatrix(double x, double y, uint32_t slot);
+    void showGlyphRuns(std::u32string_view text, double x, double baseline, double outlinePen);
+    void showShapedRuns(std::u32string_view text, double x, double baseline);
+    static std::u32string_view clusterText(const ShapedRun& run,
+                                           std::span<const ShapedGlyph> glyphs, std::size_t group,
+                                           std::u32string_view text);
+    void showCluster(const ShapedRun& run, std::span<const ShapedGlyph> glyphs,
+                     std::u32string_view chars, double& x, double baseline);
+    void drawDecorations(const DecorationStrokes& strokes);
+    void drawMissingBoxes(double baseline);
+    bool isBitmapSlot(uint32_t slot);
+    void drawGlyphImage(uint32_t slot, uint32_t glyph, double x, double baseline);
+    void appendPoint(POINTL point, const char* op);
+    void closeReturnedSubpath();
+    void paintPath(const char* op);
+
+    std::function<std::unique_ptr<ByteSink>()> openSink_;
+
+    // Document state.
+    bool documentOpen_ = false;
+    std::u32string documentName_;
+    std::unique_ptr<ByteSink> sink_;
+    std::unique_ptr<PdfFile> file_;
+    std::unique_ptr<EmbeddedFonts> embedded_;
+    std::unique_ptr<BitmapGlyphs> bitmaps_;
+    std::vector<int8_t> bitmapSlot_;  // by slot: 1 colour bitmaps only, 0 outlines, -1 unknown
+    uint32_t catalog_ = 0, pageTree_ = 0, resources_ = 0;
+    std::vector<uint32_t> pages_;
+    std::string failure_;
+    std::set<char32_t> missing_;  // drawn as boxes in this document
+
+    // Page state.
+    bool pageOpen_ = false;
+    std::string content_;  // the page's operators, reused from page to page
+    PageState state_;
+
+    // Drawing attributes.
+    int32_t lineEnd_ = 0;
+    int32_t lineWidth_ = 0;
+    int32_t areaColour_ = CLR_BLACK;
+    POINTL current_{};
+    bool inPath_ = false;
+    std::string path_;  // the job's open path, painted when filled or stroked
+    bool pathHasPoint_ = false;
+    POINTL subpathStart_{};
+    POINTL pathPoint_{};
+
+    struct MissingBox {
+        double x, advance;
+    };
+    std::vector<MissingBox> boxes_;
+    std::vector<uint32_t> glyphIds_;
+};
+
+}  // namespace quillet

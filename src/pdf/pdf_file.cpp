@@ -1,0 +1,122 @@
+#include "pdf/pdf_file.h"
+
+#include <libdeflate.h>
+
+#include <cstdio>
+
+#include "pdf/pdf_numbers.h"
+
+namespace quillet {
+namespace {
+
+// Writes leave in pieces of about this size.
+constexpr std::size_t kFlushBytes = 256 * 1024;
+// Deflate level: 6 is zlib's default; higher levels cost much more time for little.
+constexpr int kDeflateLevel = 6;
+
+}  // namespace
+
+PdfFile::PdfFile(ByteSink& sink)
+    : sink_(sink), compressor_(libdeflate_alloc_compressor(kDeflateLevel)) {
+    // The binary comment tells transfer programs that the file is not text.
+    put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
+}
+
+PdfFile::~PdfFile() {
+    libdeflate_free_compressor(compressor_);
+}
+
+uint32_t PdfFile::reserve() {
+    starts_.push_back(0);
+    return static_cast<uint32_t>(starts_.size());
+}
+
+void PdfFile::startObject(uint32_t number) {
+    starts_[number - 1] = offset_;
+    scratch_.clear();
+    appendPdfInteger(scratch_, number);
+    scratch_ += " 0 obj\n";
+    put(scratch_);
+}
+
+void PdfFile::object(uint32_t number, std::string_view body) {
+    startObject(number);
+    put(body);
+    put("\nendobj\n");
+}
+
+void PdfFile::deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data) {
+    std::size_t length = 0;
+    if (compressor_ != nullptr) {
+        deflated_.resize(libdeflate_zlib_compress_bound(compressor_, data.size()));
+        length = libdeflate_zlib_compress(compressor_, data.data(), data.size(), deflated_.data(),
+                                          deflated_.size());
+    }
+    if (length == 0) {
+        ok_ = false;
+        return;
+    }
+    startObject(number);
+    scratch_.assign("<<");
+    scratch_ += dictionary;
+    scratch_ += " /Filter /FlateDecode /Length ";
+    appendPdfInteger(scratch_, static_cast<int64_t>(length));
+    scratch_ += " >>\nstream\n";
+    put(scratch_);
+    put(std::string_view(reinterpret_cast<const char*>(deflated_.data()), length));
+    put("\nendstream\nendobj\n");
+}
+
+void PdfFile::finish(uint32_t catalog, uint32_t info) {
+    const uint64_t xref = offset_;
+    std::string table = "xref\n0 " + std::to_string(starts_.size() + 1) + "\n0000000000 65535 f \n";
+    char entry[24];
+    for (const uint64_t start : starts_) {
+        if (start == 0)
+            ok_ = false;  // a reserved object was never written
+        std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
+                      static_cast<unsigned long long>(start));
+        table += entry;
+    }
+    table += "trailer\n<< /Size " + std::to_string(starts_.size() + 1) + " /Root " +
+             std::to_string(catalog) + " 0 R /Info " + std::to_string(info) +
+             " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    put(table);
+    flush();
+}
+
+void PdfFile::put(std::string_view bytes) {
+    offset_ += bytes.size();
+    if (pending_.size() + bytes.size() > kFlushBytes) {
+        flush();
+        if (bytes.size() > kFlushBytes) {
+            ok_ = ok_ &&
+                  sink_.write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+            return;
+        }
+    }
+    pending_ += bytes;
+}
+
+void PdfFile::flush() {
+    if (!pending_.empty() && ok_)
+        ok_ = sink_.write(reinterpret_cast<const unsigned char*>(pending_.data()), pending_.size());
+    pending_.clear();
+}
+
+std::string pdfTextString(std::u32string_view text) {
+    std::string hex = "<FEFF";
+    for (const char32_t c : text) {
+        if (c < 0x10000) {
+            appendHex4(hex, static_cast<unsigned>(c));
+        } else {
+            const char32_t v = c - 0x10000;
+            appendHex4(hex, 0xD800 + static_cast<unsigned>(v >> 10));
+            appendHex4(hex, 0xDC00 + static_cast<unsigned>(v & 0x3FF));
+        }
+    }
+    hex += '>';
+    return hex;
+}
+
+}  // namespace quillet

@@ -1,0 +1,55 @@
+// The object layer of a PDF written front to back into a byte sink: numbered objects,
+// deflated streams, and at the end the cross-reference table of the offsets noted while the
+// objects went out. Nothing already written is held in memory but one offset per object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/byte_sink.h"
+
+struct libdeflate_compressor;
+
+namespace quillet {
+
+class PdfFile {
+public:
+    explicit PdfFile(ByteSink& sink);
+    ~PdfFile();
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+    // A new object number; every number reserved must be written before finish.
+    uint32_t reserve();
+    // "n 0 obj" body "endobj".
+    void object(uint32_t number, std::string_view body);
+    // A stream whose data is deflated; dictionary holds its entries other than the filter
+    // and the length, written between << and >>.
+    void deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data);
+    // The cross-reference table and trailer; the sink is then complete.
+    void finish(uint32_t catalog, uint32_t info);
+    // Hands what was gathered to the sink.
+    void flush();
+    // False once the sink refused bytes.
+    bool ok() const { return ok_; }
+
+private:
+    void put(std::string_view bytes);
+    void startObject(uint32_t number);
+
+    ByteSink& sink_;
+    libdeflate_compressor* compressor_ = nullptr;
+    uint64_t offset_ = 0;           // bytes put so far, flushed or not
+    std::vector<uint64_t> starts_;  // by object number - 1; 0 until written
+    std::string pending_;           // small writes gathered into large ones
+    std::vector<unsigned char> deflated_;
+    std::string scratch_;
+    bool ok_ = true;
+};
+
+// text as a PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
+std::string pdfTextString(std::u32string_view text);
+
+}  // namespace quillet

@@ -1,0 +1,16 @@
+// Numbers as a PDF writes them: a point, no exponent, no trailing zeros, whatever the
+// locale; written by hand because printf's floating-point path was a tenth of a page's time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quillet {
+
+// value rounded to at most decimals places (0 to 10).
+void appendPdfNumber(std::string& out, double value, int decimals = 2);
+void appendPdfInteger(std::string& out, int64_t value);
+// Four upper-case hexadecimal digits: a glyph id or a UTF-16 unit.
+void appendHex4(std::string& out, unsigned value);
+
+}  // namespace quillet

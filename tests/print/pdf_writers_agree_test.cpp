@@ -1,0 +1,180 @@
+// The whole job printed through the device that writes the PDF itself and through the
+// cairo device it replaced: the same pages, the same text read back, every word at the same
+// place; the file validates and its fonts are embedded subsets.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pdf/cairo_device.h"
+#include "pdf/file_sink.h"
+#include "pdf/pdf_device.h"
+#include "print/page_geometry.h"
+#include "print/print_job.h"
+#include "support/fixed_clock.h"
+#include "support/temp_folder.h"
+
+namespace quillet {
+namespace {
+
+using testing::TempFolder;
+using testing::writeWholeFile;
+
+std::string run(const std::string& command) {
+    struct PipeCloser {
+        void operator()(std::FILE* f) const { ::pclose(f); }
+    };
+    std::unique_ptr<std::FILE, PipeCloser> pipe(::popen(command.c_str(), "r"));
+    std::string out;
+    char buffer[4096];
+    std::size_t n = 0;
+    while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.append(buffer, n);
+    return out;
+}
+
+struct Word {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+};
+
+// Hebrew and Arabic letters: poppler splits cairo's right-to-left runs into a word a glyph,
+// as cairo places each glyph on its own; their text is compared on the whole page instead.
+bool rightToLeft(const std::string& word) {
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0xD6 && byte <= 0xDB)
+            return true;
+    }
+    return false;
+}
+
+// The words of every page and their boxes, right-to-left words left out.
+std::vector<Word> words(const std::string& pdf) {
+    const std::string html = run("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    std::vector<Word> found;
+    for (std::size_t at = html.find("<word "); at != std::string::npos;
+         at = html.find("<word ", at + 1)) {
+        Word w{};
+        std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
+                    &w.xMin, &w.yMin, &w.xMax, &w.yMax);
+        const std::size_t start = html.find('>', at) + 1;
+        w.text = html.substr(start, html.find('<', start) - start);
+        if (!rightToLeft(w.text))
+            found.push_back(w);
+    }
+    return found;
+}
+
+// Code with tabs and long lines, accented Latin, box drawing, Greek and Cyrillic from the
+// fallback faces, right-to-left and CJK lines that are shaped, a character no font has.
+std::string sampleText() {
+    std::string text;
+    for (int i = 0; i < 3; ++i) {
+        text +=
+            "#include <stdio.h>\n"
+            "int main(void)\t{ return printf(\"%d\\n\", 42); }  /* caf\xC3\xA9 na\xC3\xAFve "
+            "\xC3\x9C"
+            "ber */\n"
+            "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 box  \xCE\xB1\xCE\xB2\xCE\xB3 "
+            "\xD0\xB4\xD0\xB0 \xEE\x80\x80 private\n"
+            "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D world \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7\n"
+            "\xE5\x9C\x93 \xE5\x85\x83 \xE5\x86\x86 cjk\n";
+        text += std::string(300, 'x') + " wrapped\n";
+        for (int line = 0; line < 60; ++line)
+            text += "    line " + std::to_string(line) + " of the body, some words to read\n";
+        text += "\f";
+    }
+    return text;
+}
+
+class PdfWritersAgree : public ::testing::Test {
+protected:
+    // Prints the sample through device and returns the PDF's path.
+    template <typename Device>
+    std::string print(const std::string& name, bool twoUp) {
+        const std::string pdf = folder.file(name);
+        JobSnapshot job;
+        job.options.oneSided = twoUp ? 0 : 1;
+        job.options.twoSided = twoUp ? 1 : 0;
+        job.options.lineNumbers = 1;
+        job.options.wrapLines = 1;
+        job.options.shadeTitle = 1;
+        job.options.bottomEnabled = 1;
+        setFixedText(job.options.fileName, input);
+        setFixedText(job.options.titleSpec, "l{%f}, C{%d %t}, r{Page %p/%P}");
+        setFixedText(job.options.bottomSpec, "c{bottom %p}");
+        job.fontinfo.fAttrs = makeOutlineFattrs("Courier");
+        job.fontinfo.fxPointSize = 9 * 65536;
+        HCINFO form = makeForm("A4", 210, 297, 5, 5, 205, 292);
+        form.flAttributes = HCAPS_CURRENT;
+        EXPECT_TRUE(computePageGeometry(MarginTexts{"1.00 cm", "1.00 cm", "1.00 cm", "1.00 cm"},
+                                        form, job.geometry)
+                        .ok);
+        Device device(form, fonts, [pdf] { return std::make_unique<FileSink>(pdf, true); });
+        device.setTitle("sample.txt");
+        const JobOutcome outcome =
+            runPrintJob(job, device, FixedClock({2026, 12, 17, 1, 2, 3}), {});
+        EXPECT_TRUE(outcome.ok) << outcome.error;
+        return pdf;
+    }
+
+    void SetUp() override { writeWholeFile(input, sampleText()); }
+
+    TempFolder folder;
+    std::string input = folder.file("sample.txt");
+    std::shared_ptr<FontLibrary> fonts = std::make_shared<FontLibrary>();
+};
+
+TEST_F(PdfWritersAgree, SameTextAtTheSamePlacesOnTheSamePages) {
+    for (const bool twoUp : {false, true}) {
+        SCOPED_TRACE(twoUp ? "two pages per sheet" : "one page per sheet");
+        const std::string cairo = print<CairoDevice>("cairo.pdf", twoUp);
+        const std::string own = print<PdfDevice>("own.pdf", twoUp);
+
+        const std::string pages = run("pdfinfo '" + own + "' | grep Pages:");
+        EXPECT_EQ(pages, run("pdfinfo '" + cairo + "' | grep Pages:"));
+        EXPECT_NE(pages, "");
+        const std::string text = run("pdftotext -layout '" + own + "' -");
+        EXPECT_EQ(text, run("pdftotext -layout '" + cairo + "' -"));
+        EXPECT_NE(text.find("na\xC3\xAFve"), std::string::npos);
+
+        const std::vector<Word> expected = words(cairo);
+        const std::vector<Word> drawn = words(own);
+        ASSERT_EQ(drawn.size(), expected.size());
+        ASSERT_GT(drawn.size(), 500u);
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            SCOPED_TRACE(expected[i].text);
+            EXPECT_EQ(drawn[i].text, expected[i].text);
+            // Hundredths of a point: the two differ only in how they round numbers.
+            EXPECT_NEAR(drawn[i].xMin, expected[i].xMin, 0.02);
+            EXPECT_NEAR(drawn[i].xMax, expected[i].xMax, 0.02);
+            EXPECT_NEAR(drawn[i].yMax, expected[i].yMax, 0.02);
+        }
+    }
+}
+
+TEST_F(PdfWritersAgree, OwnPdfValidatesWithEmbeddedSubsetFonts) {
+    const std::string own = print<PdfDevice>("own.pdf", false);
+    EXPECT_NE(run("qpdf --check '" + own + "' 2>&1").find("No syntax or stream encoding errors"),
+              std::string::npos);
+    // Every font line of pdffonts: a subset tag, embedded, subset, with a ToUnicode map.
+    const std::string fonts = run("pdffonts '" + own + "'");
+    int fontLines = 0;
+    for (std::size_t at = fonts.find('\n', fonts.find("---")); at + 1 < fonts.size();
+         at = fonts.find('\n', at + 1)) {
+        const std::string line = fonts.substr(at + 1, fonts.find('\n', at + 1) - at - 1);
+        if (line.empty())
+            continue;
+        SCOPED_TRACE(line);
+        ++fontLines;
+        EXPECT_EQ(line[6], '+');
+        EXPECT_NE(line.find(" yes yes yes "), std::string::npos);
+    }
+    EXPECT_GE(fontLines, 3);  // the body face, the title's bold face, fallback faces
+}
+
+}  // namespace
+}  // namespace quillet
