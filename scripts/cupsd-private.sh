@@ -62,6 +62,8 @@ WebInterface No
 DefaultAuthType None
 PreserveJobFiles No
 MaxJobs 200
+# A sanitizer build's filters report by these, as the tests that start the server do.
+PassEnv ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 <Location />
   Order allow,deny
   Allow all

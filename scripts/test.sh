@@ -22,10 +22,11 @@ fi
 status=0
 # The tests run as an unprivileged user when this script runs as root (as CI does): a test of
 # a folder the program may not write means nothing to root. Only the tests of the private
-# cupsd run as root, as it writes their queues' output readable by root only.
+# cupsd run as root, as it writes their queues' output readable by root only, and the print
+# filter's test, which starts a server of its own.
 # QUILLET_TEST_USER names the user (nobody by default).
 test_user=${QUILLET_TEST_USER:-nobody}
-server_tests='^(CupsQueues|QuilletPrintCups|PrivateCupsd)\.'
+server_tests='^((CupsQueues|QuilletPrintCups|PrivateCupsd)\.|filter_in_print_server$)'
 run_ctest() {  # dir ctest-args... ; SERVER_TESTS=no leaves out the root run of the server tests
   local dir=$1; shift
   if [ "$(id -u)" -ne 0 ]; then (cd "$dir" && ctest "$@"); return; fi
