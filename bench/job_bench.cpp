@@ -36,10 +36,10 @@ JobSnapshot benchJob(const std::string& path, bool oneSided) {
     setFixedText(job.options.titleSpec, "l{%f}, C{%d %t}, r{Page %p/%P}");
     job.fontinfo.fAttrs = makeOutlineFattrs("Courier");
     job.fontinfo.fxPointSize = 7 * 65536;
-    const GeometryResult geometry = computePageGeometry(
+    const Status geometry = computePageGeometry(
         MarginTexts{"1.00 cm", "1.00 cm", "1.00 cm", "1.00 cm"}, a4(), job.geometry);
-    if (!geometry.ok)
-        std::fprintf(stderr, "%s\n", geometry.error.c_str());
+    if (!geometry.ok())
+        std::fprintf(stderr, "%s\n", geometry.error().c_str());
     return job;
 }
 

@@ -30,7 +30,7 @@ struct PassFigures {
     int64_t lines = 0;
     int32_t pages = 0;
     double seconds = 0;
-    int result = kTextEnded;
+    AreaOutcome result = AreaOutcome::textEnded;
 };
 
 PassFigures layOut(CairoDevice& device, LineReader& file, bool countOnly) {
@@ -47,8 +47,8 @@ PassFigures layOut(CairoDevice& device, LineReader& file, bool countOnly) {
     const SIZEL page = device.queryPageSize();
 
     const auto start = std::chrono::steady_clock::now();
-    int result = kAreaFull;
-    while (result == kAreaFull) {
+    AreaOutcome result = AreaOutcome::full;
+    while (result == AreaOutcome::full) {
         if (!countOnly && options.pageNumber > 1)
             device.newFrame();
         result = fillSheetText(ctx, 300, 300, page.cx - 300, page.cy - 800, file, countOnly);
@@ -71,10 +71,9 @@ int main(int argc, char** argv) {
     }
     const bool countOnly = std::strcmp(argv[2], "count") == 0;
     const std::string output = argc > 3 ? argv[3] : "render_bench.pdf";
-    std::string error;
-    auto file = LineReader::open(argv[1], error);
+    Expected<LineReader> file = LineReader::open(argv[1]);
     if (!file) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+        std::fprintf(stderr, "%s: %s\n", argv[1], file.error().c_str());
         return 1;
     }
     CairoDevice device(a4Form(), std::make_shared<FontLibrary>(),
@@ -82,13 +81,15 @@ int main(int argc, char** argv) {
     device.startDocument("Quillet/2");
     const PassFigures figures = layOut(device, *file, countOnly);
     const auto end = std::chrono::steady_clock::now();
-    const SpoolResult spooled = countOnly ? SpoolResult{} : device.endDocument();
+    const Expected<SpoolReceipt> spooled =
+        countOnly ? Expected<SpoolReceipt>{} : device.endDocument();
     const double endSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - end).count();
     if (countOnly)
         device.abortDocument();
-    if (figures.result == kAreaUnusable || !file->error().empty() || (!countOnly && !spooled.ok)) {
-        std::fprintf(stderr, "failed: %s%s\n", file->error().c_str(), spooled.error.c_str());
+    if (figures.result == AreaOutcome::unusable || !file->error().empty() ||
+        (!countOnly && !spooled.ok())) {
+        std::fprintf(stderr, "failed: %s%s\n", file->error().c_str(), spooled.error().c_str());
         return 1;
     }
     std::printf("%s: %lld lines, %d pages, %.3f s (+%.3f s to finish), %.0f lines/s, peak %ld KB\n",

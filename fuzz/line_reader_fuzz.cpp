@@ -69,9 +69,8 @@ std::string withLfLineEnds(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const MemoryFile file(bytes);
-    std::string error;
-    const auto reader = LineReader::open(file.path(), error);
-    require(reader != nullptr);
+    Expected<LineReader> reader = LineReader::open(file.path());
+    require(reader.ok());
 
     const std::vector<std::string> pieces = readAll(*reader);
     std::string joined;

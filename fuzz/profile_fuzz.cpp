@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int found = loadProfile(loaded, store);
 
     MemoryProfileStore saved;
-    require(saveProfile(loaded, saved).ok);
+    require(saveProfile(loaded, saved).ok());
     AppState reloaded;
     require(loadProfile(reloaded, saved) == found);
     if (found == 1)

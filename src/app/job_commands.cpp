@@ -83,11 +83,10 @@ MarginTexts MainDialog::marginFieldTexts() const {
 }
 
 bool MainDialog::computeGeometry(PageGeometry& geometry) {
-    const GeometryResult result =
-        computePageGeometry(marginFieldTexts(), state_.currentForm, geometry);
-    if (!result.ok)
-        showError(QStringLiteral("Error - Margins"), QString::fromStdString(result.error));
-    return result.ok;
+    const Status computed = computePageGeometry(marginFieldTexts(), state_.currentForm, geometry);
+    if (!computed)
+        showError(QStringLiteral("Error - Margins"), QString::fromStdString(computed.error()));
+    return computed.ok();
 }
 
 bool MainDialog::marginsAccepted() {
@@ -160,10 +159,9 @@ void MainDialog::print() {
     if (!computeGeometry(snapshot.geometry) || !checkFileReadable() ||
         !confirmBinaryFile(kPrintErrorTitle) || !marginsAccepted())
         return;
-    std::string error;
-    std::unique_ptr<PrintDevice> device = openJobDevice(kDocumentName, error);
+    Expected<std::unique_ptr<PrintDevice>> device = openJobDevice(kDocumentName);
     if (!device) {
-        showError(kPrintErrorTitle, QString::fromStdString(error));
+        showError(kPrintErrorTitle, QString::fromStdString(device.error()));
         return;
     }
 
@@ -178,7 +176,7 @@ void MainDialog::print() {
     noteStatus_.clear();
     updateStatus();
     jobs_.start([this, snapshot, token, threshold, queueName, gate = jobGate_,
-                 device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
+                 device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
         if (gate)
             gate();
         const SystemClock clock;
@@ -245,7 +243,7 @@ void MainDialog::printFinished(const JobOutcome& outcome, const std::string& que
     }
     updateStatus();
     if (failed) {
-        const std::string& error = outcome.error.empty() ? outcome.spool.error : outcome.error;
+        const std::string& error = outcome.error;
         showError(kPrintErrorTitle,
                   QStringLiteral("Printing failed: %1").arg(QString::fromStdString(error)));
     }
@@ -259,10 +257,9 @@ void MainDialog::autoSize() {
     if (!computeGeometry(snapshot.geometry) || !checkFileReadable() ||
         !confirmBinaryFile(kAutoSizeErrorTitle))
         return;
-    std::string error;
-    std::unique_ptr<PrintDevice> device = openJobDevice("AutoSize", error);
+    Expected<std::unique_ptr<PrintDevice>> device = openJobDevice("AutoSize");
     if (!device) {
-        showError(kAutoSizeErrorTitle, QString::fromStdString(error));
+        showError(kAutoSizeErrorTitle, QString::fromStdString(device.error()));
         return;
     }
 
@@ -273,7 +270,7 @@ void MainDialog::autoSize() {
     autoSizeStatus_ = QStringLiteral("AutoSize: measuring the lines");
     updateStatus();
     jobs_.start([this, snapshot, token, gate = jobGate_,
-                 device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
+                 device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
         if (gate)
             gate();
         const AutoSizeOutcome outcome =

@@ -89,10 +89,8 @@ std::string ListingOptionsDialog::encodingName() const {
 }
 
 std::string ListingOptionsDialog::refusal() const {
-    PageRange range;
-    std::string error;
-    if (!PageRange::parse(pages_->text().toStdString(), range, error))
-        return "Pages: " + error;
+    if (const Expected<PageRange> range = PageRange::parse(pages_->text().toStdString()); !range)
+        return "Pages: " + range.error();
     if (std::string problem = checkEncodingName(encodingName()); !problem.empty())
         return "Encoding: " + problem;
     return {};

@@ -263,10 +263,10 @@ void MainDialog::keepDamagedProfile(const std::vector<std::string>& notes) {
     std::string said = profileDamageSummary(profilePath_, notes);
     if (::access(profilePath_.c_str(), R_OK) != 0) {
         said += "; it cannot be read, so nothing is kept";
-    } else if (const StoreStatus kept = quillet::keepDamagedProfile(profilePath_); kept.ok) {
+    } else if (const Status kept = quillet::keepDamagedProfile(profilePath_); kept.ok()) {
         said += "; a copy was kept as " + copy;
     } else {
-        profileKeepError_ = kept.error;
+        profileKeepError_ = kept.error();
         said += "; no copy could be kept, so it will not be saved over";
     }
     profileStatus_ = QString::fromStdString(said);
@@ -282,14 +282,15 @@ void MainDialog::saveSettings() {
                            QString::fromStdString(profileKeepError_)));
         return;
     }
-    SaveResult saved = saveProfile(state_, profilePath_);
-    if (saved.ok)
+    Status saved = saveProfile(state_, profilePath_);
+    if (saved)
         saved = saveFileHistory(fileHistory_, profilePath_);
-    if (saved.ok)
+    if (saved)
         return;
-    showError(QStringLiteral("Error - Settings not saved"),
-              QStringLiteral("The settings could not be saved to %1: %2")
-                  .arg(QString::fromStdString(profilePath_), QString::fromStdString(saved.error)));
+    showError(
+        QStringLiteral("Error - Settings not saved"),
+        QStringLiteral("The settings could not be saved to %1: %2")
+            .arg(QString::fromStdString(profilePath_), QString::fromStdString(saved.error())));
 }
 
 void MainDialog::waitForJobs() {

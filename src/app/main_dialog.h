@@ -101,7 +101,7 @@ private:
     void setUpPrinterInBackground();
     void printerSetUp(int generation, std::shared_ptr<PrinterDevice> device, const HCINFO& form);
     void waitForPrinter();
-    std::unique_ptr<PrintDevice> openJobDevice(const std::string& documentName, std::string& error);
+    Expected<std::unique_ptr<PrintDevice>> openJobDevice(const std::string& documentName);
     void showFontFields();
     void printFinished(const JobOutcome& outcome, const std::string& queueName);
     void autoSizeFinished(const AutoSizeOutcome& outcome);

@@ -132,25 +132,21 @@ void MainDialog::editJobProperties() {
     if (editor.shown() && !applied)
         return;
     if (!editor.shown()) {
-        std::string error;
-        buildJobOptionModel(*state_.currentQueue, error);
-        if (!error.empty()) {
+        const Expected<JobOptionModel> model = buildJobOptionModel(*state_.currentQueue);
+        if (!model) {
             showError(QStringLiteral("Error - Job Properties"),
                       QStringLiteral("The job properties of this printer cannot be read: %1")
-                          .arg(QString::fromStdString(error)));
+                          .arg(QString::fromStdString(model.error())));
         }
     }
     setUpPrinter(true);
 }
 
-std::unique_ptr<PrintDevice> MainDialog::openJobDevice(const std::string& documentName,
-                                                       std::string& error) {
-    if (!printer_) {
-        error = "No printer is set up.";
-        return nullptr;
-    }
+Expected<std::unique_ptr<PrintDevice>> MainDialog::openJobDevice(const std::string& documentName) {
+    if (!printer_)
+        return Failure{"No printer is set up."};
     return printer_->openJobDevice(state_.currentForm, std::make_shared<FontLibrary>(),
-                                   documentName, state_.options.fileName, error);
+                                   documentName, state_.options.fileName);
 }
 
 }  // namespace quillet

@@ -132,11 +132,10 @@ std::string setTabWidth(CliOptions& o, const std::string& v) {
 }
 
 std::string setPages(CliOptions& o, const std::string& v) {
-    PageRange range;
-    std::string error;
-    if (!PageRange::parse(v, range, error))
-        return "--pages: " + error;
-    if (range.all())
+    const Expected<PageRange> range = PageRange::parse(v);
+    if (!range)
+        return "--pages: " + range.error();
+    if (range->all())
         return "--pages needs a page number or range, such as 3-5,9 or 7-";
     o.pages = v;
     return {};

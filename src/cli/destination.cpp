@@ -56,36 +56,36 @@ bool wantsPdfDestination(const CliOptions& cli, const std::optional<PRQINFO3>& s
     return !stored || isPdfQueue(*stored);
 }
 
-std::optional<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINFO3>& stored,
-                                    const std::vector<PRQINFO3>& known, std::string& error) {
+Expected<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINFO3>& stored,
+                               const std::vector<PRQINFO3>& known) {
     if (wantsPdfDestination(cli, stored))
         return storedIsPdf(stored) ? *stored : makePdfQueue();
+    // Not the PDF destination, so without -d there is a stored queue.
     if (!cli.printer)
-        return stored;
+        return *stored;
     if (stored && !isPdfQueue(*stored) && sameQueueName(stored->pszName, *cli.printer)) {
-        return stored;
+        return *stored;
     }
     for (const PRQINFO3& queue : known) {
         if (!isPdfQueue(queue) && sameQueueName(queue.pszName, *cli.printer))
             return queue;
     }
-    error = "no printer queue \"" + *cli.printer + "\" (quillet-print --list-printers shows them)";
-    return std::nullopt;
+    return Failure{"no printer queue \"" + *cli.printer +
+                   "\" (quillet-print --list-printers shows them)"};
 }
 
 std::string applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options) {
     if (options.empty())
         return {};
-    std::string error;
-    const JobOptionModel model = buildJobOptionModel(queue, error);
-    if (!error.empty())
-        return "--option: " + error;
+    const Expected<JobOptionModel> model = buildJobOptionModel(queue);
+    if (!model)
+        return "--option: " + model.error();
     std::vector<std::string> assignments;
     for (const JobOption& option : options) {
-        assignments.push_back(option.name + "=" + offeredValueFor(model, option));
+        assignments.push_back(option.name + "=" + offeredValueFor(*model, option));
     }
-    if (!applyJobOptionAssignments(queue, assignments, error))
-        return "--option: " + error;
+    if (Status applied = applyJobOptionAssignments(queue, assignments); !applied)
+        return "--option: " + applied.error();
     return {};
 }
 

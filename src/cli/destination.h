@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "cli/cli_options.h"
 #include "records/records.h"
 
@@ -14,8 +15,8 @@ namespace quillet {
 // its paper and folder stay); -d QUEUE: that CUPS queue (case-insensitive, as CUPS names
 // are), with the profile's job options when the profile stored the same queue; neither:
 // the profile's queue, else the PDF destination. known are the queues there are.
-std::optional<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINFO3>& stored,
-                                    const std::vector<PRQINFO3>& known, std::string& error);
+Expected<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINFO3>& stored,
+                               const std::vector<PRQINFO3>& known);
 
 // True when the queue needs no print server, so the run need not ask one for its queues.
 bool wantsPdfDestination(const CliOptions& cli, const std::optional<PRQINFO3>& stored);

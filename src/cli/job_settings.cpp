@@ -158,29 +158,29 @@ std::string storedMarginProblem(const MarginTexts& margins, const MarginOverride
         MarginTexts alone{"0", "0", "0", "0"};
         alone.*side.text = margins.*side.text;
         PageGeometry ignored;
-        const GeometryResult result = computePageGeometry(alone, form, ignored);
-        if (!result.ok)
-            return result.error + " " + side.option + " CM (or --margins) overrides it.";
+        const Status computed = computePageGeometry(alone, form, ignored);
+        if (!computed)
+            return computed.error() + " " + side.option + " CM (or --margins) overrides it.";
     }
     return {};
 }
 
-GeometryResult makeSnapshot(const PrintSettings& settings, const MarginTexts& margins,
-                            const HCINFO& form, const std::string& path, JobSnapshot& job) {
+Status makeSnapshot(const PrintSettings& settings, const MarginTexts& margins, const HCINFO& form,
+                    const std::string& path, JobSnapshot& job) {
     job.options = settings.options;
     job.fontinfo = settings.fontinfo;
     job.listing = settings.listing;
     setFixedText(job.options.fileName, path);
-    GeometryResult result = computePageGeometry(margins, form, job.geometry);
-    if (!result.ok)
-        return result;
+    Status computed = computePageGeometry(margins, form, job.geometry);
+    if (!computed)
+        return computed;
     const PageArea& a = job.geometry.normal;
     const PageArea& b = job.geometry.alternate;
     if (a.xRight <= a.xLeft || a.yTop <= a.yBottom || b.xRight <= b.xLeft) {
-        return {false, "the margins leave no room on the " + std::to_string(form.cx) + " x " +
-                           std::to_string(form.cy) + " mm page"};
+        return Status::failure("the margins leave no room on the " + std::to_string(form.cx) +
+                               " x " + std::to_string(form.cy) + " mm page");
     }
-    return result;
+    return Status::success();
 }
 
 }  // namespace quillet

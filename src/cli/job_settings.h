@@ -53,7 +53,7 @@ std::string marginText(double centimetres);
 
 // The snapshot of one file's job: the settings, the file name and the page areas. Fails
 // with the reason when a margin text is not a number or the margins leave no page.
-GeometryResult makeSnapshot(const PrintSettings& settings, const MarginTexts& margins,
-                            const HCINFO& form, const std::string& path, JobSnapshot& job);
+Status makeSnapshot(const PrintSettings& settings, const MarginTexts& margins, const HCINFO& form,
+                    const std::string& path, JobSnapshot& job);
 
 }  // namespace quillet

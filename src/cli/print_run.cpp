@@ -106,8 +106,9 @@ private:
     std::optional<int> setUpFailure(const std::string& message, int status);
     bool printOne(const std::string& argument);
     bool fail(const std::string& shownName, const std::string& reason);
-    std::unique_ptr<PrintDevice> openJob(const std::string& argument, const std::string& path,
-                                         std::shared_ptr<FontLibrary> fonts, std::string& error);
+    Expected<std::unique_ptr<PrintDevice>> openJob(const std::string& argument,
+                                                   const std::string& path,
+                                                   std::shared_ptr<FontLibrary> fonts);
     bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job);
     void reportPrinted(const std::string& shownName, const JobOutcome& outcome);
     std::string profilePath() const { return cli_.profilePath.value_or(kDefaultProfile); }
@@ -148,10 +149,9 @@ std::optional<int> PrintRun::setUp() {
     std::string serverProblem;
     const std::vector<PRQINFO3> known =
         pdf_ ? std::vector<PRQINFO3>{} : enumerateQueues(&serverProblem);
-    std::string error;
-    const std::optional<PRQINFO3> queue = chooseQueue(cli_, stored, known, error);
+    const Expected<PRQINFO3> queue = chooseQueue(cli_, stored, known);
     if (!queue)
-        return setUpFailure(serverProblem.empty() ? error : serverProblem, kExitJobFailed);
+        return setUpFailure(serverProblem.empty() ? queue.error() : serverProblem, kExitJobFailed);
     queue_ = *queue;
     std::vector<JobOption> jobOptions = cli_.jobOptions;
     if (cli_.landscape)
@@ -200,44 +200,41 @@ bool PrintRun::fail(const std::string& shownName, const std::string& reason) {
     return false;
 }
 
-std::unique_ptr<PrintDevice> PrintRun::openJob(const std::string& argument, const std::string& path,
-                                               std::shared_ptr<FontLibrary> fonts,
-                                               std::string& error) {
+Expected<std::unique_ptr<PrintDevice>> PrintRun::openJob(const std::string& argument,
+                                                         const std::string& path,
+                                                         std::shared_ptr<FontLibrary> fonts) {
     if (!pdf_) {
         const std::string source = argument == "-" ? "standard input" : path;
-        return printer_->openJobDevice(form_, std::move(fonts), kDocumentName, source, error);
+        return printer_->openJobDevice(form_, std::move(fonts), kDocumentName, source);
     }
     const std::string title = argument == "-" ? "standard input" : documentTitleFor(argument);
     if (cli_.outputPath) {
         // Asked for by name: it replaces what is there. "-" is standard output.
-        if (writesToStandardOutput() && ::isatty(STDOUT_FILENO)) {
-            error = "-o - would write the PDF onto the terminal; redirect standard output";
-            return nullptr;
-        }
+        if (writesToStandardOutput() && ::isatty(STDOUT_FILENO))
+            return Failure{"-o - would write the PDF onto the terminal; redirect standard output"};
         const std::string target = writesToStandardOutput() ? "/dev/stdout" : *cli_.outputPath;
-        return openPdfFileDevice(form_, std::move(fonts), target, true, title, error);
+        return openPdfFileDevice(form_, std::move(fonts), target, true, title);
     }
     // The automatic name never replaces a file. It goes into the current folder (or the
     // folder the profile's PDF destination names), where a terminal user looks for it.
     const JobOptions options = jobOptionsOf(queue_);
     const auto folder = options.find(kOutputFolderOption);
-    const std::string target = choosePdfOutputPath(
+    const Expected<std::string> target = choosePdfOutputPath(
         folder != options.end() && !folder->second.empty() ? folder->second : ".",
-        argument == "-" ? "stdin" : argument, kDocumentName, error);
-    if (target.empty())
-        return nullptr;
-    return openPdfFileDevice(form_, std::move(fonts), target, false, title, error);
+        argument == "-" ? "stdin" : argument, kDocumentName);
+    if (!target)
+        return Failure{target.error()};
+    return openPdfFileDevice(form_, std::move(fonts), *target, false, title);
 }
 
 bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job) {
     const std::string shownName = argument == "-" ? "standard input" : argument;
-    std::string error;
-    const std::unique_ptr<PrintDevice> device =
-        openJob(argument, path, std::make_shared<FontLibrary>(), error);
+    const Expected<std::unique_ptr<PrintDevice>> device =
+        openJob(argument, path, std::make_shared<FontLibrary>());
     if (!device)
-        return fail(shownName, error);
+        return fail(shownName, device.error());
     const AutoSizeOutcome outcome =
-        runAutoSize(job.options, job.fontinfo, job.geometry, *device, io_.stop, job.listing);
+        runAutoSize(job.options, job.fontinfo, job.geometry, **device, io_.stop, job.listing);
     if (outcome.cancelled)
         return false;
     if (!outcome.ok)
@@ -287,22 +284,21 @@ bool PrintRun::printOne(const std::string& argument) {
         return fail(shownName, "-o names the file being printed, which the PDF would replace");
     }
     JobSnapshot job;
-    if (GeometryResult g = makeSnapshot(settings_, margins_, form_, path, job); !g.ok) {
-        return fail(shownName, g.error);
+    if (Status snapshot = makeSnapshot(settings_, margins_, form_, path, job); !snapshot) {
+        return fail(shownName, snapshot.error());
     }
     if (cli_.autoSize && !autoSize(argument, path, job))
         return false;
 
-    std::string error;
-    const std::unique_ptr<PrintDevice> device =
-        openJob(argument, path, std::make_shared<FontLibrary>(), error);
+    const Expected<std::unique_ptr<PrintDevice>> device =
+        openJob(argument, path, std::make_shared<FontLibrary>());
     if (!device)
-        return fail(shownName, error);
+        return fail(shownName, device.error());
     ProgressLine progress(io_.err, io_.showProgress);
     JobControl control;
     control.progress = [&progress](const JobProgress& p) { progress.show(p); };
     control.cancel = io_.stop;
-    const JobOutcome outcome = runPrintJob(job, *device, clock_, control);
+    const JobOutcome outcome = runPrintJob(job, **device, clock_, control);
     progress.clear();
     if (outcome.cancelled)
         return fail(shownName, "stopped; nothing was printed");

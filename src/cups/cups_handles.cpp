@@ -53,21 +53,18 @@ int serverTimeoutSeconds() {
     return static_cast<int>(seconds);
 }
 
-HttpConnection connectToServer(std::string& error) {
+Expected<HttpConnection> connectToServer() {
     int cancel = 0;
     const int seconds = serverTimeoutSeconds();
     HttpConnection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
                                      1, seconds * 1000, &cancel));
     if (!http) {
-        error = std::string("the print server ") + cupsServer() +
-                " cannot be reached: " + connectionError(nullptr);
-        return nullptr;
+        return Failure{std::string("the print server ") + cupsServer() +
+                       " cannot be reached: " + connectionError(nullptr)};
     }
     httpSetTimeout(http.get(), seconds, giveUpOnTimeout, nullptr);
-    if (!serverAnswers(http.get())) {
-        error = timeoutMessage();
-        return nullptr;
-    }
+    if (!serverAnswers(http.get()))
+        return Failure{timeoutMessage()};
     return http;
 }
 

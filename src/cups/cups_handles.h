@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
+
 namespace quillet {
 
 struct HttpCloser {
@@ -74,8 +76,8 @@ inline constexpr int kDefaultServerTimeoutSeconds = 30;
 int serverTimeoutSeconds();
 
 // A connection to the configured server (CUPS_SERVER, client.conf or the local default),
-// with bounded connect and exchange times. Null, with the reason in error, when it fails.
-HttpConnection connectToServer(std::string& error);
+// with bounded connect and exchange times.
+Expected<HttpConnection> connectToServer();
 
 // The named destination ("name" or "name/instance") of the configured server.
 SingleDest findDestination(http_t* http, std::string_view queueName);

@@ -72,7 +72,7 @@ bool CupsJobSink::write(const unsigned char* data, std::size_t size) {
     return true;
 }
 
-SpoolResult CupsJobSink::finish() {
+Expected<SpoolReceipt> CupsJobSink::finish() {
     PasswordScope scope(prompt_.get());
     if (state_ == State::Idle) {
         fail("nothing was printed");
@@ -86,11 +86,9 @@ SpoolResult CupsJobSink::finish() {
             state_ = State::Finished;
         }
     }
-    SpoolResult result;
-    result.ok = state_ == State::Finished;
-    result.jobId = result.ok ? jobId_ : 0;
-    result.error = result.ok ? std::string() : error_;
-    return result;
+    if (state_ != State::Finished)
+        return Failure{error_};
+    return SpoolReceipt{jobId_, {}, {}};
 }
 
 void CupsJobSink::cancel() {
@@ -108,12 +106,12 @@ void CupsJobSink::cancel() {
 }
 
 bool CupsJobSink::open() {
-    std::string reason;
-    http_ = connectToServer(reason);
-    if (!http_) {
-        fail(reason);
+    Expected<HttpConnection> connected = connectToServer();
+    if (!connected) {
+        fail(connected.error());
         return false;
     }
+    http_ = std::move(*connected);
     dest_ = findDestination(http_.get(), request_.queueName);
     if (!dest_) {
         fail(connectionFailed(http_.get())
@@ -188,10 +186,8 @@ void CupsJobSink::cancelCreatedJob() {
     if (jobId_ <= 0 || !dest_) {
         return;
     }
-    std::string ignored;
-    HttpConnection http = connectToServer(ignored);
-    if (http) {
-        cupsCancelDestJob(http.get(), dest_.get(), jobId_);
+    if (Expected<HttpConnection> http = connectToServer()) {
+        cupsCancelDestJob(http->get(), dest_.get(), jobId_);
     }
     jobId_ = 0;
 }

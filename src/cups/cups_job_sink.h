@@ -30,7 +30,7 @@ public:
     CupsJobSink& operator=(const CupsJobSink&) = delete;
 
     bool write(const unsigned char* data, std::size_t size) override;
-    SpoolResult finish() override;
+    Expected<SpoolReceipt> finish() override;
     void cancel() override;
     std::string error() const override { return error_; }
 

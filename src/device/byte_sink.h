@@ -14,7 +14,7 @@ public:
     // False once the sink has failed; error() then says why.
     virtual bool write(const unsigned char* data, std::size_t size) = 0;
     // Completes the document: the file is in place or the job is queued.
-    virtual SpoolResult finish() = 0;
+    virtual Expected<SpoolReceipt> finish() = 0;
     // Throws away whatever was written: no file is left, the job is cancelled.
     virtual void cancel() = 0;
     virtual std::string error() const = 0;

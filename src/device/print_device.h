@@ -6,14 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "device/presentation_space.h"
 
 namespace quillet {
 
-struct SpoolResult {
-    bool ok = false;
+// Where a finished document went. A failed one carries why, with the server's reason
+// where there is one.
+struct SpoolReceipt {
     int32_t jobId = 0;       // the spooler's job number where it has one, else 0
-    std::string error;       // why it failed, with the server's reason where there is one
     std::string outputPath;  // where a file destination wrote the document
     // Characters drawn as boxes because no installed font has them, ascending, each once.
     std::vector<char32_t> missingGlyphs;
@@ -25,7 +26,7 @@ public:
     virtual void startDocument(std::string_view name) = 0;
     virtual void newFrame() = 0;
     virtual void abortDocument() = 0;
-    virtual SpoolResult endDocument() = 0;
+    virtual Expected<SpoolReceipt> endDocument() = 0;
     // Empty while the output is healthy; the first failure otherwise, so a job can stop early.
     virtual std::string failure() const = 0;
 };

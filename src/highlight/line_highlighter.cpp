@@ -78,19 +78,16 @@ struct LineHighlighter::Engine {
     }
 };
 
-std::unique_ptr<LineHighlighter> LineHighlighter::open(const std::string& definition,
-                                                       std::string& error) {
+Expected<std::unique_ptr<LineHighlighter>> LineHighlighter::open(const std::string& definition) {
     std::lock_guard guard(highlight_library::lock());
     auto engine = std::make_unique<Engine>();
     try {
         engine->load(definition);
     } catch (const std::exception& e) {
-        error = "the language definition " + definition + " cannot be used: " + e.what();
-        return nullptr;
+        return Failure{"the language definition " + definition + " cannot be used: " + e.what()};
     } catch (...) {
         // The definition parser throws types of its own.
-        error = "the language definition " + definition + " cannot be used";
-        return nullptr;
+        return Failure{"the language definition " + definition + " cannot be used"};
     }
     return std::unique_ptr<LineHighlighter>(new LineHighlighter(std::move(engine)));
 }

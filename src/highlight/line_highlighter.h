@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "highlight/token_kind.h"
 
 namespace quillet {
 
 class LineHighlighter {
 public:
-    // The highlighter of a definition ("c.lang"); null with error set when it cannot be
-    // loaded.
-    static std::unique_ptr<LineHighlighter> open(const std::string& definition, std::string& error);
+    // The highlighter of a definition ("c.lang"); fails, saying why, when it cannot be loaded.
+    static Expected<std::unique_ptr<LineHighlighter>> open(const std::string& definition);
     ~LineHighlighter();
     LineHighlighter(const LineHighlighter&) = delete;
     LineHighlighter& operator=(const LineHighlighter&) = delete;

@@ -394,7 +394,7 @@ void CairoDevice::showPage() {
     cairo_show_page(cr_.get());
 }
 
-SpoolResult CairoDevice::finishOutput() {
+Expected<SpoolReceipt> CairoDevice::finishOutput() {
     return sink_->finish();
 }
 
@@ -433,12 +433,9 @@ void CairoDevice::abortDocument() {
     inPath_ = false;
 }
 
-SpoolResult CairoDevice::endDocument() {
-    SpoolResult result;
-    if (!documentOpen_) {
-        result.error = "no document was started";
-        return result;
-    }
+Expected<SpoolReceipt> CairoDevice::endDocument() {
+    if (!documentOpen_)
+        return Failure{"no document was started"};
     // A document that drew nothing is still one blank page.
     ensureOutput();
     const std::string before = failure();
@@ -448,13 +445,13 @@ SpoolResult CairoDevice::endDocument() {
     if (!problem.empty()) {
         abortDocument();
         failure_ = problem;
-        result.error = problem;
-        return result;
+        return Failure{problem};
     }
-    result = finishOutput();
-    if (!result.ok)
-        noteFailure(result.error);
-    result.missingGlyphs.assign(missing_.begin(), missing_.end());
+    Expected<SpoolReceipt> result = finishOutput();
+    if (!result.ok())
+        noteFailure(result.error());
+    else
+        result->missingGlyphs.assign(missing_.begin(), missing_.end());
     sink_.reset();
     documentOpen_ = false;
     inPath_ = false;

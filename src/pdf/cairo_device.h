@@ -53,7 +53,7 @@ public:
     void startDocument(std::string_view name) override;
     void newFrame() override;
     void abortDocument() override;
-    SpoolResult endDocument() override;
+    Expected<SpoolReceipt> endDocument() override;
     std::string failure() const override;
 
 protected:
@@ -63,7 +63,7 @@ protected:
     // The page drawn so far is done and the next one starts blank.
     virtual void showPage();
     // The document's bytes are all written: where they went, or why they did not.
-    virtual SpoolResult finishOutput();
+    virtual Expected<SpoolReceipt> finishOutput();
     // Opens the surface for the document's first page; false on a failure.
     bool ensureOutput();
     void noteFailure(std::string reason);

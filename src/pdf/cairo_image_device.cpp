@@ -77,17 +77,15 @@ void CairoImageDevice::abortDocument() {
     pages_.clear();
 }
 
-SpoolResult CairoImageDevice::endDocument() {
+Expected<SpoolReceipt> CairoImageDevice::endDocument() {
     // The last page is kept before the surface is torn down; a blank document is one page.
     if (documentOpen() && ensureOutput())
         keepPage();
     return CairoDevice::endDocument();
 }
 
-SpoolResult CairoImageDevice::finishOutput() {
-    SpoolResult result;
-    result.ok = true;
-    return result;
+Expected<SpoolReceipt> CairoImageDevice::finishOutput() {
+    return SpoolReceipt{};
 }
 
 }  // namespace quillet

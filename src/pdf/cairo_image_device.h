@@ -34,12 +34,12 @@ public:
 
     void startDocument(std::string_view name) override;
     void abortDocument() override;
-    SpoolResult endDocument() override;
+    Expected<SpoolReceipt> endDocument() override;
 
 protected:
     bool openSurface(double widthPt, double heightPt) override;
     void showPage() override;
-    SpoolResult finishOutput() override;
+    Expected<SpoolReceipt> finishOutput() override;
 
 private:
     void keepPage();

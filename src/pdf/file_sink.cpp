@@ -44,23 +44,26 @@ FileSink::FileSink(std::string path, bool overwrite)
         fail(path_, EEXIST);
         return;
     }
-    const OutputTarget target = resolveOutputTarget(path_);
-    if (target.kind == OutputTarget::Kind::refused) {
-        error_ = target.error;
+    const Expected<OutputTarget> target = resolveOutputTarget(path_);
+    if (!target) {
+        error_ = target.error();
         return;
     }
-    if (target.kind == OutputTarget::Kind::writeThrough) {
-        openWriteThrough(target);
+    if (target->kind == OutputTarget::Kind::writeThrough) {
+        openWriteThrough(*target);
         return;
     }
-    finalPath_ = target.path;
+    finalPath_ = target->path;
     openTemporary();
 }
 
 void FileSink::openWriteThrough(const OutputTarget& target) {
-    const int fd = quillet::openWriteThrough(target, error_);
-    if (fd < 0)
+    const Expected<int> opened = quillet::openWriteThrough(target);
+    if (!opened) {
+        error_ = opened.error();
         return;
+    }
+    const int fd = *opened;
     std::FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
         const int why = errno;
@@ -144,12 +147,9 @@ bool FileSink::moveIntoPlace() {
     return true;
 }
 
-SpoolResult FileSink::finish() {
-    SpoolResult result;
-    if (finished_) {
-        result.error = error_.empty() ? path_ + ": document already finished" : error_;
-        return result;
-    }
+Expected<SpoolReceipt> FileSink::finish() {
+    if (finished_)
+        return Failure{error_.empty() ? path_ + ": document already finished" : error_};
     if (error_.empty() && file_) {
         std::FILE* file = file_.release();
         if (std::fflush(file) != 0 || std::ferror(file) != 0)
@@ -160,13 +160,10 @@ SpoolResult FileSink::finish() {
     if (error_.empty() && moveIntoPlace()) {
         finished_ = true;
         tempPath_.clear();
-        result.ok = true;
-        result.outputPath = path_;
-        return result;
+        return SpoolReceipt{0, path_, {}};
     }
     cancel();
-    result.error = error_;
-    return result;
+    return Failure{error_};
 }
 
 void FileSink::cancel() {

@@ -49,11 +49,8 @@ int inheritedDescriptor(std::string_view path) {
     return -1;
 }
 
-OutputTarget refused(const std::string& path, const std::string& why) {
-    OutputTarget target;
-    target.path = path;
-    target.error = path + ": " + why;
-    return target;
+Failure refused(const std::string& path, const std::string& why) {
+    return Failure{path + ": " + why};
 }
 
 OutputTarget ofKind(OutputTarget::Kind kind, std::string path, int descriptor = -1) {
@@ -64,7 +61,7 @@ OutputTarget ofKind(OutputTarget::Kind kind, std::string path, int descriptor = 
     return target;
 }
 
-OutputTarget classifyExisting(const std::string& path, const struct stat& info) {
+Expected<OutputTarget> classifyExisting(const std::string& path, const struct stat& info) {
     if (S_ISREG(info.st_mode))
         return ofKind(OutputTarget::Kind::replaceFile, path);
     if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
@@ -96,7 +93,7 @@ int connectSocket(const std::string& path) {
 
 }  // namespace
 
-OutputTarget resolveOutputTarget(const std::string& given) {
+Expected<OutputTarget> resolveOutputTarget(const std::string& given) {
     if (given.empty() || given.back() == '/')
         return refused(given, "no file name given");
     std::string path = given;
@@ -121,7 +118,7 @@ OutputTarget resolveOutputTarget(const std::string& given) {
     return refused(given, std::strerror(ELOOP));
 }
 
-int openWriteThrough(const OutputTarget& target, std::string& error) {
+Expected<int> openWriteThrough(const OutputTarget& target) {
     int fd = -1;
     if (target.descriptor >= 0) {
         fd = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
@@ -131,7 +128,7 @@ int openWriteThrough(const OutputTarget& target, std::string& error) {
             fd = connectSocket(target.path);
     }
     if (fd < 0)
-        error = target.path + ": " + std::strerror(errno);
+        return Failure{target.path + ": " + std::strerror(errno)};
     return fd;
 }
 

@@ -6,20 +6,21 @@
 
 #include <string>
 
+#include "base/result.h"
+
 namespace quillet {
 
 struct OutputTarget {
-    enum class Kind { refused, replaceFile, writeThrough } kind = Kind::refused;
+    enum class Kind { replaceFile, writeThrough } kind = Kind::replaceFile;
     std::string path;     // the file to replace, links followed; or the name as given
     int descriptor = -1;  // writeThrough: an inherited descriptor to duplicate, else -1
-    std::string error;    // refused: why
 };
 
 // Looks at path without changing anything. A block device, a folder or a link loop is
 // refused.
-OutputTarget resolveOutputTarget(const std::string& path);
+Expected<OutputTarget> resolveOutputTarget(const std::string& path);
 
-// Opens a writeThrough target for writing: a descriptor the caller owns, or -1 with error.
-int openWriteThrough(const OutputTarget& target, std::string& error);
+// Opens a writeThrough target for writing: a descriptor the caller owns.
+Expected<int> openWriteThrough(const OutputTarget& target);
 
 }  // namespace quillet

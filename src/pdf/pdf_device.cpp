@@ -628,12 +628,9 @@ void PdfDevice::abortDocument() {
     closeOutput();
 }
 
-SpoolResult PdfDevice::endDocument() {
-    SpoolResult result;
-    if (!documentOpen_) {
-        result.error = "no document was started";
-        return result;
-    }
+Expected<SpoolReceipt> PdfDevice::endDocument() {
+    if (!documentOpen_)
+        return Failure{"no document was started"};
     // A document that drew nothing is still one blank page.
     ensurePage();
     if (failure().empty())
@@ -642,13 +639,13 @@ SpoolResult PdfDevice::endDocument() {
     if (!problem.empty()) {
         abortDocument();
         failure_ = problem;
-        result.error = problem;
-        return result;
+        return Failure{problem};
     }
-    result = sink_->finish();
-    if (!result.ok)
-        noteFailure(result.error);
-    result.missingGlyphs.assign(missing_.begin(), missing_.end());
+    Expected<SpoolReceipt> result = sink_->finish();
+    if (!result.ok())
+        noteFailure(result.error());
+    else
+        result->missingGlyphs.assign(missing_.begin(), missing_.end());
     sink_.reset();
     closeOutput();
     return result;

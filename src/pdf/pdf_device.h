@@ -46,7 +46,7 @@ public:
     void startDocument(std::string_view name) override;
     void newFrame() override;
     void abortDocument() override;
-    SpoolResult endDocument() override;
+    Expected<SpoolReceipt> endDocument() override;
     std::string failure() const override;
 
 private:

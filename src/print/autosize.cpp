@@ -95,10 +95,9 @@ AutoSizeOutcome runAutoSize(OptionsRecord& options, FONTDLG& fontinfo, PageGeome
                             PrintDevice& device, const CancelToken* cancel,
                             const ListingOptions& listing) {
     const std::string path(fixedText(options.fileName));
-    std::string error;
-    const std::unique_ptr<LineReader> file = LineReader::open(path, error, listing.encoding);
+    Expected<LineReader> file = LineReader::open(path, listing.encoding);
     if (!file)
-        return {false, false, 0, "Cannot open \"" + path + "\": " + error};
+        return {false, false, 0, "Cannot open \"" + path + "\": " + file.error()};
 
     clampPageGeometry(geometry, device.queryPageSize());
     device.startDocument("AutoSize");

@@ -24,9 +24,10 @@ std::string centimetres(float cm) {
 
 std::vector<MarginOutside> marginsOutsidePrintableArea(const MarginTexts& margins,
                                                        const HCINFO& form) {
-    PageArea cm;
-    if (!readMarginCentimetres(margins, cm).ok)
+    const Expected<PageArea> read = readMarginCentimetres(margins);
+    if (!read)
         return {};
+    const PageArea& cm = *read;
     struct Side {
         const char* name;
         float marginCm;

@@ -37,18 +37,16 @@ std::string quoted(const std::string& text) {
 }
 
 // Reads one margin in centimetres, as the 20-byte entry field holds it.
-std::optional<float> readMargin(const MarginField& field, std::string& error) {
+Expected<float> readMargin(const MarginField& field) {
     const std::string shown = field.text->substr(0, utf8SafePrefix(*field.text, kMarginTextMax));
     const std::optional<float> cm = leadingNumber(shown);
     if (!cm || !std::isfinite(*cm)) {
-        error = std::string("The ") + field.label + " margin " + quoted(shown) +
-                " is not a number of centimetres.";
-        return std::nullopt;
+        return Failure{std::string("The ") + field.label + " margin " + quoted(shown) +
+                       " is not a number of centimetres."};
     }
     if (std::fabs(*cm) > kMaxMarginCm) {
-        error = std::string("The ") + field.label + " margin " + quoted(shown) +
-                " is out of range: more than 10000 centimetres.";
-        return std::nullopt;
+        return Failure{std::string("The ") + field.label + " margin " + quoted(shown) +
+                       " is out of range: more than 10000 centimetres."};
     }
     return *cm;
 }
@@ -95,30 +93,27 @@ void clampArea(PageArea& area, SIZEL pageSize) {
 
 }  // namespace
 
-GeometryResult readMarginCentimetres(const MarginTexts& margins, PageArea& cm) {
-    GeometryResult result;
+Expected<PageArea> readMarginCentimetres(const MarginTexts& margins) {
+    PageArea cm;
     const MarginField fields[] = {{"Top", &margins.top},
                                   {"Left", &margins.left},
                                   {"Right", &margins.right},
                                   {"Bottom", &margins.bottom}};
     float* const targets[] = {&cm.yTop, &cm.xLeft, &cm.xRight, &cm.yBottom};
     for (int i = 0; i < 4; ++i) {
-        const std::optional<float> value = readMargin(fields[i], result.error);
-        if (!value) {
-            result.ok = false;
-            return result;
-        }
+        const Expected<float> value = readMargin(fields[i]);
+        if (!value)
+            return Failure{value.error()};
         *targets[i] = *value;
     }
-    return result;
+    return cm;
 }
 
-GeometryResult computePageGeometry(const MarginTexts& margins, const HCINFO& form,
-                                   PageGeometry& geometry) {
-    PageArea cm;
-    GeometryResult result = readMarginCentimetres(margins, cm);
-    if (!result.ok)
-        return result;
+Status computePageGeometry(const MarginTexts& margins, const HCINFO& form, PageGeometry& geometry) {
+    const Expected<PageArea> read = readMarginCentimetres(margins);
+    if (!read)
+        return read.status();
+    const PageArea& cm = *read;
 
     PageGeometry next = geometry;
     next.current = {cm.yTop * 10.0f, cm.xLeft * 10.0f, cm.xRight * 10.0f, cm.yBottom * 10.0f};
@@ -130,12 +125,11 @@ GeometryResult computePageGeometry(const MarginTexts& margins, const HCINFO& for
     marginsToEdges(next.alternate, form);
 
     if (!withinLimits(next.normal) || !withinLimits(next.alternate)) {
-        result.ok = false;
-        result.error = "The printer's form is too large: its page area does not fit the page.";
-        return result;
+        return Status::failure(
+            "The printer's form is too large: its page area does not fit the page.");
     }
     geometry = next;
-    return result;
+    return Status::success();
 }
 
 void clampPageGeometry(PageGeometry& geometry, SIZEL pageSize) {

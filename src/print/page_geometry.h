@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "device/gpi_types.h"
 #include "records/records.h"
 
@@ -23,20 +24,14 @@ struct PageGeometry {
     bool operator==(const PageGeometry&) const = default;
 };
 
-struct GeometryResult {
-    bool ok = true;
-    std::string error;  // names the margin field whose text is not a number
-};
-
 // The four margins in centimetres, read as computePageGeometry reads them (yTop, xLeft,
-// xRight, yBottom of cm). Refuses a text that does not begin with a number, naming the field.
-GeometryResult readMarginCentimetres(const MarginTexts& margins, PageArea& cm);
+// xRight, yBottom). Refuses a text that does not begin with a number, naming the field.
+Expected<PageArea> readMarginCentimetres(const MarginTexts& margins);
 
 // Fills normal and alternate (left and right margins exchanged) from the margin texts
 // (centimetres) and the form (millimetres). Refuses, with a message naming the field, a
 // margin text that does not begin with a number; the geometry is then left unchanged.
-GeometryResult computePageGeometry(const MarginTexts& margins, const HCINFO& form,
-                                   PageGeometry& geometry);
+Status computePageGeometry(const MarginTexts& margins, const HCINFO& form, PageGeometry& geometry);
 
 // Clamps xRight and yTop of both sets to the presentation page size, then current = normal.
 void clampPageGeometry(PageGeometry& geometry, SIZEL pageSize);

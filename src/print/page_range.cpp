@@ -29,8 +29,9 @@ std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-bool parseSpan(std::string_view item, PageRange::Span& span, std::string& error) {
+Expected<PageRange::Span> parseSpan(std::string_view item) {
     const std::string_view text = trimmed(item);
+    PageRange::Span span;
     const auto dash = text.find('-');
     bool ok = true;
     if (dash == std::string_view::npos) {
@@ -45,19 +46,13 @@ bool parseSpan(std::string_view item, PageRange::Span& span, std::string& error)
         if (ok && !to.empty())
             ok = parsePage(to, span.last);
     }
-    if (!ok) {
-        error = quoted(text) + " is not a page number or a range such as 3-5 or 7-.";
-        return false;
-    }
-    if (span.first < 1 || span.last < 1) {
-        error = quoted(text) + ": pages are numbered from 1.";
-        return false;
-    }
-    if (span.first > span.last) {
-        error = quoted(text) + " runs backwards.";
-        return false;
-    }
-    return true;
+    if (!ok)
+        return Failure{quoted(text) + " is not a page number or a range such as 3-5 or 7-."};
+    if (span.first < 1 || span.last < 1)
+        return Failure{quoted(text) + ": pages are numbered from 1."};
+    if (span.first > span.last)
+        return Failure{quoted(text) + " runs backwards."};
+    return span;
 }
 
 }  // namespace
@@ -88,26 +83,23 @@ std::string PageRange::checkAgainst(int32_t pageCount) const {
     return {};
 }
 
-bool PageRange::parse(std::string_view text, PageRange& range, std::string& error) {
+Expected<PageRange> PageRange::parse(std::string_view text) {
     PageRange parsed;
     parsed.text_ = std::string(trimmed(text));
-    if (parsed.text_.empty()) {
-        range = parsed;
-        return true;
-    }
+    if (parsed.text_.empty())
+        return parsed;
     std::string_view rest = parsed.text_;
     for (;;) {
         const auto comma = rest.find(',');
-        Span span;
-        if (!parseSpan(rest.substr(0, comma), span, error))
-            return false;
-        parsed.spans_.push_back(span);
+        const Expected<Span> span = parseSpan(rest.substr(0, comma));
+        if (!span)
+            return Failure{span.error()};
+        parsed.spans_.push_back(*span);
         if (comma == std::string_view::npos)
             break;
         rest = rest.substr(comma + 1);
     }
-    range = std::move(parsed);
-    return true;
+    return parsed;
 }
 
 }  // namespace quillet

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace quillet {
 
 class PageRange {
@@ -24,8 +26,8 @@ public:
     // else why not, as a sentence.
     std::string checkAgainst(int32_t pageCount) const;
 
-    // Parses text; on failure returns false and sets error to a sentence naming the item.
-    static bool parse(std::string_view text, PageRange& range, std::string& error);
+    // Parses text; a failure says why in a sentence naming the item.
+    static Expected<PageRange> parse(std::string_view text);
 
 private:
     std::vector<Span> spans_;

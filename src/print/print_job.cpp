@@ -38,6 +38,7 @@ void drawSheetField(SheetFields& f, FieldKind kind, int32_t leftX, int32_t baseY
     }
 }
 
+
 // 12020 -> "12,020".
 std::string groupedNumber(int32_t value) {
     std::string digits = std::to_string(value);
@@ -108,15 +109,15 @@ bool PrintJob::confirmSheetCount() {
 }
 
 // The body area of the page or sheet, from the current edge set.
-int PrintJob::fillBody(bool countOnly, int32_t bottomEnabled) {
+AreaOutcome PrintJob::fillBody(bool countOnly, int32_t bottomEnabled) {
     const PageArea& a = geo_.current;
     const int32_t bottom = bottomEnabled ? layout_.bodyBottomWithField : layout_.bodyBottomPlain;
-    const int result = fillSheetText(render_, cut(a.xLeft + layout_.inset), cut(a.yBottom + bottom),
-                                     cut(a.xRight - layout_.inset), cut(a.yTop - layout_.bodyTop),
-                                     file_, countOnly);
-    if (result == kAreaUnusable)
+    const AreaOutcome result = fillSheetText(render_, cut(a.xLeft + layout_.inset),
+                                             cut(a.yBottom + bottom), cut(a.xRight - layout_.inset),
+                                             cut(a.yTop - layout_.bodyTop), file_, countOnly);
+    if (result == AreaOutcome::unusable)
         error_ = "The text area is too small for the chosen font size and margins.";
-    else if (result == kTextEnded && !file_.error().empty())
+    else if (result == AreaOutcome::textEnded && !file_.error().empty())
         error_ =
             "Reading \"" + std::string(fixedText(opt_.fileName)) + "\" failed: " + file_.error();
     return result;
@@ -137,17 +138,17 @@ bool PrintJob::countPages(const std::function<bool(const SheetStart&)>& atSheet)
             cancelled_ = true;
             return false;
         }
-        const int result = fillBody(true, bottomEnabled);
-        if (result == kAreaCancelled)
+        const AreaOutcome result = fillBody(true, bottomEnabled);
+        if (result == AreaOutcome::cancelled)
             cancelled_ = true;
-        if (result != kAreaFull)
-            return result == kTextEnded && error_.empty();
+        if (result != AreaOutcome::full)
+            return result == AreaOutcome::textEnded && error_.empty();
         chooseEdgeSet();
         report(JobProgress::Phase::counting);
     }
 }
 
-int PrintJob::printOneSidedPage(int32_t bottomEnabled) {
+AreaOutcome PrintJob::printOneSidedPage(int32_t bottomEnabled) {
     const PageArea& a = geo_.current;
     const int32_t l = cut(a.xLeft), b = cut(a.yBottom), r = cut(a.xRight), t = cut(a.yTop);
     const int32_t w = layout_.lineWidth, box = layout_.boxHeight;
@@ -162,7 +163,7 @@ int PrintJob::printOneSidedPage(int32_t bottomEnabled) {
     return fillBody(false, bottomEnabled);
 }
 
-int PrintJob::printTwoSidedSheet(int32_t bottomEnabled) {
+AreaOutcome PrintJob::printTwoSidedSheet(int32_t bottomEnabled) {
     const PageArea& a = geo_.current;
     const int32_t l = cut(a.xLeft), b = cut(a.yBottom), r = cut(a.xRight), t = cut(a.yTop);
     const int32_t w = layout_.lineWidth, box = layout_.boxHeight;
@@ -202,11 +203,11 @@ bool PrintJob::sheetWanted() const {
 // Draws every wanted page or sheet, a new frame before each one after the first; the
 // others are laid out without drawing, so the text and page numbers run on as in the
 // whole document.
-bool PrintJob::printPages(int (PrintJob::*drawOne)(int32_t)) {
+bool PrintJob::printPages(AreaOutcome (PrintJob::*drawOne)(int32_t)) {
     const int32_t bottomEnabled = opt_.bottomEnabled;
     bool anyDrawn = false;
-    int result = kAreaFull;
-    while (result == kAreaFull && device_.failure().empty()) {
+    AreaOutcome result = AreaOutcome::full;
+    while (result == AreaOutcome::full && device_.failure().empty()) {
         // The same bytes make the same pages: more pages than counted means the file
         // changed, and drawing on would only be thrown away.
         if (opt_.pageNumber > opt_.pageCount) {
@@ -226,15 +227,15 @@ bool PrintJob::printPages(int (PrintJob::*drawOne)(int32_t)) {
             report(JobProgress::Phase::printing);
             const int32_t pagesOnSheet = pagesOnThisSheet();
             result = (this->*drawOne)(bottomEnabled);
-            if (result != kAreaUnusable)
+            if (result != AreaOutcome::unusable)
                 pagesPrinted_ += pagesOnSheet;
         }
-        if (result == kAreaCancelled)
+        if (result == AreaOutcome::cancelled)
             cancelled_ = true;
-        if (result == kAreaFull)
+        if (result == AreaOutcome::full)
             chooseEdgeSet();
     }
-    return result != kAreaUnusable && error_.empty() && device_.failure().empty();
+    return result != AreaOutcome::unusable && error_.empty() && device_.failure().empty();
 }
 
 bool PrintJob::printOneSided() {
@@ -281,7 +282,7 @@ bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
     return true;
 }
 
-int PrintJob::drawSheet() {
+AreaOutcome PrintJob::drawSheet() {
     return opt_.oneSided ? printOneSidedPage(opt_.bottomEnabled)
                          : printTwoSidedSheet(opt_.bottomEnabled);
 }
@@ -316,14 +317,16 @@ JobOutcome PrintJob::run() {
     JobOutcome outcome;
     if (file_.holdsMoreThanLimit())
         outcome.notice = grownNotice();
-    outcome.spool = device_.endDocument();
-    outcome.ok = outcome.spool.ok;
+    Expected<SpoolReceipt> spooled = device_.endDocument();
+    outcome.ok = spooled.ok();
+    if (spooled)
+        outcome.spool = std::move(*spooled);
     outcome.pageCount = opt_.pageCount;
     outcome.sheetCount = sheetCount();
     outcome.pagesPrinted = pagesPrinted_;
     outcome.cutLines = flow_.cutLines;
     if (!outcome.ok)
-        outcome.error = "The document was not printed: " + outcome.spool.error;
+        outcome.error = "The document was not printed: " + spooled.error();
     return outcome;
 }
 
@@ -354,21 +357,20 @@ int32_t sheetCountFor(int32_t pageCount, bool onePagePerSheet) {
 JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock,
                        const JobControl& control) {
     JobOutcome refused;
-    PageRange pages;
-    if (!PageRange::parse(job.listing.pages, pages, refused.error)) {
-        refused.error = "Pages: " + refused.error;
+    const Expected<PageRange> pages = PageRange::parse(job.listing.pages);
+    if (!pages) {
+        refused.error = "Pages: " + pages.error();
         return refused;
     }
     const std::string path(fixedText(job.options.fileName));
     std::string error = unprintableReason(path);
-    std::unique_ptr<LineReader> file;
-    if (error.empty())
-        file = LineReader::open(path, error, job.listing.encoding);
+    Expected<LineReader> file =
+        error.empty() ? LineReader::open(path, job.listing.encoding) : Failure{error};
     if (!file) {
-        refused.error = "Cannot open \"" + path + "\": " + error;
+        refused.error = "Cannot open \"" + path + "\": " + file.error();
         return refused;
     }
-    PrintJob printJob(job, device, clock, *file, pages, control);
+    PrintJob printJob(job, device, clock, *file, *pages, control);
     return printJob.run();
 }
 

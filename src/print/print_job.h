@@ -8,6 +8,7 @@
 
 #include "base/cancel_token.h"
 #include "base/clock.h"
+#include "base/result.h"
 #include "device/print_device.h"
 #include "print/page_geometry.h"
 #include "records/listing_options.h"
@@ -44,7 +45,7 @@ struct JobOutcome {
     int32_t sheetCount = 0;
     int32_t pagesPrinted = 0;  // pages wholly drawn before the job ended
     int64_t cutLines = 0;      // lines cut at the right edge (wrap lines off)
-    SpoolResult spool;
+    SpoolReceipt spool;        // where the document went, when it was printed
 };
 
 // What a job can be told while it runs, beyond its snapshot.

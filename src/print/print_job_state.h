@@ -54,7 +54,7 @@ public:
     bool countPages(const std::function<bool(const SheetStart&)>& atSheet = {});
     SheetStart sheetStart() const;
     bool resumeAt(const SheetStart& start, std::uint64_t limit);
-    int drawSheet();
+    AreaOutcome drawSheet();
     const std::string& error() const { return error_; }
     bool cancelled() const { return cancelled_; }
     int32_t pageNumber() const { return opt_.pageNumber; }
@@ -62,18 +62,18 @@ public:
     int32_t middle() const { return mid_; }
 
 private:
-    int fillBody(bool countOnly, int32_t bottomEnabled);
+    AreaOutcome fillBody(bool countOnly, int32_t bottomEnabled);
     void chooseEdgeSet();
     bool sheetWanted() const;
     int32_t pagesOnThisSheet() const;
     bool confirmSheetCount();
     bool stopRequested();
     int32_t sheetCount() const;
-    bool printPages(int (PrintJob::*drawOne)(int32_t));
+    bool printPages(AreaOutcome (PrintJob::*drawOne)(int32_t));
     bool printOneSided();
     bool printTwoSided();
-    int printOneSidedPage(int32_t bottomEnabled);
-    int printTwoSidedSheet(int32_t bottomEnabled);
+    AreaOutcome printOneSidedPage(int32_t bottomEnabled);
+    AreaOutcome printTwoSidedSheet(int32_t bottomEnabled);
     void report(JobProgress::Phase phase);
     JobOutcome fail(std::string error);
     std::string fileName() const { return std::string(fixedText(opt_.fileName)); }

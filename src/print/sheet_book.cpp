@@ -7,25 +7,23 @@
 
 namespace quillet {
 
-std::unique_ptr<SheetBook> SheetBook::open(const JobSnapshot& job, std::string& error) {
-    PageRange pages;
-    if (!PageRange::parse(job.listing.pages, pages, error)) {
-        error = "Pages: " + error;
-        return nullptr;
-    }
+Expected<std::unique_ptr<SheetBook>> SheetBook::open(const JobSnapshot& job) {
+    Expected<PageRange> pages = PageRange::parse(job.listing.pages);
+    if (!pages)
+        return Failure{"Pages: " + pages.error()};
     const std::string path(fixedText(job.options.fileName));
-    error = unprintableReason(path);
-    std::unique_ptr<LineReader> countFile, drawFile;
-    if (error.empty())
-        countFile = LineReader::open(path, error, job.listing.encoding);
+    const std::string unprintable = unprintableReason(path);
+    Expected<LineReader> countFile = Failure{unprintable};
+    if (unprintable.empty())
+        countFile = LineReader::open(path, job.listing.encoding);
+    Expected<LineReader> drawFile = Failure{countFile.error()};
     if (countFile)
-        drawFile = LineReader::open(path, error, job.listing.encoding);
-    if (!drawFile) {
-        error = "Cannot open \"" + path + "\": " + error;
-        return nullptr;
-    }
+        drawFile = LineReader::open(path, job.listing.encoding);
+    if (!drawFile)
+        return Failure{"Cannot open \"" + path + "\": " + drawFile.error()};
     return std::unique_ptr<SheetBook>(
-        new SheetBook(job, std::move(pages), std::move(countFile), std::move(drawFile)));
+        new SheetBook(job, std::move(*pages), std::make_unique<LineReader>(std::move(*countFile)),
+                      std::make_unique<LineReader>(std::move(*drawFile))));
 }
 
 SheetBook::SheetBook(const JobSnapshot& job, PageRange pages, std::unique_ptr<LineReader> countFile,
@@ -131,15 +129,17 @@ JobOutcome SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock&
         return outcome;
     }
     device.startDocument(kDocumentName);
-    const int result = job.drawSheet();
-    if (result == kAreaUnusable || !job.error().empty() || !device.failure().empty()) {
+    const AreaOutcome result = job.drawSheet();
+    if (result == AreaOutcome::unusable || !job.error().empty() || !device.failure().empty()) {
         outcome.error = !job.error().empty() ? job.error() : device.failure();
         device.abortDocument();
         return outcome;
     }
-    outcome.spool = device.endDocument();
-    outcome.ok = outcome.spool.ok;
-    outcome.error = outcome.spool.error;
+    Expected<SpoolReceipt> spooled = device.endDocument();
+    outcome.ok = spooled.ok();
+    outcome.error = spooled.error();
+    if (spooled)
+        outcome.spool = std::move(*spooled);
     outcome.pageCount = pagesKnown_;
     outcome.pagesPrinted = pagesOn(sheet);
     return outcome;

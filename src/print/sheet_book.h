@@ -22,9 +22,9 @@ struct SheetStart;
 
 class SheetBook {
 public:
-    // Copies the job and opens its file twice, once to count and once to draw. Null, with
-    // a sentence in error, when the file cannot be read or the page range is not understood.
-    static std::unique_ptr<SheetBook> open(const JobSnapshot& job, std::string& error);
+    // Copies the job and opens its file twice, once to count and once to draw. Fails, with
+    // a sentence, when the file cannot be read or the page range is not understood.
+    static Expected<std::unique_ptr<SheetBook>> open(const JobSnapshot& job);
     ~SheetBook();
     SheetBook(const SheetBook&) = delete;
     SheetBook& operator=(const SheetBook&) = delete;

@@ -23,26 +23,26 @@ std::string mediaLabel(const DestinationInfo& d, cups_size_t& size) {
 
 }  // namespace
 
-bool describeQueue(http_t* http, const std::string& queueName, const std::string& members,
-                   DescribedQueue& described, std::string& error) {
+Expected<DescribedQueue> describeQueue(http_t* http, const std::string& queueName,
+                                       const std::string& members) {
+    DescribedQueue described;
     described.dest = findDestination(http, queueName);
     if (!described.dest) {
-        error = connectionFailed(http) ? connectionError(http)
-                                       : "the queue " + queueName + " is not on the print server";
-        return false;
+        return Failure{connectionFailed(http)
+                           ? connectionError(http)
+                           : "the queue " + queueName + " is not on the print server"};
     }
     described.info.reset(cupsCopyDestInfo(http, described.dest.get()));
-    if (!described.info) {
-        error = "cannot read the capabilities of " + queueName + ": " + connectionError(http);
-        return false;
-    }
+    if (!described.info)
+        return Failure{"cannot read the capabilities of " + queueName + ": " +
+                       connectionError(http)};
     described.describedBy = queueName;
     const auto hasMedia = [http](const DescribedQueue& q) {
         return cupsGetDestMediaCount(http, q.dest.get(), q.info.get(), CUPS_MEDIA_FLAGS_DEFAULT) >
                0;
     };
     if (hasMedia(described))
-        return true;
+        return described;
     // A class answers without media: its members know what they print on.
     std::size_t start = 0;
     while (start <= members.size()) {
@@ -59,10 +59,9 @@ bool describeQueue(http_t* http, const std::string& queueName, const std::string
         if (!candidate.info || !hasMedia(candidate))
             continue;
         candidate.describedBy = member;
-        described = std::move(candidate);
-        return true;
+        return candidate;
     }
-    return true;  // the queue itself, without media
+    return described;  // the queue itself, without media
 }
 
 std::vector<MediaSize> readMediaList(const DestinationInfo& d) {

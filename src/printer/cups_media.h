@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "cups/cups_handles.h"
 #include "printer/forms.h"
 #include "printer/job_options.h"
@@ -25,9 +26,9 @@ struct DescribedQueue {
     std::string describedBy;  // the queue's own name or the member's
 };
 
-// False, with the reason in error, when neither the queue nor a member answers.
-bool describeQueue(http_t* http, const std::string& queueName, const std::string& members,
-                   DescribedQueue& described, std::string& error);
+// Fails, with the reason, when neither the queue nor a member answers.
+Expected<DescribedQueue> describeQueue(http_t* http, const std::string& queueName,
+                                       const std::string& members);
 
 // Every medium of the destination, with a readable label ("A4", "A4 (Borderless)").
 std::vector<MediaSize> readMediaList(const DestinationInfo& d);

@@ -40,16 +40,20 @@ void CupsPrinterDevice::readCapabilities() {
         return;
     }
     PasswordScope scope(prompt_.get());
-    HttpConnection http = connectToServer(unavailable_);
-    if (!http) {
+    Expected<HttpConnection> connected = connectToServer();
+    if (!connected) {
+        unavailable_ = connected.error();
         options_.clear();
         return;
     }
-    DescribedQueue described;
-    if (!describeQueue(http.get(), queueName_, members_, described, unavailable_)) {
+    const HttpConnection& http = *connected;
+    const Expected<DescribedQueue> found = describeQueue(http.get(), queueName_, members_);
+    if (!found) {
+        unavailable_ = found.error();
         options_.clear();
         return;
     }
+    const DescribedQueue& described = *found;
     state_ = stateOf(*described.dest.get());
     const DestinationInfo d{http.get(), described.dest.get(), described.info.get()};
     // Orientation is ours: the job draws on the turned form and sends no option for it.
@@ -73,15 +77,11 @@ std::string CupsPrinterDevice::mediaKeywordOf(const HCINFO& form) const {
     return {};
 }
 
-std::unique_ptr<PrintDevice> CupsPrinterDevice::openJobDevice(const HCINFO& form,
-                                                              std::shared_ptr<FontLibrary> fonts,
-                                                              const std::string& documentName,
-                                                              const std::string& sourcePath,
-                                                              std::string& error) {
-    if (!unavailable_.empty()) {
-        error = unavailable_;
-        return nullptr;
-    }
+Expected<std::unique_ptr<PrintDevice>> CupsPrinterDevice::openJobDevice(
+    const HCINFO& form, std::shared_ptr<FontLibrary> fonts, const std::string& documentName,
+    const std::string& sourcePath) {
+    if (!unavailable_.empty())
+        return Failure{unavailable_};
     JobOptions options = options_;
     // The job prints on the form the page was laid out for, also when it is not the
     // queue's current one.

@@ -12,11 +12,10 @@ public:
     CupsPrinterDevice(const PRQINFO3& queue, std::shared_ptr<PasswordPrompt> prompt);
 
     std::vector<HCINFO> hardcopyCaps() override { return forms_; }
-    std::unique_ptr<PrintDevice> openJobDevice(const HCINFO& form,
-                                               std::shared_ptr<FontLibrary> fonts,
-                                               const std::string& documentName,
-                                               const std::string& sourcePath,
-                                               std::string& error) override;
+    Expected<std::unique_ptr<PrintDevice>> openJobDevice(const HCINFO& form,
+                                                         std::shared_ptr<FontLibrary> fonts,
+                                                         const std::string& documentName,
+                                                         const std::string& sourcePath) override;
     std::string unavailableReason() const override { return unavailable_; }
     std::string stateText() const override { return state_; }
 

@@ -80,15 +80,16 @@ std::optional<JobOptionEntry> copiesEntry(const DestinationInfo& d) {
                           {}};
 }
 
-bool cupsModel(const PRQINFO3& queue, JobOptionModel& model, std::string& error) {
-    HttpConnection http = connectToServer(error);
-    if (!http) {
-        return false;
-    }
-    DescribedQueue described;
-    if (!describeQueue(http.get(), queue.pszName, queue.pszPrinters, described, error))
-        return false;
-    const DestinationInfo d{http.get(), described.dest.get(), described.info.get()};
+Status addCupsOptions(const PRQINFO3& queue, JobOptionModel& model) {
+    const Expected<HttpConnection> connected = connectToServer();
+    if (!connected)
+        return connected.status();
+    const HttpConnection& http = *connected;
+    const Expected<DescribedQueue> described =
+        describeQueue(http.get(), queue.pszName, queue.pszPrinters);
+    if (!described)
+        return described.status();
+    const DestinationInfo d{http.get(), described->dest.get(), described->info.get()};
     model.options.push_back(mediaEntry(d));
     for (const char* option : kChoiceOptions) {
         if (auto entry = choiceEntry(d, option))
@@ -97,7 +98,7 @@ bool cupsModel(const PRQINFO3& queue, JobOptionModel& model, std::string& error)
     if (auto entry = copiesEntry(d))
         model.options.push_back(std::move(*entry));
     model.options.push_back(orientationEntry());
-    return true;
+    return Status::success();
 }
 
 void pdfModel(JobOptionModel& model) {
@@ -112,12 +113,12 @@ void pdfModel(JobOptionModel& model) {
 
 }  // namespace
 
-JobOptionModel buildJobOptionModel(const PRQINFO3& queue, std::string& error) {
+Expected<JobOptionModel> buildJobOptionModel(const PRQINFO3& queue) {
     JobOptionModel model;
     if (isPdfQueue(queue)) {
         pdfModel(model);
-    } else if (!cupsModel(queue, model, error)) {
-        return {};
+    } else if (Status added = addCupsOptions(queue, model); !added) {
+        return Failure{added.error()};
     }
     const JobOptions stored = jobOptionsOf(queue);
     for (JobOptionEntry& entry : model.options) {

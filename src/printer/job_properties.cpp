@@ -21,14 +21,10 @@ std::optional<int> wholeNumber(const std::string& text) {
 }
 
 // Every entry's value must be one the entry offers, or the model is not stored at all.
-bool modelIsValid(const JobOptionModel& model, std::string& error) {
-    for (const JobOptionEntry& entry : model.options) {
-        if (std::string why = entry.rejectionOf(entry.current); !why.empty()) {
-            error = std::move(why);
-            return false;
-        }
-    }
-    return true;
+bool modelIsValid(const JobOptionModel& model) {
+    return std::all_of(model.options.begin(), model.options.end(), [](const JobOptionEntry& entry) {
+        return entry.rejectionOf(entry.current).empty();
+    });
 }
 
 // Options equal to the queue's default are not stored, so a changed default applies.
@@ -78,48 +74,40 @@ JobOptionEntry* JobOptionModel::find(const std::string& name) {
 int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor) {
     const DriverDeviceNames names = splitDriverName(queue.pszDriverName);
     cutToFirstPrinter(queue.pszPrinters);
-    std::string error;
-    JobOptionModel model = buildJobOptionModel(queue, error);
-    if (!error.empty()) {
+    Expected<JobOptionModel> built = buildJobOptionModel(queue);
+    if (!built)
         return 0;
-    }
+    JobOptionModel& model = *built;
     model.driverName = names.driver;
     model.deviceName = names.device;
-    if (!editor.edit(model) || !modelIsValid(model, error)) {
+    if (!editor.edit(model) || !modelIsValid(model)) {
         return 0;
     }
     storeModel(queue, model);
     return DEV_OK;
 }
 
-bool applyJobOptionAssignments(PRQINFO3& queue, const std::vector<std::string>& assignments,
-                               std::string& error) {
-    if (assignments.empty()) {
-        return true;
-    }
-    JobOptionModel model = buildJobOptionModel(queue, error);
-    if (!error.empty()) {
-        return false;
-    }
+Status applyJobOptionAssignments(PRQINFO3& queue, const std::vector<std::string>& assignments) {
+    if (assignments.empty())
+        return Status::success();
+    Expected<JobOptionModel> built = buildJobOptionModel(queue);
+    if (!built)
+        return built.status();
+    JobOptionModel& model = *built;
     for (const std::string& assignment : assignments) {
         const std::size_t equals = assignment.find('=');
-        if (equals == std::string::npos || equals == 0) {
-            error = "a job option is NAME=VALUE, not " + assignment;
-            return false;
-        }
+        if (equals == std::string::npos || equals == 0)
+            return Status::failure("a job option is NAME=VALUE, not " + assignment);
         JobOptionEntry* entry = model.find(assignment.substr(0, equals));
-        if (!entry) {
-            error = "the queue has no job option " + assignment.substr(0, equals);
-            return false;
-        }
+        if (!entry)
+            return Status::failure("the queue has no job option " + assignment.substr(0, equals));
         const std::string value = assignment.substr(equals + 1);
-        if (error = entry->rejectionOf(value); !error.empty()) {
-            return false;
-        }
+        if (std::string rejection = entry->rejectionOf(value); !rejection.empty())
+            return Status::failure(std::move(rejection));
         entry->current = value;
     }
     storeModel(queue, model);
-    return true;
+    return Status::success();
 }
 
 }  // namespace quillet

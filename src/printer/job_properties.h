@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "records/records.h"
 
 namespace quillet {
@@ -46,18 +47,17 @@ public:
 };
 
 // The editable options of a queue from its destination's supported values (or the PDF
-// destination's papers and folder), current values from its driver data. Empty, with the
-// reason in error, when the queue cannot be reached.
-JobOptionModel buildJobOptionModel(const PRQINFO3& queue, std::string& error);
+// destination's papers and folder), current values from its driver data. Fails when the
+// queue cannot be reached.
+Expected<JobOptionModel> buildJobOptionModel(const PRQINFO3& queue);
 
 // Shows the queue's job properties. Cuts pszPrinters to its first printer first (also when
 // the user cancels). Applying stores the edited options in the driver data and returns
 // DEV_OK; cancel, or a queue that cannot be reached, leaves the driver data and returns 0.
 int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor);
 
-// Applies "NAME=VALUE" options to the queue's driver data, all or none. False, with the
-// reason in error, for a malformed assignment, an unknown option or a value not offered.
-bool applyJobOptionAssignments(PRQINFO3& queue, const std::vector<std::string>& assignments,
-                               std::string& error);
+// Applies "NAME=VALUE" options to the queue's driver data, all or none. Fails for a
+// malformed assignment, an unknown option or a value not offered.
+Status applyJobOptionAssignments(PRQINFO3& queue, const std::vector<std::string>& assignments);
 
 }  // namespace quillet

@@ -39,17 +39,15 @@ std::string optionOr(const JobOptions& options, const char* name, std::string fa
     return found == options.end() || found->second.empty() ? fallback : found->second;
 }
 
-bool writableFolder(const std::string& folder, std::string& error) {
+Status checkWritableFolder(const std::string& folder) {
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        error = "the output folder " + folder + " does not exist";
-        return false;
-    }
+    if (!fs::is_directory(folder, ec))
+        return Status::failure("the output folder " + folder + " does not exist");
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = "cannot write in the output folder " + folder + ": " + std::strerror(errno);
-        return false;
+        return Status::failure("cannot write in the output folder " + folder + ": " +
+                               std::strerror(errno));
     }
-    return true;
+    return Status::success();
 }
 
 std::string outputStem(const std::string& sourcePath, const std::string& documentName) {
@@ -76,11 +74,10 @@ PdfPrinterDevice::PdfPrinterDevice(const PRQINFO3& queue) : options_(jobOptionsO
                             chosen ? chosen->keyword : "", systemDefaultPaper().keyword);
 }
 
-std::string choosePdfOutputPath(const std::string& folder, const std::string& sourcePath,
-                                const std::string& documentName, std::string& error) {
-    if (!writableFolder(folder, error)) {
-        return {};
-    }
+Expected<std::string> choosePdfOutputPath(const std::string& folder, const std::string& sourcePath,
+                                          const std::string& documentName) {
+    if (Status writable = checkWritableFolder(folder); !writable)
+        return Failure{writable.error()};
     const std::string stem = outputStem(sourcePath, documentName);
     for (int n = 0; n <= kMaxNumberedNames; ++n) {
         const std::string name = n == 0 ? stem + ".pdf" : stem + "-" + std::to_string(n) + ".pdf";
@@ -89,52 +86,43 @@ std::string choosePdfOutputPath(const std::string& folder, const std::string& so
             return path.string();
         }
     }
-    error = "every name for " + stem + ".pdf in " + folder + " is taken";
-    return {};
+    return Failure{"every name for " + stem + ".pdf in " + folder + " is taken"};
 }
 
-std::unique_ptr<PrintDevice> PdfPrinterDevice::openJobDevice(const HCINFO& form,
-                                                             std::shared_ptr<FontLibrary> fonts,
-                                                             const std::string& documentName,
-                                                             const std::string& sourcePath,
-                                                             std::string& error) {
+Expected<std::unique_ptr<PrintDevice>> PdfPrinterDevice::openJobDevice(
+    const HCINFO& form, std::shared_ptr<FontLibrary> fonts, const std::string& documentName,
+    const std::string& sourcePath) {
     std::string besideSource = fs::path(sourcePath).parent_path().string();
     const std::string folder =
         optionOr(options_, kOutputFolderOption, besideSource.empty() ? "." : besideSource);
-    const std::string path = choosePdfOutputPath(folder, sourcePath, documentName, error);
-    if (path.empty()) {
-        return nullptr;
-    }
+    const Expected<std::string> chosen = choosePdfOutputPath(folder, sourcePath, documentName);
+    if (!chosen)
+        return Failure{chosen.error()};
     return makeJobDevice(form, std::move(fonts), documentTitleFor(sourcePath),
-                         [path] { return std::make_unique<FileSink>(path, false); });
+                         [path = *chosen] { return std::make_unique<FileSink>(path, false); });
 }
 
-std::unique_ptr<PrintDevice> openPdfFileDevice(const HCINFO& form,
-                                               std::shared_ptr<FontLibrary> fonts,
-                                               const std::string& outputPath, bool overwrite,
-                                               const std::string& title, std::string& error) {
+Expected<std::unique_ptr<PrintDevice>> openPdfFileDevice(const HCINFO& form,
+                                                         std::shared_ptr<FontLibrary> fonts,
+                                                         const std::string& outputPath,
+                                                         bool overwrite, const std::string& title) {
     const fs::path path(outputPath);
-    if (outputPath.empty() || !path.has_filename()) {
-        error = "no output file named";
-        return nullptr;
-    }
-    const OutputTarget target = resolveOutputTarget(outputPath);
-    if (target.kind == OutputTarget::Kind::refused) {
-        error = target.error;
-        return nullptr;
-    }
+    if (outputPath.empty() || !path.has_filename())
+        return Failure{"no output file named"};
+    const Expected<OutputTarget> target = resolveOutputTarget(outputPath);
+    if (!target)
+        return Failure{target.error()};
     // The temporary file goes beside the file that is replaced, which a link may put
     // elsewhere; a device or pipe is written straight through and needs no folder.
-    const fs::path replaced(target.path);
-    if (target.kind == OutputTarget::Kind::replaceFile &&
-        !writableFolder(replaced.has_parent_path() ? replaced.parent_path().string() : ".",
-                        error)) {
-        return nullptr;
+    const fs::path replaced(target->path);
+    if (target->kind == OutputTarget::Kind::replaceFile) {
+        const Status writable =
+            checkWritableFolder(replaced.has_parent_path() ? replaced.parent_path().string() : ".");
+        if (!writable)
+            return Failure{writable.error()};
     }
-    if (!overwrite && pathExists(path)) {
-        error = outputPath + " already exists";
-        return nullptr;
-    }
+    if (!overwrite && pathExists(path))
+        return Failure{outputPath + " already exists"};
     return makeJobDevice(form, std::move(fonts), title, [outputPath, overwrite] {
         return std::make_unique<FileSink>(outputPath, overwrite);
     });

@@ -14,11 +14,10 @@ public:
     explicit PdfPrinterDevice(const PRQINFO3& queue);
 
     std::vector<HCINFO> hardcopyCaps() override { return forms_; }
-    std::unique_ptr<PrintDevice> openJobDevice(const HCINFO& form,
-                                               std::shared_ptr<FontLibrary> fonts,
-                                               const std::string& documentName,
-                                               const std::string& sourcePath,
-                                               std::string& error) override;
+    Expected<std::unique_ptr<PrintDevice>> openJobDevice(const HCINFO& form,
+                                                         std::shared_ptr<FontLibrary> fonts,
+                                                         const std::string& documentName,
+                                                         const std::string& sourcePath) override;
     std::string unavailableReason() const override { return {}; }
 
 private:
@@ -27,9 +26,9 @@ private:
 };
 
 // NAME.pdf in folder, NAME being the source file's name without its extension (the document
-// name when there is no source); NAME-1.pdf, NAME-2.pdf... when taken. Empty, with the reason
-// in error, when the folder cannot be written or every numbered name is taken.
-std::string choosePdfOutputPath(const std::string& folder, const std::string& sourcePath,
-                                const std::string& documentName, std::string& error);
+// name when there is no source); NAME-1.pdf, NAME-2.pdf... when taken. Fails when the folder
+// cannot be written or every numbered name is taken.
+Expected<std::string> choosePdfOutputPath(const std::string& folder, const std::string& sourcePath,
+                                          const std::string& documentName);
 
 }  // namespace quillet

@@ -26,14 +26,12 @@ public:
     // The queue's forms; the current one flagged HCAPS_CURRENT.
     virtual std::vector<HCINFO> hardcopyCaps() = 0;
 
-    // A device for one job on this queue, printing on form. Null, with the reason in error,
-    // when the job cannot be opened. sourcePath is the printed file (the PDF destination
-    // names its output after it).
-    virtual std::unique_ptr<PrintDevice> openJobDevice(const HCINFO& form,
-                                                       std::shared_ptr<FontLibrary> fonts,
-                                                       const std::string& documentName,
-                                                       const std::string& sourcePath,
-                                                       std::string& error) = 0;
+    // A device for one job on this queue, printing on form; fails when the job cannot be
+    // opened. sourcePath is the printed file (the PDF destination names its output after it).
+    virtual Expected<std::unique_ptr<PrintDevice>> openJobDevice(const HCINFO& form,
+                                                                 std::shared_ptr<FontLibrary> fonts,
+                                                                 const std::string& documentName,
+                                                                 const std::string& sourcePath) = 0;
 
     // Why this device cannot print; empty when it can.
     virtual std::string unavailableReason() const = 0;
@@ -47,9 +45,9 @@ void queryCurrentForm(PrinterDevice& device, HCINFO& currentForm);
 
 // A PDF job device writing exactly outputPath (the command line's explicit output), which
 // replaces an existing file only when overwrite is set; title is what the PDF calls itself.
-std::unique_ptr<PrintDevice> openPdfFileDevice(const HCINFO& form,
-                                               std::shared_ptr<FontLibrary> fonts,
-                                               const std::string& outputPath, bool overwrite,
-                                               const std::string& title, std::string& error);
+Expected<std::unique_ptr<PrintDevice>> openPdfFileDevice(const HCINFO& form,
+                                                         std::shared_ptr<FontLibrary> fonts,
+                                                         const std::string& outputPath,
+                                                         bool overwrite, const std::string& title);
 
 }  // namespace quillet

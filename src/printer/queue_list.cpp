@@ -101,7 +101,11 @@ PRQINFO3 queueFromDestination(const cups_dest_t& dest, const PrinterFacts* facts
 std::vector<PRQINFO3> enumerateQueues(std::string* serverProblem) {
     std::vector<PRQINFO3> queues;
     std::string problem;
-    if (HttpConnection http = connectToServer(problem)) {
+    Expected<HttpConnection> connected = connectToServer();
+    if (!connected)
+        problem = connected.error();
+    if (connected) {
+        HttpConnection& http = *connected;
         cups_dest_t* dests = nullptr;
         const int count = cupsGetDests2(http.get(), &dests);
         DestList list(dests, count);

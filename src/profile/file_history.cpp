@@ -37,7 +37,7 @@ void rememberFile(FileHistory& history, const std::string& path) {
 
 FileHistory loadFileHistory(ProfileStore& store, const std::string& path) {
     FileHistory history;
-    if (!store.open(path).ok)
+    if (!store.open(path))
         return history;
     history.lastFolder = storedText(store, profile_key::lastFolder);
     for (std::size_t i = 0; i < kRecentFileCount; ++i) {
@@ -54,11 +54,10 @@ FileHistory loadFileHistory(const std::string& path) {
     return loadFileHistory(store, path);
 }
 
-SaveResult saveFileHistory(const FileHistory& history, ProfileStore& store,
-                           const std::string& path) {
-    const StoreStatus opened = store.open(path);
-    if (!opened.ok)
-        return {false, opened.error};
+Status saveFileHistory(const FileHistory& history, ProfileStore& store, const std::string& path) {
+    const Status opened = store.open(path);
+    if (!opened)
+        return opened;
     bool written = history.lastFolder.empty()
                        ? store.removeKey(kProfileApp, profile_key::lastFolder)
                        : store.writeText(kProfileApp, profile_key::lastFolder, history.lastFolder);
@@ -69,15 +68,15 @@ SaveResult saveFileHistory(const FileHistory& history, ProfileStore& store,
                        : store.removeKey(kProfileApp, key)) &&
                   written;
     }
-    const StoreStatus closed = store.close();
-    if (!closed.ok)
-        return {false, closed.error};
+    const Status closed = store.close();
+    if (!closed)
+        return closed;
     if (!written)
-        return {false, "could not store the recent files"};
-    return {};
+        return Status::failure("could not store the recent files");
+    return Status::success();
 }
 
-SaveResult saveFileHistory(const FileHistory& history, const std::string& path) {
+Status saveFileHistory(const FileHistory& history, const std::string& path) {
     IniProfileStore store;
     return saveFileHistory(history, store, path);
 }

@@ -33,8 +33,7 @@ FileHistory loadFileHistory(ProfileStore& store, const std::string& path);
 FileHistory loadFileHistory(const std::string& path);
 
 // Writes the keys, leaving every other key of the profile as it is.
-SaveResult saveFileHistory(const FileHistory& history, ProfileStore& store,
-                           const std::string& path);
-SaveResult saveFileHistory(const FileHistory& history, const std::string& path);
+Status saveFileHistory(const FileHistory& history, ProfileStore& store, const std::string& path);
+Status saveFileHistory(const FileHistory& history, const std::string& path);
 
 }  // namespace quillet

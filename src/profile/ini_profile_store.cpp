@@ -6,7 +6,7 @@
 
 namespace quillet {
 
-StoreStatus IniProfileStore::open(const std::string& path) {
+Status IniProfileStore::open(const std::string& path) {
     path_ = path;
     contents_ = ProfileContents();
     problems_.clear();
@@ -16,7 +16,7 @@ StoreStatus IniProfileStore::open(const std::string& path) {
     FileRead file = readBoundedFile(path, kMaxProfileFileBytes);
     switch (file.outcome) {
         case ReadOutcome::failed:
-            return {false, file.error};
+            return Status::failure(file.error);
         case ReadOutcome::absent:
             break;
         case ReadOutcome::tooLarge:
@@ -33,28 +33,28 @@ StoreStatus IniProfileStore::open(const std::string& path) {
         }
     }
     isOpen_ = true;
-    return {};
+    return Status::success();
 }
 
-StoreStatus IniProfileStore::keepDamagedFile() const {
+Status IniProfileStore::keepDamagedFile() const {
     const std::string backup = damagedCopyPathFor(path_);
-    StoreStatus status = keepDamagedProfile(path_);
-    if (!status.ok) {
-        status.error = "not saved, because the unreadable " + path_ + " could not be kept as " +
-                       backup + ": " + status.error;
+    Status status = keepDamagedProfile(path_);
+    if (!status.ok()) {
+        return Status::failure("not saved, because the unreadable " + path_ +
+                               " could not be kept as " + backup + ": " + status.error());
     }
     return status;
 }
 
-StoreStatus IniProfileStore::close() {
+Status IniProfileStore::close() {
     const bool mustWrite = isOpen_ && changed_;
     isOpen_ = false;
     changed_ = false;
     if (!mustWrite)
-        return {};
+        return Status::success();
     if (damaged_) {
-        StoreStatus kept = keepDamagedFile();
-        if (!kept.ok)
+        Status kept = keepDamagedFile();
+        if (!kept.ok())
             return kept;
         damaged_ = false;
     }

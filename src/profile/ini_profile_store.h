@@ -15,13 +15,13 @@ inline constexpr std::size_t kMaxProfileFileBytes = 4 * 1024 * 1024;
 
 class IniProfileStore final : public ContentsProfileStore {
 public:
-    StoreStatus open(const std::string& path) override;
-    StoreStatus close() override;
+    Status open(const std::string& path) override;
+    Status close() override;
 
     const std::vector<std::string>& problems() const { return problems_; }
 
 private:
-    StoreStatus keepDamagedFile() const;
+    Status keepDamagedFile() const;
 
     std::string path_;
     std::vector<std::string> problems_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "profile/profile_keys.h"
 #include "profile/profile_store.h"
 #include "records/app_state.h"
@@ -15,11 +16,6 @@ namespace quillet {
 // Stored values larger than these are not ours; they count as missing.
 inline constexpr std::size_t kMaxProfileTextBytes = 64 * 1024;
 inline constexpr std::size_t kMaxDriverDataBytes = 1024 * 1024;
-
-struct SaveResult {
-    bool ok = true;
-    std::string error;
-};
 
 // What a load could not use, one line each, for the dialog to show if it wishes.
 using ProfileNotes = std::vector<std::string>;
@@ -32,13 +28,12 @@ int loadProfile(AppState& state, ProfileStore& store,
 
 // Writes the nineteen keys; texts and driver data that are absent are removed, and without
 // a current queue no queue key remains, so the next load finds no profile.
-SaveResult saveProfile(const AppState& state, ProfileStore& store,
-                       const std::string& path = std::string(kProfileFileName));
+Status saveProfile(const AppState& state, ProfileStore& store,
+                   const std::string& path = std::string(kProfileFileName));
 
 // The same on the profile file itself (IniProfileStore).
 int loadProfile(AppState& state, const std::string& path = std::string(kProfileFileName),
                 ProfileNotes* notes = nullptr);
-SaveResult saveProfile(const AppState& state,
-                       const std::string& path = std::string(kProfileFileName));
+Status saveProfile(const AppState& state, const std::string& path = std::string(kProfileFileName));
 
 }  // namespace quillet

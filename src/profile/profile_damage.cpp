@@ -14,7 +14,7 @@ std::string damagedCopyPathFor(const std::string& profilePath) {
     return profilePath + ".bad";
 }
 
-StoreStatus keepDamagedProfile(const std::string& profilePath) {
+Status keepDamagedProfile(const std::string& profilePath) {
     return copyFile(profilePath, damagedCopyPathFor(profilePath));
 }
 

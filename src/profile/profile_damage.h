@@ -13,7 +13,7 @@ std::string damagedCopyPathFor(const std::string& profilePath);
 
 // Copies the profile to its ".bad" name as a new file (a link there is replaced, never
 // followed).
-StoreStatus keepDamagedProfile(const std::string& profilePath);
+Status keepDamagedProfile(const std::string& profilePath);
 
 // "QUILLET.INI was damaged (options: wrong size (1123 bytes, not 1124))": the first few
 // notes, and how many more there were.

@@ -64,14 +64,14 @@ FileDescriptor createExclusive(const std::string& path) {
     return fd;
 }
 
-StoreStatus writeDurably(FileDescriptor& fd, std::string_view bytes, const std::string& path) {
+Status writeDurably(FileDescriptor& fd, std::string_view bytes, const std::string& path) {
     if (!writeAll(fd.get(), bytes))
-        return {false, failure("cannot write", path, errno)};
+        return Status::failure(failure("cannot write", path, errno));
     if (::fsync(fd.get()) != 0)
-        return {false, failure("cannot flush", path, errno)};
+        return Status::failure(failure("cannot flush", path, errno));
     if (!fd.close())
-        return {false, failure("cannot close", path, errno)};
-    return {};
+        return Status::failure(failure("cannot close", path, errno));
+    return Status::success();
 }
 
 // A profile the user made private stays private after the save replaced it.
@@ -145,17 +145,17 @@ std::string temporaryPathFor(const std::string& path) {
     return path + ".tmp" + std::to_string(::getpid());
 }
 
-StoreStatus writeFileAtomically(const std::string& path, std::string_view bytes) {
+Status writeFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string temporary = temporaryPathFor(path);
     FileDescriptor fd = createExclusive(temporary);
     if (!fd.valid())
-        return {false, failure("cannot create", temporary, errno)};
+        return Status::failure(failure("cannot create", temporary, errno));
     keepModeOf(path, fd);
-    StoreStatus status = writeDurably(fd, bytes, temporary);
-    if (status.ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        status = {false, failure("cannot replace", path, errno)};
+    Status status = writeDurably(fd, bytes, temporary);
+    if (status.ok() && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        status = Status::failure(failure("cannot replace", path, errno));
     }
-    if (!status.ok) {
+    if (!status.ok()) {
         ::unlink(temporary.c_str());
         return status;
     }
@@ -163,23 +163,23 @@ StoreStatus writeFileAtomically(const std::string& path, std::string_view bytes)
     return status;
 }
 
-StoreStatus copyFile(const std::string& from, const std::string& to) {
+Status copyFile(const std::string& from, const std::string& to) {
     FileDescriptor source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!source.valid())
-        return {false, failure("cannot open", from, errno)};
+        return Status::failure(failure("cannot open", from, errno));
     // A new file that then takes the name: whatever held the name before, a link to a file
     // elsewhere included, is replaced and never written through.
     const std::string temporary = temporaryPathFor(to);
     FileDescriptor target = createExclusive(temporary);
     if (!target.valid())
-        return {false, failure("cannot create", temporary, errno)};
+        return Status::failure(failure("cannot create", temporary, errno));
     keepModeOf(from, target);
-    StoreStatus status;
+    Status status;
     char buffer[kChunk];
     for (;;) {
         const ssize_t got = readSome(source.get(), buffer, sizeof buffer);
         if (got < 0) {
-            status = {false, failure("cannot read", from, errno)};
+            status = Status::failure(failure("cannot read", from, errno));
             break;
         }
         if (got == 0) {
@@ -187,13 +187,13 @@ StoreStatus copyFile(const std::string& from, const std::string& to) {
             break;
         }
         if (!writeAll(target.get(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
-            status = {false, failure("cannot write", temporary, errno)};
+            status = Status::failure(failure("cannot write", temporary, errno));
             break;
         }
     }
-    if (status.ok && ::rename(temporary.c_str(), to.c_str()) != 0)
-        status = {false, failure("cannot create", to, errno)};
-    if (!status.ok)
+    if (status.ok() && ::rename(temporary.c_str(), to.c_str()) != 0)
+        status = Status::failure(failure("cannot create", to, errno));
+    if (!status.ok())
         ::unlink(temporary.c_str());
     return status;
 }

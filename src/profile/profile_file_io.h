@@ -46,10 +46,10 @@ std::string temporaryPathFor(const std::string& path);
 
 // Writes a temporary file beside path, flushes it to disk and renames it over path. On any
 // failure path keeps its old content and the temporary file is removed.
-StoreStatus writeFileAtomically(const std::string& path, std::string_view bytes);
+Status writeFileAtomically(const std::string& path, std::string_view bytes);
 
 // Copies a file byte for byte, flushed to disk, into a new file that takes the name to:
 // a link named to is replaced, never followed.
-StoreStatus copyFile(const std::string& from, const std::string& to);
+Status copyFile(const std::string& from, const std::string& to);
 
 }  // namespace quillet

@@ -177,10 +177,10 @@ ListingOptions readListing(ProfileReader& reader) {
 
 int loadProfile(AppState& state, ProfileStore& store, const std::string& path,
                 ProfileNotes* notes) {
-    const StoreStatus opened = store.open(path);
-    if (!opened.ok) {
+    const Status opened = store.open(path);
+    if (!opened.ok()) {
         if (notes != nullptr)
-            notes->push_back(opened.error);
+            notes->push_back(opened.error());
         return 0;
     }
     ProfileReader reader(store, notes);

@@ -67,10 +67,10 @@ std::string_view marginText(const std::string& text) {
 
 }  // namespace
 
-SaveResult saveProfile(const AppState& state, ProfileStore& store, const std::string& path) {
-    const StoreStatus opened = store.open(path);
-    if (!opened.ok)
-        return {false, opened.error};
+Status saveProfile(const AppState& state, ProfileStore& store, const std::string& path) {
+    const Status opened = store.open(path);
+    if (!opened.ok())
+        return opened;
     ProfileWriter writer(store);
     // Written afresh, so the file lists the keys in their order even when one of them was
     // absent at an earlier save.
@@ -102,15 +102,15 @@ SaveResult saveProfile(const AppState& state, ProfileStore& store, const std::st
         writer.text(profile_key::formFeedPages, "1");
     if (!state.listing.encoding.empty())
         writer.text(profile_key::textEncoding, state.listing.encoding);
-    const StoreStatus closed = store.close();
-    if (!closed.ok)
-        return {false, closed.error};
+    const Status closed = store.close();
+    if (!closed.ok())
+        return closed;
     if (!writer.failure().empty())
-        return {false, writer.failure()};
-    return {};
+        return Status::failure(writer.failure());
+    return Status::success();
 }
 
-SaveResult saveProfile(const AppState& state, const std::string& path) {
+Status saveProfile(const AppState& state, const std::string& path) {
     IniProfileStore store;
     return saveProfile(state, store, path);
 }

@@ -11,20 +11,16 @@
 #include <string_view>
 #include <vector>
 
-namespace quillet {
+#include "base/result.h"
 
-// Outcome of opening or saving a profile, with a text a person can act on.
-struct StoreStatus {
-    bool ok = true;
-    std::string error;
-};
+namespace quillet {
 
 class ProfileStore {
 public:
     virtual ~ProfileStore() = default;
 
     // A file that does not exist yet opens as an empty profile.
-    virtual StoreStatus open(const std::string& path) = 0;
+    virtual Status open(const std::string& path) = 0;
 
     // Stored size in bytes; nullopt when the key is not there.
     virtual std::optional<std::size_t> querySize(std::string_view app,
@@ -47,7 +43,7 @@ public:
 
     // Ends the session. When values were changed this is the save itself, and a failure is
     // reported here; the previous file is then left as it was.
-    virtual StoreStatus close() = 0;
+    virtual Status close() = 0;
 };
 
 }  // namespace quillet

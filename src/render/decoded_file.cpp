@@ -222,7 +222,7 @@ std::string detectEncoding(std::FILE* file) {
     return uchardet_get_charset(detector.ud);
 }
 
-std::FILE* openDecoded(std::FILE* file, const std::string& encoding, std::string& error) {
+Expected<std::FILE*> openDecoded(std::FILE* file, const std::string& encoding) {
     const Bom bom = readBom(file);
     const std::string from = sourceEncoding(file, bom, encoding);
     if (from.empty() && bom.length == 0) {
@@ -234,16 +234,12 @@ std::FILE* openDecoded(std::FILE* file, const std::string& encoding, std::string
     const std::size_t unit = from.starts_with("UTF-16") ? 2 : 1;
     auto converter = std::make_unique<Converter>(file, static_cast<long>(bom.length),
                                                  from.empty() ? "UTF-8" : from, unit);
-    if (!converter->ok()) {
-        error = "\"" + from + "\" is not an encoding this system can convert from.";
-        return nullptr;  // the converter closes file
-    }
+    if (!converter->ok())  // the converter closes file
+        return Failure{"\"" + from + "\" is not an encoding this system can convert from."};
     const cookie_io_functions_t functions{converterRead, nullptr, converterSeek, converterClose};
     std::FILE* decoded = fopencookie(converter.get(), "r", functions);
-    if (decoded == nullptr) {
-        error = std::strerror(errno);
-        return nullptr;
-    }
+    if (decoded == nullptr)
+        return Failure{std::strerror(errno)};
     converter.release();
     return decoded;
 }

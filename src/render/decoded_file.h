@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/result.h"
+
 namespace quillet {
 
 // Empty when name can be used as a file's encoding ("", "auto" or a name iconv converts
@@ -19,7 +21,7 @@ std::string detectEncoding(std::FILE* file);
 // Takes over file (opened for reading at its start) and returns the stream the lines are
 // read from: file itself when no conversion is needed, else a stream that converts it.
 // Seeking that stream back to 0 starts the text again. On failure (the encoding cannot be
-// opened) file is closed, null returned and error set.
-std::FILE* openDecoded(std::FILE* file, const std::string& encoding, std::string& error);
+// opened) file is closed and the result says why.
+Expected<std::FILE*> openDecoded(std::FILE* file, const std::string& encoding);
 
 }  // namespace quillet

@@ -21,8 +21,8 @@ void tracePath(PresentationSpace& ps, const std::array<POINTL, 5>& outline) {
 
 }  // namespace
 
-int drawFrame(PresentationSpace& ps, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
-              int32_t lineWidth, int shaded) {
+void drawFrame(PresentationSpace& ps, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
+               int32_t lineWidth, int shaded) {
     const SIZEL page = ps.queryPageSize();
     ps.setLineEnd(LINEEND_SQUARE);
 
@@ -52,7 +52,6 @@ int drawFrame(PresentationSpace& ps, int32_t xLeft, int32_t yBottom, int32_t xRi
     }
     tracePath(ps, outline);
     ps.strokePath();
-    return 1;
 }
 
 }  // namespace quillet

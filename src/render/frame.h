@@ -7,7 +7,7 @@
 
 namespace quillet {
 
-int drawFrame(PresentationSpace& ps, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
-              int32_t lineWidth, int shaded);
+void drawFrame(PresentationSpace& ps, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
+               int32_t lineWidth, int shaded);
 
 }  // namespace quillet

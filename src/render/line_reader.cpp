@@ -45,23 +45,19 @@ std::string errorText(int errorNumber) {
 
 }  // namespace
 
-std::unique_ptr<LineReader> LineReader::open(const std::string& path, std::string& error,
-                                             const std::string& encoding) {
+Expected<LineReader> LineReader::open(const std::string& path, const std::string& encoding) {
     std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (file == nullptr) {
-        error = errorText(errno);
-        return nullptr;
-    }
+    if (file == nullptr)
+        return Failure{errorText(errno)};
     struct stat info {};
     if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
-        error = errorText(EISDIR);
-        return nullptr;
+        return Failure{errorText(EISDIR)};
     }
-    file = openDecoded(file, encoding, error);
-    if (file == nullptr)
-        return nullptr;
-    return std::unique_ptr<LineReader>(new LineReader(file));
+    const Expected<std::FILE*> decoded = openDecoded(file, encoding);
+    if (!decoded)
+        return Failure{decoded.error()};
+    return LineReader(*decoded);
 }
 
 LineReader::~LineReader() = default;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
+
 namespace quillet {
 
 inline constexpr std::size_t kMaxLineChars = 255;
@@ -19,10 +21,9 @@ inline constexpr std::size_t kMaxPieceBytes = kMaxLineChars * 4 + 2;
 class LineReader {
 public:
     // Opens path for reading, its text converted to UTF-8 from encoding (decoded_file.h;
-    // empty: the bytes as they are). On failure returns null and sets error to a readable
-    // reason ("No such file or directory", "Is a directory", ...).
-    static std::unique_ptr<LineReader> open(const std::string& path, std::string& error,
-                                            const std::string& encoding = {});
+    // empty: the bytes as they are). A failure says why in a readable reason
+    // ("No such file or directory", "Is a directory", ...).
+    static Expected<LineReader> open(const std::string& path, const std::string& encoding = {});
 
     // Reads the next piece of a line: up to and including its newline, or at most 255
     // characters. False at end of file or on a read error (error() then says which).
@@ -47,8 +48,8 @@ public:
 
     static constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
+    LineReader(LineReader&&) noexcept = default;
+    LineReader& operator=(LineReader&&) noexcept = default;
     ~LineReader();
 
 private:

@@ -171,8 +171,8 @@ std::u32string continuationPrefix() {
     return U"      ";
 }
 
-int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
-                 LineReader& file, bool countOnly) {
+AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
+                         int32_t yTop, LineReader& file, bool countOnly) {
     const FIXED box = charBoxForFixedSize(ctx.fontinfo.fxPointSize);
     setBodyFont(ctx, box);
     const double lineHeight = static_cast<double>(box) / 65536.0;
@@ -184,7 +184,7 @@ int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRi
     // make the job ask for more areas forever.
     const int64_t available = static_cast<int64_t>(xRight) - xLeft;
     if (available <= 0 || y < yBottom || lineHeight < 1.0)
-        return kAreaUnusable;
+        return AreaOutcome::unusable;
 
     OutputLine line;
     std::string bytes;
@@ -192,13 +192,13 @@ int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRi
     bool placedAny = false;
     while (true) {
         if (countOnly && isCancelled(ctx.cancel))
-            return kAreaCancelled;
+            return AreaOutcome::cancelled;
         if (continuation)
             composeWorking(ctx, line);
         else if (ctx.flow.carryPending)
             takeCarry(ctx, line);
         else if (!readSourceLine(ctx, file, bytes, line))
-            return kTextEnded;
+            return AreaOutcome::textEnded;
 
         // A form feed takes effect only when more text follows, and never leaves a page
         // empty: a trailing form feed or one at the top of a page adds no blank page.
@@ -206,7 +206,7 @@ int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRi
             ctx.flow.breakPending = false;
             if (placedAny) {
                 putCarry(ctx, line);
-                return kAreaFull;
+                return AreaOutcome::full;
             }
         }
         // Nothing before the form feed: no output line for it.
@@ -238,26 +238,26 @@ int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRi
     }
     if (continuation)
         putCarry(ctx, line);
-    return kAreaFull;
+    return AreaOutcome::full;
 }
 
-int fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
-                  LineReader& file, bool countOnly) {
+AreaOutcome fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
+                          int32_t yTop, LineReader& file, bool countOnly) {
     if (ctx.options.oneSided != 0) {
-        const int result = fillTextArea(ctx, xLeft, yBottom, xRight, yTop, file, countOnly);
-        if (result == kAreaFull)
+        const AreaOutcome result = fillTextArea(ctx, xLeft, yBottom, xRight, yTop, file, countOnly);
+        if (result == AreaOutcome::full)
             ++ctx.options.pageNumber;
         return result;
     }
     const int64_t mid = xLeft + (static_cast<int64_t>(xRight) - xLeft) / 2;
-    const int left =
+    const AreaOutcome left =
         fillTextArea(ctx, xLeft, yBottom, clampToInt32(mid - kColumnGap), yTop, file, countOnly);
-    if (left != kAreaFull)
+    if (left != AreaOutcome::full)
         return left;
     ++ctx.options.pageNumber;
-    const int right =
+    const AreaOutcome right =
         fillTextArea(ctx, clampToInt32(mid + kColumnGap), yBottom, xRight, yTop, file, countOnly);
-    if (right == kAreaFull)
+    if (right == AreaOutcome::full)
         ++ctx.options.pageNumber;
     return right;
 }

@@ -33,19 +33,20 @@ struct RenderContext {
     LineRules rules{};                    // tabs and form feeds; the default prints both as symbols
 };
 
-inline constexpr int kAreaFull = 1;
-inline constexpr int kTextEnded = 0;
-// No progress is possible in this area (zero or negative width, lower than the first line
-// position): the job refuses it rather than looping.
-inline constexpr int kAreaUnusable = -1;
-// The job was cancelled while counting; the area is left part-filled.
-inline constexpr int kAreaCancelled = -2;
+enum class AreaOutcome {
+    full,       // the area took all the lines it can hold; more text may follow
+    textEnded,  // the file ended (or could not be read further) within the area
+    // No progress is possible in this area (zero or negative width, lower than the first
+    // line position): the job refuses it rather than looping.
+    unusable,
+    cancelled,  // the job was cancelled while counting; the area is left part-filled
+};
 
-int fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
-                 LineReader& file, bool countOnly);
+AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
+                         int32_t yTop, LineReader& file, bool countOnly);
 
-int fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight, int32_t yTop,
-                  LineReader& file, bool countOnly);
+AreaOutcome fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
+                          int32_t yTop, LineReader& file, bool countOnly);
 
 // The prefix the renderer puts before a line: "%5d " for a number, six blanks for a
 // continuation. Shared with AutoSize, which measures lines the same way.

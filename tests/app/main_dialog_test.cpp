@@ -311,12 +311,12 @@ AppState pdfProfileState() {
 
 TEST_F(MainDialogTest, DamagedProfileIsKeptBeforeAnySaveAndSaidOnceInTheStatusLine) {
     closeDialog();
-    ASSERT_TRUE(saveProfile(pdfProfileState(), profilePath()).ok);
+    ASSERT_TRUE(saveProfile(pdfProfileState(), profilePath()).ok());
     {
         IniProfileStore store;
-        ASSERT_TRUE(store.open(profilePath()).ok);
+        ASSERT_TRUE(store.open(profilePath()).ok());
         store.writeData("Quillet/2", "options", std::vector<uint8_t>(1123, 1));
-        ASSERT_TRUE(store.close().ok);
+        ASSERT_TRUE(store.close().ok());
     }
     const std::string damaged = readAll(profilePath());
     // Someone's link under the copy's name: replaced, never written through.
@@ -346,7 +346,7 @@ TEST_F(MainDialogTest, ProfileWithoutLayoutFlagsShowsOnePagePerSheet) {
     AppState state = pdfProfileState();
     state.options.oneSided = 0;
     state.options.twoSided = 0;
-    ASSERT_TRUE(saveProfile(state, profilePath()).ok);
+    ASSERT_TRUE(saveProfile(state, profilePath()).ok());
     open();
     EXPECT_TRUE(button(id::kOneSided)->isChecked());
     EXPECT_FALSE(button(id::kTwoSided)->isChecked());
@@ -410,7 +410,7 @@ TEST_F(MainDialogTest, FrozenServerNeverHoldsUpTheWindowAndPrintSaysWhy) {
     state.fontinfo.fAttrs = makeOutlineFattrs("Courier");
     state.fontinfo.fxPointSize = 10 * 65536;
     state.options.fontChosen = 1;
-    ASSERT_TRUE(saveProfile(state, profilePath()).ok);
+    ASSERT_TRUE(saveProfile(state, profilePath()).ok());
 
     open();
     // The server never answers, so a dialog that had waited for it would be past waiting.

@@ -35,7 +35,7 @@ TEST(QuilletPrintCommaLocale, MarginsOfTheProfileReadWithAPointOrADecimalComma) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        ASSERT_TRUE(saveProfile(profileWithMargins(c.margins), folder / "QUILLET.INI").ok);
+        ASSERT_TRUE(saveProfile(profileWithMargins(c.margins), folder / "QUILLET.INI").ok());
         folder.write("a.txt", "Bodytext\n");
         const RunResult r = runProgram(
             {kQuilletPrint, "-o", "a.pdf", "--size", "12", "a.txt"},

@@ -39,7 +39,7 @@ TEST(JobSettings, ListingDefaultsWithoutAProfileAndFromAProfile) {
     ASSERT_EQ(applyCommandLine(cli, settings), "");
     EXPECT_EQ(settings.listing, (ListingOptions{2, true, "2-", ""}));
     JobSnapshot job;
-    ASSERT_TRUE(makeSnapshot(settings, MarginTexts{"1", "1", "1", "1"}, a4(), "f.txt", job).ok);
+    ASSERT_TRUE(makeSnapshot(settings, MarginTexts{"1", "1", "1", "1"}, a4(), "f.txt", job).ok());
     EXPECT_EQ(job.listing, settings.listing);
 }
 
@@ -87,14 +87,14 @@ TEST(JobSettings, CommandLineSwitchesOptionsOnAndSetsFontAndFields) {
 TEST(JobSettings, SnapshotRefusesMarginsThatLeaveNoPage) {
     JobSnapshot job;
     const PrintSettings settings = settingsFrom(nullptr);
-    const GeometryResult ok =
+    const Status ok =
         makeSnapshot(settings, MarginTexts{"2 cm", "2 cm", "2 cm", "2 cm"}, a4(), "f.txt", job);
-    EXPECT_TRUE(ok.ok) << ok.error;
+    EXPECT_TRUE(ok.ok()) << ok.error();
     EXPECT_EQ(fixedText(job.options.fileName), "f.txt");
-    const GeometryResult none =
+    const Status none =
         makeSnapshot(settings, MarginTexts{"2 cm", "11 cm", "11 cm", "2 cm"}, a4(), "f.txt", job);
-    EXPECT_FALSE(none.ok);
-    EXPECT_NE(none.error.find("no room"), std::string::npos) << none.error;
+    EXPECT_FALSE(none.ok());
+    EXPECT_NE(none.error().find("no room"), std::string::npos) << none.error();
 }
 
 PRQINFO3 cupsQueue(const std::string& name, const std::string& comment) {
@@ -130,9 +130,8 @@ TEST(Destination, QueueChoiceFollowsCommandLineThenProfile) {
         CliOptions cli;
         cli.printer = c.printer;
         cli.outputPath = c.output;
-        std::string error;
-        const std::optional<PRQINFO3> chosen = chooseQueue(cli, c.stored, known, error);
-        ASSERT_TRUE(chosen.has_value()) << c.what << ": " << error;
+        const Expected<PRQINFO3> chosen = chooseQueue(cli, c.stored, known);
+        ASSERT_TRUE(chosen.ok()) << c.what << ": " << chosen.error();
         EXPECT_EQ(chosen->pszName, c.expectedName) << c.what;
         EXPECT_EQ(chosen->pszComment, c.expectedComment) << c.what;
     }
@@ -141,9 +140,9 @@ TEST(Destination, QueueChoiceFollowsCommandLineThenProfile) {
 TEST(Destination, UnknownQueueIsNamedInTheError) {
     CliOptions cli;
     cli.printer = "Nowhere";
-    std::string error;
-    EXPECT_FALSE(chooseQueue(cli, std::nullopt, {makePdfQueue()}, error).has_value());
-    EXPECT_NE(error.find("\"Nowhere\""), std::string::npos) << error;
+    const Expected<PRQINFO3> chosen = chooseQueue(cli, std::nullopt, {makePdfQueue()});
+    EXPECT_FALSE(chosen.ok());
+    EXPECT_NE(chosen.error().find("\"Nowhere\""), std::string::npos) << chosen.error();
 }
 
 }  // namespace

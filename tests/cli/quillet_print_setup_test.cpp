@@ -38,7 +38,7 @@ AppState profileState(const std::string& title) {
 
 TEST(QuilletPrintProfile, DefaultsComeFromTheProfileWhichIsNeverWritten) {
     TempFolder folder;
-    ASSERT_TRUE(saveProfile(profileState("l{FROM PROFILE}"), folder / "QUILLET.INI").ok);
+    ASSERT_TRUE(saveProfile(profileState("l{FROM PROFILE}"), folder / "QUILLET.INI").ok());
     const std::string before = folder.read("QUILLET.INI");
     const auto stamp = std::filesystem::last_write_time(folder / "QUILLET.INI");
     folder.write("a.txt", "text\n");
@@ -58,7 +58,7 @@ TEST(QuilletPrintProfile, DefaultsComeFromTheProfileWhichIsNeverWritten) {
 
 TEST(QuilletPrintProfile, ProfileOptionNamesAnotherFile) {
     TempFolder folder, elsewhere;
-    ASSERT_TRUE(saveProfile(profileState("l{NAMED PROFILE}"), elsewhere / "mine.ini").ok);
+    ASSERT_TRUE(saveProfile(profileState("l{NAMED PROFILE}"), elsewhere / "mine.ini").ok());
     folder.write("a.txt", "text\n");
     const RunResult r = runQuilletPrint(
         {"--profile", elsewhere / "mine.ini", "-o", "a.pdf", "a.txt"}, folder.path());
@@ -88,7 +88,7 @@ TEST(QuilletPrintProfile, EmptyOrMissingMarginsAreThePrinterMinimum) {
         TempFolder folder;
         AppState state = profileState("l{MARGINS}");
         state.margins = c.margins;
-        ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok);
+        ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok());
         folder.write("a.txt", "text\n");
         const RunResult r = runQuilletPrint({"-o", "a.pdf", "a.txt"}, folder.path());
         if (c.prints) {
@@ -111,7 +111,7 @@ TEST(QuilletPrintProfile, ProfileWithoutLayoutFlagsPrintsOnePagePerSheet) {
     AppState state = profileState("r{%p/%P}");
     state.options.oneSided = 0;
     state.options.twoSided = 0;
-    ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok);
+    ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok());
     std::string text;
     for (int i = 0; i < 300; ++i)
         text += "line " + std::to_string(i) + "\n";
@@ -365,7 +365,7 @@ TEST(QuilletPrintMargins, MarginsOutsideThePrintableAreaAreRefusedUnlessForced) 
         TempFolder folder;
         AppState state = profileState("l{x}");
         state.margins.left = c.profileLeft;
-        ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok);
+        ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok());
         folder.write("a.txt", "text\n");
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"-o", "a.pdf", "a.txt"});

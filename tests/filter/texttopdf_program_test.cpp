@@ -67,7 +67,7 @@ TEST(TextToPdfFilter, TheWorkingFoldersProfileIsNotUsed) {
     setFixedText(state.options.titleSpec, "l{FROM PROFILE}");
     state.fontinfo.fAttrs = makeOutlineFattrs("Courier");
     state.fontinfo.fxPointSize = 12 * 65536;
-    ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok);
+    ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok());
     folder.write("job", "text\n");
     const RunResult r = runFilter({"1", "u", "t", "1", "", folder / "job"}, folder.path());
     ASSERT_EQ(r.status, 0) << r.err;

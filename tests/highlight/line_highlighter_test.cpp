@@ -56,9 +56,9 @@ class Highlighting : public ::testing::TestWithParam<SourceCase> {};
 
 TEST_P(Highlighting, GivesEachByteItsKind) {
     const SourceCase& c = GetParam();
-    std::string error;
-    const auto highlighter = LineHighlighter::open(c.definition, error);
-    ASSERT_NE(highlighter, nullptr) << error;
+    auto opened = LineHighlighter::open(c.definition);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    const auto& highlighter = *opened;
     std::vector<TokenKind> kinds;
     for (const SourceLine& line : c.lines) {
         const std::string text = line.text;
@@ -106,15 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SourceCase>& info) { return info.param.name; });
 
 TEST(Highlighting, UnknownDefinitionIsRefusedWithAReason) {
-    std::string error;
-    EXPECT_EQ(LineHighlighter::open("no-such-language.lang", error), nullptr);
-    EXPECT_NE(error.find("no-such-language.lang"), std::string::npos) << error;
+    const auto refused = LineHighlighter::open("no-such-language.lang");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("no-such-language.lang"), std::string::npos) << refused.error();
 }
 
 TEST(Highlighting, EmptyLineGivesNoKindsAndKeepsState) {
-    std::string error;
-    const auto highlighter = LineHighlighter::open("c.lang", error);
-    ASSERT_NE(highlighter, nullptr) << error;
+    auto opened = LineHighlighter::open("c.lang");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    const auto& highlighter = *opened;
     std::vector<TokenKind> kinds;
     highlighter->highlight("/* open", kinds);
     highlighter->highlight("", kinds);

@@ -45,8 +45,8 @@ protected:
         MeasuringDevice& device = *made;
         device.startDocument("Quillet/2");
         draw(device);
-        const SpoolResult result = device.endDocument();
-        EXPECT_TRUE(result.ok) << result.error;
+        const Expected<SpoolReceipt> result = device.endDocument();
+        EXPECT_TRUE(result.ok()) << result.error();
         return PageRaster(pdf, folder.file("page" + std::to_string(pages)), kDpi);
     }
 

@@ -33,9 +33,9 @@ TEST(FileSinkTest, FinishPutsTheBytesInPlaceAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(writeText(sink, "first "));
     ASSERT_TRUE(writeText(sink, "second"));
     EXPECT_FALSE(std::filesystem::exists(target)) << "visible before it is finished";
-    const SpoolResult result = sink.finish();
-    EXPECT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.outputPath, target);
+    const Expected<SpoolReceipt> result = sink.finish();
+    EXPECT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->outputPath, target);
     EXPECT_EQ(readWholeFile(target), "first second");
     EXPECT_EQ(folder.entryCount(), 1u);
 }
@@ -67,8 +67,8 @@ TEST(FileSinkTest, ExistingTargetIsKeptWithoutOverwrite) {
     FileSink sink(target, false);
     EXPECT_NE(sink.error().find("exists"), std::string::npos) << sink.error();
     EXPECT_FALSE(writeText(sink, "new"));
-    const SpoolResult result = sink.finish();
-    EXPECT_FALSE(result.ok);
+    const Expected<SpoolReceipt> result = sink.finish();
+    EXPECT_FALSE(result.ok());
     EXPECT_EQ(readWholeFile(target), "precious");
     EXPECT_EQ(folder.entryCount(), 1u);
 }
@@ -79,7 +79,7 @@ TEST(FileSinkTest, TargetAppearingWhileWritingIsKeptWithoutOverwrite) {
     FileSink sink(target, false);
     ASSERT_TRUE(writeText(sink, "new"));
     writeWholeFile(target, "precious");
-    EXPECT_FALSE(sink.finish().ok);
+    EXPECT_FALSE(sink.finish().ok());
     EXPECT_EQ(readWholeFile(target), "precious");
     EXPECT_EQ(folder.entryCount(), 1u);
 }
@@ -90,7 +90,7 @@ TEST(FileSinkTest, OverwriteReplacesTheTarget) {
     writeWholeFile(target, "old");
     FileSink sink(target, true);
     ASSERT_TRUE(writeText(sink, "new"));
-    EXPECT_TRUE(sink.finish().ok);
+    EXPECT_TRUE(sink.finish().ok());
     EXPECT_EQ(readWholeFile(target), "new");
 }
 
@@ -101,9 +101,9 @@ TEST(FileSinkTest, UnusableFolderIsAnErrorNeverSuccess) {
         FileSink sink(target, true);
         EXPECT_FALSE(sink.error().empty()) << target;
         EXPECT_FALSE(writeText(sink, "x")) << target;
-        const SpoolResult result = sink.finish();
-        EXPECT_FALSE(result.ok) << target;
-        EXPECT_FALSE(result.error.empty()) << target;
+        const Expected<SpoolReceipt> result = sink.finish();
+        EXPECT_FALSE(result.ok()) << target;
+        EXPECT_FALSE(result.error().empty()) << target;
     }
 }
 
@@ -112,8 +112,8 @@ TEST(FileSinkTest, UnusableFolderIsAnErrorNeverSuccess) {
 bool refusedWithoutPermission(const TempFolder& folder) {
     const auto attempt = [&] {
         FileSink sink(folder.file("out.pdf"), true);
-        const SpoolResult result = sink.finish();
-        return !result.ok && result.error.find("Permission denied") != std::string::npos;
+        const Expected<SpoolReceipt> result = sink.finish();
+        return !result.ok() && result.error().find("Permission denied") != std::string::npos;
     };
     if (::geteuid() != 0)
         return attempt();
@@ -184,8 +184,8 @@ TEST(FileSinkTest, SymbolicLinksAreFollowedAndStayLinks) {
 
         FileSink sink(folder.file(c.link), true);
         ASSERT_TRUE(writeText(sink, "new")) << c.what << ": " << sink.error();
-        const SpoolResult result = sink.finish();
-        EXPECT_TRUE(result.ok) << c.what << ": " << result.error;
+        const Expected<SpoolReceipt> result = sink.finish();
+        EXPECT_TRUE(result.ok()) << c.what << ": " << result.error();
         EXPECT_TRUE(isSymlink(folder.file(c.link))) << c.what;
         EXPECT_EQ(std::filesystem::read_symlink(folder.file(c.link)).string(), pointsTo) << c.what;
         EXPECT_EQ(readWholeFile(folder.file(c.realTarget)), "new") << c.what;
@@ -207,7 +207,7 @@ TEST(FileSinkTest, LinkLoopIsRefused) {
     std::filesystem::create_symlink("a.pdf", folder.file("b.pdf"));
     FileSink sink(folder.file("a.pdf"), true);
     EXPECT_NE(sink.error().find(std::strerror(ELOOP)), std::string::npos) << sink.error();
-    EXPECT_FALSE(sink.finish().ok);
+    EXPECT_FALSE(sink.finish().ok());
     EXPECT_TRUE(isSymlink(folder.file("a.pdf")));
 }
 
@@ -270,8 +270,8 @@ TEST(FileSinkTest, PipesSocketsAndDevicesAreWrittenStraightThrough) {
         {
             FileSink sink(target, true);
             ASSERT_TRUE(writeText(sink, "%PDF-through")) << c.what << ": " << sink.error();
-            const SpoolResult result = sink.finish();
-            EXPECT_TRUE(result.ok) << c.what << ": " << result.error;
+            const Expected<SpoolReceipt> result = sink.finish();
+            EXPECT_TRUE(result.ok()) << c.what << ": " << result.error();
         }
         EXPECT_EQ(arrived.get(), "%PDF-through") << c.what;
         EXPECT_EQ(std::filesystem::symlink_status(target).type(), c.typeAfter) << c.what;
@@ -287,7 +287,7 @@ TEST(FileSinkTest, InheritedDescriptorIsWrittenThrough) {
     for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
         FileSink sink(prefix + std::to_string(ends[1]), true);
         ASSERT_TRUE(writeText(sink, prefix)) << sink.error();
-        EXPECT_TRUE(sink.finish().ok) << prefix;
+        EXPECT_TRUE(sink.finish().ok()) << prefix;
     }
     ::close(ends[1]);
     EXPECT_EQ(arrived.get(), "/dev/fd//proc/self/fd/");
@@ -307,11 +307,11 @@ TEST(FileSinkTest, DeviceNodesAreWrittenToOrRefusedButNeverReplaced) {
     for (const std::string& target : {nullCopy, folder.file("link-to-null.pdf")}) {
         FileSink sink(target, true);
         ASSERT_TRUE(writeText(sink, "%PDF")) << target << ": " << sink.error();
-        EXPECT_TRUE(sink.finish().ok) << target;
+        EXPECT_TRUE(sink.finish().ok()) << target;
     }
     FileSink disk(diskCopy, true);
     EXPECT_NE(disk.error().find("block device"), std::string::npos) << disk.error();
-    EXPECT_FALSE(disk.finish().ok);
+    EXPECT_FALSE(disk.finish().ok());
     EXPECT_EQ(std::filesystem::status(nullCopy).type(), std::filesystem::file_type::character);
     EXPECT_EQ(std::filesystem::status(diskCopy).type(), std::filesystem::file_type::block);
     EXPECT_TRUE(isSymlink(folder.file("link-to-null.pdf")));
@@ -324,8 +324,8 @@ TEST(FileSinkTest, LongestLegalNamesWork) {
         const std::string target = folder.file(std::string(length - 4, 'n') + ".pdf");
         FileSink sink(target, true);
         ASSERT_TRUE(writeText(sink, "long")) << length << ": " << sink.error();
-        const SpoolResult result = sink.finish();
-        EXPECT_TRUE(result.ok) << length << ": " << result.error;
+        const Expected<SpoolReceipt> result = sink.finish();
+        EXPECT_TRUE(result.ok()) << length << ": " << result.error();
         EXPECT_EQ(readWholeFile(target), "long") << length;
     }
 }

@@ -35,9 +35,11 @@ public:
         log_.bytes.append(reinterpret_cast<const char*>(data), size);
         return true;
     }
-    SpoolResult finish() override {
+    Expected<SpoolReceipt> finish() override {
         log_.finished = true;
-        return {error_.empty(), 42, error_, {}, {}};
+        if (!error_.empty())
+            return Failure{error_};
+        return SpoolReceipt{42, {}, {}};
     }
     void cancel() override { log_.cancelled = true; }
     std::string error() const override { return error_; }
@@ -115,9 +117,9 @@ TEST_P(PdfDevices, EndDocumentReturnsTheSinkResult) {
     device->startDocument("Quillet/2");
     setBodyFont(*device, "Courier", 10);
     device->charStringAt({0, 0}, U"text");
-    const SpoolResult result = device->endDocument();
-    EXPECT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.jobId, 42);
+    const Expected<SpoolReceipt> result = device->endDocument();
+    EXPECT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->jobId, 42);
     EXPECT_TRUE(log.finished);
     EXPECT_EQ(log.bytes.rfind("%PDF-", 0), 0u);
     EXPECT_EQ(device->failure(), "");
@@ -133,9 +135,9 @@ TEST_P(PdfDevices, SinkWriteFailureSurfacesInFailureAndEndDocument) {
         device->newFrame();
     }
     EXPECT_EQ(device->failure(), "disk full");
-    const SpoolResult result = device->endDocument();
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "disk full");
+    const Expected<SpoolReceipt> result = device->endDocument();
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "disk full");
     EXPECT_TRUE(log.cancelled);
     EXPECT_FALSE(log.finished);
 }
@@ -245,7 +247,7 @@ TEST_P(PdfDevices, MeasuresTheWidthsThePdfReports) {
         }
         y -= 2000;
     }
-    ASSERT_TRUE(device.endDocument().ok);
+    ASSERT_TRUE(device.endDocument().ok());
 
     const std::vector<PdfWord> words = pdfWords(path);
     ASSERT_EQ(words.size(), expected.size());
@@ -273,7 +275,7 @@ TEST_P(PdfDevices, ThePdfNamesItsFileItsCreatorAndItsDate) {
         device.startDocument("Quillet/2");
         setBodyFont(device, "Courier", 12);
         device.charStringAt({0, 0}, U"text");
-        ASSERT_TRUE(device.endDocument().ok);
+        ASSERT_TRUE(device.endDocument().ok());
         const std::string info = runCommand("pdfinfo " + path);
         EXPECT_THAT(info, ::testing::HasSubstr("Title:           " + c.shownTitle + "\n"));
         EXPECT_THAT(info, ::testing::HasSubstr("Creator:         Quillet/2 " QUILLET_TEST_VERSION));
@@ -296,9 +298,9 @@ TEST_P(PdfDevices, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
             device.newFrame();
         device.charStringAt({0, 0}, pages[i]);
     }
-    const SpoolResult result = device.endDocument();
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.outputPath, path);
+    const Expected<SpoolReceipt> result = device.endDocument();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->outputPath, path);
 
     const std::string info = runCommand("pdfinfo " + path);
     EXPECT_THAT(info, ::testing::HasSubstr("Pages:           3"));
@@ -351,9 +353,9 @@ TEST_P(PdfDevices, CharactersNoFontHasAreVisibleBoxesAndReported) {
                 device.newFrame();
             device.charStringAt({1000, 1000}, lines[i]);
         }
-        const SpoolResult result = device.endDocument();
-        ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(result.missingGlyphs, (std::vector<char32_t>{U'\uE000', U'\U0010FFFD'}));
+        const Expected<SpoolReceipt> result = device.endDocument();
+        ASSERT_TRUE(result.ok()) << result.error();
+        EXPECT_EQ(result->missingGlyphs, (std::vector<char32_t>{U'\uE000', U'\U0010FFFD'}));
         // Three boxes: clearly more ink than two blanks in their place.
         EXPECT_GT(inkPixels(path, 2), inkPixels(path, 1) + 30);
     }
@@ -361,7 +363,9 @@ TEST_P(PdfDevices, CharactersNoFontHasAreVisibleBoxesAndReported) {
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 24);
     device.charStringAt({1000, 1000}, U"plain");
-    EXPECT_EQ(device.endDocument().missingGlyphs, std::vector<char32_t>{});
+    const Expected<SpoolReceipt> plain = device.endDocument();
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    EXPECT_EQ(plain->missingGlyphs, std::vector<char32_t>{});
 }
 
 struct ScriptLine {
@@ -414,9 +418,9 @@ TEST_P(PdfDevices, ShapedLinesReadBackInLogicalOrder) {
             device.newFrame();
         device.charStringAt({1000, 20000}, lines[i].text);
     }
-    const SpoolResult result = device.endDocument();
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.missingGlyphs, std::vector<char32_t>{});
+    const Expected<SpoolReceipt> result = device.endDocument();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->missingGlyphs, std::vector<char32_t>{});
     for (std::size_t i = 0; i < std::size(lines); ++i) {
         SCOPED_TRACE(lines[i].name);
         const std::string text = readBack(path, i + 1);
@@ -451,7 +455,7 @@ TEST_P(PdfDevices, SinkThatCannotOpenIsAFailure) {
     setBodyFont(device, "Courier", 12);
     device.charStringAt({0, 0}, U"lost");
     EXPECT_NE(device.failure(), "");
-    EXPECT_FALSE(device.endDocument().ok);
+    EXPECT_FALSE(device.endDocument().ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWriters, PdfDevices, ::testing::Values(Writer::cairo, Writer::own),

@@ -25,8 +25,8 @@ MarginTexts allMargins(const std::string& text) {
 
 PageGeometry computed(const MarginTexts& texts, const HCINFO& form = a4Form()) {
     PageGeometry geometry;
-    const GeometryResult result = computePageGeometry(texts, form, geometry);
-    EXPECT_TRUE(result.ok) << result.error;
+    const Status result = computePageGeometry(texts, form, geometry);
+    EXPECT_TRUE(result.ok()) << result.error();
     return geometry;
 }
 
@@ -126,9 +126,9 @@ TEST(PageGeometry, RefusesMarginsThatAreNoNumberOrAbsurdAndKeepsTheGeometry) {
         SCOPED_TRACE(c.message);
         PageGeometry geometry = computed(allMargins("1.0"));
         const PageGeometry before = geometry;
-        const GeometryResult result = computePageGeometry(c.texts, a4Form(), geometry);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.error, c.message);
+        const Status result = computePageGeometry(c.texts, a4Form(), geometry);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), c.message);
         EXPECT_EQ(geometry, before);
     }
 }
@@ -138,9 +138,9 @@ TEST(PageGeometry, RefusesAFormTooLargeForPageCoordinates) {
     huge.cx = INT_MAX;
     huge.xRightClip = INT_MAX - 2;
     PageGeometry geometry;
-    const GeometryResult result = computePageGeometry(allMargins("2.5"), huge, geometry);
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.error.empty());
+    const Status result = computePageGeometry(allMargins("2.5"), huge, geometry);
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.error().empty());
     EXPECT_EQ(geometry, PageGeometry{});
 }
 

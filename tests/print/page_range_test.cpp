@@ -35,12 +35,11 @@ TEST(PageRangeParse, SelectsThePagesItNames) {
         {"9,2-3", {2, 3, 9}},
     };
     for (const RangeCase& c : cases) {
-        PageRange range;
-        std::string error;
-        ASSERT_TRUE(PageRange::parse(c.text, range, error)) << c.text << ": " << error;
+        const Expected<PageRange> range = PageRange::parse(c.text);
+        ASSERT_TRUE(range.ok()) << c.text << ": " << range.error();
         std::set<int32_t> selected;
         for (int32_t page = 1; page <= 12; ++page) {
-            if (range.contains(page))
+            if (range->contains(page))
                 selected.insert(page);
         }
         EXPECT_EQ(selected, c.selected) << c.text;
@@ -60,23 +59,22 @@ TEST(PageRangeParse, RefusesWhatIsNotARange) {
         {"99999999999", "\"99999999999\" is not a page number or a range such as 3-5 or 7-."},
     };
     for (const auto& [text, message] : cases) {
-        PageRange range;
-        std::string error;
-        EXPECT_FALSE(PageRange::parse(text, range, error)) << text;
-        EXPECT_EQ(error, message) << text;
+        const Expected<PageRange> range = PageRange::parse(text);
+        EXPECT_FALSE(range.ok()) << text;
+        EXPECT_EQ(range.error(), message) << text;
     }
 }
 
 TEST(PageRangeParse, PagesBeyondTheEndAreNamed) {
-    PageRange range;
-    std::string error;
-    ASSERT_TRUE(PageRange::parse("2,7-", range, error));
-    EXPECT_EQ(range.checkAgainst(7), "");
-    EXPECT_EQ(range.checkAgainst(6), "\"2,7-\" asks for page 7, but the document has 6 pages.");
-    ASSERT_TRUE(PageRange::parse("1-3", range, error));
-    EXPECT_EQ(range.checkAgainst(1), "\"1-3\" asks for page 3, but the document has 1 page.");
-    EXPECT_TRUE(range.endsBefore(4));
-    EXPECT_FALSE(range.endsBefore(3));
+    const Expected<PageRange> open = PageRange::parse("2,7-");
+    ASSERT_TRUE(open.ok());
+    EXPECT_EQ(open->checkAgainst(7), "");
+    EXPECT_EQ(open->checkAgainst(6), "\"2,7-\" asks for page 7, but the document has 6 pages.");
+    const Expected<PageRange> closed = PageRange::parse("1-3");
+    ASSERT_TRUE(closed.ok());
+    EXPECT_EQ(closed->checkAgainst(1), "\"1-3\" asks for page 3, but the document has 1 page.");
+    EXPECT_TRUE(closed->endsBefore(4));
+    EXPECT_FALSE(closed->endsBefore(3));
 }
 
 std::vector<std::string> drawnTexts(const RecordingDevice& device) {

@@ -112,7 +112,7 @@ protected:
         form.flAttributes = HCAPS_CURRENT;
         EXPECT_TRUE(computePageGeometry(MarginTexts{"1.00 cm", "1.00 cm", "1.00 cm", "1.00 cm"},
                                         form, job.geometry)
-                        .ok);
+                        .ok());
         Device device(form, fonts, [pdf] { return std::make_unique<FileSink>(pdf, true); });
         device.setTitle("sample.txt");
         const JobOutcome outcome =

@@ -99,7 +99,7 @@ TEST(PreviewPixels, SheetsDrawnAloneMatchThePrintedPdf) {
         job.fontinfo.fAttrs = makeOutlineFattrs("Courier");
         job.fontinfo.fxPointSize = 9 * 65536;
         const std::string m = layout.margins;
-        ASSERT_TRUE(computePageGeometry(MarginTexts{m, m, m, m}, a4Form(), job.geometry).ok);
+        ASSERT_TRUE(computePageGeometry(MarginTexts{m, m, m, m}, a4Form(), job.geometry).ok());
         const FixedClock clock{DateTime{2026, 12, 17, 0, 30, 0}};
 
         const std::string pdf = folder.file(std::string(layout.oneSided ? "one" : "two") + ".pdf");
@@ -110,9 +110,9 @@ TEST(PreviewPixels, SheetsDrawnAloneMatchThePrintedPdf) {
         ASSERT_TRUE(outcome.ok) << outcome.error;
         ASSERT_GE(outcome.sheetCount, 3);
 
-        std::string error;
-        const auto book = SheetBook::open(job, error);
-        ASSERT_TRUE(book) << error;
+        auto opened = SheetBook::open(job);
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        const auto& book = *opened;
         CairoImageDevice preview(a4Form(), fonts);
         preview.setResolution(kPixelsPerMm);
         ASSERT_TRUE(book->layOut(preview, nullptr).ok);

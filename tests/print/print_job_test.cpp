@@ -206,7 +206,6 @@ TEST(PrintJob, SpoolFailureMidJobAbortsOnceAndStartsNoFurtherFrame) {
             DeviceFailingAtFrame device(f.metrics, failingFrame);
             const JobOutcome outcome = runPrintJob(f.job, device, f.clock, {});
             EXPECT_FALSE(outcome.ok);
-            EXPECT_FALSE(outcome.spool.ok);
             EXPECT_EQ(outcome.error, "disk full");
             EXPECT_EQ(device.count("newFrame"), failingFrame);
             EXPECT_EQ(device.count("abortDocument"), 1u);

@@ -50,11 +50,10 @@ TEST(ShapedCut, LongArabicLineIsCutOnAClusterBoundary) {
         SCOPED_TRACE(width);
         TextFlow flow;
         RenderContext ctx{device, options, fontinfo, flow};
-        std::string error;
-        auto reader = LineReader::open(path, error);
-        ASSERT_NE(reader, nullptr) << error;
+        Expected<LineReader> reader = LineReader::open(path);
+        ASSERT_TRUE(reader.ok()) << reader.error();
         // An area of one line: the first piece is placed, the rest carried.
-        ASSERT_EQ(fillTextArea(ctx, 0, 9000, width, 10000, *reader, true), kAreaFull);
+        ASSERT_EQ(fillTextArea(ctx, 0, 9000, width, 10000, *reader, true), AreaOutcome::full);
         ASSERT_TRUE(flow.carryPending);
         const std::size_t placed = line.size() - flow.carry.size();
         ASSERT_GT(placed, 0u);

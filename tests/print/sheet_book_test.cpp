@@ -145,9 +145,9 @@ TEST(SheetBook, EverySheetDrawnAloneEqualsTheJobsFrame) {
         const Frames expected = framesOf(whole.device);
         ASSERT_GT(expected.size(), 2u);
 
-        std::string error;
-        const auto book = SheetBook::open(snapshot, error);
-        ASSERT_TRUE(book) << error;
+        auto opened = SheetBook::open(snapshot);
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        const auto& book = *opened;
         JobFixture measuring(file.path(), c.oneSided);
         const JobOutcome laidOut = book->layOut(measuring.device, nullptr);
         ASSERT_TRUE(laidOut.ok) << laidOut.error;
@@ -188,9 +188,9 @@ TEST(SheetBook, SheetsDrawnWhileCountingDifferOnlyInThePageCount) {
         ASSERT_TRUE(printWhole(whole).ok);
         const Frames expected = framesOf(whole.device);
 
-        std::string error;
-        const auto book = SheetBook::open(snapshot, error);
-        ASSERT_TRUE(book) << error;
+        auto opened = SheetBook::open(snapshot);
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        const auto& book = *opened;
         JobFixture measuring(file.path());
         JobFixture early(file.path());
         int32_t knownWhenDrawn = 0;
@@ -218,9 +218,9 @@ TEST(SheetBook, SheetsDrawnWhileCountingDifferOnlyInThePageCount) {
 TEST(SheetBook, StopsCountingWhenCancelledAndRefusesWhatItCannotPrint) {
     TempFile file(numberedLines(kLinesPerBody * 5));
     JobFixture f(file.path());
-    std::string error;
-    auto book = SheetBook::open(f.job, error);
-    ASSERT_TRUE(book) << error;
+    auto opened = SheetBook::open(f.job);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    auto& book = *opened;
     CancelToken token;
     const JobOutcome stopped = book->layOut(f.device, &token, [&] {
         if (book->sheetsKnown() == 2)
@@ -247,15 +247,16 @@ TEST(SheetBook, StopsCountingWhenCancelledAndRefusesWhatItCannotPrint) {
         SCOPED_TRACE(r.name);
         JobFixture g(r.path);
         g.job.listing.pages = r.pages;
-        std::string why;
-        EXPECT_FALSE(SheetBook::open(g.job, why));
-        EXPECT_EQ(why.rfind(r.errorStart, 0), 0u) << why;
+        const auto refused = SheetBook::open(g.job);
+        EXPECT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().rfind(r.errorStart, 0), 0u) << refused.error();
     }
     // Pages beyond the end: known once counted, as Print! knows it.
     JobFixture beyond(file.path());
     beyond.job.listing.pages = "9";
-    auto longBook = SheetBook::open(beyond.job, error);
-    ASSERT_TRUE(longBook);
+    auto openedLong = SheetBook::open(beyond.job);
+    ASSERT_TRUE(openedLong.ok()) << openedLong.error();
+    auto& longBook = *openedLong;
     const JobOutcome refused = longBook->layOut(beyond.device, nullptr);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.error.rfind("Pages: ", 0), 0u) << refused.error;

@@ -69,12 +69,12 @@ class CupsQueues : public ::testing::Test {
 protected:
     void SetUp() override { QUILLET_NEEDS_PRIVATE_SERVER(); }
 
-    // A job device on the queue's current form, or null with the reason in error.
-    std::unique_ptr<PrintDevice> openJob(const std::string& name, std::string& error) {
+    // A job device on the queue's current form, or why there is none.
+    Expected<std::unique_ptr<PrintDevice>> openJob(const std::string& name) {
         auto device = PrinterDevice::openPrinterDevice(queueNamed(name));
         HCINFO form{};
         queryCurrentForm(*device, form);
-        return device->openJobDevice(form, fonts_, "Quillet/2", "/tmp/notes.txt", error);
+        return device->openJobDevice(form, fonts_, "Quillet/2", "/tmp/notes.txt");
     }
 
     std::shared_ptr<FontLibrary> fonts_ = std::make_shared<FontLibrary>();
@@ -127,9 +127,8 @@ TEST_F(CupsQueues, FormsOfThePpdWithTheDefaultOrChosenOneCurrent) {
 
 TEST_F(CupsQueues, LandscapeTurnsEveryFormAndTheirMargins) {
     PRQINFO3 queue = queueNamed("QuilletMemo");
-    std::string error;
-    ASSERT_TRUE(applyJobOptionAssignments(queue, {"orientation-requested=landscape"}, error))
-        << error;
+    const Status landscape = applyJobOptionAssignments(queue, {"orientation-requested=landscape"});
+    ASSERT_TRUE(landscape.ok()) << landscape.error();
     auto device = PrinterDevice::openPrinterDevice(queue);
     HCINFO current{};
     queryCurrentForm(*device, current);
@@ -143,20 +142,21 @@ TEST_F(CupsQueues, LandscapeTurnsEveryFormAndTheirMargins) {
     for (const HCINFO& form : device->hardcopyCaps())
         EXPECT_GE(form.cx, form.cy) << fixedText(form.szFormname);
 
-    ASSERT_TRUE(applyJobOptionAssignments(queue, {"orientation-requested=portrait"}, error));
+    ASSERT_TRUE(applyJobOptionAssignments(queue, {"orientation-requested=portrait"}).ok());
     queryCurrentForm(*PrinterDevice::openPrinterDevice(queue), current);
     EXPECT_EQ(current.cx, 210);
-    EXPECT_FALSE(applyJobOptionAssignments(queue, {"orientation-requested=sideways"}, error));
+    EXPECT_FALSE(applyJobOptionAssignments(queue, {"orientation-requested=sideways"}).ok());
 }
 
 TEST_F(CupsQueues, JobSpoolsAndArrivesAsPdf) {
-    std::string error;
-    auto job = openJob("QuilletPlain", error);
-    ASSERT_TRUE(job) << error;
-    const SpoolResult result = testing::printOnePage(*job, U"Spooled through the test server");
-    ASSERT_TRUE(result.ok) << result.error;
-    ASSERT_GT(result.jobId, 0);
-    ASSERT_EQ(waitForJobEnd("QuilletPlain", result.jobId), IPP_JSTATE_COMPLETED);
+    auto opened = openJob("QuilletPlain");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    std::unique_ptr<PrintDevice> job = std::move(*opened);
+    const Expected<SpoolReceipt> result =
+        testing::printOnePage(*job, U"Spooled through the test server");
+    ASSERT_TRUE(result.ok()) << result.error();
+    ASSERT_GT(result->jobId, 0);
+    ASSERT_EQ(waitForJobEnd("QuilletPlain", result->jobId), IPP_JSTATE_COMPLETED);
     EXPECT_NE(testing::pdfText(testing::privateServerOutput() / "QuilletPlain.pdf")
                   .find("Spooled through the test server"),
               std::string::npos);
@@ -165,9 +165,9 @@ TEST_F(CupsQueues, JobSpoolsAndArrivesAsPdf) {
 TEST_F(CupsQueues, AbortedDocumentPrintsNothing) {
     // No other test prints on this queue: every job it holds was aborted by this test.
     const fs::path output = testing::privateServerOutput() / "QuilletAbort.pdf";
-    std::string error;
-    auto job = openJob("QuilletAbort", error);
-    ASSERT_TRUE(job) << error;
+    auto opened = openJob("QuilletAbort");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    std::unique_ptr<PrintDevice> job = std::move(*opened);
     job->startDocument("Quillet/2");
     job->createLogFont(1, makeOutlineFattrs("Helvetica"));
     job->setCharSet(1);
@@ -191,21 +191,20 @@ TEST_F(CupsQueues, StoppedRejectingOrMissingQueueIsAFailureWithTheReason) {
         {"QuilletRejecting", "not accepting"},
     };
     for (const auto& [name, reason] : cases) {
-        std::string error;
-        auto job = openJob(name, error);
-        ASSERT_TRUE(job) << error;
-        const SpoolResult result = testing::printOnePage(*job, U"refused");
-        EXPECT_FALSE(result.ok) << name;
-        EXPECT_EQ(result.jobId, 0);
-        EXPECT_NE(result.error.find(reason), std::string::npos) << result.error;
+        auto opened = openJob(name);
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        std::unique_ptr<PrintDevice> job = std::move(*opened);
+        const Expected<SpoolReceipt> result = testing::printOnePage(*job, U"refused");
+        EXPECT_FALSE(result.ok()) << name;
+        EXPECT_NE(result.error().find(reason), std::string::npos) << result.error();
     }
     PRQINFO3 missing = queueNamed("QuilletMemo");
     missing.pszName = "QuilletGone";
     auto device = PrinterDevice::openPrinterDevice(missing);
     EXPECT_TRUE(device->hardcopyCaps().empty());
-    std::string error;
-    EXPECT_FALSE(device->openJobDevice(HCINFO{}, fonts_, "Quillet/2", "", error));
-    EXPECT_NE(error.find("QuilletGone"), std::string::npos) << error;
+    const auto refused = device->openJobDevice(HCINFO{}, fonts_, "Quillet/2", "");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("QuilletGone"), std::string::npos) << refused.error();
 }
 
 class ScriptedEditor : public JobPropertiesEditor {
@@ -262,9 +261,9 @@ TEST_F(CupsQueues, AClassTakesFormsAndOptionsOfItsFirstAnsweringMember) {
                   (MarginFieldTexts{"0.70 cm", "0.70 cm", "1.30 cm", "1.30 cm"}))
             << members;
 
-        std::string error;
-        const JobOptionModel model = buildJobOptionModel(queue, error);
-        EXPECT_EQ(error, "") << members;
+        const Expected<JobOptionModel> built = buildJobOptionModel(queue);
+        ASSERT_TRUE(built.ok()) << members << ": " << built.error();
+        const JobOptionModel& model = *built;
         const JobOptionEntry* media = model.options.empty() ? nullptr : &model.options.front();
         ASSERT_TRUE(media) << members;
         EXPECT_EQ(media->name, "media");
@@ -278,9 +277,9 @@ TEST_F(CupsQueues, AClassTakesFormsAndOptionsOfItsFirstAnsweringMember) {
 }
 
 TEST_F(CupsQueues, JobPropertiesNameOptionsAndChoicesReadably) {
-    std::string error;
-    const JobOptionModel model = buildJobOptionModel(queueNamed("QuilletMemo"), error);
-    ASSERT_EQ(error, "");
+    const Expected<JobOptionModel> built = buildJobOptionModel(queueNamed("QuilletMemo"));
+    ASSERT_TRUE(built.ok()) << built.error();
+    const JobOptionModel& model = *built;
     std::map<std::string, std::string> labels;
     std::map<std::string, std::string> choiceLabels;
     for (const JobOptionEntry& option : model.options) {
@@ -301,13 +300,14 @@ TEST_F(CupsQueues, JobPropertiesNameOptionsAndChoicesReadably) {
 
 TEST_F(CupsQueues, CommandLineOptionsCheckedAgainstTheQueue) {
     PRQINFO3 queue = queueNamed("QuilletMemo");
-    std::string error;
-    EXPECT_TRUE(applyJobOptionAssignments(queue, {"sides=two-sided-short-edge", "copies=2"}, error))
-        << error;
+    const Status applied =
+        applyJobOptionAssignments(queue, {"sides=two-sided-short-edge", "copies=2"});
+    EXPECT_TRUE(applied.ok()) << applied.error();
     EXPECT_EQ(jobOptionsOf(queue).at("copies"), "2");
     for (const char* bad : {"sides=sideways", "copies=0", "media=iso_a0_841x1189mm"}) {
-        EXPECT_FALSE(applyJobOptionAssignments(queue, {bad}, error)) << bad;
-        EXPECT_FALSE(error.empty());
+        const Status refused = applyJobOptionAssignments(queue, {bad});
+        EXPECT_FALSE(refused.ok()) << bad;
+        EXPECT_FALSE(refused.error().empty());
     }
 }
 

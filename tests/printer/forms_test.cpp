@@ -83,11 +83,11 @@ class FixedFormsDevice : public PrinterDevice {
 public:
     explicit FixedFormsDevice(std::vector<HCINFO> forms) : forms_(std::move(forms)) {}
     std::vector<HCINFO> hardcopyCaps() override { return forms_; }
-    std::unique_ptr<PrintDevice> openJobDevice(const HCINFO&, std::shared_ptr<FontLibrary>,
-                                               const std::string&, const std::string&,
-                                               std::string& error) override {
-        error = "not a printer";
-        return nullptr;
+    Expected<std::unique_ptr<PrintDevice>> openJobDevice(const HCINFO&,
+                                                         std::shared_ptr<FontLibrary>,
+                                                         const std::string&,
+                                                         const std::string&) override {
+        return Failure{"not a printer"};
     }
     std::string unavailableReason() const override { return {}; }
 

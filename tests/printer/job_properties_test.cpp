@@ -89,7 +89,7 @@ TEST(EditJobProperties, CommaCutHappensEvenOnCancelAndIsSavedWithTheProfile) {
     EXPECT_EQ(editor.seen.deviceName, "");
 
     MemoryProfileStore store;
-    ASSERT_TRUE(saveProfile(state, store).ok);
+    ASSERT_TRUE(saveProfile(state, store).ok());
     AppState loaded;
     ASSERT_EQ(loadProfile(loaded, store), 1);
     ASSERT_TRUE(loaded.currentQueue);
@@ -111,13 +111,13 @@ TEST(ApplyJobOptionAssignments, AllOrNone) {
         {{"=A4"}, "NAME=VALUE"},
     };
     for (const Case& c : failures) {
-        std::string error;
-        EXPECT_FALSE(applyJobOptionAssignments(queue, c.assignments, error));
-        EXPECT_NE(error.find(c.errorMentions), std::string::npos) << error;
+        const Status applied = applyJobOptionAssignments(queue, c.assignments);
+        EXPECT_FALSE(applied.ok());
+        EXPECT_NE(applied.error().find(c.errorMentions), std::string::npos) << applied.error();
         EXPECT_EQ(queue.pDriverData, before);
     }
-    std::string error;
-    EXPECT_TRUE(applyJobOptionAssignments(queue, {"media=na_letter_8.5x11in"}, error)) << error;
+    const Status applied = applyJobOptionAssignments(queue, {"media=na_letter_8.5x11in"});
+    EXPECT_TRUE(applied.ok()) << applied.error();
     EXPECT_EQ(jobOptionsOf(queue).at("media"), "na_letter_8.5x11in");
 }
 

@@ -39,9 +39,9 @@ TEST_F(UnreachableServer, DeviceHasNoFormsAndItsJobsFailWithTheReason) {
     EXPECT_TRUE(device->hardcopyCaps().empty());
     EXPECT_NE(device->unavailableReason().find("cannot be reached"), std::string::npos)
         << device->unavailableReason();
-    std::string error;
-    EXPECT_FALSE(device->openJobDevice(HCINFO{}, nullptr, "Quillet/2", "", error));
-    EXPECT_EQ(error, device->unavailableReason());
+    const auto refused = device->openJobDevice(HCINFO{}, nullptr, "Quillet/2", "");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), device->unavailableReason());
 
     auto none = PrinterDevice::openPrinterDevice(PRQINFO3{});
     EXPECT_FALSE(none->unavailableReason().empty());
@@ -52,17 +52,16 @@ TEST_F(UnreachableServer, SinkFailsInsteadOfReportingSuccess) {
     const unsigned char bytes[] = "%PDF-1.5\n";
     EXPECT_FALSE(sink.write(bytes, sizeof bytes - 1));
     EXPECT_NE(sink.error().find("cannot be reached"), std::string::npos) << sink.error();
-    const SpoolResult result = sink.finish();
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.jobId, 0);
-    EXPECT_EQ(result.error, sink.error());
+    const Expected<SpoolReceipt> result = sink.finish();
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), sink.error());
 }
 
 TEST(CupsJobSink, EmptyDocumentIsNotReportedAsPrinted) {
     CupsJobSink sink({"Office", "Quillet/2", {}}, nullptr);
-    const SpoolResult result = sink.finish();
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.error.empty());
+    const Expected<SpoolReceipt> result = sink.finish();
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.error().empty());
 }
 
 class CountingPrompt : public PasswordPrompt {

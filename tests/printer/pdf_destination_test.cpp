@@ -70,9 +70,9 @@ TEST_F(PdfDestination, LandscapeTurnsThePapers) {
     EXPECT_EQ(current.cy, 210);
     EXPECT_EQ(current.xRightClip, 292);  // the 5 mm strip on every side
     EXPECT_EQ(current.yTopClip, 205);
-    std::string error;
-    const JobOptionModel model = buildJobOptionModel(queue, error);
-    ASSERT_EQ(error, "");
+    const Expected<JobOptionModel> built = buildJobOptionModel(queue);
+    ASSERT_TRUE(built.ok()) << built.error();
+    const JobOptionModel& model = *built;
     const auto orientation =
         std::find_if(model.options.begin(), model.options.end(),
                      [](const JobOptionEntry& e) { return e.name == "orientation-requested"; });
@@ -117,13 +117,13 @@ TEST_F(PdfDestination, WritesBesideTheSourceAndNeverOverwrites) {
     std::ofstream(folder_ / "notes.pdf") << "an older document";
 
     for (const char* expected : {"notes-1.pdf", "notes-2.pdf"}) {
-        std::string error;
-        auto job = device->openJobDevice(form, fonts_, "Quillet/2", source_.string(), error);
-        ASSERT_TRUE(job) << error;
-        const SpoolResult result = testing::printOnePage(*job, U"Beside the notes");
-        ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(fs::path(result.outputPath).filename(), expected);
-        EXPECT_NE(testing::pdfText(result.outputPath).find("Beside the notes"), std::string::npos);
+        auto opened = device->openJobDevice(form, fonts_, "Quillet/2", source_.string());
+        ASSERT_TRUE(opened.ok()) << opened.error();
+        std::unique_ptr<PrintDevice> job = std::move(*opened);
+        const Expected<SpoolReceipt> result = testing::printOnePage(*job, U"Beside the notes");
+        ASSERT_TRUE(result.ok()) << result.error();
+        EXPECT_EQ(fs::path(result->outputPath).filename(), expected);
+        EXPECT_NE(testing::pdfText(result->outputPath).find("Beside the notes"), std::string::npos);
     }
     std::ifstream older(folder_ / "notes.pdf");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "an older document");
@@ -135,28 +135,27 @@ TEST_F(PdfDestination, ChosenFolderAndItsFailures) {
     fs::create_directories(chosen);
     storeJobOptions(queue, {{std::string(kOutputFolderOption), chosen.string()}});
     auto device = PrinterDevice::openPrinterDevice(queue);
-    std::string error;
-    auto job =
-        device->openJobDevice(currentForm(*device), fonts_, "Quillet/2", source_.string(), error);
-    ASSERT_TRUE(job) << error;
-    const SpoolResult result = testing::printOnePage(*job, U"In the chosen folder");
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(fs::path(result.outputPath), chosen / "notes.pdf");
+    auto opened =
+        device->openJobDevice(currentForm(*device), fonts_, "Quillet/2", source_.string());
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    std::unique_ptr<PrintDevice> job = std::move(*opened);
+    const Expected<SpoolReceipt> result = testing::printOnePage(*job, U"In the chosen folder");
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(fs::path(result->outputPath), chosen / "notes.pdf");
 
     storeJobOptions(queue, {{std::string(kOutputFolderOption), (folder_ / "missing").string()}});
     device = PrinterDevice::openPrinterDevice(queue);
-    error.clear();
-    EXPECT_FALSE(
-        device->openJobDevice(currentForm(*device), fonts_, "Quillet/2", source_.string(), error));
-    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    const auto refused =
+        device->openJobDevice(currentForm(*device), fonts_, "Quillet/2", source_.string());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("missing"), std::string::npos) << refused.error();
 }
 
 TEST_F(PdfDestination, AbortedDocumentLeavesNoFile) {
     auto device = PrinterDevice::openPrinterDevice(makePdfQueue());
-    std::string error;
-    auto job =
-        device->openJobDevice(currentForm(*device), fonts_, "AutoSize", source_.string(), error);
-    ASSERT_TRUE(job) << error;
+    auto opened = device->openJobDevice(currentForm(*device), fonts_, "AutoSize", source_.string());
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    std::unique_ptr<PrintDevice> job = std::move(*opened);
     job->startDocument("AutoSize");
     job->createLogFont(1, makeOutlineFattrs("Helvetica"));
     job->setCharSet(1);
@@ -172,21 +171,21 @@ TEST_F(PdfDestination, ExplicitOutputPathOverwritesOnlyWhenAsked) {
     std::ofstream(target) << "old";
     HCINFO form = currentForm(*PrinterDevice::openPrinterDevice(makePdfQueue()));
 
-    std::string error;
-    EXPECT_FALSE(openPdfFileDevice(form, fonts_, target.string(), false, "t", error));
-    EXPECT_NE(error.find("exists"), std::string::npos) << error;
+    const auto kept = openPdfFileDevice(form, fonts_, target.string(), false, "t");
+    EXPECT_FALSE(kept.ok());
+    EXPECT_NE(kept.error().find("exists"), std::string::npos) << kept.error();
 
-    error.clear();
-    auto job = openPdfFileDevice(form, fonts_, target.string(), true, "t", error);
-    ASSERT_TRUE(job) << error;
-    const SpoolResult result = testing::printOnePage(*job, U"Replaced");
-    ASSERT_TRUE(result.ok) << result.error;
+    auto opened = openPdfFileDevice(form, fonts_, target.string(), true, "t");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    std::unique_ptr<PrintDevice> job = std::move(*opened);
+    const Expected<SpoolReceipt> result = testing::printOnePage(*job, U"Replaced");
+    ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_NE(testing::pdfText(target).find("Replaced"), std::string::npos);
 
-    error.clear();
-    EXPECT_FALSE(
-        openPdfFileDevice(form, fonts_, (folder_ / "no" / "x.pdf").string(), true, "t", error));
-    EXPECT_FALSE(error.empty());
+    const auto noFolder =
+        openPdfFileDevice(form, fonts_, (folder_ / "no" / "x.pdf").string(), true, "t");
+    EXPECT_FALSE(noFolder.ok());
+    EXPECT_FALSE(noFolder.error().empty());
 }
 
 TEST(PdfOutputPath, NamedAfterTheSourceElseTheDocument) {
@@ -205,11 +204,10 @@ TEST(PdfOutputPath, NamedAfterTheSourceElseTheDocument) {
     };
     const testing::TempFolder folder;
     for (const Case& c : cases) {
-        std::string error;
-        const std::string path =
-            choosePdfOutputPath(folder.path().string(), c.source, "Quillet/2", error);
-        EXPECT_EQ(fs::path(path), folder.path() / c.expected) << c.source;
-        EXPECT_TRUE(error.empty()) << error;
+        const Expected<std::string> path =
+            choosePdfOutputPath(folder.path().string(), c.source, "Quillet/2");
+        ASSERT_TRUE(path.ok()) << c.source << ": " << path.error();
+        EXPECT_EQ(fs::path(*path), folder.path() / c.expected) << c.source;
     }
 }
 

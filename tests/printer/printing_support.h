@@ -15,7 +15,7 @@
 namespace quillet::testing {
 
 // One page with one line of text, framed as a job frames its document.
-inline SpoolResult printOnePage(PrintDevice& device, const std::u32string& text) {
+inline Expected<SpoolReceipt> printOnePage(PrintDevice& device, const std::u32string& text) {
     device.startDocument("Quillet/2");
     device.createLogFont(1, makeOutlineFattrs("Helvetica"));
     device.setCharSet(1);

@@ -25,9 +25,9 @@ TEST(FileHistory, RemembersTheLatestTenOnceEachAndTheLastFolder) {
 
 TEST(FileHistory, SurvivesASaveBesideTheProfilesOwnKeys) {
     MemoryProfileStore store;
-    ASSERT_TRUE(store.open("QUILLET.INI").ok);
+    ASSERT_TRUE(store.open("QUILLET.INI").ok());
     ASSERT_TRUE(store.writeText(kProfileApp, profile_key::topMargin, "1.00 cm"));
-    ASSERT_TRUE(store.close().ok);
+    ASSERT_TRUE(store.close().ok());
 
     const FileHistory cases[] = {
         {"/a", {"/a/1.txt", "/a/2.txt"}},
@@ -35,15 +35,15 @@ TEST(FileHistory, SurvivesASaveBesideTheProfilesOwnKeys) {
         {"", {}},
     };
     for (const FileHistory& history : cases) {
-        ASSERT_TRUE(saveFileHistory(history, store, "QUILLET.INI").ok);
+        ASSERT_TRUE(saveFileHistory(history, store, "QUILLET.INI").ok());
         EXPECT_EQ(loadFileHistory(store, "QUILLET.INI"), history);
-        ASSERT_TRUE(store.open("QUILLET.INI").ok);
+        ASSERT_TRUE(store.open("QUILLET.INI").ok());
         EXPECT_EQ(store.readText(kProfileApp, profile_key::topMargin, 20), "1.00 cm");
         store.close();
     }
-    store.openResult = {false, "unreadable"};
+    store.openResult = Status::failure("unreadable");
     EXPECT_EQ(loadFileHistory(store, "QUILLET.INI"), FileHistory{});
-    EXPECT_FALSE(saveFileHistory({"/c", {"/c/x"}}, store, "QUILLET.INI").ok);
+    EXPECT_FALSE(saveFileHistory({"/c", {"/c/x"}}, store, "QUILLET.INI").ok());
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ protected:
     // Writes one text value and saves it.
     void saveText(std::string_view key, std::string_view text) {
         IniProfileStore store;
-        ASSERT_TRUE(store.open(path).ok);
+        ASSERT_TRUE(store.open(path).ok());
         ASSERT_TRUE(store.writeText(kApp, key, text));
-        ASSERT_TRUE(store.close().ok);
+        ASSERT_TRUE(store.close().ok());
     }
 
     TempFolder folder;
@@ -61,13 +61,13 @@ TEST_F(IniProfileStoreTest, EveryByteSurvivesWithExactSizes) {
     const std::string bytes = allBytes();
     {
         IniProfileStore store;
-        ASSERT_TRUE(store.open(path).ok);
+        ASSERT_TRUE(store.open(path).ok());
         EXPECT_TRUE(store.writeText(kApp, "text", bytes));
         EXPECT_TRUE(store.writeData(kApp, "data", asData(bytes)));
         EXPECT_TRUE(store.writeText(kApp, "empty text", ""));
         EXPECT_TRUE(store.writeData(kApp, "empty data", {}));
         EXPECT_TRUE(store.writeText(kApp, "quoted", "say \"hi\" \\ bye"));
-        ASSERT_TRUE(store.close().ok);
+        ASSERT_TRUE(store.close().ok());
     }
     const std::string file = readWholeFile(path);
     EXPECT_NE(file.find("[Quillet/2]\n"), std::string::npos);
@@ -75,7 +75,7 @@ TEST_F(IniProfileStoreTest, EveryByteSurvivesWithExactSizes) {
     EXPECT_EQ(file.find('\0'), std::string::npos) << "the file stays plain text";
 
     IniProfileStore store;
-    ASSERT_TRUE(store.open(path).ok);
+    ASSERT_TRUE(store.open(path).ok());
     EXPECT_TRUE(store.problems().empty());
     EXPECT_EQ(store.querySize(kApp, "text"), 257u) << "a text counts its terminating zero";
     EXPECT_EQ(store.querySize(kApp, "data"), 256u);
@@ -95,7 +95,7 @@ TEST_F(IniProfileStoreTest, EveryByteSurvivesWithExactSizes) {
 TEST_F(IniProfileStoreTest, KeysKeepTheOrderOfTheirFirstWrite) {
     {
         IniProfileStore store;
-        ASSERT_TRUE(store.open(path).ok);
+        ASSERT_TRUE(store.open(path).ok());
         store.writeText(kApp, "b", "1");
         store.writeText("Other", "z", "9");
         store.writeText(kApp, "a", "2");
@@ -105,10 +105,10 @@ TEST_F(IniProfileStoreTest, KeysKeepTheOrderOfTheirFirstWrite) {
         store.writeText(kApp, "a", "5");  // removed, then new: goes last
         EXPECT_FALSE(store.writeText(kApp, "bad=name", "x"));
         EXPECT_FALSE(store.writeText("[bad]", "k", "x"));
-        ASSERT_TRUE(store.close().ok);
+        ASSERT_TRUE(store.close().ok());
     }
     IniProfileStore store;
-    ASSERT_TRUE(store.open(path).ok);
+    ASSERT_TRUE(store.open(path).ok());
     EXPECT_EQ(keysOf(store, kApp), (std::vector<std::string>{"b", "c", "a"}));
     EXPECT_EQ(store.readText(kApp, "b", 10), "4");
     EXPECT_EQ(store.readText("Other", "z", 10), "9");
@@ -135,7 +135,7 @@ TEST_F(IniProfileStoreTest, UnusableLinesCountAsMissingAndTheRestIsKept) {
         writeWholeFile(path, "[Quillet/2]\ngood = text \"ok\"\n" + std::string(bad) +
                                  "\n[Quillet/2]\nafter = data 01\n");
         IniProfileStore store;
-        ASSERT_TRUE(store.open(path).ok);
+        ASSERT_TRUE(store.open(path).ok());
         EXPECT_FALSE(store.querySize(kApp, "bad"));
         EXPECT_EQ(store.readText(kApp, "good", 10), "ok");
         EXPECT_EQ(store.readData(kApp, "after", 10), std::vector<uint8_t>{1});
@@ -149,7 +149,7 @@ TEST_F(IniProfileStoreTest, AcceptsHandEditedVariants) {
                    "\xEF\xBB\xBF; comment\r\n# comment\r\n\r\n  [Quillet/2]  \r\n"
                    "  k1=text\"x\"\r\nk2 = data   \r\nk3 = data 0A0b\r\nk1 = text \"y\"\r\n");
     IniProfileStore store;
-    ASSERT_TRUE(store.open(path).ok);
+    ASSERT_TRUE(store.open(path).ok());
     EXPECT_EQ(store.readText(kApp, "k1", 10), "y") << "a later line replaces an earlier one";
     EXPECT_EQ(store.querySize(kApp, "k2"), 0u);
     EXPECT_EQ(store.readData(kApp, "k3", 10), (std::vector<uint8_t>{0x0A, 0x0B}));
@@ -160,7 +160,7 @@ TEST_F(IniProfileStoreTest, BinaryGarbageOpensAsAProfileWithoutValues) {
     garbage += "\n[Quillet/2]\0\nkey = text \"v\0\"\n"s;
     writeWholeFile(path, garbage);
     IniProfileStore store;
-    ASSERT_TRUE(store.open(path).ok);
+    ASSERT_TRUE(store.open(path).ok());
     EXPECT_FALSE(store.problems().empty());
     EXPECT_TRUE(store.contents().sections().empty());
 }
@@ -168,14 +168,14 @@ TEST_F(IniProfileStoreTest, BinaryGarbageOpensAsAProfileWithoutValues) {
 TEST_F(IniProfileStoreTest, WhatIsNotARegularFileFailsToOpenAtOnce) {
     std::filesystem::create_directory(path);
     IniProfileStore store;
-    StoreStatus status = store.open(path);
-    EXPECT_FALSE(status.ok);
-    EXPECT_NE(status.error.find("QUILLET.INI"), std::string::npos);
+    Status status = store.open(path);
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.error().find("QUILLET.INI"), std::string::npos);
     std::filesystem::remove(path);
 
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     status = store.open(path);  // a pipe without a writer must not block
-    EXPECT_FALSE(status.ok);
+    EXPECT_FALSE(status.ok());
     EXPECT_FALSE(store.writeText(kApp, "k", "v")) << "a store that failed to open takes no writes";
 }
 
@@ -190,9 +190,9 @@ TEST_F(IniProfileStoreTest, ASaveKeepsThePermissionsOfTheFileItReplaces) {
 
 TEST_F(IniProfileStoreTest, ReadingWithoutChangesNeverWrites) {
     IniProfileStore store;
-    ASSERT_TRUE(store.open(path).ok);
+    ASSERT_TRUE(store.open(path).ok());
     EXPECT_FALSE(store.querySize(kApp, "currentQueue"));
-    ASSERT_TRUE(store.close().ok);
+    ASSERT_TRUE(store.close().ok());
     EXPECT_FALSE(std::filesystem::exists(path)) << "a load does not create the file";
 }
 
@@ -202,7 +202,7 @@ TEST_F(IniProfileStoreTest, SavingOverAnUnreadableFileKeepsItAsBad) {
     saveText("new", "value");
     EXPECT_EQ(readWholeFile(path + ".bad"), damaged);
     IniProfileStore store;
-    ASSERT_TRUE(store.open(path).ok);
+    ASSERT_TRUE(store.open(path).ok());
     EXPECT_TRUE(store.problems().empty());
     EXPECT_EQ(store.readText(kApp, "other", 10), "kept");
     EXPECT_EQ(store.readText(kApp, "new", 10), "value");
@@ -211,26 +211,26 @@ TEST_F(IniProfileStoreTest, SavingOverAnUnreadableFileKeepsItAsBad) {
 TEST_F(IniProfileStoreTest, OversizedFileIsNotReadAndIsKeptOnSave) {
     writeWholeFile(path, std::string(kMaxProfileFileBytes + 1, 'x'));
     IniProfileStore store;
-    ASSERT_TRUE(store.open(path).ok);
+    ASSERT_TRUE(store.open(path).ok());
     EXPECT_TRUE(store.contents().sections().empty());
     ASSERT_EQ(store.problems().size(), 1u);
     EXPECT_NE(store.problems().front().find("larger than"), std::string::npos);
     store.writeText(kApp, "k", "v");
-    ASSERT_TRUE(store.close().ok);
+    ASSERT_TRUE(store.close().ok());
     EXPECT_EQ(std::filesystem::file_size(path + ".bad"), kMaxProfileFileBytes + 1);
     EXPECT_LT(std::filesystem::file_size(path), 1000u);
 }
 
 // Runs a save while a limit on file size makes every write past a few bytes fail, as a
 // full disk would.
-StoreStatus closeOnFullDisk(IniProfileStore& store) {
+Status closeOnFullDisk(IniProfileStore& store) {
     rlimit previous{};
     getrlimit(RLIMIT_FSIZE, &previous);
     const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
     rlimit tight = previous;
     tight.rlim_cur = 64;
     setrlimit(RLIMIT_FSIZE, &tight);
-    StoreStatus status = store.close();
+    Status status = store.close();
     setrlimit(RLIMIT_FSIZE, &previous);
     signal(SIGXFSZ, previousHandler);
     return status;
@@ -242,11 +242,11 @@ TEST_F(IniProfileStoreTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     {
         SCOPED_TRACE("disk full");
         IniProfileStore store;
-        ASSERT_TRUE(store.open(path).ok);
+        ASSERT_TRUE(store.open(path).ok());
         store.writeText(kApp, "key", std::string(500, 'n'));
-        const StoreStatus status = closeOnFullDisk(store);
-        EXPECT_FALSE(status.ok);
-        EXPECT_NE(status.error.find("cannot write"), std::string::npos) << status.error;
+        const Status status = closeOnFullDisk(store);
+        EXPECT_FALSE(status.ok());
+        EXPECT_NE(status.error().find("cannot write"), std::string::npos) << status.error();
         EXPECT_EQ(readWholeFile(path), before);
         EXPECT_EQ(folder.entryCount(), 1u) << "the temporary file is removed";
     }
@@ -255,20 +255,20 @@ TEST_F(IniProfileStoreTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
         std::filesystem::create_directory(temporaryPathFor(path));
         std::filesystem::create_directory(temporaryPathFor(path) + "/in the way");
         IniProfileStore store;
-        ASSERT_TRUE(store.open(path).ok);
+        ASSERT_TRUE(store.open(path).ok());
         store.writeText(kApp, "key", "new value");
-        const StoreStatus status = store.close();
-        EXPECT_FALSE(status.ok);
-        EXPECT_NE(status.error.find("cannot create"), std::string::npos) << status.error;
+        const Status status = store.close();
+        EXPECT_FALSE(status.ok());
+        EXPECT_NE(status.error().find("cannot create"), std::string::npos) << status.error();
         EXPECT_EQ(readWholeFile(path), before);
     }
 }
 
 TEST_F(IniProfileStoreTest, ASaveIntoAMissingFolderIsReported) {
     IniProfileStore store;
-    ASSERT_TRUE(store.open(folder.file("no such folder/QUILLET.INI")).ok);
+    ASSERT_TRUE(store.open(folder.file("no such folder/QUILLET.INI")).ok());
     store.writeText(kApp, "key", "value");
-    EXPECT_FALSE(store.close().ok);
+    EXPECT_FALSE(store.close().ok());
 }
 
 TEST_F(IniProfileStoreTest, LineEndsMayBeLfCrLfOrALoneCr) {
@@ -277,7 +277,7 @@ TEST_F(IniProfileStoreTest, LineEndsMayBeLfCrLfOrALoneCr) {
         writeWholeFile(
             path, "[Quillet/2]" + end + "one = text \"1\"" + end + end + "two = text \"2\"" + end);
         IniProfileStore store;
-        ASSERT_TRUE(store.open(path).ok);
+        ASSERT_TRUE(store.open(path).ok());
         EXPECT_TRUE(store.problems().empty()) << ::testing::PrintToString(store.problems());
         EXPECT_EQ(store.readText(kApp, "one", 10), "1");
         EXPECT_EQ(store.readText(kApp, "two", 10), "2");
@@ -287,7 +287,7 @@ TEST_F(IniProfileStoreTest, LineEndsMayBeLfCrLfOrALoneCr) {
 TEST_F(IniProfileStoreTest, ProblemsDoNotRepeatThePath) {
     writeWholeFile(path, "[Quillet/2]\nnonsense\n");
     IniProfileStore store;
-    ASSERT_TRUE(store.open(path).ok);
+    ASSERT_TRUE(store.open(path).ok());
     ASSERT_EQ(store.problems().size(), 1u);
     EXPECT_EQ(store.problems().front().rfind("line 2: ", 0), 0u) << store.problems().front();
 }

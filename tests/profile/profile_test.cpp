@@ -88,7 +88,7 @@ class ProfileTest : public ::testing::Test {
 protected:
     IniProfileStore reopened() {
         IniProfileStore store;
-        EXPECT_TRUE(store.open(path).ok);
+        EXPECT_TRUE(store.open(path).ok());
         return store;
     }
 
@@ -107,7 +107,7 @@ TEST_F(ProfileTest, FirstStartWithoutAFileLoadsNothing) {
 
 TEST_F(ProfileTest, SaveThenLoadGivesEverythingBack) {
     const AppState saved = savedState();
-    ASSERT_TRUE(saveProfile(saved, path).ok);
+    ASSERT_TRUE(saveProfile(saved, path).ok());
     AppState loaded = previousState();
     ProfileNotes notes;
     ASSERT_EQ(loadProfile(loaded, path, &notes), 1);
@@ -123,16 +123,16 @@ TEST_F(ProfileTest, SaveThenLoadGivesEverythingBack) {
 }
 
 TEST_F(ProfileTest, SaveWritesTheNineteenKeysInOrderWithTheirKinds) {
-    ASSERT_TRUE(saveProfile(savedState(), path).ok);
+    ASSERT_TRUE(saveProfile(savedState(), path).ok());
     // The font dialog leaves three texts absent: written as removals of keys that exist.
     IniProfileStore store = reopened();
     for (std::string_view key : {"pszTitle", "pszPreview", "pszPtSizeList"}) {
         store.writeText(kApp, key, "stale");
     }
-    ASSERT_TRUE(store.close().ok);
+    ASSERT_TRUE(store.close().ok());
     AppState state = savedState();
     state.fontinfo.pszTitle = "Font";
-    ASSERT_TRUE(saveProfile(state, path).ok);
+    ASSERT_TRUE(saveProfile(state, path).ok());
 
     store = reopened();
     std::vector<std::string> expected(kProfileKeyOrder.begin(), kProfileKeyOrder.end());
@@ -154,20 +154,20 @@ TEST_F(ProfileTest, SaveWritesTheNineteenKeysInOrderWithTheirKinds) {
 }
 
 TEST_F(ProfileTest, AProfileWithoutCurrentQueueCountsAsAbsent) {
-    ASSERT_TRUE(saveProfile(savedState(), path).ok);
+    ASSERT_TRUE(saveProfile(savedState(), path).ok());
     IniProfileStore store = reopened();
     store.removeKey(kApp, "currentQueue");
-    ASSERT_TRUE(store.close().ok);
+    ASSERT_TRUE(store.close().ok());
     AppState state = previousState();
     EXPECT_EQ(loadProfile(state, path), 0);
     expectSameState(state, previousState());
 }
 
 TEST_F(ProfileTest, WithoutAQueueTheSaveRemovesEveryQueueKey) {
-    ASSERT_TRUE(saveProfile(savedState(), path).ok);
+    ASSERT_TRUE(saveProfile(savedState(), path).ok());
     AppState noQueue = savedState();
     noQueue.currentQueue.reset();
-    ASSERT_TRUE(saveProfile(noQueue, path).ok);
+    ASSERT_TRUE(saveProfile(noQueue, path).ok());
     IniProfileStore store = reopened();
     const std::vector<std::string> expected = {
         "topMargin",     "leftMargin", "rightMargin", "bottomMargin",  "fontinfo",
@@ -181,11 +181,11 @@ TEST_F(ProfileTest, WithoutAQueueTheSaveRemovesEveryQueueKey) {
 TEST_F(ProfileTest, MarginTextsAreCutTo19Characters) {
     AppState state = savedState();
     state.margins.top = std::string(25, '7');
-    ASSERT_TRUE(saveProfile(state, path).ok);
+    ASSERT_TRUE(saveProfile(state, path).ok());
     IniProfileStore store = reopened();
     EXPECT_EQ(store.querySize(kApp, "topMargin"), 20u);
     store.writeText(kApp, "leftMargin", std::string(30, 'L'));
-    ASSERT_TRUE(store.close().ok);
+    ASSERT_TRUE(store.close().ok());
     AppState loaded;
     ASSERT_EQ(loadProfile(loaded, path), 1);
     EXPECT_EQ(loaded.margins.top, std::string(19, '7'));
@@ -215,7 +215,7 @@ TEST_F(ProfileTest, ListingKeysAbsentOrUnusableGiveTheDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(saveProfile(savedState(), path).ok);
+        ASSERT_TRUE(saveProfile(savedState(), path).ok());
         IniProfileStore store = reopened();
         for (const auto& [key, value] : c.values) {
             if (value)
@@ -223,7 +223,7 @@ TEST_F(ProfileTest, ListingKeysAbsentOrUnusableGiveTheDefaults) {
             else
                 store.removeKey(kApp, key);
         }
-        ASSERT_TRUE(store.close().ok);
+        ASSERT_TRUE(store.close().ok());
         AppState loaded = previousState();
         loaded.listing = ListingOptions{9, true, "7", "CP850"};
         ProfileNotes notes;
@@ -305,7 +305,7 @@ TEST_F(ProfileTest, UnusableValuesCountAsMissing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MemoryProfileStore store;
-        ASSERT_TRUE(saveProfile(savedState(), store).ok);
+        ASSERT_TRUE(saveProfile(savedState(), store).ok());
         store.open("QUILLET.INI");
         c.mutate(store);
         store.close();
@@ -337,12 +337,12 @@ TEST_F(ProfileTest, BigJobThresholdIsOurOwnKeyAfterTheNineteen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "absent");
-        ASSERT_TRUE(saveProfile(savedState(), path).ok);
+        ASSERT_TRUE(saveProfile(savedState(), path).ok());
         IniProfileStore store = reopened();
         EXPECT_EQ(store.querySize(kApp, "bigJobSheets"), std::nullopt);  // default not written
         if (c.stored != nullptr)
             store.writeText(kApp, "bigJobSheets", c.stored);
-        ASSERT_TRUE(store.close().ok);
+        ASSERT_TRUE(store.close().ok());
         AppState loaded;
         ProfileNotes notes;
         ASSERT_EQ(loadProfile(loaded, path, &notes), 1);
@@ -351,7 +351,7 @@ TEST_F(ProfileTest, BigJobThresholdIsOurOwnKeyAfterTheNineteen) {
     }
     AppState changed = savedState();
     changed.bigJobSheets = 40;
-    ASSERT_TRUE(saveProfile(changed, path).ok);
+    ASSERT_TRUE(saveProfile(changed, path).ok());
     IniProfileStore store = reopened();
     std::vector<std::string> keys = storedKeys(store);
     const auto options = std::find(keys.begin(), keys.end(), "options");
@@ -393,7 +393,7 @@ TEST_F(ProfileTest, DamageIsSummedUpInOneLineNamingEachValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.summary);
         MemoryProfileStore store;
-        ASSERT_TRUE(saveProfile(savedState(), store).ok);
+        ASSERT_TRUE(saveProfile(savedState(), store).ok());
         store.open("QUILLET.INI");
         c.mutate(store);
         store.close();
@@ -405,7 +405,7 @@ TEST_F(ProfileTest, DamageIsSummedUpInOneLineNamingEachValue) {
 }
 
 TEST_F(ProfileTest, AGarbledFileIsReportedAndLoadsAsFarAsItCan) {
-    ASSERT_TRUE(saveProfile(savedState(), path).ok);
+    ASSERT_TRUE(saveProfile(savedState(), path).ok());
     std::string text = testing::readWholeFile(path);
     const std::size_t options = text.find("options = data ");
     ASSERT_NE(options, std::string::npos);
@@ -422,23 +422,23 @@ TEST_F(ProfileTest, AGarbledFileIsReportedAndLoadsAsFarAsItCan) {
 }
 
 TEST_F(ProfileTest, AFailedSaveIsReported) {
-    const SaveResult missingFolder = saveProfile(savedState(), folder.file("gone/QUILLET.INI"));
-    EXPECT_FALSE(missingFolder.ok);
-    EXPECT_FALSE(missingFolder.error.empty());
+    const Status missingFolder = saveProfile(savedState(), folder.file("gone/QUILLET.INI"));
+    EXPECT_FALSE(missingFolder.ok());
+    EXPECT_FALSE(missingFolder.error().empty());
 
     MemoryProfileStore store;
-    ASSERT_TRUE(saveProfile(savedState(), store).ok);
+    ASSERT_TRUE(saveProfile(savedState(), store).ok());
     const ProfileContents before = store.contents();
-    store.closeResult = {false, "disk full"};
+    store.closeResult = Status::failure("disk full");
     AppState changed = savedState();
     changed.margins.top = "9 cm";
-    const SaveResult failed = saveProfile(changed, store);
-    EXPECT_FALSE(failed.ok);
-    EXPECT_EQ(failed.error, "disk full");
+    const Status failed = saveProfile(changed, store);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), "disk full");
     EXPECT_TRUE(store.contents() == before);
 
-    store.openResult = {false, "cannot open"};
-    EXPECT_FALSE(saveProfile(changed, store).ok);
+    store.openResult = Status::failure("cannot open");
+    EXPECT_FALSE(saveProfile(changed, store).ok());
     AppState state = previousState();
     EXPECT_EQ(loadProfile(state, store), 0);
     expectSameState(state, previousState());

@@ -49,9 +49,8 @@ TEST_P(EncodingTest, ReadsTheRightCharactersOnBothPasses) {
     const EncodingCase& c = GetParam();
     TempFolder folder;
     writeWholeFile(folder.file("input.txt"), c.bytes);
-    std::string error;
-    auto reader = LineReader::open(folder.file("input.txt"), error, c.encoding);
-    ASSERT_NE(reader, nullptr) << error;
+    Expected<LineReader> reader = LineReader::open(folder.file("input.txt"), c.encoding);
+    ASSERT_TRUE(reader.ok()) << reader.error();
     EXPECT_EQ(readAll(*reader), c.expected);
     ASSERT_TRUE(reader->rewind()) << reader->error();
     EXPECT_EQ(readAll(*reader), c.expected) << "after rewinding";
@@ -116,9 +115,8 @@ TEST(EncodingDetection, LongerLatin1TextIsDetectedAndConverted) {
             "e aus K\xF6ln, sch\xF6ne Gr\xFC\xDF"
             "e und \xE4hnliche W\xF6rter.\n";
     writeWholeFile(folder.file("latin1.txt"), text);
-    std::string error;
-    auto reader = LineReader::open(folder.file("latin1.txt"), error, kEncodingAuto);
-    ASSERT_NE(reader, nullptr) << error;
+    Expected<LineReader> reader = LineReader::open(folder.file("latin1.txt"), kEncodingAuto);
+    ASSERT_TRUE(reader.ok()) << reader.error();
     const auto lines = readAll(*reader);
     ASSERT_EQ(lines.size(), 40u);
     EXPECT_EQ(lines[0],
@@ -131,9 +129,8 @@ TEST(EncodingDetection, Utf8AndAsciiKeepThePerLineRule) {
     writeWholeFile(folder.file("utf8.txt"),
                    "caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
                    "e\n");
-    std::string error;
-    auto reader = LineReader::open(folder.file("utf8.txt"), error, kEncodingAuto);
-    ASSERT_NE(reader, nullptr) << error;
+    Expected<LineReader> reader = LineReader::open(folder.file("utf8.txt"), kEncodingAuto);
+    ASSERT_TRUE(reader.ok()) << reader.error();
     EXPECT_EQ(readAll(*reader),
               (std::vector<std::u32string>{U"caf\u00E9 cr\u00E8me br\u00FBl\u00E9e"}));
 }
@@ -146,9 +143,9 @@ TEST(EncodingNames, UnknownNamesAreRefusedWithTheName) {
 
     TempFolder folder;
     writeWholeFile(folder.file("a.txt"), "a\n");
-    std::string error;
-    EXPECT_EQ(LineReader::open(folder.file("a.txt"), error, "NO-SUCH-CODE"), nullptr);
-    EXPECT_NE(error.find("NO-SUCH-CODE"), std::string::npos) << error;
+    const Expected<LineReader> reader = LineReader::open(folder.file("a.txt"), "NO-SUCH-CODE");
+    EXPECT_FALSE(reader.ok());
+    EXPECT_NE(reader.error().find("NO-SUCH-CODE"), std::string::npos) << reader.error();
 }
 
 }  // namespace

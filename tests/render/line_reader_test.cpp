@@ -17,9 +17,8 @@ protected:
     std::vector<std::string> readAll(const std::string& content) {
         const std::string path = folder.file("input.txt");
         writeWholeFile(path, content);
-        std::string error;
-        auto reader = LineReader::open(path, error);
-        EXPECT_NE(reader, nullptr) << error;
+        Expected<LineReader> reader = LineReader::open(path);
+        EXPECT_TRUE(reader.ok()) << reader.error();
         std::vector<std::string> pieces;
         std::string piece;
         while (reader && reader->readLine(piece))
@@ -136,9 +135,8 @@ TEST_F(LineReaderTest, PiecesJoinBackIntoTheFileAcrossBufferRefills) {
 TEST_F(LineReaderTest, RewindStartsOverAndAtEndTellsTheEnd) {
     const std::string path = folder.file("input.txt");
     writeWholeFile(path, "first\nsecond\n");
-    std::string error;
-    auto reader = LineReader::open(path, error);
-    ASSERT_NE(reader, nullptr);
+    Expected<LineReader> reader = LineReader::open(path);
+    ASSERT_TRUE(reader.ok()) << reader.error();
     std::string piece;
     EXPECT_FALSE(reader->atEnd());
     ASSERT_TRUE(reader->readLine(piece));
@@ -151,11 +149,12 @@ TEST_F(LineReaderTest, RewindStartsOverAndAtEndTellsTheEnd) {
 }
 
 TEST_F(LineReaderTest, OpenFailuresSayWhy) {
-    std::string error;
-    EXPECT_EQ(LineReader::open(folder.file("missing.txt"), error), nullptr);
-    EXPECT_EQ(error, "No such file or directory");
-    EXPECT_EQ(LineReader::open(folder.path().string(), error), nullptr);
-    EXPECT_EQ(error, "Is a directory");
+    const Expected<LineReader> missing = LineReader::open(folder.file("missing.txt"));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), "No such file or directory");
+    const Expected<LineReader> folderItself = LineReader::open(folder.path().string());
+    EXPECT_FALSE(folderItself.ok());
+    EXPECT_EQ(folderItself.error(), "Is a directory");
 }
 
 }  // namespace

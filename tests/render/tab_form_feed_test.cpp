@@ -39,12 +39,11 @@ protected:
 
     void open(const std::string& content) {
         writeWholeFile(folder.file("input.txt"), content);
-        std::string error;
-        reader = LineReader::open(folder.file("input.txt"), error);
-        ASSERT_NE(reader, nullptr) << error;
+        reader = LineReader::open(folder.file("input.txt"));
+        ASSERT_TRUE(reader.ok()) << reader.error();
     }
 
-    int fill(int32_t width, int lines) {
+    AreaOutcome fill(int32_t width, int lines) {
         return fillTextArea(ctx, 0, bottomForLines(lines), width, kTop, *reader, false);
     }
 
@@ -79,7 +78,7 @@ protected:
     FONTDLG fontinfo;
     TextFlow flow;
     RenderContext ctx{device, options, fontinfo, flow};
-    std::unique_ptr<LineReader> reader;
+    Expected<LineReader> reader;
 };
 
 struct TabCase {
@@ -100,7 +99,7 @@ TEST_P(TabStopTest, TabAdvancesToTheNextStop) {
     options.lineNumbers = c.numbers;
     options.wrapLines = 1;
     open(c.line + "\n");
-    EXPECT_EQ(fill(c.width, 10), kTextEnded);
+    EXPECT_EQ(fill(c.width, 10), AreaOutcome::textEnded);
     EXPECT_EQ(drawn(), c.expected);
     EXPECT_DOUBLE_EQ(markerX(U'X'), c.markerColumn * kColumn);
 }
@@ -135,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LayoutTest, TabStopsRunOnAcrossThePiecesOfALongLine) {
     ctx.rules.tabWidth = 8;
     open(std::string(255, 'a') + "\tX\n\tY\n");
-    EXPECT_EQ(fill(kWide, 10), kTextEnded);
+    EXPECT_EQ(fill(kWide, 10), AreaOutcome::textEnded);
     // The second piece starts at column 255, so its tab reaches 256; the next line
     // starts again at 0.
     EXPECT_EQ(drawn(),
@@ -161,14 +160,14 @@ TEST_P(FormFeedTest, FormFeedStartsTheNextArea) {
     options.wrapLines = 1;
     open(c.text);
     std::vector<std::vector<std::u32string>> areas;
-    int result = kAreaFull;
-    while (result == kAreaFull) {
+    AreaOutcome result = AreaOutcome::full;
+    while (result == AreaOutcome::full) {
         ASSERT_LT(areas.size(), 10u);
         device.clear();
         result = fill(kWide, c.lines);
         areas.push_back(drawn());
     }
-    EXPECT_EQ(result, kTextEnded);
+    EXPECT_EQ(result, AreaOutcome::textEnded);
     EXPECT_EQ(areas, c.areas);
 }
 
@@ -205,26 +204,26 @@ TEST_F(LayoutTest, FormFeedAfterAWrappedLineBreaksOnceTheLineIsPlaced) {
     ctx.rules.formFeedBreaks = true;
     options.wrapLines = 1;
     open("abcdefghijklmn\fz\n");
-    EXPECT_EQ(fill(kTenCharacters, 5), kAreaFull);
+    EXPECT_EQ(fill(kTenCharacters, 5), AreaOutcome::full);
     EXPECT_EQ(drawn(), (std::vector<std::u32string>{U"abcdefghi", U"jklmn"}));
     device.clear();
-    EXPECT_EQ(fill(kTenCharacters, 5), kTextEnded);
+    EXPECT_EQ(fill(kTenCharacters, 5), AreaOutcome::textEnded);
     EXPECT_EQ(drawn(), (std::vector<std::u32string>{U"z"}));
 }
 
 TEST_F(LayoutTest, WithoutWrapTheCutRestIsDroppedButTheFormFeedStillBreaks) {
     ctx.rules.formFeedBreaks = true;
     open("abcdefghijklmn\fz\n");
-    EXPECT_EQ(fill(kTenCharacters, 5), kAreaFull);
+    EXPECT_EQ(fill(kTenCharacters, 5), AreaOutcome::full);
     EXPECT_EQ(drawn(), (std::vector<std::u32string>{U"abcdefghi"}));
     device.clear();
-    EXPECT_EQ(fill(kTenCharacters, 5), kTextEnded);
+    EXPECT_EQ(fill(kTenCharacters, 5), AreaOutcome::textEnded);
     EXPECT_EQ(drawn(), (std::vector<std::u32string>{U"z"}));
 }
 
 TEST_F(LayoutTest, FormFeedOffPrintsTheSymbolAndRunsOn) {
     open("a\fb\n");
-    EXPECT_EQ(fill(kWide, 5), kTextEnded);
+    EXPECT_EQ(fill(kWide, 5), AreaOutcome::textEnded);
     EXPECT_EQ(drawn(), (std::vector<std::u32string>{U"a\u2640b"}));
 }
 

@@ -32,9 +32,8 @@ struct Drawn {
 Drawn render(uint16_t fsSelection, const std::string& text, bool wrap) {
     TempFolder folder;
     writeWholeFile(folder.file("in.txt"), text);
-    std::string error;
-    std::unique_ptr<LineReader> reader = LineReader::open(folder.file("in.txt"), error);
-    EXPECT_NE(reader, nullptr) << error;
+    Expected<LineReader> reader = LineReader::open(folder.file("in.txt"));
+    EXPECT_TRUE(reader.ok()) << reader.error();
     FixedPitchMetrics metrics{0.5, 0.2, kDecoration};
     RecordingDevice device{{20000, 28000}, metrics};
     OptionsRecord options{};

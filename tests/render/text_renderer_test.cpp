@@ -41,13 +41,12 @@ protected:
     LineReader& openText(const std::string& content) {
         const std::string path = folder.file("input.txt");
         writeWholeFile(path, content);
-        std::string error;
-        reader = LineReader::open(path, error);
-        EXPECT_NE(reader, nullptr) << error;
+        reader = LineReader::open(path);
+        EXPECT_TRUE(reader.ok()) << reader.error();
         return *reader;
     }
 
-    int fill(int32_t width, int lines, bool countOnly = false) {
+    AreaOutcome fill(int32_t width, int lines, bool countOnly = false) {
         return fillTextArea(ctx, 0, bottomForLines(lines), width, kTop, *reader, countOnly);
     }
 
@@ -65,7 +64,7 @@ protected:
     FONTDLG fontinfo;
     TextFlow flow;
     RenderContext ctx{device, options, fontinfo, flow};
-    std::unique_ptr<LineReader> reader;
+    Expected<LineReader> reader;
 };
 
 // The token stops only the counting pass, and before the next line: a drawing pass always
@@ -77,9 +76,10 @@ TEST_F(TextRendererTest, CancelledTokenStopsCountingBeforeTheNextLine) {
         ctx.cancel = &token;
         openText("a\nb\nc\nd\ne\n");
         flow = {};
-        EXPECT_EQ(fill(kTenCharacters, 2, countOnly), kAreaFull);
+        EXPECT_EQ(fill(kTenCharacters, 2, countOnly), AreaOutcome::full);
         token.cancel();
-        EXPECT_EQ(fill(kTenCharacters, 2, countOnly), countOnly ? kAreaCancelled : kAreaFull);
+        EXPECT_EQ(fill(kTenCharacters, 2, countOnly),
+                  countOnly ? AreaOutcome::cancelled : AreaOutcome::full);
         EXPECT_EQ(flow.lineCounter, countOnly ? 2 : 4);
     }
 }
@@ -87,7 +87,7 @@ TEST_F(TextRendererTest, CancelledTokenStopsCountingBeforeTheNextLine) {
 TEST_F(TextRendererTest, SetsUpTheBodyFontAndStepsDownByCeiledLineHeights) {
     fontinfo.fxPointSize = 9 << 16;  // box 20702822: h = 315.899...
     openText("a\nb\nc\nd\ne\n");
-    EXPECT_EQ(fillTextArea(ctx, 0, 8424, 5000, kTop, *reader, false), kAreaFull);
+    EXPECT_EQ(fillTextArea(ctx, 0, 8424, 5000, kTop, *reader, false), AreaOutcome::full);
     const auto calls = device.calls();
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[0].op, "createLogFont");
@@ -117,7 +117,7 @@ TEST_P(CutTest, CutsAtTheCharacterThatReachesTheWidth) {
     const CutCase& c = GetParam();
     options.wrapLines = c.wrap;
     openText(c.line + "\nnext\n");
-    EXPECT_EQ(fill(kTenCharacters, 10), kTextEnded);
+    EXPECT_EQ(fill(kTenCharacters, 10), AreaOutcome::textEnded);
     std::vector<std::u32string> expected = c.expected;
     expected.push_back(U"next");
     EXPECT_EQ(drawn(), expected);
@@ -142,7 +142,7 @@ TEST_F(TextRendererTest, NumbersArePartOfTheMeasuredTextAndContinuationsGetBlank
     options.lineNumbers = 1;
     options.wrapLines = 1;
     openText("abcdefghij\n\nxy\n");
-    EXPECT_EQ(fill(kTenCharacters, 10), kTextEnded);
+    EXPECT_EQ(fill(kTenCharacters, 10), AreaOutcome::textEnded);
     EXPECT_EQ(drawn(), (std::vector<std::u32string>{U"    1 abc", U"      def", U"      ghij",
                                                     U"    2 ", U"    3 xy"}));
 }
@@ -151,12 +151,12 @@ TEST_F(TextRendererTest, WrappedRestCarriesIntoTheNextAreaWithoutANewNumber) {
     options.lineNumbers = 1;
     options.wrapLines = 1;
     openText("abcdefghijklmnop\nq\n");
-    EXPECT_EQ(fill(kTenCharacters, 2), kAreaFull);
+    EXPECT_EQ(fill(kTenCharacters, 2), AreaOutcome::full);
     EXPECT_TRUE(flow.carryPending);
     EXPECT_EQ(flow.carry, U"ghijklmnop");
-    EXPECT_EQ(fill(kTenCharacters, 2), kAreaFull);
+    EXPECT_EQ(fill(kTenCharacters, 2), AreaOutcome::full);
     EXPECT_EQ(flow.carry, U"mnop");
-    EXPECT_EQ(fill(kTenCharacters, 10), kTextEnded);
+    EXPECT_EQ(fill(kTenCharacters, 10), AreaOutcome::textEnded);
     EXPECT_FALSE(flow.carryPending);
     EXPECT_EQ(drawn(), (std::vector<std::u32string>{U"    1 abc", U"      def", U"      ghi",
                                                     U"      jkl", U"      mnop", U"    2 q"}));
@@ -165,16 +165,16 @@ TEST_F(TextRendererTest, WrappedRestCarriesIntoTheNextAreaWithoutANewNumber) {
 
 TEST_F(TextRendererTest, EndOfFileMidAreaAgainstAnExactlyFullArea) {
     openText("one\ntwo\nthree");
-    EXPECT_EQ(fill(5000, 4), kTextEnded);
+    EXPECT_EQ(fill(5000, 4), AreaOutcome::textEnded);
     EXPECT_EQ(drawn().back(), U"three");  // no final newline: nothing lost
 
     device.clear();
     flow = {};
     reader->rewind();
-    EXPECT_EQ(fill(5000, 3), kAreaFull);
+    EXPECT_EQ(fill(5000, 3), AreaOutcome::full);
     EXPECT_EQ(device.count("charStringAt"), 3u);
     device.clear();
-    EXPECT_EQ(fill(5000, 3), kTextEnded);
+    EXPECT_EQ(fill(5000, 3), AreaOutcome::textEnded);
     EXPECT_EQ(device.count("charStringAt"), 0u);
     EXPECT_EQ(flow.lineCounter, 3);
 }
@@ -212,7 +212,7 @@ TEST_F(TextRendererTest, LineLongerThan255CharactersIsReadInNumberedPieces) {
         device.clear();
         flow.lineCounter = 0;
         openText(c.line + "\n");
-        EXPECT_EQ(fill(200000, 10), kTextEnded);
+        EXPECT_EQ(fill(200000, 10), AreaOutcome::textEnded);
         const auto texts = drawn();
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[0], U"    1 " + std::u32string(255, c.character));
@@ -235,10 +235,11 @@ TEST_F(TextRendererTest, LineNumbersKeepCountingPast32767) {
 TEST_F(TextRendererTest, AreaWithoutWidthOrRoomForALineIsUnusableAndReadsNothing) {
     openText("text\n");
     for (const int32_t width : {0, -100})
-        EXPECT_EQ(fill(width, 5), kAreaUnusable);
-    EXPECT_EQ(fillTextArea(ctx, 0, kFirstLineY + 1, 5000, kTop, *reader, false), kAreaUnusable);
+        EXPECT_EQ(fill(width, 5), AreaOutcome::unusable);
+    EXPECT_EQ(fillTextArea(ctx, 0, kFirstLineY + 1, 5000, kTop, *reader, false),
+              AreaOutcome::unusable);
     fontinfo.fxPointSize = 0;
-    EXPECT_EQ(fill(5000, 5), kAreaUnusable);
+    EXPECT_EQ(fill(5000, 5), AreaOutcome::unusable);
     EXPECT_EQ(flow.lineCounter, 0);
     EXPECT_EQ(device.count("charStringAt"), 0u);
 }
@@ -247,7 +248,7 @@ TEST_F(TextRendererTest, AreaNarrowerThanOneCharacterStillPlacesOnePerLine) {
     options.wrapLines = 1;
     options.lineNumbers = 1;
     openText("abc\n");
-    EXPECT_EQ(fill(100, 10), kTextEnded);
+    EXPECT_EQ(fill(100, 10), AreaOutcome::textEnded);
     EXPECT_EQ(drawn(), (std::vector<std::u32string>{U"    1 a", U"      b", U"      c"}));
 }
 
@@ -256,7 +257,7 @@ TEST_F(TextRendererTest, NarrowAreasAlwaysEndAcrossCalls) {
     options.lineNumbers = 1;
     openText(std::string(255, 'w') + "\n");
     int calls = 0;
-    while (fill(100, 3) == kAreaFull)
+    while (fill(100, 3) == AreaOutcome::full)
         ASSERT_LT(++calls, 100);
     EXPECT_EQ(calls, 85);  // 255 characters, one per line, three lines per area
 }
@@ -266,13 +267,15 @@ TEST_F(TextRendererTest, NarrowAreasAlwaysEndAcrossCalls) {
 TEST_F(TextRendererTest, TwoPagesSideBySideSplitAtTheMiddle) {
     options.oneSided = 0;
     openText("l1\nl2\nr1\nr2\nn1\n");
-    EXPECT_EQ(fillSheetText(ctx, 1000, bottomForLines(2), 21000, kTop, *reader, false), kAreaFull);
+    EXPECT_EQ(fillSheetText(ctx, 1000, bottomForLines(2), 21000, kTop, *reader, false),
+              AreaOutcome::full);
     EXPECT_EQ(options.pageNumber, 3);
     std::vector<int64_t> xs;
     for (const RecordedCall& c : device.callsNamed("charStringAt"))
         xs.push_back(c.args[0]);
     EXPECT_EQ(xs, (std::vector<int64_t>{1000, 1000, 11550, 11550}));
-    EXPECT_EQ(fillSheetText(ctx, 1000, bottomForLines(2), 21000, kTop, *reader, false), kTextEnded);
+    EXPECT_EQ(fillSheetText(ctx, 1000, bottomForLines(2), 21000, kTop, *reader, false),
+              AreaOutcome::textEnded);
     EXPECT_EQ(options.pageNumber, 3) << "the left page ended the text: no right page";
     EXPECT_EQ(device.count("createLogFont"), 3u);
 }
@@ -284,7 +287,7 @@ TEST_F(TextRendererTest, SheetsCountTheirPages) {
         int32_t oneSided;
         const char* text;
         int32_t right;
-        std::vector<int> results;
+        std::vector<AreaOutcome> results;
         int32_t pages;
     };
     const Case cases[] = {
@@ -292,25 +295,25 @@ TEST_F(TextRendererTest, SheetsCountTheirPages) {
          1,
          "1\n2\n3\n4\n5\n",
          5000,
-         {kAreaFull, kAreaFull, kTextEnded},
+         {AreaOutcome::full, AreaOutcome::full, AreaOutcome::textEnded},
          3},
         {"two-sided: a right page ending the text counts no further page",
          0,
          "l1\nl2\nr1\n",
          20000,
-         {kTextEnded},
+         {AreaOutcome::textEnded},
          2},
         {"two-sided: a left page ending the text has no right page",
          0,
          "l1\nl2\nr1\nr2\nn1\n",
          20000,
-         {kAreaFull, kTextEnded},
+         {AreaOutcome::full, AreaOutcome::textEnded},
          3},
         {"two-sided: text ending exactly with a right page",
          0,
          "l1\nl2\nr1\nr2\n",
          20000,
-         {kAreaFull, kTextEnded},
+         {AreaOutcome::full, AreaOutcome::textEnded},
          3},
     };
     for (const Case& c : cases) {
@@ -319,7 +322,7 @@ TEST_F(TextRendererTest, SheetsCountTheirPages) {
         options.pageNumber = 1;
         flow = {};
         openText(c.text);
-        std::vector<int> results;
+        std::vector<AreaOutcome> results;
         for (std::size_t call = 0; call < c.results.size(); ++call)
             results.push_back(
                 fillSheetText(ctx, 0, bottomForLines(2), c.right, kTop, *reader, false));
@@ -330,7 +333,7 @@ TEST_F(TextRendererTest, SheetsCountTheirPages) {
 
 // Every observable of a pass after each sheet: what the caller relies on.
 struct PassStep {
-    int result;
+    AreaOutcome result;
     int32_t pageNumber;
     int64_t lineCounter;
     bool carryPending;
@@ -353,8 +356,8 @@ TEST_F(TextRendererTest, CountingAndDrawingPassesAgree) {
             flow = {};
             options.pageNumber = 1;
             device.clear();
-            int result = kAreaFull;
-            while (result == kAreaFull) {
+            AreaOutcome result = AreaOutcome::full;
+            while (result == AreaOutcome::full) {
                 result = fillSheetText(ctx, 0, bottomForLines(7), 6000, kTop, *reader, countOnly);
                 passes[countOnly].push_back(
                     {result, options.pageNumber, flow.lineCounter, flow.carryPending, flow.carry});
@@ -400,9 +403,8 @@ TEST(TextRendererCutTest, OnePassCutEqualsMeasuringEveryPrefix) {
     for (const auto& line : lines)
         content += encodeUtf8(line) + "\n";
     writeWholeFile(folder.file("input.txt"), content);
-    std::string error;
-    auto reader = LineReader::open(folder.file("input.txt"), error);
-    ASSERT_NE(reader, nullptr);
+    Expected<LineReader> reader = LineReader::open(folder.file("input.txt"));
+    ASSERT_TRUE(reader.ok()) << reader.error();
 
     for (const char* face : {"Helvetica", "Courier", "DejaVu Sans"}) {
         fontinfo.fAttrs = makeOutlineFattrs(face);

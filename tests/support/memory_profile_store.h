@@ -11,27 +11,28 @@ public:
     MemoryProfileStore() = default;
     explicit MemoryProfileStore(ProfileContents initial) { contents_ = std::move(initial); }
 
-    StoreStatus open(const std::string& path) override {
-        if (!openResult.ok)
+    Status open(const std::string& path) override {
+        if (!openResult.ok())
             return openResult;
         lastPath = path;
         saved_ = contents_;
         isOpen_ = true;
         changed_ = false;
-        return {};
+        return Status::success();
     }
 
     // A failing close keeps the values as they were at open, as a failed save keeps the file.
-    StoreStatus close() override {
-        if (!closeResult.ok && changed_)
+    Status close() override {
+        if (!closeResult.ok() && changed_)
             contents_ = saved_;
         isOpen_ = false;
         changed_ = false;
         return closeResult;
     }
 
-    StoreStatus openResult;
-    StoreStatus closeResult;
+    // Both succeed unless a test sets a failure.
+    Status openResult = Status::success();
+    Status closeResult = Status::success();
     std::string lastPath;
 
 private:

@@ -178,12 +178,11 @@ void RecordingDevice::abortDocument() {
     record({"abortDocument", {}, {}, {}, {}});
 }
 
-SpoolResult RecordingDevice::endDocument() {
+Expected<SpoolReceipt> RecordingDevice::endDocument() {
     record({"endDocument", {}, {}, {}, {}});
-    SpoolResult result;
-    result.ok = failure_.empty();
-    result.error = failure_;
-    return result;
+    if (!failure_.empty())
+        return Failure{failure_};
+    return SpoolReceipt{};
 }
 
 std::vector<RecordedCall> RecordingDevice::callsNamed(std::string_view op) const {

@@ -48,7 +48,7 @@ public:
     void startDocument(std::string_view name) override;
     void newFrame() override;
     void abortDocument() override;
-    SpoolResult endDocument() override;
+    Expected<SpoolReceipt> endDocument() override;
     std::string failure() const override { return failure_; }
 
     // Makes the device fail like a spool that broke: failure() and endDocument report it.
