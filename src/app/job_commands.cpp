@@ -124,14 +124,14 @@ bool MainDialog::checkFileReadable() {
 // first, with No the default. A file that cannot be read is reported as such.
 bool MainDialog::confirmBinaryFile(const QString& errorTitle) {
     const char* path = state_.options.fileName;
-    const BinaryProbe probe = probeFileForBinary(path);
-    if (!probe.ok) {
+    const Expected<FileContent> content = probeFileForBinary(path);
+    if (!content) {
         showError(errorTitle, QStringLiteral("The file %1 cannot be read: %2")
                                   .arg(fieldTextFromRecord(path),
-                                       QString::fromLocal8Bit(std::strerror(probe.error))));
+                                       QString::fromLocal8Bit(content.error().c_str())));
         return false;
     }
-    if (!probe.binary)
+    if (*content == FileContent::text)
         return true;
     const QString name = fieldTextFromRecord(std::filesystem::path(path).filename().string());
     return services_.askQuestion(

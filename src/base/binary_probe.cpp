@@ -1,45 +1,26 @@
 #include "base/binary_probe.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+
+#include "base/posix_file.h"
 
 namespace quillet {
 
-BinaryProbe probeForBinary(int fd) {
-    BinaryProbe probe;
-    std::vector<char> bytes(kBinaryProbeBytes);
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            probe.error = errno;
-            return probe;
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    probe.ok = true;
-    probe.binary = std::memchr(bytes.data(), '\0', filled) != nullptr;
-    return probe;
+Expected<FileContent> probeForBinary(int fd) {
+    const Expected<std::string> bytes = readAll(fd, kBinaryProbeBytes);
+    if (!bytes)
+        return Failure{bytes.error()};
+    return bytes->find('\0') != std::string::npos ? FileContent::binary : FileContent::text;
 }
 
-BinaryProbe probeFileForBinary(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        BinaryProbe failed;
-        failed.error = errno;
-        return failed;
-    }
-    const BinaryProbe probe = probeForBinary(fd);
-    ::close(fd);
-    return probe;
+Expected<FileContent> probeFileForBinary(const std::string& path) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid())
+        return Failure{systemErrorText(errno)};
+    return probeForBinary(fd.get());
 }
 
 }  // namespace quillet

@@ -5,21 +5,20 @@
 #include <cstddef>
 #include <string>
 
+#include "base/result.h"
+
 namespace quillet {
 
 // Bytes examined for NUL bytes.
 inline constexpr std::size_t kBinaryProbeBytes = 64 * 1024;
 
-struct BinaryProbe {
-    bool ok = false;      // the bytes could be read
-    bool binary = false;  // a NUL byte among them
-    int error = 0;        // errno when !ok
-};
+enum class FileContent { text, binary };
 
-// Reads up to kBinaryProbeBytes from the descriptor's current position.
-BinaryProbe probeForBinary(int fd);
+// Reads up to kBinaryProbeBytes from the descriptor's current position; fails with the
+// system's reason when they cannot be read.
+Expected<FileContent> probeForBinary(int fd);
 
 // The same for the file at path, opened for reading only while it is probed.
-BinaryProbe probeFileForBinary(const std::string& path);
+Expected<FileContent> probeFileForBinary(const std::string& path);
 
 }  // namespace quillet

@@ -12,43 +12,14 @@
 #include <vector>
 
 #include "base/binary_probe.h"
+#include "base/posix_file.h"
 #include "cli/stop_signals.h"
 
 namespace quillet {
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // close() reports write errors that a silent close would lose.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
 std::string reasonFor(int errorNumber) {
-    return std::strerror(errorNumber);
-}
-
-// A read that an interrupting signal cut short is tried again.
-ssize_t readSome(int fd, char* buffer, std::size_t size) {
-    ssize_t got;
-    do {
-        got = ::read(fd, buffer, size);
-    } while (got < 0 && errno == EINTR);
-    return got;
+    return systemErrorText(errorNumber);
 }
 
 // Waits until fd has data or its end, or a stop signal arrives (false, with the token set).
@@ -61,30 +32,21 @@ bool waitForInput(int fd, const StopSignalsHeld& held, const CancelToken& stop) 
     return false;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put == 0)
-            errno = EIO;
-        if (put <= 0)
-            return false;
-        data += put;
-        size -= static_cast<std::size_t>(put);
+std::string fileTypeProblem(const Expected<FileKind>& kind) {
+    if (!kind)
+        return "cannot read: " + kind.error();
+    switch (*kind) {
+        case FileKind::regular:
+            return {};
+        case FileKind::directory:
+            return "is a directory, not a file";
+        case FileKind::stream:
+            return "is a pipe or device, which cannot be read twice; give it as \"-\" (standard "
+                   "input) instead";
+        case FileKind::other:
+            break;
     }
-    return true;
-}
-
-std::string fileTypeProblem(const struct stat& info) {
-    if (S_ISDIR(info.st_mode))
-        return "is a directory, not a file";
-    if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISSOCK(info.st_mode))
-        return "is a pipe or device, which cannot be read twice; give it as \"-\" (standard "
-               "input) instead";
-    if (!S_ISREG(info.st_mode))
-        return "is not a regular file";
-    return {};
+    return "is not a regular file";
 }
 
 }  // namespace
@@ -94,26 +56,21 @@ std::string checkPrintableFile(const std::string& path) {
         return "the path is longer than " + std::to_string(kMaxJobPath) +
                " bytes; give a shorter (relative) path";
     }
-    // stat first: opening a FIFO or device could block or have side effects.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return "cannot read: " + reasonFor(errno);
-    if (std::string problem = fileTypeProblem(info); !problem.empty())
+    // Looked at first: opening a FIFO or device could block or have side effects.
+    if (std::string problem = fileTypeProblem(fileKindAt(path)); !problem.empty())
         return problem;
 
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0)
+    if (!file.valid())
         return "cannot read: " + reasonFor(errno);
-    // The name may have changed between stat and open; judge what was opened.
-    if (::fstat(file.get(), &info) != 0)
-        return "cannot read: " + reasonFor(errno);
-    if (std::string problem = fileTypeProblem(info); !problem.empty())
+    // The name may have changed since; judge what was opened.
+    if (std::string problem = fileTypeProblem(fileKindOf(file.get())); !problem.empty())
         return problem;
 
-    const BinaryProbe probe = probeForBinary(file.get());
-    if (!probe.ok)
-        return "cannot read: " + reasonFor(probe.error);
-    if (probe.binary)
+    const Expected<FileContent> content = probeForBinary(file.get());
+    if (!content)
+        return "cannot read: " + content.error();
+    if (*content == FileContent::binary)
         return "is a binary file (it holds NUL bytes), not printed";
     return {};
 }
@@ -168,11 +125,11 @@ bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& nam
             return fail("cannot read " + source, errno);
         if (got == 0)
             break;
-        if (!writeAll(out.get(), buffer.data(), static_cast<std::size_t>(got))) {
+        if (!writeAll(out.get(), std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
             return fail("cannot copy " + source + " to " + path_, errno);
         }
     }
-    if (out.close() != 0)
+    if (!out.close())
         return fail("cannot copy " + source + " to " + path_, errno);
     return true;
 }

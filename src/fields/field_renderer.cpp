@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "base/int_clamp.h"
 #include "device/text_codec.h"
 #include "fields/field_spec.h"
 
@@ -34,18 +35,13 @@ const FieldStyle& styleFor(FieldSizeSet sizeSet, bool bold) {
     return bold ? styles.bold : styles.normal;
 }
 
-int32_t saturate(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 // Selects the style and alignment even for an empty block, so the space is left as a
 // drawn block would leave it; an empty block only skips the drawing.
 void drawBlock(PresentationSpace& ps, const FieldStyle& style, int32_t x, int32_t baseY,
                int32_t alignment, const std::string& text) {
     ps.setCharSet(style.lcid);
     ps.setCharBox({style.box, style.box});
-    const POINTL point{x, saturate(int64_t{baseY} + style.textBottom)};
+    const POINTL point{x, saturateToInt32(int64_t{baseY} + style.textBottom)};
     ps.setTextAlignment(alignment, TA_BOTTOM);
     if (!text.empty())
         ps.charStringAt(point, decodeLine(text));

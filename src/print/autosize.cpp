@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/sheet_columns.h"
 #include "render/text_renderer.h"
 
 namespace quillet {
@@ -103,10 +104,10 @@ AutoSizeOutcome runAutoSize(OptionsRecord& options, FONTDLG& fontinfo, PageGeome
     device.startDocument("AutoSize");
     options.pageNumber = 1;
     const PageArea& a = geometry.current;
-    const auto xLeft = static_cast<int32_t>(a.xLeft + 300);
-    const auto xRight = options.oneSided
-                            ? static_cast<int32_t>(a.xRight - 300)
-                            : static_cast<int32_t>((a.xRight - a.xLeft) * 0.5 + a.xLeft - 550);
+    // The column the job prints the first page in.
+    const TextColumn column = sheetColumnsInFrame(a.xLeft, a.xRight, !options.oneSided).left;
+    const int32_t xLeft = column.xLeft;
+    const int32_t xRight = column.xRight;
     const FIXED before = fontinfo.fxPointSize;
     AutoSizeOutcome outcome = fitFontSize(device, options, fontinfo, xLeft, xRight, *file, cancel,
                                           LineRules::from(listing));

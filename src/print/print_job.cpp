@@ -7,12 +7,14 @@
 #include <cstring>
 #include <memory>
 
+#include "base/posix_file.h"
 #include "fields/field_renderer.h"
 #include "print/page_range.h"
 #include "print/print_job_state.h"
 #include "print/sheet_layout.h"
 #include "render/frame.h"
 #include "render/line_reader.h"
+#include "render/sheet_columns.h"
 #include "render/text_renderer.h"
 
 namespace quillet {
@@ -28,16 +30,17 @@ void drawSheetField(SheetFields& f, FieldKind kind, int32_t leftX, int32_t baseY
         drawInfoField(f.ps, f.options, f.clock, kind, FieldSizeSet::large, leftX, baseY, rightX);
         return;
     }
-    const int32_t m = leftX + (rightX - leftX) / 2;
-    drawInfoField(f.ps, f.options, f.clock, kind, FieldSizeSet::small, leftX, baseY, m - 550);
+    const SheetColumns columns = sheetColumns(leftX, rightX, true);
+    drawInfoField(f.ps, f.options, f.clock, kind, FieldSizeSet::small, columns.left.xLeft, baseY,
+                  columns.left.xRight);
     if (halves == 2) {
         // The right half's fields show the right page's number.
         ++f.options.pageNumber;
-        drawInfoField(f.ps, f.options, f.clock, kind, FieldSizeSet::small, m + 550, baseY, rightX);
+        drawInfoField(f.ps, f.options, f.clock, kind, FieldSizeSet::small, columns.right.xLeft,
+                      baseY, columns.right.xRight);
         --f.options.pageNumber;
     }
 }
-
 
 // 12020 -> "12,020".
 std::string groupedNumber(int32_t value) {
@@ -262,7 +265,7 @@ void PrintJob::prepare() {
     clampPageGeometry(geo_, device_.queryPageSize());
     if (!opt_.oneSided) {
         const PageArea& a = geo_.current;
-        mid_ = cut(a.xLeft + (a.xRight - a.xLeft) * 0.5f);
+        mid_ = sheetColumnsInFrame(a.xLeft, a.xRight, true).mid;
     }
 }
 
@@ -331,12 +334,12 @@ JobOutcome PrintJob::run() {
 }
 
 std::string unprintableReason(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::strerror(errno);
-    if (S_ISDIR(st.st_mode))
+    const Expected<FileKind> kind = fileKindAt(path);
+    if (!kind)
+        return kind.error();
+    if (*kind == FileKind::directory)
         return "it is a folder";
-    if (!S_ISREG(st.st_mode))
+    if (*kind != FileKind::regular)
         return "it is not a regular file";
     return {};
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "render/sheet_columns.h"
+
 namespace quillet {
 
 struct SheetLayout {
@@ -14,8 +16,8 @@ struct SheetLayout {
     int32_t bodyBottomPlain;      // bottom of the body above yBottom, bottom field off
 };
 
-inline constexpr SheetLayout kOnePagePerSheet{40, 750, 300, 800, 1050, 300};
-inline constexpr SheetLayout kTwoPagesPerSheet{30, 535, 300, 585, 835, 300};
+inline constexpr SheetLayout kOnePagePerSheet{40, 750, kTextInset, 800, 1050, 300};
+inline constexpr SheetLayout kTwoPagesPerSheet{30, 535, kTextInset, 585, 835, 300};
 
 // Each half frame of a two-page sheet ends this far from the sheet's midpoint.
 inline constexpr int32_t kHalfFrameGap = 250;

@@ -18,26 +18,6 @@ std::string failure(const std::string& what, const std::string& path, int error)
     return what + " " + path + ": " + std::strerror(error);
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-ssize_t readSome(int fd, char* buffer, std::size_t size) {
-    ssize_t got;
-    do {
-        got = ::read(fd, buffer, size);
-    } while (got < 0 && errno == EINTR);
-    return got;
-}
-
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -83,29 +63,6 @@ void keepModeOf(const std::string& path, const FileDescriptor& replacement) {
 
 }  // namespace
 
-FileDescriptor::~FileDescriptor() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-int FileDescriptor::release() {
-    return std::exchange(fd_, -1);
-}
-
-bool FileDescriptor::close() {
-    const int fd = release();
-    return fd < 0 || ::close(fd) == 0;
-}
-
 FileRead readBoundedFile(const std::string& path, std::size_t limit) {
     FileRead result;
     // Non-blocking, so that a pipe put in place of the file cannot stall the open.
@@ -115,28 +72,23 @@ FileRead readBoundedFile(const std::string& path, std::size_t limit) {
         result.error = failure("cannot open", path, errno);
         return result;
     }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    const Expected<FileKind> kind = fileKindOf(fd.get());
+    if (!kind || *kind != FileKind::regular) {
         result.error = "cannot read " + path + ": not a regular file";
         return result;
     }
-    char buffer[kChunk];
-    for (;;) {
-        const ssize_t got = readSome(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            result.error = failure("cannot read", path, errno);
-            return result;
-        }
-        if (got == 0)
-            break;
-        if (result.bytes.size() + static_cast<std::size_t>(got) > limit) {
-            result.outcome = ReadOutcome::tooLarge;
-            result.bytes.clear();
-            result.error = path + " is larger than " + std::to_string(limit) + " bytes";
-            return result;
-        }
-        result.bytes.append(buffer, static_cast<std::size_t>(got));
+    // One byte more than allowed tells a file at the limit from a larger one.
+    Expected<std::string> bytes = readAll(fd.get(), limit + 1);
+    if (!bytes) {
+        result.error = "cannot read " + path + ": " + bytes.error();
+        return result;
     }
+    if (bytes->size() > limit) {
+        result.outcome = ReadOutcome::tooLarge;
+        result.error = path + " is larger than " + std::to_string(limit) + " bytes";
+        return result;
+    }
+    result.bytes = std::move(*bytes);
     result.outcome = ReadOutcome::read;
     return result;
 }

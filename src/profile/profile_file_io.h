@@ -6,29 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/posix_file.h"
 #include "profile/profile_store.h"
 
 namespace quillet {
-
-// Owns a POSIX file descriptor.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release();
-    // Closes now, returning false when the close reported an error (lost buffered data).
-    bool close();
-
-private:
-    int fd_;
-};
 
 enum class ReadOutcome { read, absent, tooLarge, failed };
 

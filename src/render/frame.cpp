@@ -5,13 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "base/int_clamp.h"
+
 namespace quillet {
 namespace {
-
-int32_t saturate(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 void tracePath(PresentationSpace& ps, const std::array<POINTL, 5>& outline) {
     ps.beginPath();
@@ -29,13 +26,13 @@ void drawFrame(PresentationSpace& ps, int32_t xLeft, int32_t yBottom, int32_t xR
     // The outer half of the line must stay on the page.
     const auto halfWidth = static_cast<int64_t>(std::ceil(lineWidth * 0.5));
     if (xLeft < halfWidth)
-        xLeft = saturate(halfWidth);
+        xLeft = saturateToInt32(halfWidth);
     if (yBottom < halfWidth)
-        yBottom = saturate(halfWidth);
+        yBottom = saturateToInt32(halfWidth);
     if (xRight > page.cx - halfWidth)
-        xRight = saturate(page.cx - halfWidth);
+        xRight = saturateToInt32(page.cx - halfWidth);
     if (yTop > page.cy - halfWidth)
-        yTop = saturate(page.cy - halfWidth);
+        yTop = saturateToInt32(page.cy - halfWidth);
 
     // One open polyline back to its start: the square ends meet at the first corner.
     const std::array<POINTL, 5> outline = {POINTL{xLeft, yBottom}, POINTL{xLeft, yTop},

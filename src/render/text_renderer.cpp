@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "render/sheet_columns.h"
+
 namespace quillet {
 namespace {
 
 constexpr int32_t kBodyFontId = 1;
-constexpr int32_t kColumnGap = 550;  // each page of a two-page sheet keeps 5.5 mm off the middle
 
 // The output line being laid out: the prefix and the source text it still has to place.
 struct OutputLine {
@@ -149,10 +150,6 @@ std::size_t placedCount(PresentationSpace& ps, OutputLine& line, int64_t availab
     return count;
 }
 
-int32_t clampToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 void setBodyFont(RenderContext& ctx, FIXED box) {
     ctx.ps.createLogFont(kBodyFontId, ctx.fontinfo.fAttrs);
     ctx.ps.setCharSet(kBodyFontId);
@@ -249,14 +246,14 @@ AreaOutcome fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, in
             ++ctx.options.pageNumber;
         return result;
     }
-    const int64_t mid = xLeft + (static_cast<int64_t>(xRight) - xLeft) / 2;
+    const SheetColumns columns = sheetColumns(xLeft, xRight, true);
     const AreaOutcome left =
-        fillTextArea(ctx, xLeft, yBottom, clampToInt32(mid - kColumnGap), yTop, file, countOnly);
+        fillTextArea(ctx, columns.left.xLeft, yBottom, columns.left.xRight, yTop, file, countOnly);
     if (left != AreaOutcome::full)
         return left;
     ++ctx.options.pageNumber;
-    const AreaOutcome right =
-        fillTextArea(ctx, clampToInt32(mid + kColumnGap), yBottom, xRight, yTop, file, countOnly);
+    const AreaOutcome right = fillTextArea(ctx, columns.right.xLeft, yBottom, columns.right.xRight,
+                                           yTop, file, countOnly);
     if (right == AreaOutcome::full)
         ++ctx.options.pageNumber;
     return right;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "support/temp_folder.h"
@@ -43,20 +44,20 @@ TEST(BinaryProbe, ANulInTheFirst64KiBMakesAFileBinary) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.file("f");
         testing::writeWholeFile(path, c.bytes);
-        const BinaryProbe probe = probeFileForBinary(path);
-        EXPECT_TRUE(probe.ok);
-        EXPECT_EQ(probe.binary, c.binary);
+        const Expected<FileContent> content = probeFileForBinary(path);
+        ASSERT_TRUE(content.ok()) << content.error();
+        EXPECT_EQ(*content == FileContent::binary, c.binary);
     }
 }
 
 TEST(BinaryProbe, ReportsAFileThatCannotBeRead) {
     TempFolder folder;
-    const BinaryProbe missing = probeFileForBinary(folder.file("missing"));
-    EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.error, ENOENT);
-    const BinaryProbe folderItself = probeFileForBinary(folder.path().string());
-    EXPECT_FALSE(folderItself.ok);
-    EXPECT_EQ(folderItself.error, EISDIR);
+    const Expected<FileContent> missing = probeFileForBinary(folder.file("missing"));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), std::strerror(ENOENT));
+    const Expected<FileContent> folderItself = probeFileForBinary(folder.path().string());
+    EXPECT_FALSE(folderItself.ok());
+    EXPECT_EQ(folderItself.error(), std::strerror(EISDIR));
 }
 
 // A pipe delivers its bytes in pieces: the probe keeps reading until 64 KiB or the end.
@@ -70,11 +71,11 @@ TEST(BinaryProbe, ReadsOnUntilTheProbeIsFullWhenBytesArriveInPieces) {
         EXPECT_EQ(::write(out, "\0", 1), 1);
         ::close(out);
     });
-    const BinaryProbe probe = probeForBinary(ends[0]);
+    const Expected<FileContent> content = probeForBinary(ends[0]);
     writer.join();
     ::close(ends[0]);
-    EXPECT_TRUE(probe.ok);
-    EXPECT_TRUE(probe.binary);
+    ASSERT_TRUE(content.ok()) << content.error();
+    EXPECT_EQ(*content, FileContent::binary);
 }
 
 }  // namespace
