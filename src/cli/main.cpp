@@ -9,14 +9,30 @@
 
 namespace {
 
-// fontconfig keeps its configuration for the whole process once any lookup ran; releasing
-// it at the end keeps leak checkers quiet about the program's own allocations.
+// fontconfig keeps its configuration for the whole process once any lookup ran. Releasing
+// it keeps leak checkers quiet about the program's own allocations; elsewhere the process's
+// end frees it faster than fontconfig's own teardown.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReleaseFontconfig = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kReleaseFontconfig = true;
+#else
+constexpr bool kReleaseFontconfig = false;
+#endif
+#else
+constexpr bool kReleaseFontconfig = false;
+#endif
+
 class FontconfigSession {
 public:
     FontconfigSession() = default;
     FontconfigSession(const FontconfigSession&) = delete;
     FontconfigSession& operator=(const FontconfigSession&) = delete;
-    ~FontconfigSession() { FcFini(); }
+    ~FontconfigSession() {
+        if (kReleaseFontconfig)
+            FcFini();
+    }
 };
 
 }  // namespace

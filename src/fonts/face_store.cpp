@@ -1,7 +1,5 @@
 #include "fonts/face_store.h"
 
-#include <cairo-ft.h>
-
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -102,21 +100,6 @@ double FaceStore::advanceEm(uint32_t slotIndex, uint32_t glyphIndex) {
         0)
         return 0.0;
     return static_cast<double>(advance) / s.unitsPerEm;
-}
-
-cairo_font_face_t* FaceStore::cairoFace(uint32_t slotIndex) {
-    FaceSlot& s = slot(slotIndex);
-    if (!s.cairoFace) {
-        // cairo opens the same file itself, so glyph indices agree and the face's lifetime
-        // is cairo's own business, not tied to our FreeType library.
-        cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(s.pattern.get());
-        if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-            cairo_font_face_destroy(face);
-            return nullptr;
-        }
-        s.cairoFace.reset(face);
-    }
-    return s.cairoFace.get();
 }
 
 }  // namespace quillet

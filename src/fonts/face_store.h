@@ -1,5 +1,5 @@
-// The font files one FontLibrary has opened: a FreeType face for measuring and a cairo face
-// for drawing per file, loaded once and addressed by a small slot number.
+// The font files one FontLibrary has opened: a FreeType face per file with the fontconfig
+// pattern it came from, loaded once and addressed by a small slot number.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,7 @@ namespace quillet {
 
 struct FaceSlot {
     FtFacePtr face;
-    FcPatternPtr pattern;  // the fontconfig pattern the face came from, for cairo
-    CairoFontFacePtr cairoFace;
+    FcPatternPtr pattern;  // the fontconfig pattern the face came from
     double unitsPerEm = 1000.0;
     double descenderEm = 0.0;
     DecorationMetrics decoration;
@@ -36,9 +35,6 @@ public:
 
     // Design advance of a glyph over units per em; no hinting, no scaling.
     double advanceEm(uint32_t slot, uint32_t glyphIndex);
-
-    // The cairo face of a slot, made on first use; null if cairo refuses it.
-    cairo_font_face_t* cairoFace(uint32_t slot);
 
     bool ready() const { return library_ != nullptr; }
 

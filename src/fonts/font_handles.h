@@ -1,7 +1,6 @@
-// Owners of the FreeType, fontconfig and cairo font handles, so none leaks on any path.
+// Owners of the FreeType and fontconfig handles, so none leaks on any path.
 #pragma once
 
-#include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -30,9 +29,5 @@ struct FcFontSetCloser {
 };
 using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetCloser>;
 
-struct CairoFontFaceCloser {
-    void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
-};
-using CairoFontFacePtr = std::unique_ptr<cairo_font_face_t, CairoFontFaceCloser>;
 
 }  // namespace quillet

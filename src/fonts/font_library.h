@@ -1,5 +1,5 @@
 // Fonts for measuring and drawing: a FATTRS resolved through fontconfig, design advances read
-// with FreeType, cairo faces for the PDF device. Faces are loaded once and kept.
+// with FreeType. Faces are loaded once and kept.
 //
 // Not thread-safe: one FontLibrary serves one thread at a time. Construction is cheap (no
 // face is opened until first asked for), so every job makes its own.
@@ -29,8 +29,6 @@ public:
     // The resolved font of a FATTRS; the reference stays valid as long as the library.
     LogicalFont& font(const FATTRS& attrs);
 
-    // The cairo face that draws glyphs of a slot (GlyphChoice::slot); null if cairo fails.
-    cairo_font_face_t* cairoFace(uint32_t slot) { return store_.cairoFace(slot); }
     const FaceSlot& faceSlot(uint32_t slot) { return store_.slot(slot); }
 
     // Shapes a line that needs it (see shaping_need.h) with the faces of font.

@@ -1,5 +1,6 @@
 #include "pdf/cairo_device.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 
 #include <algorithm>
@@ -56,8 +57,6 @@ std::size_t utf8Length(char32_t cp) {
 }
 
 }  // namespace
-
-const char* const kPdfCreator = "Quillet/2 " QUILLET_VERSION;
 
 CairoDevice::CairoDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
                          std::function<std::unique_ptr<ByteSink>()> openSink)
@@ -161,7 +160,7 @@ void CairoDevice::showShapedRun(const ShapedRun& run, std::u32string_view text, 
     }
     if (glyphs_.empty())
         return;
-    cairo_font_face_t* face = fonts_->cairoFace(run.slot);
+    cairo_font_face_t* face = cairoFace(run.slot);
     if (face == nullptr) {
         noteFailure("no usable font for \"" + std::string(fixedText(currentAttrs().szFacename)) +
                     "\"");
@@ -186,6 +185,23 @@ void CairoDevice::showShapedRun(const ShapedRun& run, std::u32string_view text, 
         cr, utf8.data(), static_cast<int>(utf8.size()), glyphs_.data(),
         static_cast<int>(glyphs_.size()), clusters_.data(), static_cast<int>(clusters_.size()),
         run.rightToLeft ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t{});
+}
+
+// cairo opens the slot's file itself, so glyph indices agree and the face's lifetime is
+// cairo's own business, not tied to our FreeType library.
+cairo_font_face_t* CairoDevice::cairoFace(uint32_t slot) {
+    if (slot >= cairoFaces_.size())
+        cairoFaces_.resize(slot + 1);
+    if (!cairoFaces_[slot]) {
+        cairo_font_face_t* face =
+            cairo_ft_font_face_create_for_pattern(fonts_->faceSlot(slot).pattern.get());
+        if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(face);
+            return nullptr;
+        }
+        cairoFaces_[slot].reset(face);
+    }
+    return cairoFaces_[slot].get();
 }
 
 // Glyphs go down in runs of one face each; a fallback face starts a run of its own. A pen
@@ -216,7 +232,7 @@ void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double basel
         }
         if (glyphs_.empty())
             continue;
-        cairo_font_face_t* face = font.usable() ? fonts_->cairoFace(slot) : nullptr;
+        cairo_font_face_t* face = font.usable() ? cairoFace(slot) : nullptr;
         if (face == nullptr) {
             noteFailure("no usable font for \"" +
                         std::string(fixedText(currentAttrs().szFacename)) + "\"");

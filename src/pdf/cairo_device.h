@@ -25,9 +25,6 @@
 
 namespace quillet {
 
-// "Quillet/2" and the program's version: the Creator every PDF names.
-extern const char* const kPdfCreator;
-
 class CairoDevice : public MeasuringDevice {
 public:
     CairoDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
@@ -79,6 +76,8 @@ private:
                                       unsigned int length);
     void setMetadata();
     void closeOutput();
+    // The cairo face that draws glyphs of a slot; null if cairo refuses it.
+    cairo_font_face_t* cairoFace(uint32_t slot);
     void showGlyphRuns(std::u32string_view text, double x, double baseline, double outlinePen);
     void strokeGlyphOutlines(double pen);
     void drawDecorations(const DecorationStrokes& strokes);
@@ -88,6 +87,7 @@ private:
     void showShapedRun(const ShapedRun& run, std::u32string_view text, double& x, double baseline);
 
     std::function<std::unique_ptr<ByteSink>()> openSink_;
+    std::vector<CairoFontFacePtr> cairoFaces_;  // by slot, made on first use
 
     // Document state.
     bool documentOpen_ = false;

@@ -17,4 +17,9 @@ struct CairoSurfaceCloser {
 };
 using CairoSurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceCloser>;
 
+struct CairoFontFaceCloser {
+    void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
+};
+using CairoFontFacePtr = std::unique_ptr<cairo_font_face_t, CairoFontFaceCloser>;
+
 }  // namespace quillet

@@ -4,6 +4,8 @@
 
 namespace quillet {
 
+const char* const kPdfCreator = "Quillet/2 " QUILLET_VERSION;
+
 MeasuringDevice::MeasuringDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts)
     : form_(form), fonts_(std::move(fonts)) {
     if (!fonts_)

@@ -13,6 +13,9 @@
 
 namespace quillet {
 
+// "Quillet/2" and the program's version: the Creator every PDF names.
+extern const char* const kPdfCreator;
+
 class MeasuringDevice : public PrintDevice {
 public:
     MeasuringDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts);

@@ -5,7 +5,6 @@
 #include "device/text_codec.h"
 #include "device/text_decoration.h"
 #include "fonts/shaping_need.h"
-#include "pdf/cairo_device.h"
 #include "pdf/pdf_numbers.h"
 
 namespace quillet {

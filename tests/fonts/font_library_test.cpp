@@ -61,7 +61,9 @@ TEST(FontLibraryTest, MissingGlyphComesFromAFallbackFaceThatHasIt) {
     EXPECT_NE(snowman.glyphIndex, 0u);
     EXPECT_NE(snowman.slot, courier.glyph(U'A').slot);
     EXPECT_GT(snowman.advanceEm, 0.0);
-    EXPECT_NE(fonts.cairoFace(snowman.slot), nullptr);
+    // The fallback face drawn is the one measured: its own glyph for the character.
+    EXPECT_EQ(FT_Get_Char_Index(fonts.faceSlot(snowman.slot).face.get(), U'\u2603'),
+              snowman.glyphIndex);
 }
 
 TEST(FontLibraryTest, CharacterNoFontHasIsTheMissingGlyphBoxOfThePrimaryFace) {
