@@ -97,6 +97,7 @@ void MainDialog::chooseFont() {
     state_.fontinfo.pszFamilyname = state_.familyName;
     showFontFields();
     state_.options.fontChosen = 1;
+    layoutSettingsChanged();
 }
 
 void MainDialog::showFontFields() {

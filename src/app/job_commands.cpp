@@ -43,7 +43,7 @@ bool MainDialog::checkChoices() {
     return false;
 }
 
-bool MainDialog::captureOptions() {
+std::optional<OptionsRecord> MainDialog::optionsFromControls(std::string& tooLong) const {
     struct TextCapture {
         int controlId;
         const char* name;
@@ -57,10 +57,8 @@ bool MainDialog::captureOptions() {
         const std::optional<std::string> bytes =
             recordTextFromField(field(text.controlId)->text(), kFieldTextLimit);
         if (!bytes) {
-            showError(QStringLiteral("Error - Text too long"),
-                      QStringLiteral("The %1 field holds more than 255 bytes. Please shorten it.")
-                          .arg(QString::fromUtf8(text.name)));
-            return false;
+            tooLong = text.name;
+            return std::nullopt;
         }
         setFixedText(text.target, *bytes);
     }
@@ -71,7 +69,19 @@ bool MainDialog::captureOptions() {
     captured.lineNumbers = state(id::kLineNumbers);
     captured.wrapLines = state(id::kWrapLines);
     captured.alternateMargins = state(id::kAlternateMargins);
-    state_.options = captured;
+    return captured;
+}
+
+bool MainDialog::captureOptions() {
+    std::string tooLong;
+    const std::optional<OptionsRecord> captured = optionsFromControls(tooLong);
+    if (!captured) {
+        showError(QStringLiteral("Error - Text too long"),
+                  QStringLiteral("The %1 field holds more than 255 bytes. Please shorten it.")
+                      .arg(QString::fromStdString(tooLong)));
+        return false;
+    }
+    state_.options = *captured;
     return true;
 }
 

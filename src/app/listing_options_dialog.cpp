@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "print/page_range.h"
+#include "records/app_state.h"
 #include "render/decoded_file.h"
 
 namespace quillet {
@@ -34,8 +35,9 @@ constexpr EncodingChoice kEncodings[] = {
 
 }  // namespace
 
-ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* owner)
-    : QDialog(owner), listing_(listing) {
+ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* owner,
+                                           int32_t* bigJobSheets)
+    : QDialog(owner), listing_(listing), threshold_(bigJobSheets) {
     setWindowTitle(QStringLiteral("More options"));
     expandTabs_ = new QCheckBox(QStringLiteral("&Expand tabs, a stop every"), this);
     tabWidth_ = new QSpinBox(this);
@@ -71,6 +73,24 @@ ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* own
     form->addRow(formFeed_);
     form->addRow(QStringLiteral("&Pages:"), pages_);
     form->addRow(QStringLiteral("E&ncoding:"), encoding_);
+    if (threshold_ != nullptr) {
+        // 0 in the profile: never ask.
+        askBigJobs_ = new QCheckBox(QStringLiteral("&Ask before printing more than"), this);
+        askBigJobs_->setObjectName(QStringLiteral("askBigJobs"));
+        bigJobSheets_ = new QSpinBox(this);
+        bigJobSheets_->setObjectName(QStringLiteral("bigJobSheets"));
+        bigJobSheets_->setRange(1, kLargestBigJobSheets);
+        bigJobSheets_->setSuffix(QStringLiteral(" sheets"));
+        askBigJobs_->setChecked(*threshold_ > 0);
+        bigJobSheets_->setValue(*threshold_ > 0 ? *threshold_ : kDefaultBigJobSheets);
+        bigJobSheets_->setEnabled(askBigJobs_->isChecked());
+        connect(askBigJobs_, &QCheckBox::toggled, bigJobSheets_, &QWidget::setEnabled);
+        auto* ask = new QHBoxLayout;
+        ask->addWidget(askBigJobs_);
+        ask->addWidget(bigJobSheets_);
+        ask->addStretch();
+        form->addRow(ask);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &ListingOptionsDialog::apply);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -105,6 +125,8 @@ void ListingOptionsDialog::apply() {
     listing_.formFeedBreaks = formFeed_->isChecked();
     listing_.pages = pages_->text().trimmed().toStdString();
     listing_.encoding = encodingName();
+    if (threshold_ != nullptr)
+        *threshold_ = askBigJobs_->isChecked() ? bigJobSheets_->value() : 0;
     accept();
 }
 

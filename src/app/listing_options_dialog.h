@@ -1,8 +1,10 @@
 // "More options": how the file is read and paged (tab stops, form feeds, the pages to
-// print, the encoding), applied to the listing options only on OK.
+// print, the encoding) and, when given, how many sheets Print! prints without asking first;
+// applied only on OK.
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 #include <string>
 
 #include "records/listing_options.h"
@@ -17,13 +19,16 @@ namespace quillet {
 class ListingOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    ListingOptionsDialog(ListingOptions& listing, QWidget* owner);
+    ListingOptionsDialog(ListingOptions& listing, QWidget* owner, int32_t* bigJobSheets = nullptr);
 
     QCheckBox* expandTabs() const { return expandTabs_; }
     QSpinBox* tabWidth() const { return tabWidth_; }
     QCheckBox* formFeed() const { return formFeed_; }
     QLineEdit* pages() const { return pages_; }
     QComboBox* encoding() const { return encoding_; }
+    // Null when the dialog was not given the threshold.
+    QCheckBox* askBigJobs() const { return askBigJobs_; }
+    QSpinBox* bigJobSheets() const { return bigJobSheets_; }
 
     // Why the values cannot be used, naming the field; empty when they can.
     std::string refusal() const;
@@ -40,6 +45,9 @@ private:
     QCheckBox* formFeed_;
     QLineEdit* pages_;
     QComboBox* encoding_;
+    int32_t* threshold_;
+    QCheckBox* askBigJobs_ = nullptr;
+    QSpinBox* bigJobSheets_ = nullptr;
 };
 
 }  // namespace quillet

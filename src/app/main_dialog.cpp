@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 
@@ -57,22 +59,35 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     more->setObjectName(QStringLiteral("moreOptions"));
     more->setAutoDefault(false);
     moreOptions_ = more;
+    auto* preview = new QPushButton(QStringLiteral("Preview"), this);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setAutoDefault(false);
+    preview->setToolTip(QStringLiteral("The pages as Print! prints them (Ctrl+P)"));
+    previewButton_ = preview;
     const QSize table = size();
     const int lineHeight =
         std::max({status_->fontMetrics().height(), cancelButton_->sizeHint().height(),
                   more->sizeHint().height()});
     const int moreWidth = more->sizeHint().width();
+    const int previewWidth = preview->sizeHint().width();
     const int cancelWidth = cancelButton_->sizeHint().width();
     const int moreLeft = table.width() - kStatusMargin - moreWidth;
-    const int cancelLeft = moreLeft - kStatusMargin - cancelWidth;
+    const int previewLeft = moreLeft - kStatusMargin - previewWidth;
+    const int cancelLeft = previewLeft - kStatusMargin - cancelWidth;
     status_->setGeometry(kStatusMargin, table.height(), cancelLeft - 2 * kStatusMargin,
                          lineHeight + kStatusMargin);
     cancelButton_->setGeometry(cancelLeft, table.height() + kStatusMargin / 2, cancelWidth,
                                lineHeight);
+    preview->setGeometry(previewLeft, table.height() + kStatusMargin / 2, previewWidth, lineHeight);
     more->setGeometry(moreLeft, table.height() + kStatusMargin / 2, moreWidth, lineHeight);
     cancelButton_->hide();
     connect(cancelButton_, &QPushButton::clicked, this, &MainDialog::cancelJobs);
     connect(more, &QAbstractButton::clicked, this, &MainDialog::editListingOptions);
+    connect(preview, &QAbstractButton::clicked, this, &MainDialog::openPreview);
+    // Nothing else in the dialog takes Ctrl+P (its entry fields have no use for it), and a
+    // user who means "print" by it sees the pages instead of spending paper.
+    auto* previewKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(previewKey, &QShortcut::activated, this, &MainDialog::openPreview);
     setFixedSize(table.width(), table.height() + lineHeight + 2 * kStatusMargin);
 
     for (const ControlSpec& spec_control : spec.controls) {
@@ -85,6 +100,7 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     connect(button(id::kEnableBottom), &QAbstractButton::clicked, this,
             &MainDialog::bottomFieldToggled);
     setUpDropsAndHints();
+    watchLayoutSettings();
 
     ProfileNotes notes;
     const int loaded = loadProfile(state_, profilePath_, &notes);
@@ -127,8 +143,9 @@ QString MainDialog::statusText() const {
 }
 
 void MainDialog::editListingOptions() {
-    ListingOptionsDialog dialog(state_.listing, this);
+    ListingOptionsDialog dialog(state_.listing, this, &state_.bigJobSheets);
     dialog.exec();
+    layoutSettingsChanged();
 }
 
 void MainDialog::restoreFromProfile() {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/dialog_builder.h"
@@ -27,6 +28,7 @@ class QMenu;
 
 namespace quillet {
 
+class PreviewWindow;
 class PrinterDevice;
 class QtPasswordPrompt;
 
@@ -44,6 +46,11 @@ public:
     QString statusText() const;
     // The "More options" button in the row below the template's controls.
     QAbstractButton* moreOptionsButton() const { return moreOptions_; }
+    // The "Preview" button beside it, and the window it opens (null until first opened).
+    QAbstractButton* previewButton() const { return previewButton_; }
+    PreviewWindow* previewWindow() const { return preview_; }
+    // Opens the Preview window, as its button and Ctrl+P do.
+    void openPreview();
     std::size_t runningJobs() const { return jobs_.running(); }
     // For tests: each job's thread calls hold before it starts its work, so a test can keep
     // a job running for as long as it needs. Taken by the jobs started after this call.
@@ -92,6 +99,13 @@ private:
     void editListingOptions();
     bool checkChoices();
     bool captureOptions();
+    // The options record with the dialog's texts and check boxes; null when a text field
+    // holds more than 255 bytes, whose name is then in tooLong.
+    std::optional<OptionsRecord> optionsFromControls(std::string& tooLong) const;
+    // The preview (preview_commands.cpp): what Print! would run, without asking anything.
+    bool previewJob(JobSnapshot& job, HCINFO& form, QString& why);
+    void watchLayoutSettings();
+    void layoutSettingsChanged();
     MarginTexts marginFieldTexts() const;
     bool computeGeometry(PageGeometry& geometry);
     bool marginsAccepted();
@@ -125,6 +139,8 @@ private:
     std::shared_ptr<CancelToken> printToken_;     // of the running Print!, else null
     std::shared_ptr<CancelToken> autoSizeToken_;  // of the running AutoSize, else null
     QAbstractButton* moreOptions_ = nullptr;
+    QAbstractButton* previewButton_ = nullptr;
+    PreviewWindow* preview_ = nullptr;
     QString printStatus_;
     QString autoSizeStatus_;
     QString profileStatus_;         // said once, until a job has something to say

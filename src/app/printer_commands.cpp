@@ -58,6 +58,7 @@ void MainDialog::setUpPrinter(bool showMargins) {
         field(id::kBottomMargin)->setText(QString::fromStdString(margins.bottom));
     }
     state_.options.printerChosen = 1;
+    layoutSettingsChanged();
 }
 
 // At start the window shows at once; the print server is asked on a thread of its own, so a
@@ -85,6 +86,7 @@ void MainDialog::printerSetUp(int generation, std::shared_ptr<PrinterDevice> dev
     printer_ = std::move(device);
     state_.currentForm = form;
     printerPending_ = false;
+    layoutSettingsChanged();
 }
 
 // The commands that need the printer's form wait for the start-up query, with the event

@@ -139,7 +139,7 @@ int32_t readBigJobSheets(ProfileReader& reader) {
             return reader.unusableNumber(profile_key::bigJobSheets);
         value = value * 10 + (c - '0');
     }
-    return value <= 1000000 ? value : reader.unusableNumber(profile_key::bigJobSheets);
+    return value <= kLargestBigJobSheets ? value : reader.unusableNumber(profile_key::bigJobSheets);
 }
 
 OptionsRecord readOptions(ProfileReader& reader, const OptionsRecord& previous) {

@@ -12,6 +12,7 @@
 namespace quillet {
 
 inline constexpr int32_t kDefaultBigJobSheets = 100;
+inline constexpr int32_t kLargestBigJobSheets = 1000000;
 
 struct AppState {
     OptionsRecord options{};

@@ -1,5 +1,7 @@
 // Print! and AutoSize on their own threads, into the PDF destination.
+#include <QApplication>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -9,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/listing_options_dialog.h"
 #include "app/qt_password_prompt.h"
 #include "dialog_fixture.h"
 
@@ -322,6 +325,35 @@ TEST_F(JobThreads, BigJobIsAskedAboutAboveTheThresholdOnly) {
             EXPECT_EQ(dialog_->statusText(), "Cancelled before the first page");
         }
     }
+}
+
+// The threshold is set in the More options window, kept in the profile and asked by.
+TEST_F(JobThreads, BigJobThresholdFromMoreOptionsIsAskedAndSaved) {
+    const std::string file = writeFile("long.txt", numberedLines(400));
+    chooseEverything(file);
+    field(id::kSizeField)->setText("10");
+    bool edited = false;
+    QTimer::singleShot(0, [&] {
+        auto* more = qobject_cast<ListingOptionsDialog*>(QApplication::activeModalWidget());
+        if (more == nullptr || more->askBigJobs() == nullptr)
+            return;
+        more->bigJobSheets()->setValue(3);
+        more->apply();
+        edited = true;
+    });
+    dialog_->moreOptionsButton()->click();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(state_->bigJobSheets, 3);
+
+    services_.answers.push_back(false);
+    click(id::kPrint);
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    ASSERT_EQ(services_.questions.size(), 1u);
+    EXPECT_TRUE(services_.questions[0].text.startsWith("This prints "));
+    EXPECT_FALSE(std::filesystem::exists(path("long.pdf")));
+
+    open();
+    EXPECT_EQ(state_->bigJobSheets, 3);
 }
 
 TEST_F(JobThreads, ClosingDuringAJobAsksAndMayCancelIt) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <optional>
 
 namespace quillet {
 namespace {
@@ -79,6 +80,52 @@ TEST(ListingOptionsDialog, BadInputNamesTheField) {
               "Encoding: \"NO-SUCH-CODE\" is not an encoding this system can convert from.");
     dialog.encoding()->setEditText("CP850");
     EXPECT_EQ(dialog.refusal(), "");
+}
+
+// The big-job threshold: shown only when the dialog is given it, 0 shown as "do not ask",
+// written only on OK.
+TEST(ListingOptionsDialog, BigJobThreshold) {
+    ListingOptions listing;
+    EXPECT_EQ(ListingOptionsDialog(listing, nullptr).askBigJobs(), nullptr);
+    struct ThresholdCase {
+        const char* name;
+        int32_t stored;
+        bool ask;
+        int shownValue;
+        std::optional<int> typed;  // then checked
+        bool untick;
+        bool confirm;
+        int32_t result;
+    };
+    const ThresholdCase cases[] = {
+        {"default shown", 100, true, 100, std::nullopt, false, true, 100},
+        {"never asking shows the default, unticked", 0, false, 100, std::nullopt, false, true, 0},
+        {"a new number", 100, true, 100, 2500, false, true, 2500},
+        {"unticked: never ask", 250, true, 250, std::nullopt, true, true, 0},
+        {"ticked again from never", 0, false, 100, 40, false, true, 40},
+        {"cancelled keeps the old one", 250, true, 250, 7, false, false, 250},
+        {"beyond the largest is held at it", 100, true, 100, 5000000, false, true, 1000000},
+    };
+    for (const ThresholdCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t threshold = c.stored;
+        ListingOptionsDialog dialog(listing, nullptr, &threshold);
+        ASSERT_NE(dialog.askBigJobs(), nullptr);
+        EXPECT_EQ(dialog.askBigJobs()->isChecked(), c.ask);
+        EXPECT_EQ(dialog.bigJobSheets()->isEnabled(), c.ask);
+        EXPECT_EQ(dialog.bigJobSheets()->value(), c.shownValue);
+        if (c.typed) {
+            dialog.askBigJobs()->setChecked(true);
+            dialog.bigJobSheets()->setValue(*c.typed);
+        }
+        if (c.untick)
+            dialog.askBigJobs()->setChecked(false);
+        if (c.confirm)
+            dialog.apply();
+        else
+            dialog.reject();
+        EXPECT_EQ(threshold, c.result);
+    }
 }
 
 }  // namespace
