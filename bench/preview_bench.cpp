@@ -45,7 +45,10 @@ JobSnapshot benchJob(const std::string& path, const char* margin) {
     setFixedText(job.options.titleSpec, "l{%f}, C{%d %t}, r{Page %p/%P}");
     job.fontinfo.fAttrs = makeOutlineFattrs("Courier");
     job.fontinfo.fxPointSize = 7 * 65536;
-    computePageGeometry(MarginTexts{margin, margin, margin, margin}, a4(), job.geometry);
+    if (const Status geometry =
+            computePageGeometry(MarginTexts{margin, margin, margin, margin}, a4(), job.geometry);
+        !geometry)
+        std::fprintf(stderr, "%s\n", geometry.error().c_str());
     return job;
 }
 

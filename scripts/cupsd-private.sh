@@ -124,6 +124,7 @@ make_queues() {
     add_queue "$dir" QuilletAbort -D "Aborted documents"
     add_queue "$dir" QuilletCli -D "Command-line jobs"
     add_queue "$dir" QuilletCancel -D "Cancelled jobs"
+    add_queue "$dir" QuilletDialogCancel -D "Dialog cancelled jobs"
     cupsdisable -h "$sock" -r "stopped for the tests" QuilletStopped
     cupsreject -h "$sock" -r "rejecting for the tests" QuilletRejecting
     quiet_lpadmin -h "$sock" -p QuilletMemo -c QuilletClass

@@ -67,10 +67,10 @@ bool MainDialog::previewJob(JobSnapshot& job, HCINFO& form, QString& why) {
     }
     job = JobSnapshot{*options, state_.fontinfo, PageGeometry{}, state_.listing};
     job.fontinfo.fxPointSize = *points * 65536;
-    const GeometryResult geometry =
+    const Status geometry =
         computePageGeometry(marginFieldTexts(), state_.currentForm, job.geometry);
-    if (!geometry.ok) {
-        why = QString::fromStdString(geometry.error);
+    if (!geometry) {
+        why = QString::fromStdString(geometry.error());
         return false;
     }
     form = state_.currentForm;

@@ -160,9 +160,9 @@ void PreviewWindow::refresh() {
     }
     form_ = form;
     onePagePerSheet_ = job.options.oneSided != 0;
-    std::string rangeError;
-    if (!PageRange::parse(job.listing.pages, range_, rangeError))
-        range_ = PageRange{};
+    // A range that cannot be read is reported by the layout; meanwhile every page shows.
+    Expected<PageRange> range = PageRange::parse(job.listing.pages);
+    range_ = range ? std::move(range).value() : PageRange{};
     splitMm_ = form_.cx / 2.0;
     worker_->layOut(generation_, job, form);
     updateControls();

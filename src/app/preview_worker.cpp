@@ -24,14 +24,14 @@ public:
           drawing_(request.form, std::move(fonts)) {}
 
     void operator()(const CancelToken& token) {
-        std::string error;
-        book_ = SheetBook::open(request_.job, error);
-        if (!book_) {
+        Expected<std::unique_ptr<SheetBook>> opened = SheetBook::open(request_.job);
+        if (!opened) {
             PreviewReport report = status();
-            report.error = error;
+            report.error = opened.error();
             worker_.report_(std::move(report));
             return;
         }
+        book_ = std::move(opened).value();
         auto lastProgress = std::chrono::steady_clock::now();
         const JobOutcome outcome = book_->layOut(measure_, &token, [&] {
             drawIfWanted();

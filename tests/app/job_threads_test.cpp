@@ -240,10 +240,10 @@ std::vector<std::string> leftovers(const std::string& folder) {
 TEST_F(JobThreads, CancelDuringPrintingLeavesNoFile) {
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "Cancel button");
-        const std::string file = writeFile("long.txt", numberedLines(20000));
+        const std::string file = writeFile("long.txt", numberedLines(100000));
         chooseEverything(file);
         field(id::kSizeField)->setText("10");
-        state_->bigJobSheets = 0;  // no question before these 400 sheets
+        state_->bigJobSheets = 0;  // no question before these 2,000 sheets
         EXPECT_TRUE(cancelButton(*dialog_)->isHidden());
         click(id::kPrint);
         ASSERT_EQ(dialog_->runningJobs(), 1u);
@@ -357,10 +357,10 @@ TEST_F(JobThreads, BigJobThresholdFromMoreOptionsIsAskedAndSaved) {
 }
 
 TEST_F(JobThreads, ClosingDuringAJobAsksAndMayCancelIt) {
-    const std::string file = writeFile("long.txt", numberedLines(20000));
+    const std::string file = writeFile("long.txt", numberedLines(100000));
     chooseEverything(file);
     field(id::kSizeField)->setText("10");
-    state_->bigJobSheets = 0;  // no question before these 400 sheets
+    state_->bigJobSheets = 0;  // no question before these 2,000 sheets
     click(id::kPrint);
     QTRY_VERIFY_WITH_TIMEOUT(dialog_->statusText().startsWith("Printing page "), kJobTimeoutMs);
     services_.answers.push_back(true);  // Cancel and close

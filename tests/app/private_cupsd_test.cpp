@@ -1,6 +1,12 @@
 // Select Printer and Print! against the private print server that scripts/test.sh starts.
+#include <cups/cups.h>
+
+#include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "dialog_fixture.h"
 #include "support/private_server.h"
@@ -86,6 +92,56 @@ TEST_F(PrivateCupsd, AClassShowsTheFormsAndOptionsOfItsFirstMember) {
     EXPECT_EQ(media->current, "iso_a4_210x297mm");
     EXPECT_EQ(state_->currentQueue->pszPrinters, "QuilletMemo");
     EXPECT_EQ(text(id::kLeftMargin), "0.70 cm");
+}
+
+// The jobs of a queue numbered above after, with their states.
+std::vector<std::pair<int, ipp_jstate_t>> jobsAfter(const char* queue, int after) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    std::vector<std::pair<int, ipp_jstate_t>> found;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].id > after)
+            found.emplace_back(jobs[i].id, jobs[i].state);
+    cupsFreeJobs(count, jobs);
+    return found;
+}
+
+// The status row's Cancel button stops a job on a queue: the server shows it cancelled.
+TEST_F(PrivateCupsd, CancelWhilePrintingCancelsTheJobOnTheServer) {
+    constexpr const char* kQueue = "QuilletDialogCancel";
+    std::string text;
+    for (int i = 1; i <= 40000; ++i)
+        text += "line " + std::to_string(i) + " of a long listing\n";
+    const std::string file = writeFile("long.txt", text);
+    services_.files.push_back(QString::fromStdString(file));
+    click(id::kFileChoose);
+    services_.fonts.push_back(FontChoice{"DejaVu Sans Mono", false, false, 10});
+    click(id::kFontChoose);
+    selectPrinterNamed("Dialog cancelled jobs");
+    ASSERT_EQ(state_->currentQueue->pszName, kQueue);
+    state_->bigJobSheets = 0;
+    int newest = 0;
+    for (const auto& [id, state] : jobsAfter(kQueue, 0))
+        newest = std::max(newest, id);
+
+    click(id::kPrint);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return dialog_->statusText().startsWith("Printing page ") &&
+                   !jobsAfter(kQueue, newest).empty();
+        },
+        kJobTimeoutMs))
+        << dialog_->statusText().toStdString();
+    auto* cancel = dialog_->findChild<QPushButton*>(QStringLiteral("cancelJob"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    EXPECT_TRUE(dialog_->statusText().startsWith("Cancelled after page "))
+        << dialog_->statusText().toStdString();
+    EXPECT_TRUE(services_.messages.empty());
+    const auto jobs = jobsAfter(kQueue, newest);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].second, IPP_JSTATE_CANCELED) << "job " << jobs[0].first;
 }
 
 }  // namespace
