@@ -11,6 +11,12 @@
 # (DIR/serverbin, the system's filters and backends linked in beside it), and one more queue,
 # "QuilletText", for the filter's test.
 #
+# It also listens on a free loopback TCP port (DIR/tcp-port) for the password tests: on the
+# socket cupsd trusts the caller's uid and refuses instead of asking. The queue
+# "QuilletLocked" takes jobs only from a user who logs in with a password (AuthType Basic):
+# a system user made for this server (name in DIR/auth-user, password in DIR/auth-password,
+# both readable by root only), removed again by "stop".
+#
 # Queues made: "QuilletMemo" (comment "Memo printer"), "QuilletPlain" (no comment),
 # "QuilletTwo" (second member of the class), the class "QuilletClass" of QuilletMemo and
 # QuilletTwo, "QuilletStopped" (disabled) and "QuilletRejecting" (not accepting jobs) for
@@ -36,7 +42,7 @@ die() {
 }
 
 write_config() {
-    local dir=$1 server_bin=${2:-}
+    local dir=$1 port=$2 user=$3 server_bin=${4:-}
     cat >"$dir/cups-files.conf" <<EOF
 ServerRoot $dir
 RequestRoot $dir/spool
@@ -55,11 +61,13 @@ SystemGroup root
 EOF
     cat >"$dir/cupsd.conf" <<EOF
 Listen $dir/cups.sock
+Listen 127.0.0.1:$port
 LogLevel info
 Browsing No
 BrowseLocalProtocols none
 WebInterface No
-DefaultAuthType None
+# The scheme cupsd reads a login with; only the "password" policy asks for one.
+DefaultAuthType Basic
 PreserveJobFiles No
 MaxJobs 200
 # A sanitizer build's filters report by these, as the tests that start the server do.
@@ -73,7 +81,59 @@ PassEnv ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
     Order deny,allow
   </Limit>
 </Policy>
+<Policy password>
+  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document Send-URI>
+    AuthType Basic
+    Require user $user
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
 EOF
+}
+
+# A loopback port nobody listens on now.
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# One system user per server folder, so that servers started side by side never change each
+# other's password. useradd and chpasswd lock the account files, so they take turns.
+user_lock=/tmp/quillet-cupsd-users.lock
+
+user_for() {
+    printf 'quillet-%s' "$(printf '%s' "$1" | sha1sum | cut -c1-10)"
+}
+
+make_user() {
+    local dir=$1 user=$2 password
+    password=$(head -c 18 /dev/urandom | base64 | tr '+/' '._')
+    (
+        flock 9
+        if ! id "$user" >/dev/null 2>&1; then
+            useradd --system --no-create-home --home-dir /nonexistent \
+                --shell /usr/sbin/nologin "$user" || die "useradd $user failed"
+        fi
+        printf '%s:%s\n' "$user" "$password" | chpasswd || die "chpasswd $user failed"
+    ) 9>"$user_lock"
+    (
+        umask 077
+        printf '%s\n' "$user" >"$dir/auth-user"
+        printf '%s\n' "$password" >"$dir/auth-password"
+    )
+}
+
+remove_user() {
+    local dir=$1 user
+    [ -f "$dir/auth-user" ] || return 0
+    user=$(cat "$dir/auth-user")
+    (
+        flock 9
+        if id "$user" >/dev/null 2>&1; then userdel "$user" || true; fi
+    ) 9>"$user_lock"
+    rm -f "$dir/auth-user" "$dir/auth-password"
 }
 
 make_dirs() {
@@ -132,6 +192,7 @@ make_queues() {
     quiet_lpadmin -h "$sock" -p QuilletClass -D "Class of two"
     cupsenable -h "$sock" QuilletClass
     cupsaccept -h "$sock" QuilletClass
+    add_queue "$dir" QuilletLocked -D "Password printer" -o printer-op-policy=password
 }
 
 # The system's program folder, linked entry by entry, with our filter copied in: the server
@@ -162,12 +223,17 @@ start() {
         die "a server already runs in $dir"
     fi
     make_dirs "$dir"
+    local port user
+    port=$(free_port)
+    user=$(user_for "$dir")
+    make_user "$dir" "$user"
     if [ -n "$filter" ]; then
         add_filter "$dir" "$filter"
-        write_config "$dir" "$dir/serverbin"
+        write_config "$dir" "$port" "$user" "$dir/serverbin"
     else
-        write_config "$dir"
+        write_config "$dir" "$port" "$user"
     fi
+    echo "$port" >"$dir/tcp-port"
     /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" \
         </dev/null >"$dir/logs/cupsd.out" 2>&1 &
     local pid=$!
@@ -178,7 +244,7 @@ start() {
         add_queue "$dir" QuilletText -D "Text through our filter"
     fi
     echo "$pid" >"$dir/private-server"
-    echo "cupsd-private: server $pid on $dir/cups.sock"
+    echo "cupsd-private: server $pid on $dir/cups.sock and 127.0.0.1:$port"
 }
 
 stop() {
@@ -194,7 +260,8 @@ stop() {
         done
         kill -0 "$pid" 2>/dev/null && kill -KILL "$pid"
     fi
-    rm -f "$dir/cupsd.pid" "$dir/private-server"
+    rm -f "$dir/cupsd.pid" "$dir/private-server" "$dir/tcp-port"
+    remove_user "$dir"
 }
 
 [ $# -eq 2 ] || { [ $# -eq 3 ] && [ "$1" = start ]; } || die "usage: $0 start DIR [FILTER] | stop DIR"

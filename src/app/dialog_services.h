@@ -24,6 +24,12 @@ struct FontChoice {
 
 enum class MessageKind { warning, error };
 
+// What the user typed into the login prompt.
+struct LoginAnswer {
+    QString user;
+    QString password;
+};
+
 class DialogServices {
 public:
     virtual ~DialogServices() = default;
@@ -47,8 +53,10 @@ public:
     // or when the box is closed.
     virtual bool askQuestion(QWidget* owner, const QString& title, const QString& text,
                              const QString& yes, const QString& no) = 0;
-    // Asks for a password on the GUI thread; nothing when the user cancels.
-    virtual std::optional<QString> askPassword(QWidget* owner, const QString& prompt) = 0;
+    // Asks for a user name (preset to user) and a password on the GUI thread; nothing when
+    // the user cancels.
+    virtual std::optional<LoginAnswer> askLogin(QWidget* owner, const QString& question,
+                                                const QString& user) = 0;
 };
 
 }  // namespace quillet

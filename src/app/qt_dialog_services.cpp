@@ -1,9 +1,13 @@
 #include "app/qt_dialog_services.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,13 +88,32 @@ bool QtDialogServices::askQuestion(QWidget* owner, const QString& title, const Q
     return box.clickedButton() == yesButton;
 }
 
-std::optional<QString> QtDialogServices::askPassword(QWidget* owner, const QString& prompt) {
-    bool ok = false;
-    const QString password = QInputDialog::getText(owner, QStringLiteral("Password"), prompt,
-                                                   QLineEdit::Password, QString(), &ok);
+std::optional<LoginAnswer> QtDialogServices::askLogin(QWidget* owner, const QString& question,
+                                                      const QString& user) {
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("Print server login"));
+    auto* form = new QFormLayout(&dialog);
+    auto* text = new QLabel(question, &dialog);
+    text->setWordWrap(true);
+    form->addRow(text);
+    auto* userField = new QLineEdit(user, &dialog);
+    userField->setObjectName(QStringLiteral("loginUser"));
+    form->addRow(QStringLiteral("&User name:"), userField);
+    auto* passwordField = new QLineEdit(&dialog);
+    passwordField->setObjectName(QStringLiteral("loginPassword"));
+    passwordField->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("&Password:"), passwordField);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    (user.isEmpty() ? userField : passwordField)->setFocus();
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    LoginAnswer answer{userField->text(), passwordField->text()};
+    passwordField->clear();
     if (!ok)
         return std::nullopt;
-    return password;
+    return answer;
 }
 
 }  // namespace quillet

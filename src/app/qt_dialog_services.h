@@ -16,7 +16,8 @@ public:
                      const QString& text) override;
     bool askQuestion(QWidget* owner, const QString& title, const QString& text, const QString& yes,
                      const QString& no) override;
-    std::optional<QString> askPassword(QWidget* owner, const QString& prompt) override;
+    std::optional<LoginAnswer> askLogin(QWidget* owner, const QString& question,
+                                        const QString& user) override;
 };
 
 }  // namespace quillet

@@ -18,28 +18,33 @@ constexpr auto kCancelPoll = std::chrono::milliseconds(100);
 QtPasswordPrompt::QtPasswordPrompt(DialogServices& services, QWidget* owner)
     : services_(services), owner_(owner), guiThread_(owner->thread()) {}
 
-std::optional<std::string> QtPasswordPrompt::askHere(const std::string& prompt) {
-    std::optional<QString> answer = services_.askPassword(owner_, QString::fromStdString(prompt));
+std::optional<Login> QtPasswordPrompt::askHere(const std::string& question,
+                                               const std::string& user) {
+    std::optional<LoginAnswer> answer =
+        services_.askLogin(owner_, QString::fromStdString(question), QString::fromStdString(user));
     if (!answer)
         return std::nullopt;
-    std::string password = answer->toStdString();
-    answer->fill(QChar(u'\0'));
-    return password;
+    Login login{answer->user.trimmed().toStdString(), answer->password.toStdString()};
+    answer->password.fill(QChar(u'\0'));
+    return login;
 }
 
-std::optional<std::string> QtPasswordPrompt::ask(const std::string& prompt) {
+std::optional<Login> QtPasswordPrompt::ask(const std::string& question, const std::string& user,
+                                           int /*attempt*/) {
     if (cancelled_)
         return std::nullopt;
     if (QThread::currentThread() == guiThread_)
-        return askHere(prompt);
+        return askHere(question, user);
 
     // The promise is shared so that an answer arriving after this thread gave up still has
     // somewhere to go.
-    auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
-    std::future<std::optional<std::string>> result = answer->get_future();
+    auto answer = std::make_shared<std::promise<std::optional<Login>>>();
+    std::future<std::optional<Login>> result = answer->get_future();
     QMetaObject::invokeMethod(
         owner_,
-        [this, prompt, answer] { answer->set_value(cancelled_ ? std::nullopt : askHere(prompt)); },
+        [this, question, user, answer] {
+            answer->set_value(cancelled_ ? std::nullopt : askHere(question, user));
+        },
         Qt::QueuedConnection);
     while (result.wait_for(kCancelPoll) != std::future_status::ready) {
         if (cancelled_)

@@ -20,12 +20,13 @@ public:
     // thread that asks.
     QtPasswordPrompt(DialogServices& services, QWidget* owner);
 
-    std::optional<std::string> ask(const std::string& prompt) override;
+    std::optional<Login> ask(const std::string& question, const std::string& user,
+                             int attempt) override;
     // Declines the questions still waiting and every later one: the window is going away.
     void cancelPending();
 
 private:
-    std::optional<std::string> askHere(const std::string& prompt);
+    std::optional<Login> askHere(const std::string& question, const std::string& user);
 
     DialogServices& services_;
     QWidget* owner_;

@@ -238,6 +238,20 @@ const OptionSpec kOptions[] = {
      [](CliOptions& o, const std::string& v) {
          return setNonEmpty(o.profilePath, "--profile", v);
      }},
+    {'U', "user", true,
+     [](CliOptions& o, const std::string& v) { return setNonEmpty(o.user, "--user", v); }},
+    {0, "password-file", true,
+     [](CliOptions& o, const std::string& v) {
+         return setNonEmpty(o.passwordFile, "--password-file", v);
+     }},
+    // Named only to say why not: any process listing shows a program's arguments. The value
+    // is never repeated.
+    {0, "password", true,
+     [](CliOptions&, const std::string&) {
+         return std::string(
+             "a password is never taken as an argument (process listings show arguments); "
+             "use --password-file FILE, or type it when asked on the terminal");
+     }},
     {0, "tab-width", true, setTabWidth},
     {0, "form-feed", false,
      [](CliOptions& o, const std::string&) {

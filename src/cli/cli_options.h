@@ -55,6 +55,8 @@ struct CliOptions {
     // Set by front ends with no working folder of their own (the print server's filter):
     // no ./QUILLET.INI is looked for, so the defaults are the ones without a profile.
     bool noProfile = false;
+    std::optional<std::string> user;          // -U: the user name the print server is given
+    std::optional<std::string> passwordFile;  // --password-file: its first line
     bool quiet = false;
     bool force = false;              // print even with margins outside the printable area
     std::vector<std::string> files;  // "-" is standard input

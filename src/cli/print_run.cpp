@@ -12,6 +12,7 @@
 #include "cli/destination.h"
 #include "cli/input_file.h"
 #include "cli/job_settings.h"
+#include "cli/password_source.h"
 #include "cli/printer_list.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
@@ -113,6 +114,8 @@ private:
     void reportPrinted(const std::string& shownName, const JobOutcome& outcome);
     std::string profilePath() const { return cli_.profilePath.value_or(kDefaultProfile); }
     bool writesToStandardOutput() const { return pdf_ && cli_.outputPath == "-"; }
+    std::optional<int> setUpLogin();
+    std::string withLoginHint(const std::string& reason) const;
 
     const CliOptions& cli_;
     const RunStreams& io_;
@@ -124,7 +127,28 @@ private:
     HCINFO form_{};
     MarginTexts margins_;
     SystemClock clock_;
+    std::shared_ptr<CliPasswordPrompt> prompt_;
 };
+
+std::optional<int> PrintRun::setUpLogin() {
+    if (cli_.user)
+        setServerUser(*cli_.user);
+    std::optional<std::string> password;
+    if (cli_.passwordFile) {
+        std::string error;
+        password = readPasswordFile(*cli_.passwordFile, error);
+        if (!password)
+            return setUpFailure(error, kExitUsage);
+    }
+    prompt_ = std::make_shared<CliPasswordPrompt>(std::move(password));
+    return std::nullopt;
+}
+
+std::string PrintRun::withLoginHint(const std::string& reason) const {
+    if (!prompt_ || !prompt_->couldNotAsk())
+        return reason;
+    return reason + " (there is no terminal to ask on: give it with --password-file FILE)";
+}
 
 std::optional<int> PrintRun::setUpFailure(const std::string& message, int status) {
     std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(message).c_str());
@@ -138,6 +162,8 @@ std::optional<int> PrintRun::setUp() {
     if (!loaded.error.empty())
         return setUpFailure(loaded.error, kExitUsage);
     profile_ = std::move(loaded.state);
+    if (const std::optional<int> status = setUpLogin())
+        return status;
 
     settings_ = settingsFrom(profile_ ? &*profile_ : nullptr);
     if (std::string error = applyCommandLine(cli_, settings_); !error.empty()) {
@@ -160,7 +186,7 @@ std::optional<int> PrintRun::setUp() {
         return setUpFailure(refused, kExitJobFailed);
     }
 
-    printer_ = PrinterDevice::openPrinterDevice(queue_);
+    printer_ = PrinterDevice::openPrinterDevice(queue_, prompt_);
     const std::string shownQueue = "printer \"" + queueDisplayName(queue_) + "\"";
     if (std::string reason = printer_->unavailableReason(); !reason.empty()) {
         return setUpFailure(shownQueue + ": " + reason, kExitJobFailed);
@@ -303,7 +329,7 @@ bool PrintRun::printOne(const std::string& argument) {
     if (outcome.cancelled)
         return fail(shownName, "stopped; nothing was printed");
     if (!outcome.ok)
-        return fail(shownName, outcome.error);
+        return fail(shownName, withLoginHint(outcome.error));
     if (!outcome.notice.empty())
         std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
     reportPrinted(shownName, outcome);

@@ -26,6 +26,10 @@ Destination:
                            directory and never replaces a file: NAME-1.pdf, NAME-2.pdf, ...)
       --option NAME=VALUE  job option, as with lp -o (media=A4, sides=two-sided-long-edge,
                            copies=2); may be repeated
+  -U, --user NAME          the user name to give a print server that asks for a login
+      --password-file FILE its password, the file's first line (the file must be private:
+                           chmod 600); without it the password is asked on the terminal,
+                           without echo
 Font:
       --font FACE          body font, e.g. "Courier" or "Helvetica Bold"
       --size N|auto        size in whole points (1 to 1000), or auto: the largest size up to

@@ -98,7 +98,8 @@ std::string connectionError(http_t* http) {
     const int error = http ? httpError(http) : 0;
     if (error == 0)
         return lastCupsError();
-    if (error == ETIMEDOUT)
+    // A stalled write ends as EAGAIN once the timeout callback gives up.
+    if (error == ETIMEDOUT || error == EAGAIN)
         return timeoutMessage();
     return std::strerror(error);
 }

@@ -58,13 +58,19 @@ CupsJobSink::~CupsJobSink() {
 bool CupsJobSink::write(const unsigned char* data, std::size_t size) {
     PasswordScope scope(prompt_.get());
     if (state_ == State::Idle && !open()) {
+        // The server's own word for a refused login is a bare "Unauthorized".
+        if (std::string login = scope.loginFailure(); !login.empty())
+            error_ = login + " for the queue " + request_.queueName;
         return false;
     }
     if (state_ != State::Sending) {
         return false;
     }
-    if (size > 0 && cupsWriteRequestData(http_.get(), reinterpret_cast<const char*>(data), size) !=
-                        HTTP_STATUS_CONTINUE) {
+    // libcups buffers the data and drops a buffer it could not send without saying so; the
+    // connection's error is the only sign that the server stopped taking it.
+    if (size > 0 && (cupsWriteRequestData(http_.get(), reinterpret_cast<const char*>(data), size) !=
+                         HTTP_STATUS_CONTINUE ||
+                     httpError(http_.get()) != 0)) {
         fail(withReason("the connection to the print server was lost",
                         connectionError(http_.get())));
         return false;

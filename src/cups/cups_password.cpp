@@ -4,9 +4,6 @@
 
 namespace quillet {
 
-namespace {
-
-// Overwrites a text's bytes before its memory goes back.
 void wipeText(std::string& text) {
     volatile char* bytes = text.data();
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -14,11 +11,17 @@ void wipeText(std::string& text) {
     text.clear();
 }
 
+namespace {
+
 const char* declinePassword(const char*, http_t*, const char*, const char*, void*) {
     return nullptr;
 }
 
 }  // namespace
+
+void setServerUser(const std::string& user) {
+    cupsSetUser(user.c_str());
+}
 
 PasswordScope::PasswordScope(PasswordPrompt* prompt) : prompt_(prompt) {
     cupsSetPasswordCB2([](const char* text, http_t* http, const char* method, const char* resource,
@@ -35,16 +38,34 @@ const char* PasswordScope::answer(const char* prompt, void*, const char*, const 
     auto* scope = static_cast<PasswordScope*>(self);
     scope->wipe();
     if (!scope->prompt_ || scope->asks_ >= kMaxAsks) {
+        scope->declined_ = !scope->prompt_;
         return nullptr;
     }
     ++scope->asks_;
-    std::optional<std::string> password = scope->prompt_->ask(prompt ? prompt : "Password:");
-    if (!password) {
+    std::optional<Login> login =
+        scope->prompt_->ask(prompt ? prompt : "Password:", cupsUser(), scope->asks_);
+    if (!login) {
+        scope->declined_ = true;
         return nullptr;
     }
-    scope->password_.assign(*password);
-    wipeText(*password);
+    ++scope->given_;
+    // libcups reads the user name after the password, for the same request.
+    if (!login->user.empty()) {
+        scope->user_ = login->user;
+        cupsSetUser(scope->user_.c_str());
+    }
+    scope->password_.assign(login->password);
     return scope->password_.c_str();
+}
+
+std::string PasswordScope::loginFailure() const {
+    if (asks_ == 0 && !declined_)
+        return {};
+    if (given_ == 0)
+        return "the print server asks for a user name and password, and none was given";
+    const std::string who = user_.empty() ? std::string(cupsUser()) : user_;
+    return "the print server did not accept the password for " + who + " (" +
+           std::to_string(given_) + (given_ == 1 ? " try)" : " tries)");
 }
 
 void PasswordScope::wipe() {

@@ -25,7 +25,10 @@ public:
     // Picks the entry to confirm from the names shown; nothing for Cancel.
     std::function<std::optional<int>(const QStringList&)> printerChoice;
     std::function<bool(JobOptionModel&)> jobOptionsEdit;
-    std::deque<std::optional<QString>> passwords;
+    std::deque<std::optional<LoginAnswer>> logins;
+    // The question and preset user name of each login prompt.
+    std::vector<std::pair<QString, QString>> loginsAsked;
+    std::function<void()> onLogin;  // called as each login prompt opens
     // Answers to askQuestion in turn; the second answer (false) once they run out.
     std::deque<bool> answers;
     std::vector<ShownMessage> questions;
@@ -35,7 +38,6 @@ public:
     std::vector<QString> fileFolders;  // the folder each file dialog opened on
     std::vector<QStringList> printerLists;
     int syntaxShown = 0;
-    int passwordsAsked = 0;
 
     std::optional<QString> chooseFile(QWidget*, const QString& folder) override {
         fileFolders.push_back(folder);
@@ -66,9 +68,12 @@ public:
         answers.pop_front();
         return answer;
     }
-    std::optional<QString> askPassword(QWidget*, const QString&) override {
-        ++passwordsAsked;
-        return next(passwords);
+    std::optional<LoginAnswer> askLogin(QWidget*, const QString& question,
+                                        const QString& user) override {
+        loginsAsked.emplace_back(question, user);
+        if (onLogin)
+            onLogin();
+        return next(logins);
     }
 
 private:

@@ -402,19 +402,23 @@ TEST_F(JobThreads, FileGivenAtStartPrintsWithTheRestoredSettingsAndIsNotKept) {
 
 TEST_F(JobThreads, PasswordIsAskedOnTheGuiThreadForAJobThread) {
     QtPasswordPrompt prompt(services_, dialog_.get());
-    services_.passwords.push_back(QStringLiteral("s3cret"));
-    std::optional<std::string> answer;
-    std::thread asker([&] { answer = prompt.ask("Password for printer:"); });
-    QTRY_COMPARE_WITH_TIMEOUT(services_.passwordsAsked, 1, kJobTimeoutMs);
+    services_.logins.push_back(LoginAnswer{QStringLiteral(" ann "), QStringLiteral("s3cret")});
+    std::optional<Login> answer;
+    std::thread asker([&] { answer = prompt.ask("Password for printer:", "root", 1); });
+    QTRY_COMPARE_WITH_TIMEOUT(services_.loginsAsked.size(), std::size_t{1}, kJobTimeoutMs);
     asker.join();
-    EXPECT_EQ(answer, "s3cret");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->user, "ann");  // typed with spaces around it
+    EXPECT_EQ(answer->password, "s3cret");
+    EXPECT_EQ(services_.loginsAsked[0].first, QStringLiteral("Password for printer:"));
+    EXPECT_EQ(services_.loginsAsked[0].second, QStringLiteral("root"));
 
     // Once the window goes away, a waiting question is declined rather than left hanging.
     prompt.cancelPending();
-    std::thread late([&] { answer = prompt.ask("again"); });
+    std::thread late([&] { answer = prompt.ask("again", "root", 1); });
     late.join();
     EXPECT_EQ(answer, std::nullopt);
-    EXPECT_EQ(services_.passwordsAsked, 1);
+    EXPECT_EQ(services_.loginsAsked.size(), 1u);
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -142,6 +146,100 @@ TEST_F(PrivateCupsd, CancelWhilePrintingCancelsTheJobOnTheServer) {
     const auto jobs = jobsAfter(kQueue, newest);
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].second, IPP_JSTATE_CANCELED) << "job " << jobs[0].first;
+}
+
+std::string firstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The queue that wants a login, over the server's loopback TCP port (on the socket cupsd
+// trusts the caller's uid instead of asking). The job thread asks; the login prompt shows
+// on the window's thread with the user name field preset, and its answer is used.
+TEST_F(PrivateCupsd, PasswordQueueAsksForALoginAndPrintsOnlyWithTheRightOne) {
+    const std::filesystem::path serverDir =
+        std::filesystem::path(testing::privateServerSocket()).parent_path();
+    const std::string port = firstLine(serverDir / "tcp-port");
+    const QString user = QString::fromStdString(firstLine(serverDir / "auth-user"));
+    const QString password = QString::fromStdString(firstLine(serverDir / "auth-password"));
+    if (port.empty() || user.isEmpty() || password.isEmpty())
+        GTEST_SKIP() << "the private server has no password queue (older cupsd-private.sh)";
+    const ScopedEnv server("CUPS_SERVER", "127.0.0.1:" + port);
+    const ScopedEnv timeout("QUILLET_SERVER_TIMEOUT", "20");
+
+    services_.files.push_back(QString::fromStdString(writeFile("memo.txt", "locked memo\n")));
+    click(id::kFileChoose);
+    services_.fonts.push_back(FontChoice{"DejaVu Sans Mono", false, false, 10});
+    click(id::kFontChoose);
+    selectPrinterNamed("Password printer");
+    ASSERT_EQ(text(id::kPrinterField), "Password printer");
+
+    struct Case {
+        const char* what;
+        std::vector<std::optional<LoginAnswer>> answers;  // nothing: Cancel
+        bool prints;
+        const char* said;  // in the status line, or the error message
+    };
+    const Case cases[] = {
+        {"right login", {LoginAnswer{user, password}}, true, "Sent 1 page to "},
+        {"wrong user, then right",
+         {LoginAnswer{"nobody-here", password}, LoginAnswer{user, password}},
+         true,
+         "Sent 1 page to "},
+        {"wrong three times",
+         {LoginAnswer{user, "x"}, LoginAnswer{user, "y"}, LoginAnswer{user, "z"}},
+         false,
+         "did not accept the password for "},
+        {"Cancel", {std::nullopt}, false, "none was given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services_.messages.clear();
+        services_.loginsAsked.clear();
+        services_.logins.assign(c.answers.begin(), c.answers.end());
+        QThread* asker = nullptr;
+        services_.onLogin = [&asker] { asker = QThread::currentThread(); };
+        click(id::kPrint);
+        QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled() && dialog_->runningJobs() == 0,
+                                 kJobTimeoutMs);
+        ASSERT_EQ(services_.loginsAsked.size(), c.answers.size());
+        EXPECT_EQ(asker, dialog_->thread()) << "asked on the window's thread";
+        EXPECT_FALSE(services_.loginsAsked[0].second.isEmpty()) << "the user field is preset";
+        if (c.prints) {
+            EXPECT_TRUE(services_.messages.empty());
+            EXPECT_TRUE(dialog_->statusText().startsWith(c.said))
+                << dialog_->statusText().toStdString();
+        } else {
+            ASSERT_EQ(services_.messages.size(), 1u);
+            EXPECT_NE(services_.messages[0].text.indexOf(c.said), -1)
+                << services_.messages[0].text.toStdString();
+            EXPECT_EQ(services_.messages[0].text.indexOf(password), -1);
+        }
+    }
 }
 
 }  // namespace

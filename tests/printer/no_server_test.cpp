@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 
 #include <cstring>
+#include <thread>
 
 #include "cups/cups_job_sink.h"
 #include "cups/cups_password.h"
@@ -66,17 +67,26 @@ TEST(CupsJobSink, EmptyDocumentIsNotReportedAsPrinted) {
 
 class CountingPrompt : public PasswordPrompt {
 public:
-    explicit CountingPrompt(std::optional<std::string> answer) : answer_(std::move(answer)) {}
-    std::optional<std::string> ask(const std::string& prompt) override {
+    explicit CountingPrompt(std::optional<std::string> answer, std::string user = {})
+        : answer_(std::move(answer)), user_(std::move(user)) {}
+    std::optional<Login> ask(const std::string& prompt, const std::string& user,
+                             int attempt) override {
         ++asks;
+        attempts.push_back(attempt);
         lastPrompt = prompt;
-        return answer_;
+        presetUser = user;
+        if (!answer_)
+            return std::nullopt;
+        return Login{user_, *answer_};
     }
     int asks = 0;
     std::string lastPrompt;
+    std::string presetUser;
+    std::vector<int> attempts;
 
 private:
     std::optional<std::string> answer_;
+    std::string user_;
 };
 
 const char* libcupsAsks() {
@@ -96,6 +106,55 @@ TEST(PasswordScope, RoutesRequestsToThePromptWhileItLives) {
     EXPECT_EQ(prompt.asks, 1);
 }
 
+// libcups reads the user name after asking for the password: a name typed at the prompt is the
+// one the server gets, on this thread only.
+TEST(PasswordScope, ALoginNamingAUserMakesItTheServersUser) {
+    setServerUser("root");
+    CountingPrompt prompt("s3cret", "ann");
+    {
+        PasswordScope scope(&prompt);
+        ASSERT_TRUE(libcupsAsks());
+        EXPECT_EQ(prompt.presetUser, "root");
+        EXPECT_STREQ(cupsUser(), "ann");
+    }
+    std::string otherThreads;
+    std::thread([&] { otherThreads = cupsUser(); }).join();
+    EXPECT_NE(otherThreads, "ann");
+    setServerUser("root");
+}
+
+TEST(PasswordScope, SaysWhyALoginFailed) {
+    setServerUser("ann");
+    struct Case {
+        const char* what;
+        std::optional<std::string> answer;
+        bool hasPrompt;
+        int asks;  // how often libcups asks
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"never asked", "s3cret", true, 0, ""},
+        {"one password given", "s3cret", true, 1, "did not accept the password for ann (1 try)"},
+        {"refused three times", "wrong", true, 4, "did not accept the password for ann (3 tries)"},
+        {"cancelled", std::nullopt, true, 1,
+         "asks for a user name and password, and none was given"},
+        {"nobody to ask", std::nullopt, false, 1,
+         "asks for a user name and password, and none was given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingPrompt prompt(c.answer);
+        PasswordScope scope(c.hasPrompt ? &prompt : nullptr);
+        for (int i = 0; i < c.asks; ++i)
+            libcupsAsks();
+        const std::string failure = scope.loginFailure();
+        if (*c.failure == '\0')
+            EXPECT_EQ(failure, "");
+        else
+            EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
+    }
+}
+
 TEST(PasswordScope, DeclinedOrRepeatedRequestsEndTheExchange) {
     CountingPrompt declining(std::nullopt);
     {
@@ -109,6 +168,7 @@ TEST(PasswordScope, DeclinedOrRepeatedRequestsEndTheExchange) {
             EXPECT_TRUE(libcupsAsks());
         EXPECT_EQ(libcupsAsks(), nullptr);
         EXPECT_EQ(wrong.asks, PasswordScope::kMaxAsks);
+        EXPECT_EQ(wrong.attempts, (std::vector<int>{1, 2, 3}));
     }
     {
         PasswordScope scope(nullptr);
