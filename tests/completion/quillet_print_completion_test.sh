@@ -75,6 +75,10 @@ check "--pages|" ""
 check "notes" $'notes folder\nnotes.log\nnotes.txt'
 check "-o|oth" "other.txt"
 check "--profile|notes.l" "notes.log"
+check "--password-file|oth" "other.txt"
+# User names for -U, as lp -U takes them.
+check "-U|roo" "root"
+check "--pass" "--password-file"
 # Queues: the PDF destination always, the server's queues when there is one.
 check "-d|P" "PDF"
 check "--printer|=|PD" "PDF"
