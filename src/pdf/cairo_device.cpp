@@ -9,6 +9,7 @@
 #include "device/text_codec.h"
 #include "device/text_decoration.h"
 #include "fonts/shaping_need.h"
+#include "pdf/bitmap_glyphs.h"
 
 namespace quillet {
 namespace {
@@ -52,6 +53,9 @@ cairo_line_cap_t capForLineEnd(int32_t lineEnd) {
     return lineEnd == LINEEND_SQUARE ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT;
 }
 
+// Releases before this one draw colour glyphs without their text.
+constexpr int kCairoWithColourText = CAIRO_VERSION_ENCODE(1, 17, 6);
+
 std::size_t utf8Length(char32_t cp) {
     return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
 }
@@ -77,10 +81,11 @@ void CairoDevice::charStringAt(POINTL point, std::u32string_view text) {
     const FATTRS& attrs = currentAttrs();
     const bool outlined = (attrs.fsSelection & FATTR_SEL_OUTLINE) != 0;
     const DecorationMetrics metrics = fonts_->decorationMetrics(attrs);
+    const double outlinePen = outlined ? outlinePenWidth(metrics, charBox_) : 0.0;
     if (needsShaping(text)) {
-        showShapedRuns(text, x, baseline);
+        showShapedRuns(text, x, baseline, outlinePen);
     } else {
-        showGlyphRuns(text, x, baseline, outlined ? outlinePenWidth(metrics, charBox_) : 0.0);
+        showGlyphRuns(text, x, baseline, outlinePen);
     }
     drawDecorations(decorationStrokes(attrs.fsSelection, metrics, charBox_, x, baseline, width));
 }
@@ -110,16 +115,18 @@ void CairoDevice::restorePath(cairo_path_t* pending) {
 
 // Shaped runs go down left to right. Each carries its characters in logical order and the
 // clusters that tie them to its glyphs, so the PDF's text reads and searches as written.
-void CairoDevice::showShapedRuns(std::u32string_view text, double x, double baseline) {
+// A pen width above 0 strokes the glyphs' outlines instead, as for unshaped text.
+void CairoDevice::showShapedRuns(std::u32string_view text, double x, double baseline,
+                                 double outlinePen) {
     const ShapedText& lineGlyphs = shaped(text);
     boxes_.clear();
     for (const ShapedRun& run : lineGlyphs.runs)
-        showShapedRun(run, text, x, baseline);
+        showShapedRun(run, text, x, baseline, outlinePen);
     drawMissingBoxes(baseline);
 }
 
 void CairoDevice::showShapedRun(const ShapedRun& run, std::u32string_view text, double& x,
-                                double baseline) {
+                                double baseline, double outlinePen) {
     const double em = static_cast<double>(charBox_.cx) / 65536.0;
     const std::span<const ShapedGlyph> glyphs(shaped_.glyphs.data() + run.firstGlyph,
                                               run.glyphCount);
@@ -172,6 +179,10 @@ void CairoDevice::showShapedRun(const ShapedRun& run, std::u32string_view text, 
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
     cairo_set_font_face(cr, face);
     cairo_set_font_matrix(cr, &matrix);
+    if (outlinePen > 0) {
+        strokeGlyphOutlines(outlinePen);
+        return;
+    }
     const std::string utf8 = encodeUtf8(text.substr(run.start, run.end - run.start));
     int clusteredBytes = 0;
     for (const cairo_text_cluster_t& cluster : clusters_)
@@ -185,6 +196,37 @@ void CairoDevice::showShapedRun(const ShapedRun& run, std::u32string_view text, 
         cr, utf8.data(), static_cast<int>(utf8.size()), glyphs_.data(),
         static_cast<int>(glyphs_.size()), clusters_.data(), static_cast<int>(clusters_.size()),
         run.rightToLeft ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t{});
+    if (BitmapGlyphs::bitmapOnly(fonts_->faceSlot(run.slot)) &&
+        cairo_version() < kCairoWithColourText)
+        carryTextOfPictures(utf8, run.rightToLeft);
+}
+
+// cairo draws colour glyphs as pictures and drops their text. Each of their clusters is
+// given once more as the body font's blank glyph carrying the cluster's characters (the PDF
+// maps it to them as its actual text), so the page reads and searches as written.
+void CairoDevice::carryTextOfPictures(const std::string& utf8, bool rightToLeft) {
+    const GlyphChoice blank = currentFont().glyph(U' ');
+    cairo_font_face_t* face = blank.glyphIndex != 0 ? fonts_->cairoFace(blank.slot) : nullptr;
+    if (face == nullptr)
+        return;
+    std::vector<cairo_glyph_t> blanks;
+    std::vector<cairo_text_cluster_t> clusters;
+    std::size_t next = 0;
+    for (const cairo_text_cluster_t& cluster : clusters_) {
+        if (cluster.num_glyphs == 0) {
+            clusters.push_back({cluster.num_bytes, 0});
+            continue;
+        }
+        const cairo_glyph_t& first = glyphs_[next];
+        blanks.push_back({blank.glyphIndex, first.x, first.y});
+        clusters.push_back({cluster.num_bytes, 1});
+        next += static_cast<std::size_t>(cluster.num_glyphs);
+    }
+    cairo_set_font_face(cr_.get(), face);
+    cairo_show_text_glyphs(
+        cr_.get(), utf8.data(), static_cast<int>(utf8.size()), blanks.data(),
+        static_cast<int>(blanks.size()), clusters.data(), static_cast<int>(clusters.size()),
+        rightToLeft ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t{});
 }
 
 // cairo opens the slot's file itself, so glyph indices agree and the face's lifetime is
@@ -255,6 +297,7 @@ void CairoDevice::drawMissingBoxes(double baseline) {
     cairo_t* cr = cr_.get();
     const double em = charBox_.cy / 65536.0;
     const double stroke = std::max(em * 0.05, 1.0);
+    cairo_path_t* pending = inPath_ ? cairo_copy_path(cr) : nullptr;
     cairo_new_path(cr);
     for (const MissingBox& box : boxes_) {
         const double inset = box.advance * 0.1 + stroke / 2.0;
@@ -265,6 +308,7 @@ void CairoDevice::drawMissingBoxes(double baseline) {
     cairo_set_line_width(cr, stroke);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_stroke(cr);
+    restorePath(pending);
 }
 
 void CairoDevice::strokeGlyphOutlines(double pen) {

@@ -83,8 +83,10 @@ private:
     void drawDecorations(const DecorationStrokes& strokes);
     void restorePath(cairo_path_t* pending);
     void drawMissingBoxes(double baseline);
-    void showShapedRuns(std::u32string_view text, double x, double baseline);
-    void showShapedRun(const ShapedRun& run, std::u32string_view text, double& x, double baseline);
+    void carryTextOfPictures(const std::string& utf8, bool rightToLeft);
+    void showShapedRuns(std::u32string_view text, double x, double baseline, double outlinePen);
+    void showShapedRun(const ShapedRun& run, std::u32string_view text, double& x, double baseline,
+                       double outlinePen);
 
     std::function<std::unique_ptr<ByteSink>()> openSink_;
     std::vector<CairoFontFacePtr> cairoFaces_;  // by slot, made on first use

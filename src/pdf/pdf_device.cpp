@@ -18,7 +18,7 @@ constexpr double kHairlineWidth = 10.0;
 constexpr int kButtCap = 0, kSquareCap = 2;
 constexpr int kMiterJoin = 0, kRoundJoin = 1, kBevelJoin = 2;
 // Text render modes: fill, stroke, fill and stroke.
-constexpr int kFillText = 0, kStrokeText = 1, kFillStrokeText = 2;
+constexpr int kFillText = 0, kStrokeText = 1, kFillStrokeText = 2, kInvisibleText = 3;
 // The pen that thickens a face fontconfig asks to embolden, in em.
 constexpr double kEmboldenPenEm = 1.0 / 24.0;
 
@@ -92,10 +92,11 @@ void PdfDevice::charStringAt(POINTL point, std::u32string_view text) {
     const FATTRS& attrs = currentAttrs();
     const bool outlined = (attrs.fsSelection & FATTR_SEL_OUTLINE) != 0;
     const DecorationMetrics metrics = fonts_->decorationMetrics(attrs);
+    const double outlinePen = outlined ? outlinePenWidth(metrics, charBox_) : 0.0;
     if (needsShaping(text)) {
-        showShapedRuns(text, x, baseline);
+        showShapedRuns(text, x, baseline, outlinePen);
     } else {
-        showGlyphRuns(text, x, baseline, outlined ? outlinePenWidth(metrics, charBox_) : 0.0);
+        showGlyphRuns(text, x, baseline, outlinePen);
     }
     drawDecorations(decorationStrokes(attrs.fsSelection, metrics, charBox_, x, baseline, width));
 }
@@ -233,6 +234,7 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
         } else if (isBitmapSlot(slot)) {
             flush();
             drawGlyphImage(slot, g.glyphIndex, x, baseline);
+            carryTextOfPicture(text.substr(i, 1), x, baseline);
         } else {
             if (resource == UINT32_MAX)
                 resource = embedded_->resourceFor(slot, *file_);
@@ -252,14 +254,20 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
 // gives its characters to the glyph's ToUnicode entry; any other cluster is marked with its
 // characters as the text it stands for. Either way the PDF reads and searches as written,
 // in logical order, whatever the glyphs' order.
-void PdfDevice::showShapedRuns(std::u32string_view text, double x, double baseline) {
+// A pen width above 0 strokes the glyphs' outlines instead of filling them.
+void PdfDevice::showShapedRuns(std::u32string_view text, double x, double baseline,
+                               double outlinePen) {
     const ShapedText& line = shaped(text);
     boxes_.clear();
     setGray(0.0);
     for (const ShapedRun& run : line.runs) {
         beginText();
-        if (state_.renderMode != kFillText)
+        if (outlinePen > 0) {
+            setLineStyle(outlinePen, state_.cap < 0 ? kButtCap : state_.cap, kRoundJoin);
+            setRenderMode(kStrokeText);
+        } else if (state_.renderMode != kFillText) {
             setRenderMode(kFillText);
+        }
         const std::span<const ShapedGlyph> glyphs(line.glyphs.data() + run.firstGlyph,
                                                   run.glyphCount);
         for (std::size_t i = 0; i < glyphs.size();) {
@@ -292,6 +300,8 @@ void PdfDevice::showCluster(const ShapedRun& run, std::span<const ShapedGlyph> g
                             std::u32string_view chars, double& x, double baseline) {
     const double em = emWidth();
     if (isBitmapSlot(run.slot)) {
+        const double clusterX = x;
+        bool drawn = false;
         for (const ShapedGlyph& g : glyphs) {
             if (g.glyphIndex == 0) {
                 boxes_.push_back({x, g.advanceEm * em});
@@ -299,9 +309,12 @@ void PdfDevice::showCluster(const ShapedRun& run, std::span<const ShapedGlyph> g
             } else {
                 drawGlyphImage(run.slot, g.glyphIndex, x + g.xOffsetEm * em,
                                baseline + g.yOffsetEm * em);
+                drawn = true;
             }
             x += g.advanceEm * em;
         }
+        if (drawn)
+            carryTextOfPicture(chars, clusterX, baseline);
         return;
     }
     const uint32_t resource = embedded_->resourceFor(run.slot, *file_);
@@ -363,6 +376,28 @@ void PdfDevice::drawGlyphImage(uint32_t slot, uint32_t glyph, double x, double b
     content_ += " cm /I";
     appendPdfInteger(content_, image->resource);
     content_ += " Do Q\n";
+}
+
+// A picture carries no text: the characters it shows are given as invisible text at its
+// place (the body font's blank glyph marked with them as its actual text), so the page reads
+// and searches as written.
+void PdfDevice::carryTextOfPicture(std::u32string_view chars, double x, double baseline) {
+    const GlyphChoice blank = currentFont().glyph(U' ');
+    if (chars.empty() || blank.glyphIndex == 0 || isBitmapSlot(blank.slot))
+        return;
+    const uint32_t resource = embedded_->resourceFor(blank.slot, *file_);
+    const int mode = state_.renderMode;
+    beginText();
+    setRenderMode(kInvisibleText);
+    useFont(resource);
+    textMatrix(x, baseline, blank.slot);
+    content_ += "/Span << /ActualText ";
+    content_ += pdfTextString(chars);
+    content_ += " >> BDC\n<";
+    appendHex4(content_, blank.glyphIndex);
+    content_ += "> Tj\nEMC\n";
+    embedded_->noteGlyph(resource, blank.glyphIndex, {});
+    setRenderMode(mode < 0 ? kFillText : mode);
 }
 
 // Underline and strikeout: filled bars under and through the run, drawn after the glyphs.

@@ -75,7 +75,7 @@ private:
     void useFont(uint32_t slot);
     void textMatrix(double x, double y, uint32_t slot);
     void showGlyphRuns(std::u32string_view text, double x, double baseline, double outlinePen);
-    void showShapedRuns(std::u32string_view text, double x, double baseline);
+    void showShapedRuns(std::u32string_view text, double x, double baseline, double outlinePen);
     static std::u32string_view clusterText(const ShapedRun& run,
                                            std::span<const ShapedGlyph> glyphs, std::size_t group,
                                            std::u32string_view text);
@@ -85,6 +85,7 @@ private:
     void drawMissingBoxes(double baseline);
     bool isBitmapSlot(uint32_t slot);
     void drawGlyphImage(uint32_t slot, uint32_t glyph, double x, double baseline);
+    void carryTextOfPicture(std::u32string_view chars, double x, double baseline);
     void appendPoint(POINTL point, const char* op);
     void closeReturnedSubpath();
     void paintPath(const char* op);

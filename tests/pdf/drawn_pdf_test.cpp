@@ -156,28 +156,55 @@ TEST_P(DrawnPdf, UnderlineAndStrikeoutAreDrawnAtTheFontsOwnPositions) {
 }
 
 // Outlined glyphs are stroked, not filled: the ink is a fraction of the filled letters',
-// but the letters are there, in the same place.
+// but the letters are there, in the same place. Shaped lines (here: combining accents) are
+// outlined like the others.
 TEST_P(DrawnPdf, OutlineStrokesTheGlyphOutlinesInsteadOfFillingThem) {
-    const auto inkOf = [this](uint16_t bits) {
+    const auto inkOf = [this](uint16_t bits, std::u32string_view text) {
         const PageRaster page = render(
-            [&](PresentationSpace& ps) { drawText(ps, monoFont(bits | FATTR_SEL_BOLD), U"MMMM"); });
+            [&](PresentationSpace& ps) { drawText(ps, monoFont(bits | FATTR_SEL_BOLD), text); });
         EXPECT_FALSE(page.empty());
-        // The text's box: 25 mm from the left, from 205 to 235 mm up, wide enough for four
-        // letters at 48 points.
+        // The text's box: 25 mm from the left, from 205 to 245 mm up, wide enough for four
+        // letters at 48 points (with accents above them).
         const double px = page.pixelsPerMm();
-        const int top = page.height() - static_cast<int>(240 * px);
+        const int top = page.height() - static_cast<int>(250 * px);
         const int bottom = page.height() - static_cast<int>(200 * px);
         return std::pair{
             page.darkCount(static_cast<int>(20 * px), top, static_cast<int>(100 * px), bottom),
             page.darkCount(0, 0, page.width(), page.height())};
     };
-    const auto [filled, filledAll] = inkOf(0);
-    const auto [outlined, outlinedAll] = inkOf(FATTR_SEL_OUTLINE);
-    ASSERT_GT(filled, 1000);
-    EXPECT_EQ(filledAll, filled);  // nothing outside the box
-    EXPECT_EQ(outlinedAll, outlined);
-    EXPECT_GT(outlined, filled / 10);
-    EXPECT_LT(outlined, filled * 2 / 3);
+    const std::u32string texts[] = {U"MMMM", U"M\u0301M\u0301M\u0308M\u0308"};
+    for (const std::u32string& text : texts) {
+        SCOPED_TRACE(text.size());
+        const auto [filled, filledAll] = inkOf(0, text);
+        const auto [outlined, outlinedAll] = inkOf(FATTR_SEL_OUTLINE, text);
+        ASSERT_GT(filled, 1000);
+        EXPECT_EQ(filledAll, filled);  // nothing outside the box
+        EXPECT_EQ(outlinedAll, outlined);
+        EXPECT_GT(outlined, filled / 10);
+        EXPECT_LT(outlined, filled * 2 / 3);
+    }
+}
+
+// Text drawn while the job builds a path leaves the path as it was: here a square begun
+// before a line whose character no font has (drawn as a box), filled after it.
+TEST_P(DrawnPdf, APathBegunBeforeTextSurvivesItsMissingGlyphBoxes) {
+    const std::u32string texts[] = {U"A\uE000B", U"e\u0301\uE000"};  // unshaped, shaped
+    for (const std::u32string& text : texts) {
+        SCOPED_TRACE(text.size());
+        const PageRaster page = render([&](PresentationSpace& ps) {
+            // A 20 mm square from (20, 20) mm of the printable area: (25, 30) mm on the paper.
+            const POINTL corners[] = {{4000, 2000}, {4000, 4000}, {2000, 4000}, {2000, 2000}};
+            ps.beginPath();
+            ps.move({2000, 2000});
+            ps.polyLine(corners);
+            drawText(ps, monoFont(0), text);
+            ps.endPath();
+            ps.fillPath();
+        });
+        ASSERT_FALSE(page.empty());
+        EXPECT_TRUE(page.darkAtMm(35, 40)) << "the square's middle is filled";
+        EXPECT_TRUE(page.darkAtMm(27, 32));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWriters, DrawnPdf, ::testing::Values(Writer::cairo, Writer::own),

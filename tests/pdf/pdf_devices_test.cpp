@@ -372,8 +372,8 @@ struct ScriptLine {
     const char* name;
     std::u32string text;
     // What the PDF's text reads as, where it is not simply the line: the words of each run
-    // in their own order (a reader puts the runs of a mixed line in an order of its own),
-    // or only the text before colour emoji, whose bitmap glyphs carry no text in the PDF.
+    // in their own order (a reader puts the runs of a mixed line in an order of its own, and
+    // breaks a line at the pictures cairo draws for colour emoji).
     std::vector<std::u32string> words = {};
 };
 
@@ -404,7 +404,9 @@ TEST_P(PdfDevices, ShapedLinesReadBackInLogicalOrder) {
         {"Thai", U"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22"},
         {"Hangul", U"\uD55C\uAD6D\uC5B4 \u1112\u1161\u11AB"},
         {"Combining", U"caf\u0065\u0301 na\u0069\u0308ve"},
-        {"Emoji", U"ok \U0001F44D\U0001F3FD \U0001F468\u200D\U0001F469\u200D\U0001F467", {U"ok"}},
+        {"Emoji",
+         U"ok \U0001F44D\U0001F3FD \U0001F468\u200D\U0001F469\u200D\U0001F467 end",
+         {U"ok \U0001F44D\U0001F3FD", U"\U0001F468\u200D\U0001F469\u200D\U0001F467", U"end"}},
         {"Cjk", U"\u5713 \u5143 \u5186"},
     };
     TempFolder folder;
