@@ -27,6 +27,7 @@ echo "PDF pages: $pages; label of the last one: $(pdftotext -layout -f "$pages" 
   "$work/log.pdf" - | grep -o '[0-9]* of [0-9]*' | head -1)"
 
 echo "== 1 GB input to /dev/null"
-yes 'a line of text in a very large file, printed to see time and memory' |
-  head -c $((1024 * 1024 * 1024)) >"$work/big.txt"
+# From a process substitution: yes ends by SIGPIPE, which pipefail would take as a failure.
+head -c $((1024 * 1024 * 1024)) \
+  < <(yes 'a line of text in a very large file, printed to see time and memory') >"$work/big.txt"
 /usr/bin/time -f "elapsed %e s, peak %M KB" "$prog" -o /dev/null "$work/big.txt"
