@@ -206,7 +206,7 @@ void CairoDevice::showShapedRun(const ShapedRun& run, std::u32string_view text, 
 // maps it to them as its actual text), so the page reads and searches as written.
 void CairoDevice::carryTextOfPictures(const std::string& utf8, bool rightToLeft) {
     const GlyphChoice blank = currentFont().glyph(U' ');
-    cairo_font_face_t* face = blank.glyphIndex != 0 ? fonts_->cairoFace(blank.slot) : nullptr;
+    cairo_font_face_t* face = blank.glyphIndex != 0 ? cairoFace(blank.slot) : nullptr;
     if (face == nullptr)
         return;
     std::vector<cairo_glyph_t> blanks;
