@@ -185,12 +185,12 @@ void MainDialog::print() {
     printStatus_ = QStringLiteral("Printing: starting");
     noteStatus_.clear();
     updateStatus();
-    jobs_.start([this, snapshot, token, threshold, queueName, gate = jobGate_,
+    jobs_.start([this, snapshot, token, threshold, queueName, gate = jobGate_, pageGate = pageGate_,
                  device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
         if (gate)
             gate();
         const SystemClock clock;
-        auto progress = [this](const JobProgress& step) {
+        auto progress = [this, &pageGate](const JobProgress& step) {
             const QString text = QString::fromStdString(progressText(step));
             QMetaObject::invokeMethod(
                 this,
@@ -199,6 +199,8 @@ void MainDialog::print() {
                     updateStatus();
                 },
                 Qt::QueuedConnection);
+            if (pageGate && step.phase == JobProgress::Phase::printing)
+                pageGate();
         };
         JobControl control{progress, token.get(), {}, {}};
         control.checkSheets = [this, threshold, &token](int32_t sheets) {

@@ -55,6 +55,9 @@ public:
     // For tests: each job's thread calls hold before it starts its work, so a test can keep
     // a job running for as long as it needs. Taken by the jobs started after this call.
     void setJobGate(std::function<void()> hold) { jobGate_ = std::move(hold); }
+    // For tests: Print!'s thread calls hold after it reports each printed page, so a test can
+    // act while a job is surely in its printing pass. Taken by the jobs started after this call.
+    void setPageGate(std::function<void()> hold) { pageGate_ = std::move(hold); }
     // Asks the running Print! and AutoSize to stop, as the status row's Cancel button does.
     void cancelJobs();
     // Puts path in the File field as if it had been chosen with the File button.
@@ -153,6 +156,7 @@ private:
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
     bool closing_ = false;
     std::function<void()> jobGate_;
+    std::function<void()> pageGate_;
     int unreportedJobs_ = 0;  // started and not yet finished on this thread
     JobRunner setUps_;        // the start-up query of the printer, off the dialog's thread
     JobRunner jobs_;          // last: its threads end before anything they report to goes

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -240,20 +241,28 @@ std::vector<std::string> leftovers(const std::string& folder) {
 TEST_F(JobThreads, CancelDuringPrintingLeavesNoFile) {
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "Cancel button");
-        const std::string file = writeFile("long.txt", numberedLines(100000));
+        const std::string file = writeFile("long.txt", numberedLines(20000));
         chooseEverything(file);
         field(id::kSizeField)->setText("10");
-        state_->bigJobSheets = 0;  // no question before these 2,000 sheets
+        state_->bigJobSheets = 0;  // no question before these 400 sheets
+        // The job waits after its first printed page until the cancel is given, so a fast
+        // machine cannot finish all 400 sheets first.
+        auto pageGate = std::make_shared<JobGate>();
+        dialog_->setPageGate([pageGate] { pageGate->wait(); });
         EXPECT_TRUE(cancelButton(*dialog_)->isHidden());
         click(id::kPrint);
         ASSERT_EQ(dialog_->runningJobs(), 1u);
         EXPECT_FALSE(cancelButton(*dialog_)->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(dialog_->statusText().startsWith("Printing page "), kJobTimeoutMs);
+        const bool printing = QTest::qWaitFor(
+            [this] { return dialog_->statusText().startsWith("Printing page "); }, kJobTimeoutMs);
         if (escape) {
             QTest::keyClick(dialog_.get(), Qt::Key_Escape);
         } else {
             cancelButton(*dialog_)->click();
         }
+        pageGate->open();
+        dialog_->setPageGate({});
+        ASSERT_TRUE(printing) << dialog_->statusText().toStdString();
         QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
         EXPECT_TRUE(services_.messages.empty());
         EXPECT_TRUE(dialog_->statusText().startsWith("Cancelled after page "))
