@@ -47,10 +47,10 @@ void requireSameState(const AppState& a, const AppState& b) {
     require(a.currentQueue == b.currentQueue);
     require(a.margins == b.margins);
     require(encodeFontDlg(a.fontinfo) == encodeFontDlg(b.fontinfo));
-    require(a.fontinfo.pszTitle == b.fontinfo.pszTitle);
-    require(a.fontinfo.pszPreview == b.fontinfo.pszPreview);
-    require(a.fontinfo.pszPtSizeList == b.fontinfo.pszPtSizeList);
-    require(a.fontinfo.pszFamilyname == b.fontinfo.pszFamilyname);
+    require(a.fontinfo.title == b.fontinfo.title);
+    require(a.fontinfo.previewText == b.fontinfo.previewText);
+    require(a.fontinfo.pointSizeList == b.fontinfo.pointSizeList);
+    require(a.fontinfo.familyName == b.fontinfo.familyName);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ void prepareFontDialogRecord(FONTDLG& fontinfo) {
     fontinfo.cbSize = kFontDlgSize;
     fontinfo.hpsScreen = 0;
     fontinfo.hpsPrinter = 0;
-    fontinfo.pszTitle.reset();
-    fontinfo.pszPreview.reset();
-    fontinfo.pszPtSizeList.reset();
+    fontinfo.title.reset();
+    fontinfo.previewText.reset();
+    fontinfo.pointSizeList.reset();
     fontinfo.pfnDlgProc = 0;
     fontinfo.hMod = 0;
     fontinfo.usFamilyBufLen = kFamilyBufferLength;
@@ -94,7 +94,7 @@ void MainDialog::chooseFont() {
             services_.chooseFont(this, presetFrom(state_.fontinfo))) {
         applyChoice(*choice, state_);
     }
-    state_.fontinfo.pszFamilyname = state_.familyName;
+    state_.fontinfo.familyName = state_.familyName;
     showFontFields();
     state_.options.fontChosen = 1;
     layoutSettingsChanged();

@@ -155,7 +155,7 @@ void MainDialog::restoreFromProfile() {
     field(id::kTopMargin)->setText(QString::fromUtf8(state_.margins.top));
     field(id::kBottomMargin)->setText(QString::fromUtf8(state_.margins.bottom));
 
-    state_.familyName = state_.fontinfo.pszFamilyname.value_or("");
+    state_.familyName = state_.fontinfo.familyName.value_or("");
     showFontFields();
     state_.options.fontChosen = 1;
 

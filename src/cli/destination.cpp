@@ -63,11 +63,11 @@ Expected<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINF
     // Not the PDF destination, so without -d there is a stored queue.
     if (!cli.printer)
         return *stored;
-    if (stored && !isPdfQueue(*stored) && sameQueueName(stored->pszName, *cli.printer)) {
+    if (stored && !isPdfQueue(*stored) && sameQueueName(stored->name, *cli.printer)) {
         return *stored;
     }
     for (const PRQINFO3& queue : known) {
-        if (!isPdfQueue(queue) && sameQueueName(queue.pszName, *cli.printer))
+        if (!isPdfQueue(queue) && sameQueueName(queue.name, *cli.printer))
             return queue;
     }
     return Failure{"no printer queue \"" + *cli.printer +

@@ -8,14 +8,7 @@
 #include "fonts/font_handles.h"
 
 namespace quillet {
-namespace {
-
-struct FcObjectSetCloser {
-    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
-};
-using FcObjectSetPtr = std::unique_ptr<FcObjectSet, FcObjectSetCloser>;
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<std::string> scalableFontFamilies() {
     FcPatternPtr pattern(FcPatternCreate());

@@ -95,7 +95,7 @@ std::string applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
                    std::to_string(sizeof(FATTRS::szFacename) - 1) + " characters";
         }
         settings.fontinfo.fAttrs = makeOutlineFattrs(cli.face->c_str());
-        settings.fontinfo.pszFamilyname = *cli.face;
+        settings.fontinfo.familyName = *cli.face;
     }
     if (cli.points)
         settings.fontinfo.fxPointSize = *cli.points * kOnePoint;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/posix_file.h"
 #include "cli/terminal_text.h"
 
 namespace quillet {
@@ -16,21 +17,6 @@ namespace {
 
 // A password is a line; anything longer is not a password file.
 constexpr std::size_t kLongestPassword = 1024;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Reads up to the first line end (or the end) into line; false on a read error.
 bool readLine(int fd, std::string& line) {

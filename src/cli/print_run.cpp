@@ -193,7 +193,7 @@ std::optional<int> PrintRun::setUp() {
     }
     // The profile's form is the starting point, as in the dialog; the device then says
     // which of its forms is current.
-    if (profile_ && stored && stored->pszName == queue_.pszName)
+    if (profile_ && stored && stored->name == queue_.name)
         form_ = profile_->currentForm;
     queryCurrentForm(*printer_, form_);
     if (!hasPaper(form_)) {
@@ -286,7 +286,7 @@ void PrintRun::reportPrinted(const std::string& name, const JobOutcome& outcome)
         std::fprintf(io_.out, "%s: %s written to %s\n", shownName.c_str(), pages.c_str(),
                      escapedForTerminal(outcome.spool.outputPath).c_str());
     } else {
-        std::string where = "sent to " + queue_.pszName;
+        std::string where = "sent to " + queue_.name;
         if (outcome.spool.jobId > 0)
             where += " as job " + std::to_string(outcome.spool.jobId);
         std::fprintf(io_.out, "%s: %s %s\n", shownName.c_str(), pages.c_str(), where.c_str());

@@ -39,7 +39,7 @@ std::vector<QueueListing> listQueues(std::string& serverProblem) {
         HCINFO form{};
         queryCurrentForm(*device, form);
         listing.push_back(
-            {queue.pszName, queueDisplayName(queue), statusOf(queue, *device), describeForm(form)});
+            {queue.name, queueDisplayName(queue), statusOf(queue, *device), describeForm(form)});
     }
     return listing;
 }

@@ -36,7 +36,7 @@ std::string timeoutMessage() {
 // open connections of their own with long built-in timeouts. One small request on our bounded
 // connection first finds a server that does not answer before any of them is made.
 bool serverAnswers(http_t* http) {
-    IppMessage response(cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+    IppPtr response(cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
     return httpError(http) != ETIMEDOUT;
 }
 
@@ -53,11 +53,11 @@ int serverTimeoutSeconds() {
     return static_cast<int>(seconds);
 }
 
-Expected<HttpConnection> connectToServer() {
+Expected<HttpPtr> connectToServer() {
     int cancel = 0;
     const int seconds = serverTimeoutSeconds();
-    HttpConnection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                     1, seconds * 1000, &cancel));
+    HttpPtr http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              seconds * 1000, &cancel));
     if (!http) {
         return Failure{std::string("the print server ") + cupsServer() +
                        " cannot be reached: " + connectionError(nullptr)};
@@ -68,7 +68,7 @@ Expected<HttpConnection> connectToServer() {
     return http;
 }
 
-SingleDest findDestination(http_t* http, std::string_view queueName) {
+DestPtr findDestination(http_t* http, std::string_view queueName) {
     const std::string full(queueName);
     const std::size_t slash = full.find('/');
     const std::string name = full.substr(0, slash);
@@ -77,7 +77,7 @@ SingleDest findDestination(http_t* http, std::string_view queueName) {
     if (name.empty()) {
         return nullptr;
     }
-    return SingleDest(
+    return DestPtr(
         cupsGetNamedDest(http, name.c_str(), instance.empty() ? nullptr : instance.c_str()));
 }
 

@@ -10,26 +10,18 @@
 #include <vector>
 
 #include "base/result.h"
+#include "base/unique_handle.h"
 
 namespace quillet {
 
-struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
-};
-struct DestInfoFreer {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
-struct IppDeleter {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-struct SingleDestFreer {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
+inline void freeOneDest(cups_dest_t* dest) {
+    cupsFreeDests(1, dest);
+}
 
-using HttpConnection = std::unique_ptr<http_t, HttpCloser>;
-using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFreer>;
-using IppMessage = std::unique_ptr<ipp_t, IppDeleter>;
-using SingleDest = std::unique_ptr<cups_dest_t, SingleDestFreer>;
+using HttpPtr = UniqueHandle<http_t, httpClose>;
+using DestInfoPtr = UniqueHandle<cups_dinfo_t, cupsFreeDestInfo>;
+using IppPtr = UniqueHandle<ipp_t, ippDelete>;
+using DestPtr = UniqueHandle<cups_dest_t, freeOneDest>;
 
 // The array of destinations cupsGetDests2 returns.
 class DestList {
@@ -77,10 +69,10 @@ int serverTimeoutSeconds();
 
 // A connection to the configured server (CUPS_SERVER, client.conf or the local default),
 // with bounded connect and exchange times.
-Expected<HttpConnection> connectToServer();
+Expected<HttpPtr> connectToServer();
 
 // The named destination ("name" or "name/instance") of the configured server.
-SingleDest findDestination(http_t* http, std::string_view queueName);
+DestPtr findDestination(http_t* http, std::string_view queueName);
 
 // Why an exchange on http failed: the connection's own error when it has one (refused,
 // reset, "the print server at ... did not answer within 30 s"), else the server's last

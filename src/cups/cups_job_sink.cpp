@@ -21,7 +21,7 @@ bool queryQueueState(http_t* http, const cups_dest_t& dest, QueueState& out) {
                                          "printer-is-accepting-jobs"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
                   wanted);
-    IppMessage response(cupsDoRequest(http, request, "/"));
+    IppPtr response(cupsDoRequest(http, request, "/"));
     if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
         return false;
     }
@@ -112,7 +112,7 @@ void CupsJobSink::cancel() {
 }
 
 bool CupsJobSink::open() {
-    Expected<HttpConnection> connected = connectToServer();
+    Expected<HttpPtr> connected = connectToServer();
     if (!connected) {
         fail(connected.error());
         return false;
@@ -192,7 +192,7 @@ void CupsJobSink::cancelCreatedJob() {
     if (jobId_ <= 0 || !dest_) {
         return;
     }
-    if (Expected<HttpConnection> http = connectToServer()) {
+    if (Expected<HttpPtr> http = connectToServer()) {
         cupsCancelDestJob(http->get(), dest_.get(), jobId_);
     }
     jobId_ = 0;

@@ -48,9 +48,9 @@ private:
     CupsJobRequest request_;
     std::shared_ptr<PasswordPrompt> prompt_;
     State state_ = State::Idle;
-    HttpConnection http_;
-    SingleDest dest_;
-    DestInfo info_;
+    HttpPtr http_;
+    DestPtr dest_;
+    DestInfoPtr info_;
     int jobId_ = 0;
     std::string error_;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/posix_file.h"
 #include "cli/input_file.h"
 #include "cli/print_run.h"
 #include "cli/usage_text.h"
@@ -19,23 +20,6 @@ namespace {
 constexpr std::size_t kFirstOptionalArgument = 5;
 // Room left in the job's path record for the temporary folder the copy sits in.
 constexpr std::size_t kLongestFileName = 160;
-
-// Owns a descriptor it opened; standard input stays open.
-class InputDescriptor {
-public:
-    explicit InputDescriptor(int fd, bool owned) : fd_(fd), owned_(owned) {}
-    InputDescriptor(const InputDescriptor&) = delete;
-    InputDescriptor& operator=(const InputDescriptor&) = delete;
-    ~InputDescriptor() {
-        if (owned_ && fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-    bool owned_;
-};
 
 // Collects what the command line's job code writes to its error stream, so each line can
 // go out with the prefix the print server reads once the job's outcome is known.
@@ -130,17 +114,18 @@ int runFilter(const std::vector<std::string>& args, int input, std::FILE* err,
         std::fprintf(err, "INFO: %s\n", note.c_str());
 
     const bool fromFile = args.size() > kFirstOptionalArgument;
-    const InputDescriptor source(
-        fromFile ? ::open(args[kFirstOptionalArgument].c_str(), O_RDONLY | O_CLOEXEC) : input,
-        fromFile);
-    if (source.get() < 0) {
-        return fail(err,
-                    "cannot read " + args[kFirstOptionalArgument] + ": " + std::strerror(errno));
+    // A file named on the command line is ours to close; standard input is not.
+    const FileDescriptor opened(
+        fromFile ? ::open(args[kFirstOptionalArgument].c_str(), O_RDONLY | O_CLOEXEC) : -1);
+    const int source = fromFile ? opened.get() : input;
+    if (source < 0) {
+        const std::string name = fromFile ? args[kFirstOptionalArgument] : "standard input";
+        return fail(err, "cannot read " + name + ": " + std::strerror(fromFile ? errno : EBADF));
     }
     // The job reads its file twice, and %f shows the file's name: a copy named after the
     // title gives both.
     StdinCopy copy;
-    if (!copy.copyFrom(source.get(), stop, fileNameForTitle(title),
+    if (!copy.copyFrom(source, stop, fileNameForTitle(title),
                        fromFile ? args[kFirstOptionalArgument] : "standard input")) {
         return fail(err, copy.error());
     }

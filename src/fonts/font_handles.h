@@ -5,29 +5,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <memory>
+#include "base/unique_handle.h"
 
 namespace quillet {
 
-struct FtLibraryCloser {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-using FtLibraryPtr = std::unique_ptr<FT_LibraryRec_, FtLibraryCloser>;
-
-struct FtFaceCloser {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using FtFacePtr = std::unique_ptr<FT_FaceRec_, FtFaceCloser>;
-
-struct FcPatternCloser {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternCloser>;
-
-struct FcFontSetCloser {
-    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
-};
-using FcFontSetPtr = std::unique_ptr<FcFontSet, FcFontSetCloser>;
-
+using FtLibraryPtr = UniqueHandle<FT_LibraryRec_, FT_Done_FreeType>;
+using FtFacePtr = UniqueHandle<FT_FaceRec_, FT_Done_Face>;
+using FcPatternPtr = UniqueHandle<FcPattern, FcPatternDestroy>;
+using FcFontSetPtr = UniqueHandle<FcFontSet, FcFontSetDestroy>;
+using FcObjectSetPtr = UniqueHandle<FcObjectSet, FcObjectSetDestroy>;
 
 }  // namespace quillet

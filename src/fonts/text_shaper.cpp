@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "fonts/harfbuzz_handles.h"
+
 namespace quillet {
 namespace {
 
@@ -49,10 +51,10 @@ void bidiLevels(std::u32string_view text, std::vector<uint8_t>& levels) {
 
 }  // namespace
 
-void TextShaper::HbFontCloser::operator()(hb_font_t* font) const {
+void releaseHbFont(hb_font_t* font) {
     hb_font_destroy(font);
 }
-void TextShaper::HbBufferCloser::operator()(hb_buffer_t* buffer) const {
+void releaseHbBuffer(hb_buffer_t* buffer) {
     hb_buffer_destroy(buffer);
 }
 
@@ -74,13 +76,11 @@ hb_font_t* TextShaper::hbFont(uint32_t slot) {
         if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
             return nullptr;
         FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-        hb_blob_t* blob = hb_blob_create_from_file_or_fail(reinterpret_cast<const char*>(file));
-        if (blob == nullptr)
+        const HbBlobPtr blob(hb_blob_create_from_file_or_fail(reinterpret_cast<const char*>(file)));
+        if (!blob)
             return nullptr;
-        hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(index));
-        hb_blob_destroy(blob);
-        fonts_[slot].reset(hb_font_create(face));
-        hb_face_destroy(face);
+        const HbFacePtr face(hb_face_create(blob.get(), static_cast<unsigned>(index)));
+        fonts_[slot].reset(hb_font_create(face.get()));
     }
     return fonts_[slot].get();
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unique_handle.h"
 #include "fonts/face_store.h"
 #include "fonts/logical_font.h"
 
@@ -18,6 +19,12 @@ struct hb_font_t;
 struct hb_buffer_t;
 
 namespace quillet {
+
+// Defined beside the shaper, so that this header needs no HarfBuzz header.
+void releaseHbFont(hb_font_t* font);
+void releaseHbBuffer(hb_buffer_t* buffer);
+using HbFontPtr = UniqueHandle<hb_font_t, releaseHbFont>;
+using HbBufferPtr = UniqueHandle<hb_buffer_t, releaseHbBuffer>;
 
 struct ShapedGlyph {
     uint32_t slot = 0;        // FaceStore slot that draws it
@@ -62,15 +69,9 @@ private:
     void shapeItem(const Item& item, std::u32string_view text, ShapedText& out);
 
     FaceStore& store_;
-    struct HbFontCloser {
-        void operator()(hb_font_t* font) const;
-    };
-    struct HbBufferCloser {
-        void operator()(hb_buffer_t* buffer) const;
-    };
-    std::vector<std::unique_ptr<hb_font_t, HbFontCloser>> fonts_;  // by slot
+    std::vector<HbFontPtr> fonts_;  // by slot
     std::vector<bool> fontTried_;
-    std::unique_ptr<hb_buffer_t, HbBufferCloser> buffer_;
+    HbBufferPtr buffer_;
     // Scratch reused between lines.
     std::vector<uint8_t> levels_;
     std::vector<uint32_t> slots_;

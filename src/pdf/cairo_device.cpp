@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "device/text_codec.h"
 #include "device/text_decoration.h"
@@ -95,22 +96,21 @@ void CairoDevice::drawDecorations(const DecorationStrokes& strokes) {
     if (strokes.count == 0)
         return;
     cairo_t* cr = cr_.get();
-    cairo_path_t* pending = inPath_ ? cairo_copy_path(cr) : nullptr;
+    CairoPathPtr pending(inPath_ ? cairo_copy_path(cr) : nullptr);
     cairo_new_path(cr);
     for (const DecorationStroke& s : strokes)
         cairo_rectangle(cr, s.xLeft, s.yCentre - s.thickness / 2, s.xRight - s.xLeft, s.thickness);
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
     cairo_fill(cr);
-    restorePath(pending);
+    restorePath(std::move(pending));
 }
 
 // A path the job has begun survives the text drawn meanwhile.
-void CairoDevice::restorePath(cairo_path_t* pending) {
-    if (pending == nullptr)
+void CairoDevice::restorePath(CairoPathPtr pending) {
+    if (!pending)
         return;
     cairo_new_path(cr_.get());
-    cairo_append_path(cr_.get(), pending);
-    cairo_path_destroy(pending);
+    cairo_append_path(cr_.get(), pending.get());
 }
 
 // Shaped runs go down left to right. Each carries its characters in logical order and the
@@ -235,13 +235,11 @@ cairo_font_face_t* CairoDevice::cairoFace(uint32_t slot) {
     if (slot >= cairoFaces_.size())
         cairoFaces_.resize(slot + 1);
     if (!cairoFaces_[slot]) {
-        cairo_font_face_t* face =
-            cairo_ft_font_face_create_for_pattern(fonts_->faceSlot(slot).pattern.get());
-        if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-            cairo_font_face_destroy(face);
+        CairoFontFacePtr face(
+            cairo_ft_font_face_create_for_pattern(fonts_->faceSlot(slot).pattern.get()));
+        if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS)
             return nullptr;
-        }
-        cairoFaces_[slot].reset(face);
+        cairoFaces_[slot] = std::move(face);
     }
     return cairoFaces_[slot].get();
 }
@@ -297,7 +295,7 @@ void CairoDevice::drawMissingBoxes(double baseline) {
     cairo_t* cr = cr_.get();
     const double em = charBox_.cy / 65536.0;
     const double stroke = std::max(em * 0.05, 1.0);
-    cairo_path_t* pending = inPath_ ? cairo_copy_path(cr) : nullptr;
+    CairoPathPtr pending(inPath_ ? cairo_copy_path(cr) : nullptr);
     cairo_new_path(cr);
     for (const MissingBox& box : boxes_) {
         const double inset = box.advance * 0.1 + stroke / 2.0;
@@ -308,18 +306,18 @@ void CairoDevice::drawMissingBoxes(double baseline) {
     cairo_set_line_width(cr, stroke);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_stroke(cr);
-    restorePath(pending);
+    restorePath(std::move(pending));
 }
 
 void CairoDevice::strokeGlyphOutlines(double pen) {
     cairo_t* cr = cr_.get();
-    cairo_path_t* pending = inPath_ ? cairo_copy_path(cr) : nullptr;
+    CairoPathPtr pending(inPath_ ? cairo_copy_path(cr) : nullptr);
     cairo_new_path(cr);
     cairo_glyph_path(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
     cairo_set_line_width(cr, pen);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
-    restorePath(pending);
+    restorePath(std::move(pending));
 }
 
 // ---- lines and areas -----------------------------------------------------------------------

@@ -81,7 +81,7 @@ private:
     void showGlyphRuns(std::u32string_view text, double x, double baseline, double outlinePen);
     void strokeGlyphOutlines(double pen);
     void drawDecorations(const DecorationStrokes& strokes);
-    void restorePath(cairo_path_t* pending);
+    void restorePath(CairoPathPtr pending);
     void drawMissingBoxes(double baseline);
     void carryTextOfPictures(const std::string& utf8, bool rightToLeft);
     void showShapedRuns(std::u32string_view text, double x, double baseline, double outlinePen);

@@ -3,23 +3,13 @@
 
 #include <cairo.h>
 
-#include <memory>
+#include "base/unique_handle.h"
 
 namespace quillet {
 
-struct CairoContextCloser {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-using CairoContextPtr = std::unique_ptr<cairo_t, CairoContextCloser>;
-
-struct CairoSurfaceCloser {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using CairoSurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceCloser>;
-
-struct CairoFontFaceCloser {
-    void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
-};
-using CairoFontFacePtr = std::unique_ptr<cairo_font_face_t, CairoFontFaceCloser>;
+using CairoContextPtr = UniqueHandle<cairo_t, cairo_destroy>;
+using CairoSurfacePtr = UniqueHandle<cairo_surface_t, cairo_surface_destroy>;
+using CairoFontFacePtr = UniqueHandle<cairo_font_face_t, cairo_font_face_destroy>;
+using CairoPathPtr = UniqueHandle<cairo_path_t, cairo_path_destroy>;
 
 }  // namespace quillet

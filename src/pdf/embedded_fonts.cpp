@@ -3,28 +3,16 @@
 #include <hb-subset.h>
 #include <hb.h>
 
-#include <memory>
-
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "fonts/harfbuzz_handles.h"
 #include "pdf/pdf_numbers.h"
 
 namespace quillet {
 namespace {
 
-struct HbBlobCloser {
-    void operator()(hb_blob_t* blob) const { hb_blob_destroy(blob); }
-};
-struct HbFaceCloser {
-    void operator()(hb_face_t* face) const { hb_face_destroy(face); }
-};
-struct HbSubsetInputCloser {
-    void operator()(hb_subset_input_t* input) const { hb_subset_input_destroy(input); }
-};
-using HbBlobPtr = std::unique_ptr<hb_blob_t, HbBlobCloser>;
-using HbFacePtr = std::unique_ptr<hb_face_t, HbFaceCloser>;
-using HbSubsetInputPtr = std::unique_ptr<hb_subset_input_t, HbSubsetInputCloser>;
+using HbSubsetInputPtr = UniqueHandle<hb_subset_input_t, hb_subset_input_destroy>;
 
 // Objects of one font, reserved together: the Type0 font first.
 constexpr uint32_t kObjectsPerFont = 5;

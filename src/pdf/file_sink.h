@@ -9,15 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "base/unique_handle.h"
 #include "device/byte_sink.h"
 #include "pdf/output_target.h"
 
 namespace quillet {
-
-struct StdioFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using StdioFilePtr = std::unique_ptr<std::FILE, StdioFileCloser>;
 
 class FileSink : public ByteSink {
 public:

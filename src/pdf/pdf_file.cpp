@@ -22,9 +22,11 @@ PdfFile::PdfFile(ByteSink& sink)
     put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
 }
 
-PdfFile::~PdfFile() {
-    libdeflate_free_compressor(compressor_);
+void releaseDeflateCompressor(libdeflate_compressor* compressor) {
+    libdeflate_free_compressor(compressor);
 }
+
+PdfFile::~PdfFile() = default;
 
 uint32_t PdfFile::reserve() {
     starts_.push_back(0);
@@ -48,9 +50,9 @@ void PdfFile::object(uint32_t number, std::string_view body) {
 void PdfFile::deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data) {
     std::size_t length = 0;
     if (compressor_ != nullptr) {
-        deflated_.resize(libdeflate_zlib_compress_bound(compressor_, data.size()));
-        length = libdeflate_zlib_compress(compressor_, data.data(), data.size(), deflated_.data(),
-                                          deflated_.size());
+        deflated_.resize(libdeflate_zlib_compress_bound(compressor_.get(), data.size()));
+        length = libdeflate_zlib_compress(compressor_.get(), data.data(), data.size(),
+                                          deflated_.data(), deflated_.size());
     }
     if (length == 0) {
         ok_ = false;

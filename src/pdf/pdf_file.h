@@ -8,11 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unique_handle.h"
 #include "device/byte_sink.h"
 
 struct libdeflate_compressor;
 
 namespace quillet {
+// Defined beside the writer, so that this header needs no libdeflate header.
+void releaseDeflateCompressor(libdeflate_compressor* compressor);
+using DeflateCompressorPtr = UniqueHandle<libdeflate_compressor, releaseDeflateCompressor>;
 
 class PdfFile {
 public:
@@ -40,7 +44,7 @@ private:
     void startObject(uint32_t number);
 
     ByteSink& sink_;
-    libdeflate_compressor* compressor_ = nullptr;
+    DeflateCompressorPtr compressor_;
     uint64_t offset_ = 0;           // bytes put so far, flushed or not
     std::vector<uint64_t> starts_;  // by object number - 1; 0 until written
     std::string pending_;           // small writes gathered into large ones

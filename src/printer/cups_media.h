@@ -21,8 +21,8 @@ struct DestinationInfo {
 // that reports no media of its own, the first of its members (members: names separated by
 // commas) that answers. Jobs still go to the queue itself.
 struct DescribedQueue {
-    SingleDest dest;
-    DestInfo info;
+    DestPtr dest;
+    DestInfoPtr info;
     std::string describedBy;  // the queue's own name or the member's
 };
 

@@ -26,8 +26,8 @@ std::string stateOf(const cups_dest_t& dest) {
 }  // namespace
 
 CupsPrinterDevice::CupsPrinterDevice(const PRQINFO3& queue, std::shared_ptr<PasswordPrompt> prompt)
-    : queueName_(queue.pszName),
-      members_(queue.pszPrinters),
+    : queueName_(queue.name),
+      members_(queue.printers),
       prompt_(std::move(prompt)),
       options_(jobOptionsOf(queue)) {
     readCapabilities();
@@ -40,13 +40,13 @@ void CupsPrinterDevice::readCapabilities() {
         return;
     }
     PasswordScope scope(prompt_.get());
-    Expected<HttpConnection> connected = connectToServer();
+    Expected<HttpPtr> connected = connectToServer();
     if (!connected) {
         unavailable_ = connected.error();
         options_.clear();
         return;
     }
-    const HttpConnection& http = *connected;
+    const HttpPtr& http = *connected;
     const Expected<DescribedQueue> found = describeQueue(http.get(), queueName_, members_);
     if (!found) {
         unavailable_ = found.error();

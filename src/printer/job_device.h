@@ -1,4 +1,4 @@
-// The drawing device of one job: PDF drawn through cairo into a sink opened at first use.
+// The drawing device of one job: our own PDF writer, into a sink opened at first use.
 #pragma once
 
 #include <functional>

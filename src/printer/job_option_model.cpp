@@ -81,12 +81,12 @@ std::optional<JobOptionEntry> copiesEntry(const DestinationInfo& d) {
 }
 
 Status addCupsOptions(const PRQINFO3& queue, JobOptionModel& model) {
-    const Expected<HttpConnection> connected = connectToServer();
+    const Expected<HttpPtr> connected = connectToServer();
     if (!connected)
         return connected.status();
-    const HttpConnection& http = *connected;
+    const HttpPtr& http = *connected;
     const Expected<DescribedQueue> described =
-        describeQueue(http.get(), queue.pszName, queue.pszPrinters);
+        describeQueue(http.get(), queue.name, queue.printers);
     if (!described)
         return described.status();
     const DestinationInfo d{http.get(), described->dest.get(), described->info.get()};

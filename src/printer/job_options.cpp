@@ -109,10 +109,10 @@ std::optional<JobOptions> decodeJobOptions(std::span<const uint8_t> bytes) {
 }
 
 JobOptions jobOptionsOf(const PRQINFO3& queue) {
-    if (!queue.pDriverData || queue.pDriverData->lVersion != kJobOptionsVersion) {
+    if (!queue.driverData || queue.driverData->lVersion != kJobOptionsVersion) {
         return {};
     }
-    return decodeJobOptions(queue.pDriverData->abGeneralData).value_or(JobOptions{});
+    return decodeJobOptions(queue.driverData->abGeneralData).value_or(JobOptions{});
 }
 
 DRIVDATA makeDriverData(const std::string& deviceName, const JobOptions& options) {
@@ -127,8 +127,8 @@ DRIVDATA makeDriverData(const std::string& deviceName, const JobOptions& options
 
 void storeJobOptions(PRQINFO3& queue, const JobOptions& options) {
     const std::string deviceName =
-        queue.pDriverData ? std::string(fixedText(queue.pDriverData->szDeviceName)) : "";
-    queue.pDriverData = makeDriverData(deviceName, options);
+        queue.driverData ? std::string(fixedText(queue.driverData->szDeviceName)) : "";
+    queue.driverData = makeDriverData(deviceName, options);
 }
 
 }  // namespace quillet

@@ -72,8 +72,8 @@ JobOptionEntry* JobOptionModel::find(const std::string& name) {
 }
 
 int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor) {
-    const DriverDeviceNames names = splitDriverName(queue.pszDriverName);
-    cutToFirstPrinter(queue.pszPrinters);
+    const DriverDeviceNames names = splitDriverName(queue.driverName);
+    cutToFirstPrinter(queue.printers);
     Expected<JobOptionModel> built = buildJobOptionModel(queue);
     if (!built)
         return 0;

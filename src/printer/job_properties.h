@@ -51,7 +51,7 @@ public:
 // queue cannot be reached.
 Expected<JobOptionModel> buildJobOptionModel(const PRQINFO3& queue);
 
-// Shows the queue's job properties. Cuts pszPrinters to its first printer first (also when
+// Shows the queue's job properties. Cuts the printers list to its first printer first (also when
 // the user cancels). Applying stores the edited options in the driver data and returns
 // DEV_OK; cancel, or a queue that cannot be reached, leaves the driver data and returns 0.
 int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor);

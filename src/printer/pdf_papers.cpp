@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/unique_handle.h"
+
 namespace quillet {
 
 namespace {
@@ -18,10 +20,6 @@ constexpr std::array<PdfPaper, 5> kPapers = {{
     {"Letter", "na_letter_8.5x11in", 21590, 27940},
     {"Legal", "na_legal_8.5x14in", 21590, 35560},
 }};
-
-struct FreeDeleter {
-    void operator()(char* text) const { std::free(text); }
-};
 
 bool sameName(std::string_view a, const char* b) {
     return a.size() == std::char_traits<char>::length(b) && strncasecmp(a.data(), b, a.size()) == 0;
@@ -44,7 +42,7 @@ const PdfPaper* findPdfPaper(std::string_view name) {
 
 const PdfPaper& systemDefaultPaper() {
     paperinit();
-    std::unique_ptr<char, FreeDeleter> chosen(systempapername());
+    const MallocTextPtr chosen(systempapername());
     const std::string name = chosen ? chosen.get() : defaultpapername() ? defaultpapername() : "";
     paperdone();
     const PdfPaper* paper = findPdfPaper(name);

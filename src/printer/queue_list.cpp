@@ -29,7 +29,7 @@ std::map<std::string, PrinterFacts> queryPrinterFacts(http_t* http) {
     static const char* const wanted[] = {"printer-name", "member-names", "queued-job-count"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
                   wanted);
-    IppMessage response(cupsDoRequest(http, request, "/"));
+    IppPtr response(cupsDoRequest(http, request, "/"));
     if (!response) {
         return facts;
     }
@@ -77,22 +77,22 @@ std::string joined(const std::vector<std::string>& names) {
 
 PRQINFO3 queueFromDestination(const cups_dest_t& dest, const PrinterFacts* facts) {
     PRQINFO3 queue;
-    queue.pszName = dest.name;
+    queue.name = dest.name;
     if (dest.instance) {
-        queue.pszName += std::string("/") + dest.instance;
+        queue.name += std::string("/") + dest.instance;
     }
-    queue.pszComment = destOption(dest, "printer-info");
-    queue.pszPrinters = facts && !facts->members.empty() ? joined(facts->members) : dest.name;
+    queue.comment = destOption(dest, "printer-info");
+    queue.printers = facts && !facts->members.empty() ? joined(facts->members) : dest.name;
     const std::string makeAndModel = destOption(dest, "printer-make-and-model");
-    queue.pszDriverName = makeAndModel.empty() ? std::string(kCupsDriverToken)
-                                               : std::string(kCupsDriverToken) + "." + makeAndModel;
+    queue.driverName = makeAndModel.empty() ? std::string(kCupsDriverToken)
+                                            : std::string(kCupsDriverToken) + "." + makeAndModel;
     if (destOption(dest, "printer-state") == std::to_string(IPP_PSTATE_STOPPED)) {
         queue.fsStatus = PRQ3_PAUSED;
     }
     if (facts) {
         queue.cJobs = static_cast<uint16_t>(std::clamp(facts->queuedJobs, 0, 0xffff));
     }
-    queue.pDriverData = makeDriverData(makeAndModel, JobOptions{});
+    queue.driverData = makeDriverData(makeAndModel, JobOptions{});
     return queue;
 }
 
@@ -101,11 +101,11 @@ PRQINFO3 queueFromDestination(const cups_dest_t& dest, const PrinterFacts* facts
 std::vector<PRQINFO3> enumerateQueues(std::string* serverProblem) {
     std::vector<PRQINFO3> queues;
     std::string problem;
-    Expected<HttpConnection> connected = connectToServer();
+    Expected<HttpPtr> connected = connectToServer();
     if (!connected)
         problem = connected.error();
     if (connected) {
-        HttpConnection& http = *connected;
+        HttpPtr& http = *connected;
         cups_dest_t* dests = nullptr;
         const int count = cupsGetDests2(http.get(), &dests);
         DestList list(dests, count);
@@ -128,22 +128,22 @@ std::vector<PRQINFO3> enumerateQueues(std::string* serverProblem) {
 
 PRQINFO3 makePdfQueue() {
     PRQINFO3 queue;
-    queue.pszName = kPdfQueueName;
-    queue.pszComment = kPdfQueueComment;
-    queue.pszPrinters = kPdfQueueName;
-    queue.pszDriverName = std::string(kPdfDriverToken) + "." + kPdfQueueComment;
-    queue.pDriverData =
+    queue.name = kPdfQueueName;
+    queue.comment = kPdfQueueComment;
+    queue.printers = kPdfQueueName;
+    queue.driverName = std::string(kPdfDriverToken) + "." + kPdfQueueComment;
+    queue.driverData =
         makeDriverData(kPdfQueueComment, JobOptions{{"media", systemDefaultPaper().keyword}});
     return queue;
 }
 
 bool isPdfQueue(const PRQINFO3& queue) {
-    const std::string_view driver(queue.pszDriverName);
-    return queue.pszName == kPdfQueueName && driver.substr(0, driver.find('.')) == kPdfDriverToken;
+    const std::string_view driver(queue.driverName);
+    return queue.name == kPdfQueueName && driver.substr(0, driver.find('.')) == kPdfDriverToken;
 }
 
 bool compareQueueComments(const PRQINFO3& a, const PRQINFO3& b) {
-    return std::strcmp(a.pszComment.c_str(), b.pszComment.c_str()) < 0;
+    return std::strcmp(a.comment.c_str(), b.comment.c_str()) < 0;
 }
 
 void sortQueues(std::vector<PRQINFO3>& queues) {
@@ -151,7 +151,7 @@ void sortQueues(std::vector<PRQINFO3>& queues) {
 }
 
 std::string queueDisplayName(const PRQINFO3& queue) {
-    return queue.pszComment.empty() ? queue.pszName : queue.pszComment;
+    return queue.comment.empty() ? queue.name : queue.comment;
 }
 
 }  // namespace quillet

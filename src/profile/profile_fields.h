@@ -17,13 +17,13 @@ struct QueueTextKey {
 };
 
 inline constexpr std::array<QueueTextKey, 7> kQueueTextKeys = {{
-    {profile_key::pszName, &PRQINFO3::pszName},
-    {profile_key::pszSepFile, &PRQINFO3::pszSepFile},
-    {profile_key::pszPrProc, &PRQINFO3::pszPrProc},
-    {profile_key::pszParms, &PRQINFO3::pszParms},
-    {profile_key::pszComment, &PRQINFO3::pszComment},
-    {profile_key::pszPrinters, &PRQINFO3::pszPrinters},
-    {profile_key::pszDriverName, &PRQINFO3::pszDriverName},
+    {profile_key::pszName, &PRQINFO3::name},
+    {profile_key::pszSepFile, &PRQINFO3::sepFile},
+    {profile_key::pszPrProc, &PRQINFO3::printProcessor},
+    {profile_key::pszParms, &PRQINFO3::parameters},
+    {profile_key::pszComment, &PRQINFO3::comment},
+    {profile_key::pszPrinters, &PRQINFO3::printers},
+    {profile_key::pszDriverName, &PRQINFO3::driverName},
 }};
 
 struct MarginKey {
@@ -44,10 +44,10 @@ struct FontTextKey {
 };
 
 inline constexpr std::array<FontTextKey, 4> kFontTextKeys = {{
-    {profile_key::pszTitle, &FONTDLG::pszTitle},
-    {profile_key::pszPreview, &FONTDLG::pszPreview},
-    {profile_key::pszPtSizeList, &FONTDLG::pszPtSizeList},
-    {profile_key::pszFamilyname, &FONTDLG::pszFamilyname},
+    {profile_key::pszTitle, &FONTDLG::title},
+    {profile_key::pszPreview, &FONTDLG::previewText},
+    {profile_key::pszPtSizeList, &FONTDLG::pointSizeList},
+    {profile_key::pszFamilyname, &FONTDLG::familyName},
 }};
 
 }  // namespace quillet

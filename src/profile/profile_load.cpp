@@ -101,7 +101,7 @@ std::optional<PRQINFO3> readQueue(ProfileReader& reader) {
         return reader.unusable(profile_key::currentQueue, "unreadable record");
     for (const QueueTextKey& text : kQueueTextKeys)
         (*queue).*text.field = reader.text(text.key);
-    queue->pDriverData = reader.driverData();
+    queue->driverData = reader.driverData();
     return queue;
 }
 

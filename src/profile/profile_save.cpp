@@ -46,8 +46,8 @@ void writeQueue(ProfileWriter& writer, const PRQINFO3& queue) {
     writer.data(profile_key::currentQueue, encodePrqInfo3(queue));
     for (const QueueTextKey& text : kQueueTextKeys)
         writer.text(text.key, queue.*text.field);
-    if (queue.pDriverData) {
-        writer.data(profile_key::pDriverData, encodeDrivData(*queue.pDriverData));
+    if (queue.driverData) {
+        writer.data(profile_key::pDriverData, encodeDrivData(*queue.driverData));
     } else {
         writer.remove(profile_key::pDriverData);
     }

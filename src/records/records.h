@@ -157,20 +157,20 @@ struct DRIVDATA {
 
 // In memory the record owns its seven texts and its driver data.
 struct PRQINFO3 {
-    std::string pszName;
+    std::string name;
     uint16_t uPriority = 0;
     uint16_t uStartTime = 0;
     uint16_t uUntilTime = 0;
     uint16_t fsType = 0;
-    std::string pszSepFile;
-    std::string pszPrProc;
-    std::string pszParms;
-    std::string pszComment;
+    std::string sepFile;
+    std::string printProcessor;
+    std::string parameters;
+    std::string comment;
     uint16_t fsStatus = 0;
     uint16_t cJobs = 0;
-    std::string pszPrinters;
-    std::string pszDriverName;
-    std::optional<DRIVDATA> pDriverData;
+    std::string printers;
+    std::string driverName;
+    std::optional<DRIVDATA> driverData;
 
     bool operator==(const PRQINFO3&) const = default;
 };
@@ -183,11 +183,11 @@ struct FONTDLG {
     uint32_t cbSize = 0;
     uint32_t hpsScreen = 0;
     uint32_t hpsPrinter = 0;
-    std::optional<std::string> pszTitle;
-    std::optional<std::string> pszPreview;
-    std::optional<std::string> pszPtSizeList;
+    std::optional<std::string> title;
+    std::optional<std::string> previewText;
+    std::optional<std::string> pointSizeList;
     uint32_t pfnDlgProc = 0;
-    std::optional<std::string> pszFamilyname;
+    std::optional<std::string> familyName;
     int32_t fxPointSize = 0;
     uint32_t fl = 0;
     uint32_t flFlags = 0;

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "base/unique_handle.h"
 #include "records/listing_options.h"
 
 namespace quillet {
@@ -55,13 +57,7 @@ private:
     iconv_t cd_;
 };
 
-struct UchardetHandle {
-    uchardet_t ud = uchardet_new();
-    ~UchardetHandle() { uchardet_delete(ud); }
-    UchardetHandle() = default;
-    UchardetHandle(const UchardetHandle&) = delete;
-    UchardetHandle& operator=(const UchardetHandle&) = delete;
-};
+using UchardetPtr = UniqueHandle<std::remove_pointer_t<uchardet_t>, uchardet_delete>;
 
 // The stream behind a converting FILE: raw bytes in, UTF-8 out. A byte sequence the
 // encoding does not have comes out as U+FFFD, so every line still reads.
@@ -69,7 +65,6 @@ class Converter {
 public:
     Converter(std::FILE* raw, long dataStart, const std::string& from, std::size_t unit)
         : raw_(raw), dataStart_(dataStart), iconv_(from), unit_(unit) {}
-    ~Converter() { std::fclose(raw_); }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
@@ -81,7 +76,7 @@ private:
     bool refill();
     std::size_t takePending(char* out, std::size_t size);
 
-    std::FILE* raw_;
+    StdioFilePtr raw_;
     long dataStart_;
     IconvHandle iconv_;
     std::size_t unit_;  // bytes skipped over a sequence the encoding lacks
@@ -96,11 +91,11 @@ bool Converter::refill() {
     std::memmove(input_.data(), input_.data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
-    const std::size_t got = std::fread(input_.data() + end_, 1, input_.size() - end_, raw_);
+    const std::size_t got = std::fread(input_.data() + end_, 1, input_.size() - end_, raw_.get());
     end_ += got;
     if (got == 0) {
         rawEnded_ = true;
-        failed_ = std::ferror(raw_) != 0;
+        failed_ = std::ferror(raw_.get()) != 0;
     }
     return got > 0;
 }
@@ -154,9 +149,9 @@ ssize_t Converter::read(char* out, std::size_t size) {
 }
 
 int Converter::restart() {
-    if (std::fseek(raw_, dataStart_, SEEK_SET) != 0)
+    if (std::fseek(raw_.get(), dataStart_, SEEK_SET) != 0)
         return -1;
-    std::clearerr(raw_);
+    std::clearerr(raw_.get());
     iconv_.reset();
     begin_ = end_ = 0;
     pending_.clear();
@@ -215,11 +210,11 @@ std::string detectEncoding(std::FILE* file) {
     const std::size_t got = std::fread(sample.data(), 1, sample.size(), file);
     std::fseek(file, start, SEEK_SET);
     std::clearerr(file);
-    UchardetHandle detector;
-    if (uchardet_handle_data(detector.ud, sample.data(), got) != 0)
+    const UchardetPtr detector(uchardet_new());
+    if (!detector || uchardet_handle_data(detector.get(), sample.data(), got) != 0)
         return {};
-    uchardet_data_end(detector.ud);
-    return uchardet_get_charset(detector.ud);
+    uchardet_data_end(detector.get());
+    return uchardet_get_charset(detector.get());
 }
 
 Expected<std::FILE*> openDecoded(std::FILE* file, const std::string& encoding) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "base/unique_handle.h"
 
 namespace quillet {
 
@@ -53,9 +54,6 @@ public:
     ~LineReader();
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
     // Enough for one piece and the bytes that may follow it, read in large blocks.
     static constexpr std::size_t kBufferSize = 64 * 1024;
 
@@ -63,7 +61,7 @@ private:
     void fill(std::size_t wanted);
     std::size_t codePageTake(const char* start, std::size_t available) const;
 
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    StdioFilePtr file_;
     std::unique_ptr<std::array<char, kBufferSize>> buffer_ =
         std::make_unique<std::array<char, kBufferSize>>();
     std::size_t begin_ = 0;  // first unread byte in buffer_

@@ -15,28 +15,15 @@
 #include "app/listing_options_dialog.h"
 #include "app/qt_password_prompt.h"
 #include "dialog_fixture.h"
+#include "support/command_output.h"
 
 namespace quillet {
 namespace {
 
+using testing::commandOutput;
+using testing::pdfPageCount;
+
 constexpr int kJobTimeoutMs = 60000;
-
-std::string runTool(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
-
-int pdfPageCount(const std::string& pdf) {
-    const std::string info = runTool("pdfinfo '" + pdf + "' 2>/dev/null");
-    const std::size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
 
 std::string numberedLines(int count) {
     std::string text;
@@ -105,11 +92,12 @@ TEST_F(JobThreads, PrintRunsIntoThePdfDestinationWithTheRightPagesAndTitle) {
     const int pages = pdfPageCount(pdf);
     EXPECT_EQ(pages, 4);
     EXPECT_EQ(dialog_->statusText(), QString::fromStdString("Saved 4 pages to " + pdf));
-    const std::string firstPage = runTool("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
+    const std::string firstPage = commandOutput("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(firstPage.find("Quarterly report.txt"), std::string::npos) << firstPage;
     EXPECT_NE(firstPage.find("line 1"), std::string::npos);
-    const std::string lastPage = runTool("pdftotext -f " + std::to_string(pages) + " -l " +
-                                         std::to_string(pages) + " '" + pdf + "' - 2>/dev/null");
+    const std::string lastPage =
+        commandOutput("pdftotext -f " + std::to_string(pages) + " -l " + std::to_string(pages) +
+                      " '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(lastPage.find("line 200"), std::string::npos);
 }
 
@@ -175,10 +163,10 @@ TEST_F(JobThreads, ClosingWaitsForTheRunningJob) {
     // Every line reached the PDF: 74 lines a page (10 points on A4 with 1 cm margins).
     const std::string pdf = path("long.pdf");
     EXPECT_EQ(pdfPageCount(pdf), 41);
-    const std::string first = runTool("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
+    const std::string first = commandOutput("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(first.find("line 74\n"), std::string::npos);
     EXPECT_EQ(first.find("line 75\n"), std::string::npos);
-    const std::string last = runTool("pdftotext -f 41 -l 41 '" + pdf + "' - 2>/dev/null");
+    const std::string last = commandOutput("pdftotext -f 41 -l 41 '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(last.find("line 3000\n"), std::string::npos);
 }
 
@@ -201,7 +189,7 @@ TEST_F(JobThreads, EditsAfterPrintDoNotReachTheRunningJob) {
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled() && button(id::kAutoSize)->isEnabled(),
                              kJobTimeoutMs);
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
-    const std::string page = runTool("pdftotext '" + path("memo.pdf") + "' - 2>/dev/null");
+    const std::string page = commandOutput("pdftotext '" + path("memo.pdf") + "' - 2>/dev/null");
     EXPECT_NE(page.find("TITLE AT PRINT"), std::string::npos) << page;
     EXPECT_EQ(page.find("TITLE TYPED LATER"), std::string::npos) << page;
 }
@@ -399,7 +387,7 @@ TEST_F(JobThreads, FileGivenAtStartPrintsWithTheRestoredSettingsAndIsNotKept) {
     click(id::kPrint);
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
-    const std::string page = runTool("pdftotext '" + path("opened.pdf") + "' - 2>/dev/null");
+    const std::string page = commandOutput("pdftotext '" + path("opened.pdf") + "' - 2>/dev/null");
     EXPECT_NE(page.find("OPENED opened.txt"), std::string::npos) << page;
     EXPECT_NE(page.find("second line"), std::string::npos) << page;
 

@@ -16,6 +16,8 @@
 #include "printer/queue_list.h"
 #include "profile/ini_profile_store.h"
 #include "profile/profile.h"
+#include "support/scoped_env.h"
+#include "support/silent_server.h"
 
 namespace quillet {
 namespace {
@@ -90,7 +92,7 @@ TEST_F(MainDialogTest, ChosenFileAndFontFillTheFieldsAndTheFontRecord) {
     EXPECT_EQ(text(id::kSizeField), "11");
     const FONTDLG& font = state_->fontinfo;
     EXPECT_EQ(state_->familyName, "DejaVu Serif");
-    EXPECT_EQ(font.pszFamilyname, "DejaVu Serif");
+    EXPECT_EQ(font.familyName, "DejaVu Serif");
     EXPECT_EQ(fixedText(font.fAttrs.szFacename), "DejaVu Serif");
     EXPECT_EQ(font.fAttrs.fsSelection & (FATTR_SEL_BOLD | FATTR_SEL_ITALIC),
               FATTR_SEL_BOLD | FATTR_SEL_ITALIC);
@@ -352,49 +354,9 @@ TEST_F(MainDialogTest, ProfileWithoutLayoutFlagsShowsOnePagePerSheet) {
     EXPECT_FALSE(button(id::kTwoSided)->isChecked());
 }
 
-// Takes connections and never answers, as a frozen (SIGSTOPped) print server does.
-class SilentServer {
-public:
-    explicit SilentServer(const std::string& path) {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-              ::listen(fd_, 16) == 0;
-    }
-    ~SilentServer() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    int fd_ = -1;
-    bool ok_ = false;
-};
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST_F(MainDialogTest, FrozenServerNeverHoldsUpTheWindowAndPrintSaysWhy) {
+    using testing::ScopedEnv;
+    using testing::SilentServer;
     closeDialog();
     const std::string address = path("frozen.sock");
     SilentServer server(address);
@@ -403,9 +365,9 @@ TEST_F(MainDialogTest, FrozenServerNeverHoldsUpTheWindowAndPrintSaysWhy) {
     const ScopedEnv timeoutSetting("QUILLET_SERVER_TIMEOUT", "2");
     AppState state = pdfProfileState();
     PRQINFO3 queue;
-    queue.pszName = "QuilletMemo";
-    queue.pszComment = "Memo printer";
-    queue.pszDriverName = "CUPS.Generic";
+    queue.name = "QuilletMemo";
+    queue.comment = "Memo printer";
+    queue.driverName = "CUPS.Generic";
     state.currentQueue = queue;
     state.fontinfo.fAttrs = makeOutlineFattrs("Courier");
     state.fontinfo.fxPointSize = 10 * 65536;

@@ -9,9 +9,12 @@
 
 #include "app/preview_window.h"
 #include "dialog_fixture.h"
+#include "support/command_output.h"
 
 namespace quillet {
 namespace {
+
+using testing::pdfPageCount;
 
 constexpr int kTimeoutMs = 60000;
 
@@ -20,18 +23,6 @@ std::string numberedLines(int count) {
     for (int i = 1; i <= count; ++i)
         text += "line " + std::to_string(i) + " of the preview test\n";
     return text;
-}
-
-int pdfPageCount(const std::string& pdf) {
-    std::string info;
-    if (std::FILE* pipe = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            info += buffer;
-        pclose(pipe);
-    }
-    const std::size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
 }
 
 class PreviewWindowTest : public DialogFixture {

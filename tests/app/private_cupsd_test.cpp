@@ -14,6 +14,8 @@
 
 #include "dialog_fixture.h"
 #include "support/private_server.h"
+#include "support/scoped_env.h"
+#include "support/server_jobs.h"
 
 namespace quillet {
 namespace {
@@ -45,7 +47,7 @@ TEST_F(PrivateCupsd, SelectPrinterListsTheQueuesSortedAndTakesOnlyAConfirmedOne)
     selectPrinterNamed("Memo printer");
     EXPECT_EQ(text(id::kPrinterField), "Memo printer");
     ASSERT_TRUE(state_->currentQueue.has_value());
-    EXPECT_EQ(state_->currentQueue->pszName, "QuilletMemo");
+    EXPECT_EQ(state_->currentQueue->name, "QuilletMemo");
     EXPECT_EQ(state_->currentForm.cx, 210);  // the server's default A4
     // The PPD's A4 printable area: 7 mm at the sides, 13 mm at the top and bottom.
     EXPECT_EQ(text(id::kTopMargin), "1.30 cm");
@@ -75,7 +77,7 @@ TEST_F(PrivateCupsd, PrintOnARejectingQueueReportsTheServersReason) {
 
 TEST_F(PrivateCupsd, AClassShowsTheFormsAndOptionsOfItsFirstMember) {
     selectPrinterNamed("Class of two");
-    ASSERT_EQ(state_->currentQueue->pszName, "QuilletClass");
+    ASSERT_EQ(state_->currentQueue->name, "QuilletClass");
     EXPECT_EQ(fixedText(state_->currentForm.szFormname), "A4");
     const int fields[] = {id::kTopMargin, id::kLeftMargin, id::kRightMargin, id::kBottomMargin};
     const char* expected[] = {"1.30 cm", "0.70 cm", "0.70 cm", "1.30 cm"};
@@ -94,20 +96,8 @@ TEST_F(PrivateCupsd, AClassShowsTheFormsAndOptionsOfItsFirstMember) {
     EXPECT_NE(media->label, "media");
     EXPECT_GT(media->choices.size(), 5u);  // a list of papers, not an empty text field
     EXPECT_EQ(media->current, "iso_a4_210x297mm");
-    EXPECT_EQ(state_->currentQueue->pszPrinters, "QuilletMemo");
+    EXPECT_EQ(state_->currentQueue->printers, "QuilletMemo");
     EXPECT_EQ(text(id::kLeftMargin), "0.70 cm");
-}
-
-// The jobs of a queue numbered above after, with their states.
-std::vector<std::pair<int, ipp_jstate_t>> jobsAfter(const char* queue, int after) {
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
-    std::vector<std::pair<int, ipp_jstate_t>> found;
-    for (int i = 0; i < count; ++i)
-        if (jobs[i].id > after)
-            found.emplace_back(jobs[i].id, jobs[i].state);
-    cupsFreeJobs(count, jobs);
-    return found;
 }
 
 // The status row's Cancel button stops a job on a queue: the server shows it cancelled.
@@ -122,17 +112,17 @@ TEST_F(PrivateCupsd, CancelWhilePrintingCancelsTheJobOnTheServer) {
     services_.fonts.push_back(FontChoice{"DejaVu Sans Mono", false, false, 10});
     click(id::kFontChoose);
     selectPrinterNamed("Dialog cancelled jobs");
-    ASSERT_EQ(state_->currentQueue->pszName, kQueue);
+    ASSERT_EQ(state_->currentQueue->name, kQueue);
     state_->bigJobSheets = 0;
     int newest = 0;
-    for (const auto& [id, state] : jobsAfter(kQueue, 0))
+    for (const auto& [id, state] : testing::serverJobs(kQueue, 0))
         newest = std::max(newest, id);
 
     click(id::kPrint);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return dialog_->statusText().startsWith("Printing page ") &&
-                   !jobsAfter(kQueue, newest).empty();
+                   !testing::serverJobs(kQueue, newest).empty();
         },
         kJobTimeoutMs))
         << dialog_->statusText().toStdString();
@@ -143,9 +133,9 @@ TEST_F(PrivateCupsd, CancelWhilePrintingCancelsTheJobOnTheServer) {
     EXPECT_TRUE(dialog_->statusText().startsWith("Cancelled after page "))
         << dialog_->statusText().toStdString();
     EXPECT_TRUE(services_.messages.empty());
-    const auto jobs = jobsAfter(kQueue, newest);
+    const auto jobs = testing::serverJobs(kQueue, newest);
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0].second, IPP_JSTATE_CANCELED) << "job " << jobs[0].first;
+    EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED) << "job " << jobs[0].id;
 }
 
 std::string firstLine(const std::filesystem::path& file) {
@@ -154,28 +144,6 @@ std::string firstLine(const std::filesystem::path& file) {
     std::getline(in, line);
     return line;
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // The queue that wants a login, over the server's loopback TCP port (on the socket cupsd
 // trusts the caller's uid instead of asking). The job thread asks; the login prompt shows
@@ -188,8 +156,8 @@ TEST_F(PrivateCupsd, PasswordQueueAsksForALoginAndPrintsOnlyWithTheRightOne) {
     const QString password = QString::fromStdString(firstLine(serverDir / "auth-password"));
     if (port.empty() || user.isEmpty() || password.isEmpty())
         GTEST_SKIP() << "the private server has no password queue (older cupsd-private.sh)";
-    const ScopedEnv server("CUPS_SERVER", "127.0.0.1:" + port);
-    const ScopedEnv timeout("QUILLET_SERVER_TIMEOUT", "20");
+    const testing::ScopedEnv server("CUPS_SERVER", "127.0.0.1:" + port);
+    const testing::ScopedEnv timeout("QUILLET_SERVER_TIMEOUT", "20");
 
     services_.files.push_back(QString::fromStdString(writeFile("memo.txt", "locked memo\n")));
     click(id::kFileChoose);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "cli/program_runner.h"
+#include "support/server_jobs.h"
 
 namespace quillet::testing {
 namespace {
@@ -51,9 +52,7 @@ public:
     // The number of jobs the server holds for queue, asked on this thread.
     int jobCount(const char* queue) const {
         cupsSetServer(socket().c_str());
-        cups_job_t* jobs = nullptr;
-        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
-        cupsFreeJobs(count, jobs);
+        const int count = static_cast<int>(serverJobs(queue).size());
         cupsSetServer(nullptr);
         return count;
     }

@@ -99,9 +99,9 @@ TEST(JobSettings, SnapshotRefusesMarginsThatLeaveNoPage) {
 
 PRQINFO3 cupsQueue(const std::string& name, const std::string& comment) {
     PRQINFO3 queue;
-    queue.pszName = name;
-    queue.pszComment = comment;
-    queue.pszDriverName = kCupsDriverToken;
+    queue.name = name;
+    queue.comment = comment;
+    queue.driverName = kCupsDriverToken;
     return queue;
 }
 
@@ -132,8 +132,8 @@ TEST(Destination, QueueChoiceFollowsCommandLineThenProfile) {
         cli.outputPath = c.output;
         const Expected<PRQINFO3> chosen = chooseQueue(cli, c.stored, known);
         ASSERT_TRUE(chosen.ok()) << c.what << ": " << chosen.error();
-        EXPECT_EQ(chosen->pszName, c.expectedName) << c.what;
-        EXPECT_EQ(chosen->pszComment, c.expectedComment) << c.what;
+        EXPECT_EQ(chosen->name, c.expectedName) << c.what;
+        EXPECT_EQ(chosen->comment, c.expectedComment) << c.what;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "printer/queue_list.h"
 #include "profile/profile.h"
 #include "support/private_server.h"
+#include "support/silent_server.h"
 
 namespace quillet::testing {
 namespace {
@@ -153,30 +154,6 @@ TEST(QuilletPrintNoServer, UnreachableServerIsNamedNotTheQueue) {
     EXPECT_FALSE(contains(r.err, "no printer queue")) << r.err;
     EXPECT_FALSE(contains(r.err, "successful")) << r.err;
 }
-
-// A server that takes connections and never answers, as a frozen (SIGSTOPped) cupsd does:
-// the kernel accepts into the backlog, nothing ever reads or replies.
-class SilentServer {
-public:
-    explicit SilentServer(const std::string& path) : path_(path) {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-              ::listen(fd_, 16) == 0;
-    }
-    ~SilentServer() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool ok_ = false;
-};
 
 TEST(QuilletPrintNoServer, FrozenServerIsGivenUpOnWithTheTimeoutNamed) {
     TempFolder folder;

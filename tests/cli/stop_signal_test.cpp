@@ -15,6 +15,7 @@
 
 #include "cli/program_runner.h"
 #include "support/private_server.h"
+#include "support/server_jobs.h"
 
 namespace quillet::testing {
 namespace {
@@ -142,35 +143,23 @@ TEST(StopSignal, WaitingStandardInputLeavesNoCopy) {
     }
 }
 
-// The jobs of a queue newer than after, with their states.
-std::vector<std::pair<int, ipp_jstate_t>> jobsAfter(const char* queue, int after) {
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
-    std::vector<std::pair<int, ipp_jstate_t>> found;
-    for (int i = 0; i < count; ++i)
-        if (jobs[i].id > after)
-            found.emplace_back(jobs[i].id, jobs[i].state);
-    cupsFreeJobs(count, jobs);
-    return found;
-}
-
 TEST(StopSignal, QueueJobIsCancelledOnTheServer) {
     QUILLET_NEEDS_PRIVATE_SERVER();
     constexpr const char* kQueue = "QuilletCancel";
     TempFolder folder;
     folder.write("big.txt", bigText());
     int newest = 0;
-    for (const auto& [id, state] : jobsAfter(kQueue, 0))
+    for (const auto& [id, state] : serverJobs(kQueue, 0))
         newest = std::max(newest, id);
 
     RunningPrint print({"-d", kQueue, "big.txt"}, folder.path(), {});
     ASSERT_TRUE(print.started());
-    ASSERT_TRUE(print.waitUntil([&] { return !jobsAfter(kQueue, newest).empty(); }))
+    ASSERT_TRUE(print.waitUntil([&] { return !serverJobs(kQueue, newest).empty(); }))
         << "the job ended before it could be stopped";
     EXPECT_EQ(print.stopWith(SIGINT), 130);
-    const auto jobs = jobsAfter(kQueue, newest);
+    const auto jobs = serverJobs(kQueue, newest);
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0].second, IPP_JSTATE_CANCELED) << "job " << jobs[0].first;
+    EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED) << "job " << jobs[0].id;
 }
 
 }  // namespace

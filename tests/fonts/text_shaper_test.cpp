@@ -12,10 +12,13 @@
 #include "device/text_codec.h"
 #include "fonts/font_library.h"
 #include "fonts/shaping_need.h"
+#include "support/command_output.h"
 #include "support/temp_folder.h"
 
 namespace quillet {
 namespace {
+
+using testing::commandOutput;
 
 using testing::TempFolder;
 using testing::writeWholeFile;
@@ -31,24 +34,11 @@ std::ostream& operator<<(std::ostream& out, const HbGlyph& g) {
     return out << g.glyph << '=' << g.cluster << '+' << g.advance;
 }
 
-std::string runCommand(const std::string& command) {
-    struct PipeCloser {
-        void operator()(std::FILE* f) const { ::pclose(f); }
-    };
-    std::unique_ptr<std::FILE, PipeCloser> pipe(::popen(command.c_str(), "r"));
-    std::string out;
-    char buffer[4096];
-    std::size_t n = 0;
-    while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
-
 // hb-shape's "[gid=cluster@x,y+advance|...]", clusters counted in characters.
 std::vector<HbGlyph> hbShape(const std::string& fontFile, int index, const std::string& textFile) {
     const std::string out =
-        runCommand("hb-shape --no-glyph-names --face-index=" + std::to_string(index) + " '" +
-                   fontFile + "' --text-file='" + textFile + "'");
+        commandOutput("hb-shape --no-glyph-names --face-index=" + std::to_string(index) + " '" +
+                      fontFile + "' --text-file='" + textFile + "'");
     std::vector<HbGlyph> glyphs;
     std::istringstream items(out.substr(out.find('[') + 1, out.rfind(']') - out.find('[') - 1));
     std::string item;

@@ -10,10 +10,13 @@
 
 #include "device/text_codec.h"
 #include "pdf/file_sink.h"
+#include "support/command_output.h"
 #include "support/temp_folder.h"
 
 namespace quillet {
 namespace {
+
+using testing::commandOutput;
 
 using testing::TempFolder;
 
@@ -161,24 +164,9 @@ TEST_P(PdfDevices, CourierAdvancesSixTenthsOfAnEm) {
 
 // ---- a real PDF read back with poppler's tools ---------------------------------------------
 
-std::string runCommand(const std::string& command) {
-    struct PipeCloser {
-        void operator()(std::FILE* f) const { ::pclose(f); }
-    };
-    std::unique_ptr<std::FILE, PipeCloser> pipe(::popen(command.c_str(), "r"));
-    std::string out;
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
-
 // The first word's left edge and its bottom, in points from the page's top-left corner.
 std::pair<double, double> firstWordCorner(const std::string& pdf) {
-    const std::string html = runCommand("pdftotext -bbox -f 1 -l 1 " + pdf + " -");
+    const std::string html = commandOutput("pdftotext -bbox -f 1 -l 1 " + pdf + " -");
     const std::size_t at = html.find("<word ");
     if (at == std::string::npos)
         return {-1, -1};
@@ -198,7 +186,7 @@ struct PdfWord {
 
 // Every word of the first page with the width the PDF gives it.
 std::vector<PdfWord> pdfWords(const std::string& pdf) {
-    const std::string html = runCommand("pdftotext -bbox -f 1 -l 1 " + pdf + " -");
+    const std::string html = commandOutput("pdftotext -bbox -f 1 -l 1 " + pdf + " -");
     std::vector<PdfWord> words;
     for (std::size_t at = html.find("<word "); at != std::string::npos;
          at = html.find("<word ", at + 1)) {
@@ -276,7 +264,7 @@ TEST_P(PdfDevices, ThePdfNamesItsFileItsCreatorAndItsDate) {
         setBodyFont(device, "Courier", 12);
         device.charStringAt({0, 0}, U"text");
         ASSERT_TRUE(device.endDocument().ok());
-        const std::string info = runCommand("pdfinfo " + path);
+        const std::string info = commandOutput("pdfinfo " + path);
         EXPECT_THAT(info, ::testing::HasSubstr("Title:           " + c.shownTitle + "\n"));
         EXPECT_THAT(info, ::testing::HasSubstr("Creator:         Quillet/2 " QUILLET_TEST_VERSION));
         EXPECT_THAT(info, ::testing::ContainsRegex("CreationDate: +[A-Z][a-z]{2} [A-Z][a-z]{2} "));
@@ -302,14 +290,14 @@ TEST_P(PdfDevices, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result->outputPath, path);
 
-    const std::string info = runCommand("pdfinfo " + path);
+    const std::string info = commandOutput("pdfinfo " + path);
     EXPECT_THAT(info, ::testing::HasSubstr("Pages:           3"));
     EXPECT_THAT(info, ::testing::HasSubstr("595.276 x 841.89 pts"));
-    EXPECT_THAT(runCommand("pdftotext -f 1 -l 1 " + path + " -"),
+    EXPECT_THAT(commandOutput("pdftotext -f 1 -l 1 " + path + " -"),
                 ::testing::HasSubstr("Alpha first"));
-    EXPECT_THAT(runCommand("pdftotext -f 2 -l 2 " + path + " -"),
+    EXPECT_THAT(commandOutput("pdftotext -f 2 -l 2 " + path + " -"),
                 ::testing::HasSubstr("Bravo second \u00e9t\u00e9"));
-    const std::string third = runCommand("pdftotext -f 3 -l 3 " + path + " -");
+    const std::string third = commandOutput("pdftotext -f 3 -l 3 " + path + " -");
     EXPECT_THAT(third, ::testing::HasSubstr("Charlie third"));
     EXPECT_THAT(third, ::testing::HasSubstr("\u2603"));
     EXPECT_THAT(third, ::testing::Not(::testing::HasSubstr("Alpha")));
@@ -325,7 +313,7 @@ TEST_P(PdfDevices, WritesAPdfWhoseTextReadsBackOnTheRightPages) {
 // Dark pixels of one page rendered in grey at 50 dpi.
 std::size_t inkPixels(const std::string& pdf, int page) {
     const std::string p = std::to_string(page);
-    const std::string pgm = runCommand("pdftoppm -gray -r 50 -f " + p + " -l " + p + " " + pdf);
+    const std::string pgm = commandOutput("pdftoppm -gray -r 50 -f " + p + " -l " + p + " " + pdf);
     // Header: "P5\n<width> <height>\n255\n", then one byte per pixel.
     std::size_t at = 0;
     for (int fields = 0; fields < 3 && at != std::string::npos; ++fields)
@@ -381,7 +369,7 @@ struct ScriptLine {
 // taken out.
 std::string readBack(const std::string& pdf, std::size_t page) {
     const std::string p = std::to_string(page);
-    std::string text = runCommand("pdftotext -f " + p + " -l " + p + " " + pdf + " -");
+    std::string text = commandOutput("pdftotext -f " + p + " -l " + p + " " + pdf + " -");
     for (const std::string mark : {"\u202B", "\u202A", "\u202C"}) {
         for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
             text.erase(at, mark.size());

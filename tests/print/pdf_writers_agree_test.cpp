@@ -13,27 +13,16 @@
 #include "pdf/pdf_device.h"
 #include "print/page_geometry.h"
 #include "print/print_job.h"
+#include "support/command_output.h"
 #include "support/fixed_clock.h"
 #include "support/temp_folder.h"
 
 namespace quillet {
 namespace {
 
+using testing::commandOutput;
 using testing::TempFolder;
 using testing::writeWholeFile;
-
-std::string run(const std::string& command) {
-    struct PipeCloser {
-        void operator()(std::FILE* f) const { ::pclose(f); }
-    };
-    std::unique_ptr<std::FILE, PipeCloser> pipe(::popen(command.c_str(), "r"));
-    std::string out;
-    char buffer[4096];
-    std::size_t n = 0;
-    while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
 
 struct Word {
     std::string text;
@@ -53,7 +42,7 @@ bool rightToLeft(const std::string& word) {
 
 // The words of every page and their boxes, right-to-left words left out.
 std::vector<Word> words(const std::string& pdf) {
-    const std::string html = run("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    const std::string html = commandOutput("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
     std::vector<Word> found;
     for (std::size_t at = html.find("<word "); at != std::string::npos;
          at = html.find("<word ", at + 1)) {
@@ -134,11 +123,11 @@ TEST_F(PdfWritersAgree, SameTextAtTheSamePlacesOnTheSamePages) {
         const std::string cairo = print<CairoDevice>("cairo.pdf", twoUp);
         const std::string own = print<PdfDevice>("own.pdf", twoUp);
 
-        const std::string pages = run("pdfinfo '" + own + "' | grep Pages:");
-        EXPECT_EQ(pages, run("pdfinfo '" + cairo + "' | grep Pages:"));
+        const std::string pages = commandOutput("pdfinfo '" + own + "' | grep Pages:");
+        EXPECT_EQ(pages, commandOutput("pdfinfo '" + cairo + "' | grep Pages:"));
         EXPECT_NE(pages, "");
-        const std::string text = run("pdftotext -layout '" + own + "' -");
-        EXPECT_EQ(text, run("pdftotext -layout '" + cairo + "' -"));
+        const std::string text = commandOutput("pdftotext -layout '" + own + "' -");
+        EXPECT_EQ(text, commandOutput("pdftotext -layout '" + cairo + "' -"));
         EXPECT_NE(text.find("na\xC3\xAFve"), std::string::npos);
 
         const std::vector<Word> expected = words(cairo);
@@ -158,10 +147,11 @@ TEST_F(PdfWritersAgree, SameTextAtTheSamePlacesOnTheSamePages) {
 
 TEST_F(PdfWritersAgree, OwnPdfValidatesWithEmbeddedSubsetFonts) {
     const std::string own = print<PdfDevice>("own.pdf", false);
-    EXPECT_NE(run("qpdf --check '" + own + "' 2>&1").find("No syntax or stream encoding errors"),
+    EXPECT_NE(commandOutput("qpdf --check '" + own + "' 2>&1")
+                  .find("No syntax or stream encoding errors"),
               std::string::npos);
     // Every font line of pdffonts: a subset tag, embedded, subset, with a ToUnicode map.
-    const std::string fonts = run("pdffonts '" + own + "'");
+    const std::string fonts = commandOutput("pdffonts '" + own + "'");
     int fontLines = 0;
     for (std::size_t at = fonts.find('\n', fonts.find("---")); at + 1 < fonts.size();
          at = fonts.find('\n', at + 1)) {

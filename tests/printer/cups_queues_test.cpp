@@ -15,16 +15,19 @@
 #include "printer/printer_device.h"
 #include "printer/queue_list.h"
 #include "printing_support.h"
+#include "support/server_jobs.h"
 
 namespace quillet {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::ServerJob;
+using testing::serverJobs;
 
 const PRQINFO3* findQueue(const std::vector<PRQINFO3>& queues, const std::string& name) {
     for (const PRQINFO3& q : queues) {
-        if (q.pszName == name)
+        if (q.name == name)
             return &q;
     }
     return nullptr;
@@ -36,27 +39,10 @@ PRQINFO3 queueNamed(const std::string& name) {
     return queue ? *queue : PRQINFO3{};
 }
 
-class JobList {
-public:
-    explicit JobList(const std::string& queue) {
-        count_ = std::max(
-            0, cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs_, queue.c_str(), 0, CUPS_WHICHJOBS_ALL));
-    }
-    ~JobList() { cupsFreeJobs(count_, jobs_); }
-    JobList(const JobList&) = delete;
-    JobList& operator=(const JobList&) = delete;
-    std::span<const cups_job_t> jobs() const { return {jobs_, static_cast<std::size_t>(count_)}; }
-
-private:
-    cups_job_t* jobs_ = nullptr;
-    int count_ = 0;
-};
-
 // The state of a job once the server is done with it; 0 when it is not done in time.
 ipp_jstate_t waitForJobEnd(const std::string& queue, int jobId) {
     for (auto waited = 0ms; waited < 30s; waited += 100ms) {
-        const JobList list(queue);
-        for (const cups_job_t& job : list.jobs()) {
+        for (const ServerJob& job : serverJobs(queue)) {
             if (job.id == jobId && job.state >= IPP_JSTATE_STOPPED)
                 return job.state;
         }
@@ -84,23 +70,23 @@ TEST_F(CupsQueues, EnumeratedWithTheirTextsAndSortedByComment) {
     std::vector<PRQINFO3> queues = enumerateQueues();
     const PRQINFO3* memo = findQueue(queues, "QuilletMemo");
     ASSERT_TRUE(memo);
-    EXPECT_EQ(memo->pszComment, "Memo printer");
-    EXPECT_EQ(memo->pszPrinters, "QuilletMemo");
-    EXPECT_EQ(memo->pszDriverName, "CUPS.Generic PDF Printer");
-    ASSERT_TRUE(memo->pDriverData);
-    EXPECT_EQ(fixedText(memo->pDriverData->szDeviceName), "Generic PDF Printer");
+    EXPECT_EQ(memo->comment, "Memo printer");
+    EXPECT_EQ(memo->printers, "QuilletMemo");
+    EXPECT_EQ(memo->driverName, "CUPS.Generic PDF Printer");
+    ASSERT_TRUE(memo->driverData);
+    EXPECT_EQ(fixedText(memo->driverData->szDeviceName), "Generic PDF Printer");
     EXPECT_EQ(memo->fsStatus, 0);
 
     const PRQINFO3* group = findQueue(queues, "QuilletClass");
     ASSERT_TRUE(group);
-    EXPECT_EQ(group->pszPrinters, "QuilletMemo,QuilletTwo");
+    EXPECT_EQ(group->printers, "QuilletMemo,QuilletTwo");
     ASSERT_TRUE(findQueue(queues, "QuilletStopped"));
     EXPECT_EQ(findQueue(queues, "QuilletStopped")->fsStatus, PRQ3_PAUSED);
     ASSERT_TRUE(findQueue(queues, "PDF"));
     EXPECT_TRUE(isPdfQueue(*findQueue(queues, "PDF")));
 
     sortQueues(queues);
-    EXPECT_EQ(queues.front().pszName, "QuilletPlain");
+    EXPECT_EQ(queues.front().name, "QuilletPlain");
     EXPECT_EQ(queueDisplayName(queues.front()), "QuilletPlain");
     for (std::size_t i = 1; i < queues.size(); ++i) {
         EXPECT_FALSE(compareQueueComments(queues[i], queues[i - 1]));
@@ -177,8 +163,7 @@ TEST_F(CupsQueues, AbortedDocumentPrintsNothing) {
     job->charStringAt({1000, 1000}, U"never printed either");
     job->abortDocument();
     job.reset();
-    const JobList list("QuilletAbort");
-    for (const cups_job_t& j : list.jobs()) {
+    for (const ServerJob& j : serverJobs("QuilletAbort")) {
         EXPECT_GE(j.state, IPP_JSTATE_CANCELED) << "job " << j.id << " still queued";
         EXPECT_NE(j.state, IPP_JSTATE_COMPLETED) << "job " << j.id << " was printed";
     }
@@ -199,7 +184,7 @@ TEST_F(CupsQueues, StoppedRejectingOrMissingQueueIsAFailureWithTheReason) {
         EXPECT_NE(result.error().find(reason), std::string::npos) << result.error();
     }
     PRQINFO3 missing = queueNamed("QuilletMemo");
-    missing.pszName = "QuilletGone";
+    missing.name = "QuilletGone";
     auto device = PrinterDevice::openPrinterDevice(missing);
     EXPECT_TRUE(device->hardcopyCaps().empty());
     const auto refused = device->openJobDevice(HCINFO{}, fonts_, "Quillet/2", "");
@@ -224,11 +209,11 @@ private:
 
 TEST_F(CupsQueues, JobPropertiesOfAClass) {
     PRQINFO3 queue = queueNamed("QuilletClass");
-    const auto before = queue.pDriverData;
+    const auto before = queue.driverData;
     ScriptedEditor cancelling(false);
     EXPECT_EQ(editJobProperties(queue, cancelling), 0);
-    EXPECT_EQ(queue.pszPrinters, "QuilletMemo");
-    EXPECT_EQ(queue.pDriverData, before);
+    EXPECT_EQ(queue.printers, "QuilletMemo");
+    EXPECT_EQ(queue.driverData, before);
 
     PRQINFO3 printer = queueNamed("QuilletMemo");
     ScriptedEditor applying(true);
@@ -250,8 +235,8 @@ TEST_F(CupsQueues, AClassTakesFormsAndOptionsOfItsFirstAnsweringMember) {
     for (const char* members :
          {"QuilletMemo,QuilletTwo", "QuilletMemo", "QuilletGone,QuilletTwo"}) {
         PRQINFO3 queue = queueNamed("QuilletClass");
-        ASSERT_EQ(queue.pszName, "QuilletClass");
-        queue.pszPrinters = members;
+        ASSERT_EQ(queue.name, "QuilletClass");
+        queue.printers = members;
         auto device = PrinterDevice::openPrinterDevice(queue);
         EXPECT_EQ(device->unavailableReason(), "") << members;
         HCINFO current{};
@@ -272,7 +257,7 @@ TEST_F(CupsQueues, AClassTakesFormsAndOptionsOfItsFirstAnsweringMember) {
     }
     // A class whose members all fail to answer has no forms, as before.
     PRQINFO3 lonely = queueNamed("QuilletClass");
-    lonely.pszPrinters = "QuilletGone";
+    lonely.printers = "QuilletGone";
     EXPECT_TRUE(PrinterDevice::openPrinterDevice(lonely)->hardcopyCaps().empty());
 }
 

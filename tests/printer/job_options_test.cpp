@@ -45,29 +45,29 @@ TEST(JobOptions, QueueWithForeignOrBrokenDriverDataUsesDefaults) {
     PRQINFO3 queue;
     EXPECT_TRUE(jobOptionsOf(queue).empty());
 
-    queue.pDriverData = makeDriverData("Generic PDF Printer", kOptions);
+    queue.driverData = makeDriverData("Generic PDF Printer", kOptions);
     EXPECT_EQ(jobOptionsOf(queue), kOptions);
 
-    queue.pDriverData->lVersion = 0x00030000;  // some other driver's data
+    queue.driverData->lVersion = 0x00030000;  // some other driver's data
     EXPECT_TRUE(jobOptionsOf(queue).empty());
 
-    queue.pDriverData->lVersion = kJobOptionsVersion;
-    queue.pDriverData->abGeneralData.resize(5);
+    queue.driverData->lVersion = kJobOptionsVersion;
+    queue.driverData->abGeneralData.resize(5);
     EXPECT_TRUE(jobOptionsOf(queue).empty());
 }
 
 TEST(JobOptions, StoringKeepsTheDeviceNameAndCutsLongNames) {
     PRQINFO3 queue;
-    queue.pDriverData = makeDriverData(std::string(40, 'M'), {});
-    EXPECT_EQ(fixedText(queue.pDriverData->szDeviceName), std::string(31, 'M'));
+    queue.driverData = makeDriverData(std::string(40, 'M'), {});
+    EXPECT_EQ(fixedText(queue.driverData->szDeviceName), std::string(31, 'M'));
 
     storeJobOptions(queue, {{"copies", "2"}});
-    EXPECT_EQ(fixedText(queue.pDriverData->szDeviceName), std::string(31, 'M'));
+    EXPECT_EQ(fixedText(queue.driverData->szDeviceName), std::string(31, 'M'));
     EXPECT_EQ(jobOptionsOf(queue), (JobOptions{{"copies", "2"}}));
     // 40 header bytes, then count 1, "copies" and "2" each after its 16-bit length.
-    EXPECT_EQ(queue.pDriverData->abGeneralData,
+    EXPECT_EQ(queue.driverData->abGeneralData,
               (std::vector<uint8_t>{1, 0, 0, 0, 6, 0, 'c', 'o', 'p', 'i', 'e', 's', 1, 0, '2'}));
-    EXPECT_EQ(queue.pDriverData->cb(), 55);
+    EXPECT_EQ(queue.driverData->cb(), 55);
 }
 
 }  // namespace

@@ -73,18 +73,18 @@ TEST(EditJobProperties, CancelOrAnInvalidValueLeavesTheDriverData) {
         PRQINFO3 queue = original;
         ScriptedEditor editor(script);
         EXPECT_EQ(editJobProperties(queue, editor), 0);
-        EXPECT_EQ(queue.pDriverData, original.pDriverData);
+        EXPECT_EQ(queue.driverData, original.driverData);
     }
 }
 
 TEST(EditJobProperties, CommaCutHappensEvenOnCancelAndIsSavedWithTheProfile) {
     AppState state;
     state.currentQueue = makePdfQueue();
-    state.currentQueue->pszPrinters = "PDF,Second,Third";
-    state.currentQueue->pszDriverName = "PDF";  // no "." : empty device name
+    state.currentQueue->printers = "PDF,Second,Third";
+    state.currentQueue->driverName = "PDF";  // no "." : empty device name
     ScriptedEditor editor([](JobOptionModel&) { return false; });
     EXPECT_EQ(editJobProperties(*state.currentQueue, editor), 0);
-    EXPECT_EQ(state.currentQueue->pszPrinters, "PDF");
+    EXPECT_EQ(state.currentQueue->printers, "PDF");
     EXPECT_EQ(editor.seen.driverName, "PDF");
     EXPECT_EQ(editor.seen.deviceName, "");
 
@@ -93,13 +93,13 @@ TEST(EditJobProperties, CommaCutHappensEvenOnCancelAndIsSavedWithTheProfile) {
     AppState loaded;
     ASSERT_EQ(loadProfile(loaded, store), 1);
     ASSERT_TRUE(loaded.currentQueue);
-    EXPECT_EQ(loaded.currentQueue->pszPrinters, "PDF");
+    EXPECT_EQ(loaded.currentQueue->printers, "PDF");
     EXPECT_EQ(jobOptionsOf(*loaded.currentQueue), jobOptionsOf(*state.currentQueue));
 }
 
 TEST(ApplyJobOptionAssignments, AllOrNone) {
     PRQINFO3 queue = makePdfQueue();
-    const auto before = queue.pDriverData;
+    const auto before = queue.driverData;
     struct Case {
         std::vector<std::string> assignments;
         const char* errorMentions;
@@ -114,7 +114,7 @@ TEST(ApplyJobOptionAssignments, AllOrNone) {
         const Status applied = applyJobOptionAssignments(queue, c.assignments);
         EXPECT_FALSE(applied.ok());
         EXPECT_NE(applied.error().find(c.errorMentions), std::string::npos) << applied.error();
-        EXPECT_EQ(queue.pDriverData, before);
+        EXPECT_EQ(queue.driverData, before);
     }
     const Status applied = applyJobOptionAssignments(queue, {"media=na_letter_8.5x11in"});
     EXPECT_TRUE(applied.ok()) << applied.error();

@@ -33,8 +33,8 @@ TEST_F(UnreachableServer, OnlyThePdfDestinationIsListed) {
 
 TEST_F(UnreachableServer, DeviceHasNoFormsAndItsJobsFailWithTheReason) {
     PRQINFO3 queue;
-    queue.pszName = "Office";
-    queue.pszDriverName = "CUPS.Acme";
+    queue.name = "Office";
+    queue.driverName = "CUPS.Acme";
     auto device = PrinterDevice::openPrinterDevice(queue);
     ASSERT_TRUE(device);
     EXPECT_TRUE(device->hardcopyCaps().empty());

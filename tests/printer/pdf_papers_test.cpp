@@ -1,5 +1,6 @@
 // The system's default paper, as libpaper reads it from PAPERSIZE.
 #include "printer/pdf_papers.h"
+#include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -10,27 +11,7 @@
 namespace quillet {
 namespace {
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 TEST(SystemDefaultPaper, FollowsPapersizeAndFallsBackToA4) {
     struct Case {

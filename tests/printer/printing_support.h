@@ -10,6 +10,7 @@
 #include "device/print_device.h"
 #include "fonts/font_library.h"
 #include "records/records.h"
+#include "support/command_output.h"
 #include "support/private_server.h"
 
 namespace quillet::testing {
@@ -25,22 +26,9 @@ inline Expected<SpoolReceipt> printOnePage(PrintDevice& device, const std::u32st
     return device.endDocument();
 }
 
-struct PipeCloser {
-    void operator()(std::FILE* pipe) const { pclose(pipe); }
-};
-
 // The text pdftotext reads from a PDF.
 inline std::string pdfText(const std::filesystem::path& pdf) {
-    const std::string command = "pdftotext '" + pdf.string() + "' - 2>/dev/null";
-    std::unique_ptr<std::FILE, PipeCloser> pipe(popen(command.c_str(), "r"));
-    std::string text;
-    if (!pipe)
-        return text;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        text.append(buffer, n);
-    return text;
+    return testing::commandOutput("pdftotext '" + pdf.string() + "' - 2>/dev/null");
 }
 
 }  // namespace quillet::testing

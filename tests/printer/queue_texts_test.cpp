@@ -42,8 +42,8 @@ TEST(CutToFirstPrinter, KeepsTheTextBeforeTheFirstComma) {
 
 PRQINFO3 queueNamed(std::string name, std::string comment) {
     PRQINFO3 queue;
-    queue.pszName = std::move(name);
-    queue.pszComment = std::move(comment);
+    queue.name = std::move(name);
+    queue.comment = std::move(comment);
     return queue;
 }
 
@@ -57,7 +57,7 @@ TEST(QueueOrder, ByteWiseCommentOrderEmptyFirst) {
     sortQueues(queues);
     std::vector<std::string> names;
     for (const PRQINFO3& q : queues)
-        names.push_back(q.pszName);
+        names.push_back(q.name);
     // Uppercase before lowercase, bytes above 0x7f last: strcmp, not a collation.
     EXPECT_EQ(names, (std::vector<std::string>{"q3", "q1", "q2", "q4", "q5", "q6"}));
     EXPECT_FALSE(compareQueueComments(queues[0], queues[0]));
@@ -70,12 +70,12 @@ TEST(QueueDisplayName, CommentElseName) {
 
 TEST(PdfQueue, ToldApartByItsDriverNotItsName) {
     const PRQINFO3 pdf = makePdfQueue();
-    EXPECT_EQ(pdf.pszName, "PDF");
-    EXPECT_EQ(pdf.pszComment, "Save as PDF");
+    EXPECT_EQ(pdf.name, "PDF");
+    EXPECT_EQ(pdf.comment, "Save as PDF");
     EXPECT_TRUE(isPdfQueue(pdf));
 
     PRQINFO3 cupsQueueNamedPdf = queueNamed("PDF", "A CUPS queue");
-    cupsQueueNamedPdf.pszDriverName = "CUPS.Generic PDF Printer";
+    cupsQueueNamedPdf.driverName = "CUPS.Generic PDF Printer";
     EXPECT_FALSE(isPdfQueue(cupsQueueNamedPdf));
 }
 

@@ -30,26 +30,26 @@ AppState savedState() {
     setFixedText(state.options.titleSpec, "%F||Page %P/%N");
     setFixedText(state.options.dateText, "Dec 16 2026");
     PRQINFO3 queue;
-    queue.pszName = "LASER";
+    queue.name = "LASER";
     queue.uPriority = 5;
     queue.cJobs = 2;
-    queue.pszSepFile = "";
-    queue.pszPrProc = "PMPRINT";
-    queue.pszParms = "COPIES=1";
-    queue.pszComment = "Laser on the 2nd floor";
-    queue.pszPrinters = "LPT1";  // Job Properties cut the list at its first comma
-    queue.pszDriverName = "LASERJET.HP LaserJet 4";
+    queue.sepFile = "";
+    queue.printProcessor = "PMPRINT";
+    queue.parameters = "COPIES=1";
+    queue.comment = "Laser on the 2nd floor";
+    queue.printers = "LPT1";  // Job Properties cut the list at its first comma
+    queue.driverName = "LASERJET.HP LaserJet 4";
     DRIVDATA driver;
     driver.lVersion = 1;
     setFixedText(driver.szDeviceName, "HP LaserJet 4");
     driver.abGeneralData = {0, 0xFF, 0x0A, '"', '\\', 0x80};
-    queue.pDriverData = driver;
+    queue.driverData = driver;
     state.currentQueue = queue;
     state.margins = {"2.00 cm", "1.50 cm", "1.00 cm", "  odd text  "};
     state.fontinfo.cbSize = kFontDlgSize;
     state.fontinfo.fAttrs = makeOutlineFattrs("Courier Bold");
     state.fontinfo.fxPointSize = 9 << 16 | 0x4000;
-    state.fontinfo.pszFamilyname = "Courier";
+    state.fontinfo.familyName = "Courier";
     state.listing = ListingOptions{4, true, "3-5", "WINDOWS-1252"};
     return state;
 }
@@ -60,7 +60,7 @@ AppState previousState() {
     state.options.wrapLines = 7;
     state.margins.top = "previous";
     state.fontinfo.fxPointSize = 3;
-    state.fontinfo.pszTitle = "previous title";
+    state.fontinfo.title = "previous title";
     return state;
 }
 
@@ -69,8 +69,8 @@ void expectSameState(const AppState& actual, const AppState& expected) {
     EXPECT_EQ(actual.currentQueue, expected.currentQueue);
     EXPECT_EQ(actual.margins, expected.margins);
     EXPECT_EQ(encodeFontDlg(actual.fontinfo), encodeFontDlg(expected.fontinfo));
-    EXPECT_EQ(actual.fontinfo.pszTitle, expected.fontinfo.pszTitle);
-    EXPECT_EQ(actual.fontinfo.pszFamilyname, expected.fontinfo.pszFamilyname);
+    EXPECT_EQ(actual.fontinfo.title, expected.fontinfo.title);
+    EXPECT_EQ(actual.fontinfo.familyName, expected.fontinfo.familyName);
     EXPECT_EQ(actual.listing, expected.listing);
 }
 
@@ -113,13 +113,13 @@ TEST_F(ProfileTest, SaveThenLoadGivesEverythingBack) {
     ASSERT_EQ(loadProfile(loaded, path, &notes), 1);
     EXPECT_TRUE(notes.empty());
     AppState expected = saved;
-    expected.fontinfo.pszTitle = "";  // absent texts were removed and come back empty
-    expected.fontinfo.pszPreview = "";
-    expected.fontinfo.pszPtSizeList = "";
+    expected.fontinfo.title = "";  // absent texts were removed and come back empty
+    expected.fontinfo.previewText = "";
+    expected.fontinfo.pointSizeList = "";
     expected.listing.pages = "";  // a page range belongs to one job, not to the profile
     expectSameState(loaded, expected);
-    EXPECT_EQ(loaded.fontinfo.pszPreview, "");
-    EXPECT_EQ(loaded.fontinfo.pszPtSizeList, "");
+    EXPECT_EQ(loaded.fontinfo.previewText, "");
+    EXPECT_EQ(loaded.fontinfo.pointSizeList, "");
 }
 
 TEST_F(ProfileTest, SaveWritesTheNineteenKeysInOrderWithTheirKinds) {
@@ -131,7 +131,7 @@ TEST_F(ProfileTest, SaveWritesTheNineteenKeysInOrderWithTheirKinds) {
     }
     ASSERT_TRUE(store.close().ok());
     AppState state = savedState();
-    state.fontinfo.pszTitle = "Font";
+    state.fontinfo.title = "Font";
     ASSERT_TRUE(saveProfile(state, path).ok());
 
     store = reopened();
@@ -260,37 +260,37 @@ TEST_F(ProfileTest, UnusableValuesCountAsMissing) {
          },
          1,
          [](const AppState& st) {
-             EXPECT_EQ(st.currentQueue->pszName, "");
-             EXPECT_EQ(st.currentQueue->pszPrProc, "PMPRINT");
+             EXPECT_EQ(st.currentQueue->name, "");
+             EXPECT_EQ(st.currentQueue->printProcessor, "PMPRINT");
          }},
         {"queue text with a zero inside",
          [](ProfileStore& s) { s.writeText(kApp, "pszComment", std::string("one\0two", 7)); }, 1,
-         [](const AppState& st) { EXPECT_EQ(st.currentQueue->pszComment, "one"); }, 0},
+         [](const AppState& st) { EXPECT_EQ(st.currentQueue->comment, "one"); }, 0},
         {"queue text of absurd size", [&](ProfileStore& s) { s.writeText(kApp, "pszParms", huge); },
-         1, [](const AppState& st) { EXPECT_EQ(st.currentQueue->pszParms, ""); }},
+         1, [](const AppState& st) { EXPECT_EQ(st.currentQueue->parameters, ""); }},
         {"driver data whose cb exceeds its bytes",
          [&](ProfileStore& s) {
              s.writeData(kApp, "pDriverData", data({200, 0, 0, 0, 1, 0, 0, 0}));
          },
-         1, [](const AppState& st) { EXPECT_FALSE(st.currentQueue->pDriverData); }},
+         1, [](const AppState& st) { EXPECT_FALSE(st.currentQueue->driverData); }},
         {"driver data with a negative cb",
          [&](ProfileStore& s) {
              std::vector<uint8_t> bytes(60, 0);
              bytes[3] = 0x80;
              s.writeData(kApp, "pDriverData", bytes);
          },
-         1, [](const AppState& st) { EXPECT_FALSE(st.currentQueue->pDriverData); }},
+         1, [](const AppState& st) { EXPECT_FALSE(st.currentQueue->driverData); }},
         {"driver data of megabytes",
          [&](ProfileStore& s) {
              s.writeData(kApp, "pDriverData", std::vector<uint8_t>(kMaxDriverDataBytes + 1, 0));
          },
-         1, [](const AppState& st) { EXPECT_FALSE(st.currentQueue->pDriverData); }},
+         1, [](const AppState& st) { EXPECT_FALSE(st.currentQueue->driverData); }},
         {"font record of the wrong size",
          [&](ProfileStore& s) { s.writeData(kApp, "fontinfo", std::vector<uint8_t>(167, 1)); }, 1,
          [](const AppState& st) {
              EXPECT_EQ(st.fontinfo.fxPointSize, 3) << "the record keeps its previous content";
-             EXPECT_EQ(st.fontinfo.pszFamilyname, "Courier") << "its texts are still read";
-             EXPECT_EQ(st.fontinfo.pszTitle, "");
+             EXPECT_EQ(st.fontinfo.familyName, "Courier") << "its texts are still read";
+             EXPECT_EQ(st.fontinfo.title, "");
          }},
         {"options of the wrong size",
          [&](ProfileStore& s) { s.writeData(kApp, "options", std::vector<uint8_t>(1125, 1)); }, 1,

@@ -40,8 +40,8 @@ FONTDLG sampleFont() {
     font.cbSize = kFontDlgSize;
     font.hpsScreen = 77;
     font.pfnDlgProc = 99;
-    font.pszTitle = "Font";
-    font.pszFamilyname = "Courier";
+    font.title = "Font";
+    font.familyName = "Courier";
     font.fxPointSize = 10 << 16 | 0x8000;
     font.clrFore = -1;
     font.fAttrs = makeOutlineFattrs("Courier Bold");
@@ -78,11 +78,11 @@ TEST(RecordCodec, FieldsLandAtTheirStoredOffsetsLittleEndian) {
     EXPECT_EQ(storedU16(font, 166), 0xBEEFu);
 
     PRQINFO3 queue;
-    queue.pszName = "LASER";
+    queue.name = "LASER";
     queue.uPriority = 5;
     queue.fsType = 0x0102;
     queue.cJobs = 3;
-    queue.pDriverData = DRIVDATA{};
+    queue.driverData = DRIVDATA{};
     const StoredBytes queueBytes = encodePrqInfo3(queue);
     ASSERT_EQ(queueBytes.size(), 44u);
     EXPECT_EQ(storedU16(queueBytes, 4), 5u);
@@ -117,7 +117,7 @@ TEST(RecordCodec, DecodeGivesBackWhatWasEncoded) {
     EXPECT_EQ(encodeFontDlg(*decodedFont), encodeFontDlg(font));
     EXPECT_EQ(decodedFont->fxPointSize, font.fxPointSize);
     EXPECT_EQ(std::memcmp(&decodedFont->fAttrs, &font.fAttrs, sizeof(FATTRS)), 0);
-    EXPECT_FALSE(decodedFont->pszTitle) << "texts are not part of the stored record";
+    EXPECT_FALSE(decodedFont->title) << "texts are not part of the stored record";
     EXPECT_EQ(decodedFont->hpsScreen, 0u);
 
     PRQINFO3 queue;

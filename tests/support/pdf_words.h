@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "support/command_output.h"
+
 namespace quillet {
 
 struct WordBox {
@@ -17,19 +19,9 @@ struct WordBox {
 // The box of the first occurrence of word on a page; nothing when it is not there.
 inline std::optional<WordBox> pdfWordBox(const std::string& pdf, const std::string& word,
                                          int page = 1) {
-    struct PipeCloser {
-        void operator()(std::FILE* f) const { ::pclose(f); }
-    };
     const std::string command = "pdftotext -bbox -f " + std::to_string(page) + " -l " +
                                 std::to_string(page) + " '" + pdf + "' - 2>/dev/null";
-    std::unique_ptr<std::FILE, PipeCloser> pipe(::popen(command.c_str(), "r"));
-    std::string html;
-    if (pipe) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-            html.append(buffer, n);
-    }
+    const std::string html = testing::commandOutput(command);
     const std::size_t end = html.find("\">" + word + "</word>");
     if (end == std::string::npos)
         return std::nullopt;
