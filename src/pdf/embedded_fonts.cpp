@@ -35,6 +35,11 @@ std::string patternFile(const FcPattern* pattern, int& index) {
     return reinterpret_cast<const char*>(file);
 }
 
+constexpr hb_tag_t kLayoutTables[] = {
+    HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
+    HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F'), HB_TAG('M', 'A', 'T', 'H'),
+    HB_TAG('k', 'e', 'r', 'n'), HB_TAG('m', 'o', 'r', 'x'), HB_TAG('k', 'e', 'r', 'x')};
+
 // The face cut down to the glyphs drawn, glyph ids kept, so the ids the pages use stay
 // valid; empty when the face cannot be read or subset.
 FontProgram subsetProgram(const FaceSlot& slot, const std::map<uint32_t, std::u32string>& glyphs) {
@@ -56,6 +61,12 @@ FontProgram subsetProgram(const FaceSlot& slot, const std::map<uint32_t, std::u3
         hb_set_add(wanted, glyph);
     hb_subset_input_set_flags(input.get(),
                               HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+    // A PDF reader draws the glyph ids it is given and takes widths from the font
+    // dictionary: the layout tables are dead weight, and closing over them is most of the
+    // subsetter's time.
+    hb_set_t* dropped = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const hb_tag_t tag : kLayoutTables)
+        hb_set_add(dropped, tag);
     const HbFacePtr subset(hb_subset_or_fail(face.get(), input.get()));
     if (!subset)
         return program;
