@@ -181,6 +181,29 @@ TEST(QuilletPrintNoServer, FrozenServerIsGivenUpOnWithTheTimeoutNamed) {
     }
 }
 
+// The print server's library (and the libraries it brings) is opened only by what talks to
+// a server: a PDF job starts without it, a printer list opens it on its first call.
+TEST(QuilletPrintNoServer, PrintServerLibraryIsOpenedOnlyForAServer) {
+    TempFolder folder;
+    folder.write("a.txt", "x\n");
+    const auto loadedLibraries = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> argv{kQuilletPrint};
+        argv.insert(argv.end(), args.begin(), args.end());
+        // The loader reports every library it opens; the server socket leads nowhere.
+        return runProgram(
+            argv, RunSettings{
+                      folder.path(), {}, {"LD_DEBUG=files", "CUPS_SERVER=" + folder / "none"}, {}});
+    };
+    const RunResult pdf = loadedLibraries({"-o", "a.pdf", "--option", "media=A4", "a.txt"});
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_TRUE(contains(pdfText(folder / "a.pdf"), "x"));
+    EXPECT_FALSE(contains(pdf.err, "libcups.so")) << pdf.err;
+
+    const RunResult list = loadedLibraries({"--list-printers"});
+    EXPECT_TRUE(contains(list.err, "file=libcups.so")) << list.err;
+    EXPECT_TRUE(contains(list.out, "Save as PDF")) << list.out;
+}
+
 TEST(QuilletPrintTerminal, ProgressOnlyOnATerminalAndNotWhenQuiet) {
     if (!std::filesystem::exists("/usr/bin/script"))
         GTEST_SKIP() << "no script(1) for a terminal";
