@@ -49,28 +49,6 @@ std::string pdfDateNow() {
     return text;
 }
 
-// Synthetic styles fontconfig asked for a face: a slant matrix and emboldening.
-struct Synthetic {
-    double xx = 1, xy = 0, yx = 0, yy = 1;
-    bool embolden = false;
-};
-
-Synthetic syntheticOf(const FaceSlot& slot) {
-    Synthetic s;
-    FcBool embolden = FcFalse;
-    if (FcPatternGetBool(slot.pattern.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
-        s.embolden = embolden == FcTrue;
-    FcMatrix* matrix = nullptr;
-    if (FcPatternGetMatrix(slot.pattern.get(), FC_MATRIX, 0, &matrix) == FcResultMatch &&
-        matrix != nullptr) {
-        s.xx = matrix->xx;
-        s.xy = matrix->xy;
-        s.yx = matrix->yx;
-        s.yy = matrix->yy;
-    }
-    return s;
-}
-
 }  // namespace
 
 PdfDevice::PdfDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
@@ -164,7 +142,7 @@ void PdfDevice::useFont(uint32_t resource) {
 // Text space: one unit is the character box, the glyphs' own slant where fontconfig asks
 // for one.
 void PdfDevice::textMatrix(double x, double y, uint32_t slot) {
-    const Synthetic s = syntheticOf(fonts_->faceSlot(slot));
+    const SlotStyle& s = slotStyle(slot);
     const double width = emWidth(), height = emHeight();
     appendPdfNumber(content_, width * s.xx, 3);
     content_ += ' ';
@@ -201,6 +179,7 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
     setGray(0.0);
     double runX = x;
     uint32_t slot = font.glyph(text[0]).slot;
+    bool bitmap = isBitmapSlot(slot);
     uint32_t resource = UINT32_MAX;  // found with the slot's first outline glyph
     auto flush = [&] {
         if (glyphIds_.empty())
@@ -214,10 +193,9 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
             setRenderMode(kFillText);
         }
         textMatrix(runX, baseline, slot);
-        content_ += '<';
-        for (const uint32_t id : glyphIds_)
-            appendHex4(content_, id);
-        content_ += "> Tj\n";
+        content_ += '(';
+        appendGlyphCodes(content_, glyphIds_);
+        content_ += ") Tj\n";
         glyphIds_.clear();
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -225,13 +203,14 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
         if (g.slot != slot) {
             flush();
             slot = g.slot;
+            bitmap = isBitmapSlot(slot);
             resource = UINT32_MAX;
         }
         if (g.glyphIndex == 0) {
             flush();
             boxes_.push_back({x, advances_[i]});
             missing_.insert(text[i]);
-        } else if (isBitmapSlot(slot)) {
+        } else if (bitmap) {
             flush();
             drawGlyphImage(slot, g.glyphIndex, x, baseline);
             carryTextOfPicture(text.substr(i, 1), x, baseline);
@@ -337,9 +316,10 @@ void PdfDevice::showCluster(const ShapedRun& run, std::span<const ShapedGlyph> g
         } else {
             useFont(resource);
             textMatrix(x + g.xOffsetEm * em, baseline + g.yOffsetEm * em, run.slot);
-            content_ += '<';
-            appendHex4(content_, g.glyphIndex);
-            content_ += "> Tj\n";
+            content_ += '(';
+            const uint32_t id = g.glyphIndex;
+            appendGlyphCodes(content_, {&id, 1});
+            content_ += ") Tj\n";
             if (!mapped)
                 embedded_->noteGlyph(resource, g.glyphIndex, {});
         }
@@ -347,6 +327,27 @@ void PdfDevice::showCluster(const ShapedRun& run, std::span<const ShapedGlyph> g
     }
     if (marked)
         content_ += "EMC\n";
+}
+
+const PdfDevice::SlotStyle& PdfDevice::slotStyle(uint32_t slot) {
+    if (slot >= slotStyles_.size())
+        slotStyles_.resize(slot + 1);
+    SlotStyle& s = slotStyles_[slot];
+    if (s.known)
+        return s;
+    s.known = true;
+    const FcPattern* pattern = fonts_->faceSlot(slot).pattern.get();
+    FcBool embolden = FcFalse;
+    if (FcPatternGetBool(pattern, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+        s.embolden = embolden == FcTrue;
+    FcMatrix* matrix = nullptr;
+    if (FcPatternGetMatrix(pattern, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix != nullptr) {
+        s.xx = matrix->xx;
+        s.xy = matrix->xy;
+        s.yx = matrix->yx;
+        s.yy = matrix->yy;
+    }
+    return s;
 }
 
 bool PdfDevice::isBitmapSlot(uint32_t slot) {

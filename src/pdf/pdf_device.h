@@ -50,6 +50,13 @@ public:
     std::string failure() const override;
 
 private:
+    // Synthetic styles fontconfig asked for a face: a slant matrix and emboldening; read
+    // once per slot, not once per line.
+    struct SlotStyle {
+        double xx = 1, xy = 0, yx = 0, yy = 1;
+        bool embolden = false;
+        bool known = false;
+    };
     // What the page's graphics state holds, so an operator is written only on a change.
     struct PageState {
         double gray = 0;  // fill and stroke
@@ -84,6 +91,7 @@ private:
     void drawDecorations(const DecorationStrokes& strokes);
     void drawMissingBoxes(double baseline);
     bool isBitmapSlot(uint32_t slot);
+    const SlotStyle& slotStyle(uint32_t slot);
     void drawGlyphImage(uint32_t slot, uint32_t glyph, double x, double baseline);
     void carryTextOfPicture(std::u32string_view chars, double x, double baseline);
     void appendPoint(POINTL point, const char* op);
@@ -100,6 +108,7 @@ private:
     std::unique_ptr<EmbeddedFonts> embedded_;
     std::unique_ptr<BitmapGlyphs> bitmaps_;
     std::vector<int8_t> bitmapSlot_;  // by slot: 1 colour bitmaps only, 0 outlines, -1 unknown
+    std::vector<SlotStyle> slotStyles_;
     uint32_t catalog_ = 0, pageTree_ = 0, resources_ = 0;
     std::vector<uint32_t> pages_;
     std::string failure_;

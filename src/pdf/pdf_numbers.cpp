@@ -24,6 +24,21 @@ void appendHex4(std::string& out, unsigned value) {
     out.append(digits, 4);
 }
 
+void appendGlyphCodes(std::string& out, std::span<const uint32_t> glyphs) {
+    std::size_t at = out.size();
+    out.resize(at + 4 * glyphs.size());  // every byte escaped at worst
+    char* const base = out.data();
+    for (const uint32_t glyph : glyphs) {
+        for (const uint32_t byte : {(glyph >> 8) & 0xFF, glyph & 0xFF}) {
+            const bool escaped = byte == '(' || byte == ')' || byte == '\\' || byte == '\r';
+            if (escaped)
+                base[at++] = '\\';
+            base[at++] = byte == '\r' ? 'r' : static_cast<char>(byte);
+        }
+    }
+    out.resize(at);
+}
+
 void appendPdfNumber(std::string& out, double value, int decimals) {
     const int64_t scale = kPowersOfTen[decimals];
     int64_t scaled = std::llround(value * static_cast<double>(scale));
