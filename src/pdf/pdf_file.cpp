@@ -11,8 +11,10 @@ namespace {
 
 // Writes leave in pieces of about this size.
 constexpr std::size_t kFlushBytes = 256 * 1024;
-// Deflate level: 6 is zlib's default; higher levels cost much more time for little.
-constexpr int kDeflateLevel = 6;
+// Deflate level: on a 3 MB listing level 1 takes about half the compressor's time of
+// level 6 (a quarter of the whole job's) for a file 11 % larger; level 3 saves a third of
+// the time for 6 %.
+constexpr int kDeflateLevel = 1;
 
 }  // namespace
 
