@@ -56,6 +56,13 @@ bool needsShaping(char32_t codePoint) {
 }
 
 bool needsShaping(std::u32string_view text) {
+    // Most text is below the first shaped range: a maximum the compiler vectorises says so
+    // before any character is looked up.
+    char32_t highest = 0;
+    for (const char32_t c : text)
+        highest = std::max(highest, c);
+    if (highest < 0x0300)
+        return false;
     return std::any_of(text.begin(), text.end(), [](char32_t c) { return needsShaping(c); });
 }
 

@@ -31,7 +31,9 @@ std::size_t utf8Take(std::string_view window) {
         }
         if (chars == kMaxLineChars)
             return at;
-        const std::size_t length = utf8CharLength(window, at);
+        // ASCII, most of any listing, without the call.
+        const std::size_t length =
+            static_cast<unsigned char>(window[at]) < 0x80 ? 1 : utf8CharLength(window, at);
         if (length == 0)
             return 0;
         at += length;

@@ -13,6 +13,10 @@ bool allAscii(std::string_view bytes) {
     return true;
 }
 
+bool isPrintableAscii(char c) {
+    return c >= 0x20 && c < 0x7F;
+}
+
 void appendCharacter(char32_t c, const LineRules& rules, std::size_t& column, std::u32string& out) {
     if (c == U'\t' && rules.tabWidth > 0) {
         const auto width = static_cast<std::size_t>(rules.tabWidth);
@@ -36,8 +40,21 @@ void appendLineCharacters(std::string_view bytes, const LineRules& rules, std::s
                           std::u32string& out) {
     // Most lines of a listing are plain ASCII: widen them without a decoded copy.
     if (allAscii(bytes)) {
-        for (const char c : bytes)
-            appendCharacter(static_cast<unsigned char>(c), rules, column, out);
+        // Runs of printable characters are widened in bulk; tabs and controls one by one.
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            std::size_t end = i;
+            while (end < bytes.size() && isPrintableAscii(bytes[end]))
+                ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k)
+                out[at + k - i] = static_cast<unsigned char>(bytes[k]);
+            column += end - i;
+            if (end < bytes.size())
+                appendCharacter(static_cast<unsigned char>(bytes[end++]), rules, column, out);
+            i = end;
+        }
         return;
     }
     for (const char32_t c : decodeCharacters(bytes))
