@@ -629,13 +629,7 @@ void PdfDevice::finishDocument() {
     file_->object(resources_, "<< /Font << " + embedded_->resourceEntries() + ">> /XObject << " +
                                   bitmaps_->resourceEntries() +
                                   ">> /ProcSet [/PDF /Text /ImageC] >>");
-    std::string tree = "<< /Type /Pages /Count " + std::to_string(pages_.size()) + " /Kids [";
-    for (const uint32_t page : pages_) {
-        appendPdfInteger(tree, page);
-        tree += " 0 R ";
-    }
-    tree += "] >>";
-    file_->object(pageTree_, tree);
+    writePageTree();
     file_->object(catalog_, "<< /Type /Catalog /Pages " + std::to_string(pageTree_) + " 0 R >>");
     const uint32_t info = file_->reserve();
     const std::u32string title = title_.empty() ? documentName_ : decodeLine(title_);
@@ -643,6 +637,24 @@ void PdfDevice::finishDocument() {
                             pdfTextString(decodeLine(kPdfCreator)) + " /CreationDate (" +
                             pdfDateNow() + ") >>");
     file_->finish(catalog_, info);
+}
+
+// The page list goes out in pieces, so a long document needs no string of its size.
+void PdfDevice::writePageTree() {
+    constexpr std::size_t kPieceBytes = 4096;
+    file_->startObject(pageTree_);
+    std::string piece = "<< /Type /Pages /Count " + std::to_string(pages_.size()) + " /Kids [";
+    for (const uint32_t page : pages_) {
+        appendPdfInteger(piece, page);
+        piece += " 0 R ";
+        if (piece.size() >= kPieceBytes) {
+            file_->appendToObject(piece);
+            piece.clear();
+        }
+    }
+    piece += "] >>";
+    file_->appendToObject(piece);
+    file_->endObject();
 }
 
 void PdfDevice::closeOutput() {

@@ -7,6 +7,7 @@
 // cairo device stays as the reference the tests compare this one with.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -92,6 +93,7 @@ private:
     void drawMissingBoxes(double baseline);
     bool isBitmapSlot(uint32_t slot);
     const SlotStyle& slotStyle(uint32_t slot);
+    void writePageTree();
     void drawGlyphImage(uint32_t slot, uint32_t glyph, double x, double baseline);
     void carryTextOfPicture(std::u32string_view chars, double x, double baseline);
     void appendPoint(POINTL point, const char* op);
@@ -110,7 +112,7 @@ private:
     std::vector<int8_t> bitmapSlot_;  // by slot: 1 colour bitmaps only, 0 outlines, -1 unknown
     std::vector<SlotStyle> slotStyles_;
     uint32_t catalog_ = 0, pageTree_ = 0, resources_ = 0;
-    std::vector<uint32_t> pages_;
+    std::deque<uint32_t> pages_;  // in blocks: never copied to grow
     std::string failure_;
     std::set<char32_t> missing_;  // drawn as boxes in this document
 

@@ -20,6 +20,8 @@ constexpr int kDeflateLevel = 1;
 
 PdfFile::PdfFile(ByteSink& sink)
     : sink_(sink), compressor_(libdeflate_alloc_compressor(kDeflateLevel)) {
+    // One block for the whole run: grown by doubling, its abandoned copies stayed resident.
+    pending_.reserve(kFlushBytes);
     // The binary comment tells transfer programs that the file is not text.
     put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
 }
@@ -46,7 +48,7 @@ void PdfFile::startObject(uint32_t number) {
 void PdfFile::object(uint32_t number, std::string_view body) {
     startObject(number);
     put(body);
-    put("\nendobj\n");
+    endObject();
 }
 
 void PdfFile::deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data) {
@@ -71,21 +73,22 @@ void PdfFile::deflatedStream(uint32_t number, std::string_view dictionary, std::
     put("\nendstream\nendobj\n");
 }
 
+// The table goes out entry by entry: built whole, it and the copies made while it grew
+// were the largest blocks a long document asked for.
 void PdfFile::finish(uint32_t catalog, uint32_t info) {
     const uint64_t xref = offset_;
-    std::string table = "xref\n0 " + std::to_string(starts_.size() + 1) + "\n0000000000 65535 f \n";
+    put("xref\n0 " + std::to_string(starts_.size() + 1) + "\n0000000000 65535 f \n");
     char entry[24];
     for (const uint64_t start : starts_) {
         if (start == 0)
             ok_ = false;  // a reserved object was never written
-        std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
-                      static_cast<unsigned long long>(start));
-        table += entry;
+        const int length = std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
+                                         static_cast<unsigned long long>(start));
+        put(std::string_view(entry, static_cast<std::size_t>(length)));
     }
-    table += "trailer\n<< /Size " + std::to_string(starts_.size() + 1) + " /Root " +
-             std::to_string(catalog) + " 0 R /Info " + std::to_string(info) +
-             " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    put(table);
+    put("trailer\n<< /Size " + std::to_string(starts_.size() + 1) + " /Root " +
+        std::to_string(catalog) + " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" +
+        std::to_string(xref) + "\n%%EOF\n");
     flush();
 }
 

@@ -1,9 +1,11 @@
 // The object layer of a PDF written front to back into a byte sink: numbered objects,
 // deflated streams, and at the end the cross-reference table of the offsets noted while the
-// objects went out. Nothing already written is held in memory but one offset per object.
+// objects went out. Nothing already written is held in memory but one offset per object,
+// kept in blocks that are never copied to grow.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,11 @@ public:
     uint32_t reserve();
     // "n 0 obj" body "endobj".
     void object(uint32_t number, std::string_view body);
+    // The same in pieces, for a body that grows with the document: startObject, any number
+    // of appendToObject, endObject.
+    void startObject(uint32_t number);
+    void appendToObject(std::string_view piece) { put(piece); }
+    void endObject() { put("\nendobj\n"); }
     // A stream whose data is deflated; dictionary holds its entries other than the filter
     // and the length, written between << and >>.
     void deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data);
@@ -41,13 +48,12 @@ public:
 
 private:
     void put(std::string_view bytes);
-    void startObject(uint32_t number);
 
     ByteSink& sink_;
     DeflateCompressorPtr compressor_;
-    uint64_t offset_ = 0;           // bytes put so far, flushed or not
-    std::vector<uint64_t> starts_;  // by object number - 1; 0 until written
-    std::string pending_;           // small writes gathered into large ones
+    uint64_t offset_ = 0;          // bytes put so far, flushed or not
+    std::deque<uint64_t> starts_;  // by object number - 1; 0 until written
+    std::string pending_;          // small writes gathered into large ones
     std::vector<unsigned char> deflated_;
     std::string scratch_;
     bool ok_ = true;
