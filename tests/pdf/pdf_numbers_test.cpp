@@ -1,0 +1,45 @@
+#include "pdf/pdf_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quillet {
+namespace {
+
+// Glyph codes go into literal strings as raw bytes: a byte that is a string delimiter, the
+// escape character or a carriage return (which a reader turns into a line feed) must be
+// escaped, or the reader draws other glyphs than the ones written.
+TEST(GlyphCodesTest, DelimitersBackslashAndCarriageReturnAreEscaped) {
+    struct Case {
+        std::vector<uint32_t> glyphs;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {{0x0041}, std::string("\0A", 2)},
+        {{0x0028, 0x0029}, std::string("\0\\(\0\\)", 6)},
+        {{0x5C0D}, "\\\\\\r"},
+        {{0x0A28, 0x2900}, std::string("\n\\(\\)\0", 6)},
+        {{0xFFFF, 0x0100}, std::string("\xFF\xFF\x01\0", 4)},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string out = "(";
+        appendGlyphCodes(out, c.glyphs);
+        EXPECT_EQ(out, "(" + c.bytes);
+    }
+}
+
+TEST(PdfNumbersTest, NumbersHaveAPointAndNoTrailingZeros) {
+    const std::pair<double, std::string> cases[] = {
+        {0.0, "0"}, {12.5, "12.5"}, {-0.004, "0"}, {-1.25, "-1.25"}, {3.14159, "3.14"},
+    };
+    for (const auto& [value, text] : cases) {
+        std::string out;
+        appendPdfNumber(out, value);
+        EXPECT_EQ(out, text) << value;
+    }
+}
+
+}  // namespace
+}  // namespace quillet
