@@ -20,6 +20,7 @@ constexpr std::size_t kLongestPassword = 1024;
 
 // Reads up to the first line end (or the end) into line; false on a read error.
 bool readLine(int fd, std::string& line) {
+    line.reserve(kLongestPassword);  // grown in place, no unwiped copies left behind
     char byte = 0;
     for (;;) {
         const ssize_t got = ::read(fd, &byte, 1);
@@ -88,36 +89,30 @@ std::optional<std::string> askOnTerminal(const std::string& question, bool& noTe
 
 }  // namespace
 
-std::optional<std::string> readPasswordFile(const std::string& path, std::string& error) {
+Expected<std::string> readPasswordFile(const std::string& path) {
     const std::string named = "--password-file " + path + ": ";
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat info {};
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
-        error = named + std::strerror(errno);
-        return std::nullopt;
+        return Failure{named + std::strerror(errno)};
     }
     if (!S_ISREG(info.st_mode)) {
-        error = named + "not a regular file";
-        return std::nullopt;
+        return Failure{named + "not a regular file"};
     }
     if (info.st_uid != ::geteuid()) {
-        error = named + "belongs to another user; a password file must be your own";
-        return std::nullopt;
+        return Failure{named + "belongs to another user; a password file must be your own"};
     }
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        error = named + "others may read it; make it private first (chmod 600)";
-        return std::nullopt;
+        return Failure{named + "others may read it; make it private first (chmod 600)"};
     }
     std::string password;
     if (!readLine(file.get(), password)) {
         wipeText(password);
-        error = named + "cannot be read as one line of at most " +
-                std::to_string(kLongestPassword) + " bytes";
-        return std::nullopt;
+        return Failure{named + "cannot be read as one line of at most " +
+                       std::to_string(kLongestPassword) + " bytes"};
     }
     if (password.empty()) {
-        error = named + "holds no password on its first line";
-        return std::nullopt;
+        return Failure{named + "holds no password on its first line"};
     }
     return password;
 }

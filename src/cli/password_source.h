@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "cups/cups_password.h"
 
 namespace quillet {
 
-// The first line of a password file, without its line end. Refused (error set) when the file
-// is not a regular file, is not the user's own, or others may read or write it, as other
-// programs that keep passwords in files require.
-std::optional<std::string> readPasswordFile(const std::string& path, std::string& error);
+// The first line of a password file, without its line end. Refused when the file is not a
+// regular file, is not the user's own, or others may read or write it, as other programs
+// that keep passwords in files require.
+Expected<std::string> readPasswordFile(const std::string& path);
 
 // Keeps this process out of core dumps and debuggers of the same user while it holds a
 // password.

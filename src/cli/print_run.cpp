@@ -135,10 +135,11 @@ std::optional<int> PrintRun::setUpLogin() {
         setServerUser(*cli_.user);
     std::optional<std::string> password;
     if (cli_.passwordFile) {
-        std::string error;
-        password = readPasswordFile(*cli_.passwordFile, error);
-        if (!password)
-            return setUpFailure(error, kExitUsage);
+        Expected<std::string> read = readPasswordFile(*cli_.passwordFile);
+        if (!read)
+            return setUpFailure(read.error(), kExitUsage);
+        password = std::move(read.value());
+        wipeText(read.value());
     }
     prompt_ = std::make_shared<CliPasswordPrompt>(std::move(password));
     return std::nullopt;

@@ -5,6 +5,8 @@
 namespace quillet {
 
 void wipeText(std::string& text) {
+    // Past the end may lie what a longer value or a move left in the buffer.
+    text.resize(text.capacity());
     volatile char* bytes = text.data();
     for (std::size_t i = 0; i < text.size(); ++i)
         bytes[i] = '\0';

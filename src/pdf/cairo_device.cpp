@@ -201,6 +201,17 @@ void CairoDevice::showShapedRun(const ShapedRun& run, std::u32string_view text, 
         carryTextOfPictures(utf8, run.rightToLeft);
 }
 
+// Colour emoji met outside shaping (one code point each): drawn with their characters, as
+// the shaped path draws them, so the text is not lost with the picture.
+void CairoDevice::showPictureGlyphs(std::u32string_view run) {
+    const std::string utf8 = encodeUtf8(run);
+    cairo_show_text_glyphs(cr_.get(), utf8.data(), static_cast<int>(utf8.size()), glyphs_.data(),
+                           static_cast<int>(glyphs_.size()), clusters_.data(),
+                           static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
+    if (cairo_version() < kCairoWithColourText)
+        carryTextOfPictures(utf8, false);
+}
+
 // cairo draws colour glyphs as pictures and drops their text. Each of their clusters is
 // given once more as the body font's blank glyph carrying the cluster's characters (the PDF
 // maps it to them as its actual text), so the page reads and searches as written.
@@ -257,16 +268,21 @@ void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double basel
     std::size_t i = 0;
     while (i < text.size()) {
         const uint32_t slot = font.glyph(text[i]).slot;
+        const std::size_t runStart = i;
         glyphs_.clear();
+        clusters_.clear();
         for (; i < text.size(); ++i) {
             const GlyphChoice& g = font.glyph(text[i]);
             if (g.slot != slot)
                 break;
+            const int bytes = static_cast<int>(utf8Length(text[i]));
             if (g.glyphIndex == 0 && font.usable()) {
                 boxes_.push_back({x, advances_[i]});
                 missing_.insert(text[i]);
+                clusters_.push_back({bytes, 0});
             } else {
                 glyphs_.push_back({g.glyphIndex, x, baseline});
+                clusters_.push_back({bytes, 1});
             }
             x += advances_[i];
         }
@@ -282,6 +298,8 @@ void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double basel
         cairo_set_font_matrix(cr, &matrix);
         if (outlinePen > 0)
             strokeGlyphOutlines(outlinePen);
+        else if (BitmapGlyphs::bitmapOnly(fonts_->faceSlot(slot)))
+            showPictureGlyphs(text.substr(runStart, i - runStart));
         else
             cairo_show_glyphs(cr, glyphs_.data(), static_cast<int>(glyphs_.size()));
     }

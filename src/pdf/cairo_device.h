@@ -83,6 +83,7 @@ private:
     void drawDecorations(const DecorationStrokes& strokes);
     void restorePath(CairoPathPtr pending);
     void drawMissingBoxes(double baseline);
+    void showPictureGlyphs(std::u32string_view run);
     void carryTextOfPictures(const std::string& utf8, bool rightToLeft);
     void showShapedRuns(std::u32string_view text, double x, double baseline, double outlinePen);
     void showShapedRun(const ShapedRun& run, std::u32string_view text, double& x, double baseline,

@@ -1,14 +1,20 @@
 // quillet-print against the private server's queue that asks for a login (QuilletLocked),
 // reached over the server's loopback TCP port: on its socket cupsd trusts the caller's uid
 // and refuses instead of asking.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -85,6 +91,15 @@ protected:
             EXPECT_FALSE(contains(readAll(serverDir / "logs" / log), password)) << log;
     }
 
+    // Jobs of the password queue not yet finished, as the server lists them.
+    static int activeJobs() {
+        cups_job_t* jobs = nullptr;
+        const int count =
+            cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "QuilletLocked", 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(count, jobs);
+        return count;
+    }
+
     std::filesystem::path serverDir;
     std::string address, user, password, marker;
     TempFolder folder;
@@ -140,21 +155,76 @@ TEST_F(PasswordServer, PasswordFileLogsInOrFailsSayingWhy) {
 
 // The terminal: a pseudo-terminal the program asks on, with what a user types.
 struct TerminalRun {
-    int status = -1;
-    std::string shown;  // everything the terminal showed
-    int questions = 0;  // how often it asked for the password
+    int status = -1;                // exit status; -1 when it did not exit by itself
+    std::string shown;              // everything the terminal showed
+    int questions = 0;              // how often it asked for the password
+    bool echoOffWhileAsked = true;  // at every question, the terminal did not echo
+    bool echoAfter = false;         // the terminal echoes again after the program ended
+    std::string listings;      // its command line and environment, read while it ran after typing
+    std::string memoryAtExit;  // its writable memory as it exits (traced runs only)
 };
 
-// question: how each question of the program ends (libcups words it in the user's language).
+struct TerminalScript {
+    std::string question;  // how each question ends (libcups words it in the user's language)
+    std::vector<std::string> typed;  // each answer is followed by a line end; kCtrlC is not
+    bool traceExit = false;          // stop the program as it exits and read its memory
+    int signalAfterAnswers = 0;      // sent at the question that comes after the typed answers
+    bool allowCore = false;          // the program may leave a core file in its folder
+};
+
+const std::string kCtrlC = "\x03";
+
+bool echoes(int terminal) {
+    termios settings{};
+    return ::tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+}
+
+// The command line and environment of a running process, as ps shows them to anyone.
+std::string processListing(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    return readAll(proc + "/cmdline") + readAll(proc + "/environ");
+}
+
+// Every writable mapping of a stopped, traced process: where copies of a password would be.
+std::string writableMemory(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream maps(proc + "/maps");
+    const int mem = ::open((proc + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    std::string memory, line;
+    while (mem >= 0 && std::getline(maps, line)) {
+        unsigned long from = 0, to = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[1] != 'w')
+            continue;
+        std::string block(to - from, '\0');
+        const ssize_t got = ::pread(mem, block.data(), block.size(), static_cast<off_t>(from));
+        if (got > 0)
+            memory.append(block, 0, static_cast<std::size_t>(got));
+    }
+    if (mem >= 0)
+        ::close(mem);
+    return memory;
+}
+
+// Runs argv on a new pseudo-terminal whose own end the test keeps open, so its settings can
+// be read after the program ends.
 TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::string& folder,
-                          const std::vector<std::string>& env, const std::string& question,
-                          const std::vector<std::string>& typed) {
+                          const std::vector<std::string>& env, const TerminalScript& script) {
     TerminalRun run;
-    int master = -1;
-    const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+    int master = -1, terminal = -1;
+    if (::openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0)
+        return run;
+    const pid_t child = ::fork();
     if (child == 0) {
-        if (::chdir(folder.c_str()) != 0)
+        ::close(master);
+        ::setsid();
+        const rlimit core{RLIM_INFINITY, RLIM_INFINITY};
+        if (script.allowCore && ::setrlimit(RLIMIT_CORE, &core) != 0)
             ::_exit(127);
+        if (::ioctl(terminal, TIOCSCTTY, 0) != 0 || ::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        for (int fd = 0; fd < 3; ++fd)
+            ::dup2(terminal, fd);
         for (const std::string& assignment : env)
             ::putenv(const_cast<char*>(assignment.c_str()));
         std::vector<char*> args;
@@ -166,39 +236,65 @@ TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::strin
     }
     if (child < 0)
         return run;
+    if (script.traceExit)
+        ::ptrace(PTRACE_SEIZE, child, nullptr, PTRACE_O_TRACEEXIT);
     const auto deadline = Clock::now() + std::chrono::seconds(120);
     std::size_t answered = 0;
-    for (;;) {
+    bool ended = false;
+    int raw = 0;
+    auto readShown = [&](int waitMs) {
         pollfd p{master, POLLIN, 0};
-        if (Clock::now() > deadline || ::poll(&p, 1, 200) < 0)
-            break;
-        if (p.revents & POLLIN) {
+        while (::poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN)) {
             char buffer[512];
             const ssize_t got = ::read(master, buffer, sizeof buffer);
             if (got <= 0)
                 break;
             run.shown.append(buffer, static_cast<std::size_t>(got));
-        } else if (p.revents & (POLLHUP | POLLERR)) {
-            break;
+            waitMs = 0;
         }
+    };
+    while (!ended && Clock::now() < deadline) {
+        readShown(50);
         // Type the next answer once the program has asked for it.
         std::size_t asked = 0;
-        for (std::size_t at = run.shown.find(question); at != std::string::npos;
-             at = run.shown.find(question, at + 1))
+        for (std::size_t at = run.shown.find(script.question); at != std::string::npos;
+             at = run.shown.find(script.question, at + 1))
             ++asked;
         run.questions = static_cast<int>(asked);
-        if (asked > answered && answered < typed.size()) {
-            const std::string line = typed[answered++] + "\n";
-            if (::write(master, line.data(), line.size()) < 0)
+        if (asked > answered && answered < script.typed.size()) {
+            run.echoOffWhileAsked = run.echoOffWhileAsked && !echoes(terminal);
+            const std::string& answer = script.typed[answered++];
+            const std::string keys = answer == kCtrlC ? answer : answer + "\n";
+            if (::write(master, keys.data(), keys.size()) < 0)
                 break;
+        } else if (asked > answered && script.signalAfterAnswers != 0) {
+            ::kill(child, script.signalAfterAnswers);
+            answered = asked;
+        } else if (answered == script.typed.size()) {
+            run.listings += processListing(child);
+        }
+        const pid_t changed = ::waitpid(child, &raw, WNOHANG);
+        if (changed != child)
+            continue;
+        if (WIFEXITED(raw) || WIFSIGNALED(raw)) {
+            ended = true;
+        } else if (WIFSTOPPED(raw) && (raw >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            run.memoryAtExit = writableMemory(child);
+            ::ptrace(PTRACE_CONT, child, nullptr, 0);
+        } else if (WIFSTOPPED(raw)) {
+            ::ptrace(PTRACE_CONT, child, nullptr, WSTOPSIG(raw));  // pass its signals on
         }
     }
-    if (Clock::now() > deadline)
+    if (!ended) {
         ::kill(child, SIGKILL);  // it waited on: a hang, reported by the status
-    int raw = 0;
-    if (::waitpid(child, &raw, 0) == child && WIFEXITED(raw))
+        ::waitpid(child, &raw, 0);
+    }
+    readShown(0);
+    if (WIFEXITED(raw))
         run.status = WEXITSTATUS(raw);
+    run.echoAfter = echoes(terminal);
     ::close(master);
+    ::close(terminal);
     return run;
 }
 
@@ -226,9 +322,11 @@ TEST_F(PasswordServer, TerminalAsksWithoutEchoUpToThreeTimes) {
         folder.write("job.txt", text + "\n");
         const TerminalRun run = runOnTerminal(
             {kQuilletPrint, "--user", user, "-d", "QuilletLocked", "job.txt"}, folder.path(),
-            {"CUPS_SERVER=" + address, "QUILLET_SERVER_TIMEOUT=20"}, "127.0.0.1? ", c.typed);
+            {"CUPS_SERVER=" + address, "QUILLET_SERVER_TIMEOUT=20"}, {"127.0.0.1? ", c.typed});
         EXPECT_EQ(run.status, c.status) << run.shown;
         EXPECT_EQ(run.questions, c.questions) << run.shown;
+        EXPECT_TRUE(run.echoOffWhileAsked);
+        EXPECT_TRUE(run.echoAfter);
         EXPECT_TRUE(contains(run.shown, user + " ")) << "the question names the user";
         EXPECT_TRUE(contains(run.shown, c.said)) << run.shown;
         for (const std::string& typed : c.typed)
@@ -237,6 +335,70 @@ TEST_F(PasswordServer, TerminalAsksWithoutEchoUpToThreeTimes) {
             EXPECT_TRUE(arrived(text));
         }
     }
+}
+
+// A core file the program left in folder, by the name the kernel's core pattern gives it
+// (relative patterns only).
+bool leftCore(const TempFolder& folder) {
+    for (const std::string& name : folder.names())
+        if (name.rfind("core", 0) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(PasswordServer, CtrlCAtThePromptRestoresTheTerminalAndQueuesNothing) {
+    const std::string text = marker + "ctrl-c";
+    folder.write("job.txt", text + "\n");
+    const int activeBefore = activeJobs();
+    const TerminalRun run = runOnTerminal(
+        {kQuilletPrint, "--user", user, "-d", "QuilletLocked", "job.txt"}, folder.path(),
+        {"CUPS_SERVER=" + address, "QUILLET_SERVER_TIMEOUT=20"}, {"127.0.0.1? ", {kCtrlC}});
+    EXPECT_EQ(run.questions, 1) << run.shown;
+    EXPECT_TRUE(run.echoOffWhileAsked);
+    EXPECT_TRUE(run.echoAfter) << "the terminal was left without echo";
+    EXPECT_EQ(run.status, 130) << run.shown;
+    EXPECT_FALSE(contains(run.shown, "sent to QuilletLocked")) << run.shown;
+    EXPECT_EQ(activeJobs(), activeBefore);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"job.txt"});
+}
+
+// The password shows in no process listing while the job runs, no copy is left in the
+// program's memory as it exits, and a program killed while it holds one leaves no core.
+TEST_F(PasswordServer, PasswordInNoListingCoreOrLeftoverMemory) {
+    const std::vector<std::string> env{"CUPS_SERVER=" + address, "QUILLET_SERVER_TIMEOUT=20"};
+    const std::vector<std::string> print{kQuilletPrint, "--user",        user,
+                                         "-d",          "QuilletLocked", "job.txt"};
+    folder.write("job.txt", marker + "memory\n");
+    TerminalScript typed{"127.0.0.1? ", {password}};
+    typed.traceExit = ::geteuid() == 0;  // a program holding a password refuses other tracers
+    const TerminalRun run = runOnTerminal(print, folder.path(), env, typed);
+    ASSERT_EQ(run.status, 0) << run.shown;
+    EXPECT_TRUE(contains(run.listings, "QuilletLocked")) << "the listing was not read";
+    EXPECT_FALSE(contains(run.listings, password));
+    if (typed.traceExit) {
+        EXPECT_GT(run.memoryAtExit.size(), 100000u) << "the memory was not read";
+        EXPECT_FALSE(contains(run.memoryAtExit, password)) << "a copy outlived the job";
+    }
+
+    // The core pattern decides where cores go; a program that does not protect itself shows
+    // whether this one would land in the folder at all.
+    TempFolder control;
+    TerminalScript quit{"127.0.0.1? ", {}};
+    quit.signalAfterAnswers = SIGQUIT;
+    quit.allowCore = true;
+    runOnTerminal({"/bin/sh", "-c", "printf '127.0.0.1? '; exec head -c 1"}, control.path(), {},
+                  quit);
+    if (!leftCore(control))
+        GTEST_SKIP() << "the core pattern does not put cores in the program's folder";
+    // Asked again after a refused password: the first one is still held.
+    TempFolder held;
+    held.write("job.txt", marker + "core\n");
+    TerminalScript refused{"127.0.0.1? ", {"first-" + password}};
+    refused.signalAfterAnswers = SIGQUIT;
+    refused.allowCore = true;
+    const TerminalRun killed = runOnTerminal(print, held.path(), env, refused);
+    EXPECT_EQ(killed.questions, 2) << killed.shown;
+    EXPECT_FALSE(leftCore(held)) << "a core holding the password was written";
 }
 
 TEST(QuilletPrintPassword, NeverAnArgument) {

@@ -396,6 +396,8 @@ TEST_P(PdfDevices, ShapedLinesReadBackInLogicalOrder) {
          U"ok \U0001F44D\U0001F3FD \U0001F468\u200D\U0001F469\u200D\U0001F467 end",
          {U"ok \U0001F44D\U0001F3FD", U"\U0001F468\u200D\U0001F469\u200D\U0001F467", U"end"}},
         {"Cjk", U"\u5713 \u5143 \u5186"},
+        // One code point, drawn without shaping: its picture still carries its text.
+        {"LoneEmoji", U"ok \U0001F600 end", {U"ok", U"\U0001F600", U"end"}},
     };
     TempFolder folder;
     const std::string path = folder.file("scripts.pdf");
