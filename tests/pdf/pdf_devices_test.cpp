@@ -396,8 +396,11 @@ TEST_P(PdfDevices, ShapedLinesReadBackInLogicalOrder) {
          U"ok \U0001F44D\U0001F3FD \U0001F468\u200D\U0001F469\u200D\U0001F467 end",
          {U"ok \U0001F44D\U0001F3FD", U"\U0001F468\u200D\U0001F469\u200D\U0001F467", U"end"}},
         {"Cjk", U"\u5713 \u5143 \u5186"},
-        // One code point, drawn without shaping: its picture still carries its text.
-        {"LoneEmoji", U"ok \U0001F600 end", {U"ok", U"\U0001F600", U"end"}},
+        // Emoji outside the ranges that need shaping, drawn one by one: their pictures
+        // still carry their text.
+        {"LoneEmoji",
+         U"ok \u231A \u2B50 \u26A1 end",
+         {U"ok", U"\u231A", U"\u2B50", U"\u26A1", U"end"}},
     };
     TempFolder folder;
     const std::string path = folder.file("scripts.pdf");
