@@ -1,6 +1,8 @@
 #include "cli/password_source.h"
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -10,19 +12,27 @@
 #include <cstring>
 
 #include "base/posix_file.h"
+#include "cli/stop_signals.h"
 #include "cli/terminal_text.h"
 
 namespace quillet {
 namespace {
 
+// What freed memory is overwritten with while a password is held.
+constexpr int kFreedMemoryByte = 0x5a;
+
 // A password is a line; anything longer is not a password file.
 constexpr std::size_t kLongestPassword = 1024;
 
-// Reads up to the first line end (or the end) into line; false on a read error.
-bool readLine(int fd, std::string& line) {
+// Reads up to the first line end (or the end) into line; false on a read error. With held,
+// each wait for a key ends at a stop signal, also one that came just before the wait.
+bool readLine(int fd, std::string& line, const StopSignalsHeld* held = nullptr) {
     line.reserve(kLongestPassword);  // grown in place, no unwiped copies left behind
     char byte = 0;
     for (;;) {
+        pollfd key{fd, POLLIN, 0};
+        if (held && ::ppoll(&key, 1, nullptr, &held->waitMask()) < 0)
+            return false;
         const ssize_t got = ::read(fd, &byte, 1);
         if (got < 0 && errno == EINTR)
             return false;  // a stop signal: give up rather than wait on
@@ -71,6 +81,7 @@ std::optional<std::string> askOnTerminal(const std::string& question, bool& noTe
         noTerminal = true;
         return std::nullopt;
     }
+    const StopSignalsHeld held;
     const EchoOff echoOff(tty.get());
     if (!echoOff.active()) {
         noTerminal = true;  // a password is never read with echo on
@@ -80,7 +91,7 @@ std::optional<std::string> askOnTerminal(const std::string& question, bool& noTe
     if (::write(tty.get(), shown.data(), shown.size()) < 0)
         return std::nullopt;
     std::string password;
-    if (!readLine(tty.get(), password)) {
+    if (!readLine(tty.get(), password, &held)) {
         wipeText(password);
         return std::nullopt;
     }
@@ -119,6 +130,9 @@ Expected<std::string> readPasswordFile(const std::string& path) {
 
 void protectHeldPassword() {
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    // libcups keeps "user:password" in each connection it authenticated and frees it unwiped;
+    // from now on freed memory is overwritten, so the login goes when the connection does.
+    ::mallopt(M_PERTURB, kFreedMemoryByte);
 }
 
 CliPasswordPrompt::CliPasswordPrompt(std::optional<std::string> filePassword)

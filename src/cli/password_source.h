@@ -17,7 +17,7 @@ namespace quillet {
 Expected<std::string> readPasswordFile(const std::string& path);
 
 // Keeps this process out of core dumps and debuggers of the same user while it holds a
-// password.
+// password, and has freed memory overwritten from then on.
 void protectHeldPassword();
 
 class CliPasswordPrompt : public PasswordPrompt {

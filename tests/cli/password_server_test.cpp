@@ -398,7 +398,7 @@ TEST_F(PasswordServer, PasswordInNoListingCoreOrLeftoverMemory) {
     refused.allowCore = true;
     const TerminalRun killed = runOnTerminal(print, held.path(), env, refused);
     EXPECT_EQ(killed.questions, 2) << killed.shown;
-    EXPECT_FALSE(leftCore(held)) << "a core holding the password was written";
+    EXPECT_FALSE(leftCore(held)) << "a core was written while a password was held";
 }
 
 TEST(QuilletPrintPassword, NeverAnArgument) {
