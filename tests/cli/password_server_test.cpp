@@ -91,15 +91,6 @@ protected:
             EXPECT_FALSE(contains(readAll(serverDir / "logs" / log), password)) << log;
     }
 
-    // Jobs of the password queue not yet finished, as the server lists them.
-    static int activeJobs() {
-        cups_job_t* jobs = nullptr;
-        const int count =
-            cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "QuilletLocked", 0, CUPS_WHICHJOBS_ACTIVE);
-        cupsFreeJobs(count, jobs);
-        return count;
-    }
-
     std::filesystem::path serverDir;
     std::string address, user, password, marker;
     TempFolder folder;
@@ -346,19 +337,31 @@ bool leftCore(const TempFolder& folder) {
     return false;
 }
 
+// Jobs of the password queue that a user sent (other tests print on it meanwhile).
+int jobsOf(const std::string& who) {
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "QuilletLocked", 0, CUPS_WHICHJOBS_ALL);
+    int found = 0;
+    for (int i = 0; i < count; ++i)
+        found += jobs[i].user && who == jobs[i].user ? 1 : 0;
+    cupsFreeJobs(count, jobs);
+    return found;
+}
+
 TEST_F(PasswordServer, CtrlCAtThePromptRestoresTheTerminalAndQueuesNothing) {
-    const std::string text = marker + "ctrl-c";
-    folder.write("job.txt", text + "\n");
-    const int activeBefore = activeJobs();
+    // A user of this run alone, so that a job it left would be told from other tests' jobs.
+    const std::string who = "ctrl-c-" + std::to_string(::getpid());
+    folder.write("job.txt", "never printed\n");
     const TerminalRun run = runOnTerminal(
-        {kQuilletPrint, "--user", user, "-d", "QuilletLocked", "job.txt"}, folder.path(),
+        {kQuilletPrint, "--user", who, "-d", "QuilletLocked", "job.txt"}, folder.path(),
         {"CUPS_SERVER=" + address, "QUILLET_SERVER_TIMEOUT=20"}, {"127.0.0.1? ", {kCtrlC}});
     EXPECT_EQ(run.questions, 1) << run.shown;
     EXPECT_TRUE(run.echoOffWhileAsked);
     EXPECT_TRUE(run.echoAfter) << "the terminal was left without echo";
     EXPECT_EQ(run.status, 130) << run.shown;
     EXPECT_FALSE(contains(run.shown, "sent to QuilletLocked")) << run.shown;
-    EXPECT_EQ(activeJobs(), activeBefore);
+    EXPECT_EQ(jobsOf(who), 0) << "a job was created";
     EXPECT_EQ(folder.names(), std::vector<std::string>{"job.txt"});
 }
 
