@@ -21,6 +21,7 @@
 #include "device/missing_glyphs.h"
 #include "print/autosize.h"
 #include "print/margin_check.h"
+#include "printer/job_options.h"
 #include "printer/queue_list.h"
 
 namespace quillet {
@@ -165,7 +166,8 @@ void MainDialog::print() {
     field(id::kSizeField)
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
 
-    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing};
+    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing,
+                         jobHighlight()};
     if (!computeGeometry(snapshot.geometry) || !checkFileReadable() ||
         !confirmBinaryFile(kPrintErrorTitle) || !marginsAccepted())
         return;
@@ -261,11 +263,19 @@ void MainDialog::printFinished(const JobOutcome& outcome, const std::string& que
     }
 }
 
+HighlightOptions MainDialog::jobHighlight() const {
+    HighlightOptions highlight = state_.highlight;
+    if (state_.currentQueue && asksForMonochrome(*state_.currentQueue))
+        highlight.style = HighlightStyle::mono;
+    return highlight;
+}
+
 void MainDialog::autoSize() {
     waitForPrinter();
     if (!checkChoices() || !captureOptions())
         return;
-    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing};
+    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing,
+                         jobHighlight()};
     if (!computeGeometry(snapshot.geometry) || !checkFileReadable() ||
         !confirmBinaryFile(kAutoSizeErrorTitle))
         return;

@@ -102,6 +102,8 @@ private:
     void editListingOptions();
     bool checkChoices();
     bool captureOptions();
+    // The highlighting a job prints with: black on a queue set to monochrome.
+    HighlightOptions jobHighlight() const;
     // The options record with the dialog's texts and check boxes; null when a text field
     // holds more than 255 bytes, whose name is then in tooLong.
     std::optional<OptionsRecord> optionsFromControls(std::string& tooLong) const;

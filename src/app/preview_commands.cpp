@@ -65,7 +65,7 @@ bool MainDialog::previewJob(JobSnapshot& job, HCINFO& form, QString& why) {
         why = QStringLiteral("The Size field must hold a positive number of points.");
         return false;
     }
-    job = JobSnapshot{*options, state_.fontinfo, PageGeometry{}, state_.listing};
+    job = JobSnapshot{*options, state_.fontinfo, PageGeometry{}, state_.listing, jobHighlight()};
     job.fontinfo.fxPointSize = *points * 65536;
     const Status geometry =
         computePageGeometry(marginFieldTexts(), state_.currentForm, job.geometry);

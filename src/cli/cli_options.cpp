@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "highlight/language_catalog.h"
 #include "print/page_range.h"
 #include "records/listing_options.h"
 #include "render/decoded_file.h"
@@ -155,6 +156,29 @@ std::string setEncoding(CliOptions& o, const std::string& v) {
     return {};
 }
 
+std::string setHighlight(CliOptions& o, const std::string& v) {
+    if (v.empty())
+        return "--highlight needs a language, auto or none";
+    if (v == "none" || v == kHighlightAuto) {
+        o.highlight = v == "none" ? "" : v;
+        return {};
+    }
+    if (definitionForName(v).empty())
+        return "--highlight " + quoted(v) + ": no language has that name (--list-languages)";
+    o.highlight = v;
+    return {};
+}
+
+std::string setHighlightStyle(CliOptions& o, const std::string& v) {
+    if (v == "color" || v == "colour")
+        o.highlightStyle = HighlightStyle::color;
+    else if (v == "mono")
+        o.highlightStyle = HighlightStyle::mono;
+    else
+        return "--style " + quoted(v) + ": give color or mono";
+    return {};
+}
+
 std::string setOrientation(CliOptions& o, bool landscape) {
     o.landscape = landscape;
     return {};
@@ -179,6 +203,11 @@ const OptionSpec kOptions[] = {
     {0, "list-fonts", false,
      [](CliOptions& o, const std::string&) {
          o.action = CliAction::listFonts;
+         return std::string();
+     }},
+    {0, "list-languages", false,
+     [](CliOptions& o, const std::string&) {
+         o.action = CliAction::listLanguages;
          return std::string();
      }},
     {'d', "printer", true,
@@ -264,6 +293,8 @@ const OptionSpec kOptions[] = {
      [](CliOptions& o, const std::string&) { return setOrientation(o, false); }},
     {0, "pages", true, setPages},
     {0, "encoding", true, setEncoding},
+    {0, "highlight", true, setHighlight},
+    {0, "style", true, setHighlightStyle},
     {0, "force", false,
      [](CliOptions& o, const std::string&) {
          o.force = true;

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "records/highlight_options.h"
+
 namespace quillet {
 
-enum class CliAction { print, help, version, listPrinters, listFonts };
+enum class CliAction { print, help, version, listPrinters, listFonts, listLanguages };
 
 // Margins in centimetres; an absent one comes from the profile or the printer.
 struct MarginOverrides {
@@ -51,6 +53,9 @@ struct CliOptions {
     std::optional<bool> landscape;        // -r true, --portrait false
     std::optional<std::string> pages;     // --pages RANGE, checked while parsing
     std::optional<std::string> encoding;  // --encoding NAME or "auto", checked while parsing
+    // --highlight LANG|auto|none ("none" is held as an empty name), checked while parsing
+    std::optional<std::string> highlight;
+    std::optional<HighlightStyle> highlightStyle;  // --style color|mono
     std::optional<std::string> profilePath;
     // Set by front ends with no working folder of their own (the print server's filter):
     // no ./QUILLET.INI is looked for, so the defaults are the ones without a profile.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -11,6 +12,7 @@
 #include "cli/printer_list.h"
 #include "cli/stop_signals.h"
 #include "cli/usage_text.h"
+#include "highlight/language_catalog.h"
 
 namespace quillet {
 namespace {
@@ -23,6 +25,24 @@ int listFonts() {
     }
     for (const std::string& family : families)
         std::printf("%s\n", family.c_str());
+    return kExitOk;
+}
+
+// Each language's definition, then the names that select it.
+int printLanguages() {
+    const std::vector<LanguageEntry> languages = listLanguages();
+    if (languages.empty()) {
+        std::fprintf(stderr, "%s: the highlighting library's language definitions are missing\n",
+                     kProgramName);
+        return kExitJobFailed;
+    }
+    for (const LanguageEntry& language : languages) {
+        std::string line = language.definition.substr(0, language.definition.rfind(".lang"));
+        line.resize(std::max<std::size_t>(line.size() + 1, 16), ' ');
+        for (std::size_t i = 0; i < language.names.size(); ++i)
+            line += (i == 0 ? "" : ", ") + language.names[i];
+        std::printf("%s\n", line.c_str());
+    }
     return kExitOk;
 }
 
@@ -43,6 +63,8 @@ int dispatch(const std::vector<std::string>& args) {
             return kExitOk;
         case CliAction::listFonts:
             return listFonts();
+        case CliAction::listLanguages:
+            return printLanguages();
         case CliAction::listPrinters: {
             std::string serverProblem;
             std::fputs(formatQueueListing(listQueues(serverProblem)).c_str(), stdout);

@@ -51,6 +51,7 @@ PrintSettings settingsFrom(const AppState* profile) {
         settings.fontinfo = profile->fontinfo;
         settings.margins = profile->margins;
         settings.listing = profile->listing;
+        settings.highlight = profile->highlight;
         // A profile saved before any size was set holds 0 points, which prints nothing.
         if (settings.fontinfo.fxPointSize < kOnePoint) {
             settings.fontinfo.fxPointSize = kDefaultPointSize * kOnePoint;
@@ -107,6 +108,10 @@ std::string applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
         settings.listing.pages = *cli.pages;
     if (cli.encoding)
         settings.listing.encoding = *cli.encoding;
+    if (cli.highlight)
+        settings.highlight.language = *cli.highlight;
+    if (cli.highlightStyle)
+        settings.highlight.style = *cli.highlightStyle;
     return {};
 }
 
@@ -170,6 +175,7 @@ Status makeSnapshot(const PrintSettings& settings, const MarginTexts& margins, c
     job.options = settings.options;
     job.fontinfo = settings.fontinfo;
     job.listing = settings.listing;
+    job.highlight = settings.highlight;
     setFixedText(job.options.fileName, path);
     Status computed = computePageGeometry(margins, form, job.geometry);
     if (!computed)

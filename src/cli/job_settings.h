@@ -26,6 +26,7 @@ struct PrintSettings {
     // margins apply.
     std::optional<MarginTexts> margins;
     ListingOptions listing;
+    HighlightOptions highlight;
 };
 
 // From a loaded profile, or (null) the dialog's first-start state plus a default size and

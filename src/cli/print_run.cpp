@@ -314,6 +314,8 @@ bool PrintRun::printOne(const std::string& argument) {
     if (Status snapshot = makeSnapshot(settings_, margins_, form_, path, job); !snapshot) {
         return fail(shownName, snapshot.error());
     }
+    if (asksForMonochrome(queue_))
+        job.highlight.style = HighlightStyle::mono;
     if (cli_.autoSize && !autoSize(argument, path, job))
         return false;
 

@@ -52,6 +52,12 @@ Layout:
       --encoding NAME|auto the file's encoding: UTF-8, CP850, ISO-8859-1, ISO-8859-15,
                            WINDOWS-1252 or any name iconv knows; auto detects it;
                            "lines" reads each line as UTF-8 when valid, else code page 850
+      --highlight LANG|auto|none
+                           syntax highlighting: in a named language, in the one the
+                           file's name or first line shows (auto), or none (the default)
+      --style color|mono   highlighting in colours, or black with bold keywords and
+                           italic comments (a job with print-color-mode=monochrome
+                           is always mono)
       --margins T,L,R,B    margins in centimetres; or one at a time with
       --top CM, --left CM, --right CM, --bottom-margin CM
                            (without margins: the printer's minimum margins)
@@ -64,6 +70,7 @@ Other:
       --profile FILE       take every default from this QUILLET.INI
       --list-printers      list the queues with status and current form
       --list-fonts         list the scalable font families
+      --list-languages     list the languages --highlight knows and the names for them
   -q, --quiet              no progress line, AutoSize or printed-file reports
   -h, --help               this text
       --version            the version

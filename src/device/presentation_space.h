@@ -42,6 +42,18 @@ public:
     // ordered for reading. Not clipped.
     virtual void charStringAt(POINTL point, std::u32string_view text) = 0;
 
+    // The colour text is drawn in from now on (glyphs, their boxes and decorations), as
+    // 0xRRGGBB. A device that prints black only ignores it.
+    virtual void setTextColor(uint32_t rgb) { (void)rgb; }
+
+    // Whether text may be drawn in separate runs that together look as drawing it whole. A
+    // device that shapes a line (joining, reordering) answers false for such a line: split
+    // into runs it would draw differently, so it is drawn whole and plain.
+    virtual bool drawsRunsApart(std::u32string_view text) {
+        (void)text;
+        return true;
+    }
+
     virtual void setLineEnd(int32_t lineEnd) = 0;
     virtual void setLineWidthGeom(int32_t width) = 0;
     virtual void setAreaColor(int32_t colour) = 0;

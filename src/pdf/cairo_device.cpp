@@ -74,6 +74,15 @@ CairoDevice::~CairoDevice() {
 
 // ---- fonts and text ------------------------------------------------------------------------
 
+bool CairoDevice::drawsRunsApart(std::u32string_view text) {
+    return !needsShaping(text);
+}
+
+void CairoDevice::setSourceToText(cairo_t* cr) const {
+    cairo_set_source_rgb(cr, ((textColour_ >> 16) & 0xFF) / 255.0,
+                         ((textColour_ >> 8) & 0xFF) / 255.0, (textColour_ & 0xFF) / 255.0);
+}
+
 void CairoDevice::charStringAt(POINTL point, std::u32string_view text) {
     if (text.empty() || !ensureOutput())
         return;
@@ -100,7 +109,7 @@ void CairoDevice::drawDecorations(const DecorationStrokes& strokes) {
     cairo_new_path(cr);
     for (const DecorationStroke& s : strokes)
         cairo_rectangle(cr, s.xLeft, s.yCentre - s.thickness / 2, s.xRight - s.xLeft, s.thickness);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    setSourceToText(cr);
     cairo_fill(cr);
     restorePath(std::move(pending));
 }
@@ -176,7 +185,7 @@ void CairoDevice::showShapedRun(const ShapedRun& run, std::u32string_view text, 
     cairo_t* cr = cr_.get();
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, charBox_.cx / 65536.0, -charBox_.cy / 65536.0);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    setSourceToText(cr);
     cairo_set_font_face(cr, face);
     cairo_set_font_matrix(cr, &matrix);
     if (outlinePen > 0) {
@@ -263,7 +272,7 @@ void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double basel
     LogicalFont& font = currentFont();
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, charBox_.cx / 65536.0, -charBox_.cy / 65536.0);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    setSourceToText(cr);
     boxes_.clear();
     std::size_t i = 0;
     while (i < text.size()) {
@@ -320,7 +329,7 @@ void CairoDevice::drawMissingBoxes(double baseline) {
         cairo_rectangle(cr, box.x + inset, baseline + stroke / 2.0, box.advance - 2.0 * inset,
                         em * 0.7 - stroke);
     }
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    setSourceToText(cr);
     cairo_set_line_width(cr, stroke);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_stroke(cr);

@@ -39,6 +39,8 @@ public:
     void setLineEnd(int32_t lineEnd) override { lineEnd_ = lineEnd; }
     void setLineWidthGeom(int32_t width) override { lineWidth_ = width; }
     void setAreaColor(int32_t colour) override { areaColour_ = colour; }
+    void setTextColor(uint32_t rgb) override { textColour_ = rgb; }
+    bool drawsRunsApart(std::u32string_view text) override;
     void move(POINTL point) override;
     void beginPath() override;
     void endPath() override { inPath_ = false; }
@@ -72,6 +74,7 @@ protected:
     double unitsPerPoint_ = 1.0;
 
 private:
+    void setSourceToText(cairo_t* cr) const;
     static cairo_status_t writeToSink(void* closure, const unsigned char* data,
                                       unsigned int length);
     void setMetadata();
@@ -103,6 +106,7 @@ private:
     int32_t lineEnd_ = 0;
     int32_t lineWidth_ = 0;
     int32_t areaColour_ = CLR_BLACK;
+    uint32_t textColour_ = 0x000000;
     POINTL current_{};
     bool inPath_ = false;
 

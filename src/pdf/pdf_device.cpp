@@ -1,5 +1,6 @@
 #include "pdf/pdf_device.h"
 
+#include <array>
 #include <ctime>
 
 #include "device/text_codec.h"
@@ -23,15 +24,19 @@ constexpr int kFillText = 0, kStrokeText = 1, kFillStrokeText = 2, kInvisibleTex
 constexpr double kEmboldenPenEm = 1.0 / 24.0;
 
 // The colours the program uses; any other index draws black.
-double grayForColour(int32_t colour) {
+uint32_t rgbForColour(int32_t colour) {
     switch (colour) {
         case CLR_WHITE:
-            return 1.0;
+            return 0xFFFFFF;
         case CLR_PALEGRAY:
-            return 0.8;
+            return 0xCCCCCC;
         default:
-            return 0.0;
+            return 0x000000;
     }
+}
+
+double channel(uint32_t rgb, int shift) {
+    return static_cast<double>((rgb >> shift) & 0xFF) / 255.0;
 }
 
 // D:YYYYMMDDHHmmSS+HH'mm', the local time with its offset from UTC.
@@ -94,14 +99,28 @@ void PdfDevice::endText() {
     }
 }
 
-void PdfDevice::setGray(double gray) {
-    if (gray == state_.gray)
+bool PdfDevice::drawsRunsApart(std::u32string_view text) {
+    return !needsShaping(text);
+}
+
+// Greys are written as greys (g, G), so a black-only page reads as before; other colours as
+// RGB (rg, RG).
+void PdfDevice::setColour(uint32_t rgb) {
+    if (rgb == state_.colour)
         return;
-    appendPdfNumber(content_, gray);
-    content_ += " g ";
-    appendPdfNumber(content_, gray);
-    content_ += " G\n";
-    state_.gray = gray;
+    const double r = channel(rgb, 16), g = channel(rgb, 8), b = channel(rgb, 0);
+    const bool grey = r == g && g == b;
+    for (const char* op : grey ? std::array{" g ", " G\n"} : std::array{" rg ", " RG\n"}) {
+        appendPdfNumber(content_, r);
+        if (!grey) {
+            content_ += ' ';
+            appendPdfNumber(content_, g);
+            content_ += ' ';
+            appendPdfNumber(content_, b);
+        }
+        content_ += op;
+    }
+    state_.colour = rgb;
 }
 
 void PdfDevice::setLineStyle(double width, int cap, int join) {
@@ -176,7 +195,7 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
                     "\"");
         return;
     }
-    setGray(0.0);
+    setColour(textColour_);
     double runX = x;
     uint32_t slot = font.glyph(text[0]).slot;
     bool bitmap = isBitmapSlot(slot);
@@ -238,7 +257,7 @@ void PdfDevice::showShapedRuns(std::u32string_view text, double x, double baseli
                                double outlinePen) {
     const ShapedText& line = shaped(text);
     boxes_.clear();
-    setGray(0.0);
+    setColour(textColour_);
     for (const ShapedRun& run : line.runs) {
         beginText();
         if (outlinePen > 0) {
@@ -406,7 +425,7 @@ void PdfDevice::drawDecorations(const DecorationStrokes& strokes) {
     if (strokes.count == 0)
         return;
     endText();
-    setGray(0.0);
+    setColour(textColour_);
     for (const DecorationStroke& s : strokes) {
         appendPdfNumber(content_, s.xLeft);
         content_ += ' ';
@@ -427,7 +446,7 @@ void PdfDevice::drawMissingBoxes(double baseline) {
     endText();
     const double em = emHeight();
     const double stroke = std::max(em * 0.05, 1.0);
-    setGray(0.0);
+    setColour(textColour_);
     setLineStyle(stroke, state_.cap < 0 ? kButtCap : state_.cap, kMiterJoin);
     for (const MissingBox& box : boxes_) {
         const double inset = box.advance * 0.1 + stroke / 2.0;
@@ -496,7 +515,7 @@ void PdfDevice::polyLine(std::span<const POINTL> points) {
     current_ = points.back();
     if (!inPath_) {
         endText();
-        setGray(0.0);
+        setColour(0x000000);
         setLineStyle(kHairlineWidth, kButtCap, state_.join < 0 ? kMiterJoin : state_.join);
         paintPath("S");
     }
@@ -515,14 +534,14 @@ void PdfDevice::paintPath(const char* op) {
 void PdfDevice::fillPath() {
     if (!ensurePage())
         return;
-    setGray(grayForColour(areaColour_));
+    setColour(rgbForColour(areaColour_));
     paintPath("f");
 }
 
 void PdfDevice::strokePath() {
     if (!ensurePage())
         return;
-    setGray(0.0);
+    setColour(0x000000);
     // Nothing sets a line join, so the platform's default holds: a bevel, which gives
     // frames their chamfered corners.
     setLineStyle(lineWidth_ > 0 ? lineWidth_ : kHairlineWidth,

@@ -36,6 +36,8 @@ public:
     void setLineEnd(int32_t lineEnd) override { lineEnd_ = lineEnd; }
     void setLineWidthGeom(int32_t width) override { lineWidth_ = width; }
     void setAreaColor(int32_t colour) override { areaColour_ = colour; }
+    void setTextColor(uint32_t rgb) override { textColour_ = rgb; }
+    bool drawsRunsApart(std::u32string_view text) override;
     void move(POINTL point) override;
     void beginPath() override;
     void endPath() override { inPath_ = false; }
@@ -60,7 +62,7 @@ private:
     };
     // What the page's graphics state holds, so an operator is written only on a change.
     struct PageState {
-        double gray = 0;  // fill and stroke
+        uint32_t colour = 0x000000;  // fill and stroke, 0xRRGGBB
         double lineWidth = -1;
         int cap = -1, join = -1;
         bool inText = false;
@@ -77,7 +79,7 @@ private:
 
     void beginText();
     void endText();
-    void setGray(double gray);
+    void setColour(uint32_t rgb);
     void setLineStyle(double width, int cap, int join);
     void setRenderMode(int mode);
     void useFont(uint32_t slot);
@@ -125,6 +127,7 @@ private:
     int32_t lineEnd_ = 0;
     int32_t lineWidth_ = 0;
     int32_t areaColour_ = CLR_BLACK;
+    uint32_t textColour_ = 0x000000;
     POINTL current_{};
     bool inPath_ = false;
     std::string path_;  // the job's open path, painted when filled or stroked

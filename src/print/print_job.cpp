@@ -9,6 +9,7 @@
 
 #include "base/posix_file.h"
 #include "fields/field_renderer.h"
+#include "highlight/job_highlighting.h"
 #include "print/page_range.h"
 #include "print/print_job_state.h"
 #include "print/sheet_layout.h"
@@ -286,6 +287,7 @@ bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
 }
 
 AreaOutcome PrintJob::drawSheet() {
+    render_.styler = styler_;
     return opt_.oneSided ? printOneSidedPage(opt_.bottomEnabled)
                          : printTwoSidedSheet(opt_.bottomEnabled);
 }
@@ -294,6 +296,7 @@ JobOutcome PrintJob::run() {
     prepare();
     device_.startDocument(kDocumentName);
     resetPass();
+    render_.styler = nullptr;
     if (!countPages())
         return fail(error_);
 
@@ -311,6 +314,7 @@ JobOutcome PrintJob::run() {
         return fail("Cannot read \"" + fileName() + "\" a second time: " + file_.error());
     resetPass();
     geo_.current = geo_.normal;
+    render_.styler = styler_;
 
     const bool printed = opt_.oneSided ? printOneSided() : printTwoSided();
     if (!printed)
@@ -373,8 +377,14 @@ JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock
         refused.error = "Cannot open \"" + path + "\": " + file.error();
         return refused;
     }
+    const OpenedHighlighting highlighting = openJobHighlighting(job.highlight, path);
     PrintJob printJob(job, device, clock, *file, *pages, control);
-    return printJob.run();
+    printJob.setStyler(highlighting.styler.get());
+    JobOutcome outcome = printJob.run();
+    if (!highlighting.notice.empty() && outcome.ok)
+        outcome.notice = outcome.notice.empty() ? highlighting.notice
+                                                : outcome.notice + "; " + highlighting.notice;
+    return outcome;
 }
 
 }  // namespace quillet

@@ -11,6 +11,7 @@
 #include "base/result.h"
 #include "device/print_device.h"
 #include "print/page_geometry.h"
+#include "records/highlight_options.h"
 #include "records/listing_options.h"
 #include "records/records.h"
 
@@ -23,6 +24,7 @@ struct JobSnapshot {
     FONTDLG fontinfo;
     PageGeometry geometry;
     ListingOptions listing{};
+    HighlightOptions highlight{};
 };
 
 struct JobProgress {

@@ -55,6 +55,8 @@ public:
     SheetStart sheetStart() const;
     bool resumeAt(const SheetStart& start, std::uint64_t limit);
     AreaOutcome drawSheet();
+    // Reads the printed lines through styler (highlighting); the counting pass never does.
+    void setStyler(LineStyler* styler) { styler_ = styler; }
     const std::string& error() const { return error_; }
     bool cancelled() const { return cancelled_; }
     int32_t pageNumber() const { return opt_.pageNumber; }
@@ -91,6 +93,7 @@ private:
     RenderContext render_;
     SheetFields fields_;
     SheetLayout layout_;
+    LineStyler* styler_ = nullptr;
     int32_t mid_ = 0;
     std::string error_;
     bool cancelled_ = false;

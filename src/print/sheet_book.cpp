@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "highlight/job_highlighting.h"
 #include "print/print_job_state.h"
 
 namespace quillet {
@@ -122,6 +123,11 @@ JobOutcome SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock&
                   pagesKnown_);
     const JobControl none;
     PrintJob job(drawing, device, clock, *drawFile_, pages_, none);
+    // A sheet drawn alone starts its highlighting afresh: the state of a construct begun on
+    // an earlier sheet is not kept.
+    const OpenedHighlighting highlighting =
+        openJobHighlighting(job_.highlight, std::string(fixedText(job_.options.fileName)));
+    job.setStyler(highlighting.styler.get());
     job.prepare();
     if (!job.resumeAt(starts_[static_cast<std::size_t>(sheet)],
                       complete_ ? countedBytes_ : LineReader::kNoLimit)) {

@@ -131,4 +131,10 @@ void storeJobOptions(PRQINFO3& queue, const JobOptions& options) {
     queue.driverData = makeDriverData(deviceName, options);
 }
 
+bool asksForMonochrome(const PRQINFO3& queue) {
+    const JobOptions options = jobOptionsOf(queue);
+    const auto mode = options.find("print-color-mode");
+    return mode != options.end() && mode->second == "monochrome";
+}
+
 }  // namespace quillet

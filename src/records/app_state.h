@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "records/highlight_options.h"
 #include "records/listing_options.h"
 #include "records/records.h"
 
@@ -22,6 +23,7 @@ struct AppState {
     HCINFO currentForm{};
     std::string familyName;  // the family-name buffer the font dialog fills
     ListingOptions listing;
+    HighlightOptions highlight;
     // Print! asks first when a job needs more sheets than this; 0 never asks.
     int32_t bigJobSheets = kDefaultBigJobSheets;
 };

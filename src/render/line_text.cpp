@@ -61,4 +61,29 @@ void appendLineCharacters(std::string_view bytes, const LineRules& rules, std::s
         appendCharacter(c, rules, column, out);
 }
 
+void appendStyledLineCharacters(std::string_view bytes, std::span<const uint8_t> byteStyles,
+                                const LineRules& rules, std::size_t& column, std::u32string& out,
+                                std::vector<uint8_t>& outStyles) {
+    auto append = [&](char32_t c, std::size_t byte) {
+        appendCharacter(c, rules, column, out);
+        outStyles.resize(out.size(), byte < byteStyles.size() ? byteStyles[byte] : 0);
+    };
+    if (allAscii(bytes)) {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            append(static_cast<unsigned char>(bytes[i]), i);
+        return;
+    }
+    const std::u32string chars = decodeCharacters(bytes);
+    // One character per byte (code page 850), or one per UTF-8 lead byte.
+    const bool byteWise = chars.size() == bytes.size();
+    std::size_t byte = 0;
+    for (const char32_t c : chars) {
+        while (!byteWise && byte < bytes.size() &&
+               (static_cast<unsigned char>(bytes[byte]) & 0xC0) == 0x80)
+            ++byte;
+        append(c, byte);
+        ++byte;
+    }
+}
+
 }  // namespace quillet

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/listing_options.h"
 
@@ -27,5 +30,11 @@ inline constexpr char32_t kPageBreakMark = U'\f';
 // in pieces, and its tab stops run on from piece to piece. A page break restarts the count.
 void appendLineCharacters(std::string_view bytes, const LineRules& rules, std::size_t& column,
                           std::u32string& out);
+
+// As appendLineCharacters, and appends one style per character appended to outStyles: a
+// character takes its first byte's style from byteStyles, the blanks of a tab the tab's.
+void appendStyledLineCharacters(std::string_view bytes, std::span<const uint8_t> byteStyles,
+                                const LineRules& rules, std::size_t& column, std::u32string& out,
+                                std::vector<uint8_t>& outStyles);
 
 }  // namespace quillet

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/int_clamp.h"
 #include "render/sheet_columns.h"
 
 namespace quillet {
@@ -13,9 +14,15 @@ namespace {
 
 constexpr int32_t kBodyFontId = 1;
 
+// The body font made bold (2), italic (3) or both (4), for highlighted text.
+int32_t styledFontId(bool bold, bool italic) {
+    return kBodyFontId + (bold ? 1 : 0) + (italic ? 2 : 0);
+}
+
 // The output line being laid out: the prefix and the source text it still has to place.
 struct OutputLine {
-    std::u32string text;  // the source line (or carried rest), without prefix
+    std::u32string text;          // the source line (or carried rest), without prefix
+    std::vector<uint8_t> styles;  // one per character of text, when the lines are styled
     std::size_t firstUnplaced = 0;
     std::size_t segmentEnd = 0;     // the page break ending the text being placed, or its end
     bool startsSourceLine = false;  // nothing of the line placed yet: it shows its number
@@ -84,15 +91,22 @@ void composeWorking(const RenderContext& ctx, OutputLine& line) {
 }
 
 // Reads the next source line into line; false at end of file or on a read error.
-bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes, OutputLine& line) {
-    if (!file.readLine(bytes))
+bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
+                    std::vector<uint8_t>& byteStyles, OutputLine& line) {
+    if (ctx.styler != nullptr ? !ctx.styler->readPiece(file, bytes, byteStyles)
+                              : !file.readLine(bytes))
         return false;
     ++ctx.flow.lineCounter;
     const bool lineEnds = !bytes.empty() && bytes.back() == '\n';
     if (lineEnds)
         bytes.pop_back();
     line.text.clear();
-    appendLineCharacters(bytes, ctx.rules, ctx.flow.tabColumn, line.text);
+    line.styles.clear();
+    if (ctx.styler != nullptr)
+        appendStyledLineCharacters(bytes, byteStyles, ctx.rules, ctx.flow.tabColumn, line.text,
+                                   line.styles);
+    else
+        appendLineCharacters(bytes, ctx.rules, ctx.flow.tabColumn, line.text);
     if (lineEnds)
         ctx.flow.tabColumn = 0;
     line.firstUnplaced = 0;
@@ -103,7 +117,9 @@ bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes, Ou
 
 void takeCarry(RenderContext& ctx, OutputLine& line) {
     line.text = std::move(ctx.flow.carry);
+    line.styles = std::move(ctx.flow.carryStyles);
     ctx.flow.carry.clear();
+    ctx.flow.carryStyles.clear();
     line.firstUnplaced = 0;
     line.startsSourceLine = ctx.flow.carryNumbered;
     ctx.flow.carryPending = false;
@@ -113,6 +129,9 @@ void takeCarry(RenderContext& ctx, OutputLine& line) {
 void putCarry(RenderContext& ctx, const OutputLine& line) {
     ctx.flow.carryPending = true;
     ctx.flow.carry.assign(line.text, line.firstUnplaced);
+    ctx.flow.carryStyles.assign(line.styles.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                          line.firstUnplaced, line.styles.size())),
+                                line.styles.end());
     ctx.flow.carryNumbered = line.startsSourceLine;
 }
 
@@ -151,9 +170,86 @@ std::size_t placedCount(PresentationSpace& ps, OutputLine& line, int64_t availab
 }
 
 void setBodyFont(RenderContext& ctx, FIXED box) {
+    if (ctx.styler != nullptr) {
+        for (const uint16_t bits : {FATTR_SEL_BOLD, FATTR_SEL_ITALIC,
+                                    static_cast<uint16_t>(FATTR_SEL_BOLD | FATTR_SEL_ITALIC)}) {
+            FATTRS attrs = ctx.fontinfo.fAttrs;
+            attrs.fsSelection |= bits;
+            ctx.ps.createLogFont(
+                styledFontId((bits & FATTR_SEL_BOLD) != 0, (bits & FATTR_SEL_ITALIC) != 0), attrs);
+        }
+    }
     ctx.ps.createLogFont(kBodyFontId, ctx.fontinfo.fAttrs);
     ctx.ps.setCharSet(kBodyFontId);
     ctx.ps.setCharBox({box, box});
+}
+
+// The style of the working line's character at, the working line holding the text from
+// from; the prefix is plain.
+TextStyle styleAt(const RenderContext& ctx, const OutputLine& line, std::size_t from,
+                  std::size_t at) {
+    if (at < line.prefixLength)
+        return {};
+    const std::size_t index = at - line.prefixLength + from;
+    return ctx.styler->style(index < line.styles.size() ? line.styles[index] : 0);
+}
+
+bool anyStyled(const RenderContext& ctx, const OutputLine& line, std::size_t from,
+               std::size_t count) {
+    for (std::size_t i = line.prefixLength; i < count; ++i) {
+        if (styleAt(ctx, line, from, i) != TextStyle{})
+            return true;
+    }
+    return false;
+}
+
+// Draws a run in its style's face when that face advances every character exactly as the
+// body face does (so the line measures as it was cut); otherwise in the body face, coloured.
+void drawRun(RenderContext& ctx, POINTL at, std::u32string_view text,
+             std::span<const double> bodyAdvances, const TextStyle& style,
+             std::vector<double>& scratch) {
+    bool styledFace = false;
+    if (style.bold || style.italic) {
+        ctx.ps.setCharSet(styledFontId(style.bold, style.italic));
+        ctx.ps.charAdvances(text, scratch);
+        styledFace =
+            std::equal(scratch.begin(), scratch.end(), bodyAdvances.begin(), bodyAdvances.end());
+        if (!styledFace)
+            ctx.ps.setCharSet(kBodyFontId);
+    }
+    ctx.ps.setTextColor(style.colour);
+    ctx.ps.charStringAt(at, text);
+    if (styledFace)
+        ctx.ps.setCharSet(kBodyFontId);
+}
+
+// Draws the first count characters of the working line, which holds the text from from, at
+// (x, y): in runs of one style at the positions their advances give, or whole when nothing
+// in it is styled or the device must draw it whole.
+void drawPlaced(RenderContext& ctx, const OutputLine& line, std::size_t from, std::size_t count,
+                int32_t x, int32_t y) {
+    const std::u32string_view text = std::u32string_view(line.working).substr(0, count);
+    if (ctx.styler == nullptr || !anyStyled(ctx, line, from, count) ||
+        !ctx.ps.drawsRunsApart(text)) {
+        ctx.ps.charStringAt({x, y}, text);
+        return;
+    }
+    std::vector<double> scratch;
+    double advanced = 0.0;
+    std::size_t start = 0;
+    while (start < count) {
+        const TextStyle style = styleAt(ctx, line, from, start);
+        std::size_t end = start + 1;
+        while (end < count && styleAt(ctx, line, from, end) == style)
+            ++end;
+        const std::span<const double> advances(line.advances.data() + start, end - start);
+        const POINTL at{saturateToInt32(x + static_cast<int64_t>(std::llround(advanced))), y};
+        drawRun(ctx, at, text.substr(start, end - start), advances, style, scratch);
+        for (const double a : advances)
+            advanced += a;
+        start = end;
+    }
+    ctx.ps.setTextColor(0x000000);
 }
 
 }  // namespace
@@ -185,6 +281,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
 
     OutputLine line;
     std::string bytes;
+    std::vector<uint8_t> byteStyles;
     bool continuation = false;
     bool placedAny = false;
     while (true) {
@@ -194,7 +291,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
             composeWorking(ctx, line);
         else if (ctx.flow.carryPending)
             takeCarry(ctx, line);
-        else if (!readSourceLine(ctx, file, bytes, line))
+        else if (!readSourceLine(ctx, file, bytes, byteStyles, line))
             return AreaOutcome::textEnded;
 
         // A form feed takes effect only when more text follows, and never leaves a page
@@ -213,6 +310,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
         }
 
         ctx.ps.charAdvances(line.working, line.advances);
+        const std::size_t placedFrom = line.firstUnplaced;
         const std::size_t count = placedCount(ctx.ps, line, available);
         continuation = false;
         if (count < line.working.size() && ctx.options.wrapLines != 0) {
@@ -226,8 +324,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
         line.startsSourceLine = false;
         placedAny = true;
         if (!countOnly)
-            ctx.ps.charStringAt({xLeft, static_cast<int32_t>(y)},
-                                std::u32string_view(line.working).substr(0, count));
+            drawPlaced(ctx, line, placedFrom, count, xLeft, static_cast<int32_t>(y));
 
         y = static_cast<int64_t>(std::ceil(static_cast<double>(y) - lineHeight));
         if (y < yBottom)

@@ -9,6 +9,7 @@
 #include "device/presentation_space.h"
 #include "records/records.h"
 #include "render/line_reader.h"
+#include "render/line_styler.h"
 #include "render/line_text.h"
 
 namespace quillet {
@@ -16,9 +17,10 @@ namespace quillet {
 // What a pass carries from one area to the next.
 struct TextFlow {
     bool carryPending = false;
-    std::u32string carry;        // the unprinted rest of a wrapped line, without prefix
-    int64_t lineCounter = 0;     // source lines read in this pass: the number printed
-    int64_t cutLines = 0;        // drawn lines cut at the right edge because wrapping is off
+    std::u32string carry;              // the unprinted rest of a wrapped line, without prefix
+    std::vector<uint8_t> carryStyles;  // the carry's styles, when the lines are styled
+    int64_t lineCounter = 0;           // source lines read in this pass: the number printed
+    int64_t cutLines = 0;              // drawn lines cut at the right edge because wrapping is off
     bool carryNumbered = false;  // the carry starts its source line: it shows the line's number
     bool breakPending = false;   // a form feed was placed: the next text starts a new page
     std::size_t tabColumn = 0;   // columns used by the pieces of the current source line
@@ -31,6 +33,9 @@ struct RenderContext {
     TextFlow& flow;
     const CancelToken* cancel = nullptr;  // looked at before each line while counting
     LineRules rules{};                    // tabs and form feeds; the default prints both as symbols
+    // Reads and styles the lines when they are highlighted; null otherwise (and while
+    // counting, which needs no styles).
+    LineStyler* styler = nullptr;
 };
 
 enum class AreaOutcome {

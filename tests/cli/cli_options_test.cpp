@@ -149,6 +149,9 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--encoding", "NO-SUCH-CODE", "f"}, "--encoding: \"NO-SUCH-CODE\" is not an encoding"},
         {{"--encoding", "", "f"}, "--encoding needs a value"},
         {{"--form-feed=yes", "f"}, "takes no value"},
+        {{"--highlight", "klingon", "f"}, "--highlight \"klingon\": no language has that name"},
+        {{"--highlight", "", "f"}, "--highlight needs a language, auto or none"},
+        {{"--style", "red", "f"}, "--style \"red\": give color or mono"},
     };
     for (const Case& c : cases) {
         const CliParse result = parseCommandLine(c.args);
@@ -173,6 +176,18 @@ TEST(CliOptions, ListingOptionsReachTheRecord) {
     EXPECT_EQ(parsed({"--encoding=auto", "a"}).encoding, "auto");
     const CliOptions none = parsed({"a"});
     EXPECT_FALSE(none.tabWidth || none.formFeed || none.landscape || none.pages || none.encoding);
+}
+
+TEST(CliOptions, HighlightingIsOffUnlessAskedFor) {
+    const CliOptions none = parsed({"a"});
+    EXPECT_FALSE(none.highlight || none.highlightStyle);
+    EXPECT_EQ(parsed({"--highlight", "auto", "a"}).highlight, "auto");
+    EXPECT_EQ(parsed({"--highlight=python", "a"}).highlight, "python");
+    EXPECT_EQ(parsed({"--highlight", "none", "a"}).highlight, "")
+        << "none switches a profile's off";
+    EXPECT_EQ(parsed({"--style", "mono", "a"}).highlightStyle, HighlightStyle::mono);
+    EXPECT_EQ(parsed({"--style", "color", "a"}).highlightStyle, HighlightStyle::color);
+    EXPECT_EQ(parsed({"--list-languages"}).action, CliAction::listLanguages);
 }
 
 TEST(CliOptions, OutputMayNameThePdfDestination) {

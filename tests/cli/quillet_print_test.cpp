@@ -416,5 +416,50 @@ TEST_F(QuilletPrint, HelpVersionAndFonts) {
     EXPECT_TRUE(contains(fonts.out, "DejaVu Sans\n")) << fonts.out;
 }
 
+TEST_F(QuilletPrint, ListsTheLanguagesItHighlights) {
+    const RunResult r = run({"--list-languages"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "\npython ")) << r.out;
+    EXPECT_TRUE(contains(r.out, "C, ")) << "a definition lists the names that select it";
+}
+
+// Reddish pixels on the first page at 50 dpi: comments are grey, keywords blue, numbers red.
+std::size_t redPixels(const std::filesystem::path& pdf) {
+    const std::string ppm =
+        runProgram({"/usr/bin/pdftoppm", "-r", "50", "-f", "1", "-l", "1", pdf.string()},
+                   RunSettings{"/", {}, {}, {}})
+            .out;
+    std::size_t at = 0;
+    for (int fields = 0; fields < 3 && at != std::string::npos; ++fields)
+        at = ppm.find('\n', at + 1);
+    std::size_t red = 0;
+    for (std::size_t i = at == std::string::npos ? ppm.size() : at + 1; i + 2 < ppm.size();
+         i += 3) {
+        const int r = static_cast<unsigned char>(ppm[i]),
+                  g = static_cast<unsigned char>(ppm[i + 1]);
+        red += r - g > 60 ? 1 : 0;
+    }
+    return red;
+}
+
+TEST_F(QuilletPrint, HighlightsInColourOrInBlack) {
+    std::string source = "/* numbers */\n";
+    for (int i = 0; i < 40; ++i)
+        source += "int n" + std::to_string(i) + " = 1234567890;\n";
+    folder.write("numbers.c", source);
+    const RunResult plain = run({"-o", "plain.pdf", "numbers.c"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(redPixels(folder / "plain.pdf"), 0u);
+    const RunResult colour = run({"-o", "colour.pdf", "--highlight", "auto", "numbers.c"});
+    ASSERT_EQ(colour.status, 0) << colour.err;
+    EXPECT_EQ(colour.err, "");
+    EXPECT_GT(redPixels(folder / "colour.pdf"), 20u);
+    EXPECT_EQ(text("colour.pdf"), text("plain.pdf")) << "the same words in the same places";
+    const RunResult mono =
+        run({"-o", "mono.pdf", "--highlight", "c", "--style", "mono", "numbers.c"});
+    ASSERT_EQ(mono.status, 0) << mono.err;
+    EXPECT_EQ(redPixels(folder / "mono.pdf"), 0u);
+}
+
 }  // namespace
 }  // namespace quillet::testing

@@ -50,7 +50,7 @@ check() {
 }
 
 # Options: long and short, only those that begin with the word.
-check "--li" $'--line-numbers\n--list-fonts\n--list-printers'
+check "--li" $'--line-numbers\n--list-fonts\n--list-languages\n--list-printers'
 check "--wr" "--wrap"
 check "--bottom" $'--bottom\n--bottom-margin'
 check "-" "$(_quillet_print_options | tr ' ' '\n' | sort)"
@@ -68,6 +68,9 @@ check "--font|\$(touch\\ ran)" ""
 check "--size|" "auto"
 check "--encoding|ISO" $'ISO-8859-1\nISO-8859-15'
 check "--encoding|l" "lines"
+check "--highlight|au" "auto"
+check "--highlight|pyt" "python"
+check "--style|" $'color\nmono'
 # Values with no list offer nothing (not file names).
 check "--title|" ""
 check "--pages|" ""

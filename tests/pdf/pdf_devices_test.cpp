@@ -326,6 +326,64 @@ std::size_t inkPixels(const std::string& pdf, int page) {
     return dark;
 }
 
+// Pixels of a page rendered in colour at 50 dpi: reddish ones and near-black ones.
+struct ColourInk {
+    std::size_t red = 0, black = 0;
+};
+
+ColourInk colourInk(const std::string& pdf) {
+    const std::string ppm = commandOutput("pdftoppm -r 50 -f 1 -l 1 " + pdf);
+    std::size_t at = 0;
+    for (int fields = 0; fields < 3 && at != std::string::npos; ++fields)
+        at = ppm.find('\n', at + 1);
+    ColourInk ink;
+    if (at == std::string::npos)
+        return ink;
+    for (std::size_t i = at + 1; i + 2 < ppm.size(); i += 3) {
+        const int r = static_cast<unsigned char>(ppm[i]),
+                  g = static_cast<unsigned char>(ppm[i + 1]),
+                  b = static_cast<unsigned char>(ppm[i + 2]);
+        ink.red += r - g > 60 && r - b > 60 ? 1 : 0;
+        ink.black += r < 80 && g < 80 && b < 80 ? 1 : 0;
+    }
+    return ink;
+}
+
+// Highlighted text: glyphs, missing-glyph boxes and underlines take the text colour; lines
+// and areas stay black; and a line that must be shaped is drawn whole.
+TEST_P(PdfDevices, TextColourReachesGlyphsBoxesAndUnderlinesOnly) {
+    TempFolder folder;
+    const std::string path = folder.file("colour.pdf");
+    auto devicePtr = makeDevice([&] { return std::make_unique<FileSink>(path, true); });
+    auto& device = *devicePtr;
+    EXPECT_TRUE(device.drawsRunsApart(U"int x = 1;"));
+    EXPECT_FALSE(device.drawsRunsApart(U"x = \u0633\u0644\u0627\u0645;"));
+    for (const bool coloured : {false, true}) {
+        SCOPED_TRACE(coloured ? "coloured" : "black");
+        device.startDocument("Quillet/2");
+        FATTRS underlined = makeOutlineFattrs("Courier");
+        underlined.fsSelection |= FATTR_SEL_UNDERSCORE;
+        device.createLogFont(1, underlined);
+        device.setCharSet(1);
+        device.setCharBox({charBoxForPoints(24), charBoxForPoints(24)});
+        device.setTextColor(coloured ? 0xA0301C : 0x000000);
+        device.charStringAt({1000, 20000}, U"MMMM\uE000\uE000");
+        const POINTL frame[] = {{1000, 10000}, {15000, 10000}, {15000, 15000}, {1000, 15000}};
+        device.polyLine(frame);
+        device.setTextColor(0x000000);
+        device.charStringAt({1000, 5000}, U"MMMM");
+        const Expected<SpoolReceipt> result = device.endDocument();
+        ASSERT_TRUE(result.ok()) << result.error();
+        const ColourInk ink = colourInk(path);
+        if (coloured) {
+            EXPECT_GT(ink.red, 100u);
+        } else {
+            EXPECT_EQ(ink.red, 0u);
+        }
+        EXPECT_GT(ink.black, 100u) << "the frame and the last text stay black";
+    }
+}
+
 TEST_P(PdfDevices, CharactersNoFontHasAreVisibleBoxesAndReported) {
     TempFolder folder;
     const std::string path = folder.file("out.pdf");

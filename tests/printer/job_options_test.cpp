@@ -70,5 +70,15 @@ TEST(JobOptions, StoringKeepsTheDeviceNameAndCutsLongNames) {
     EXPECT_EQ(queue.driverData->cb(), 55);
 }
 
+TEST(JobOptions, OnlyAMonochromeColourModeAsksForBlackHighlighting) {
+    PRQINFO3 queue;
+    EXPECT_FALSE(asksForMonochrome(queue));
+    for (const auto& [mode, mono] : {std::pair{"monochrome", true}, std::pair{"color", false},
+                                     std::pair{"auto", false}, std::pair{"bi-level", false}}) {
+        storeJobOptions(queue, {{"media", "A4"}, {"print-color-mode", mode}});
+        EXPECT_EQ(asksForMonochrome(queue), mono) << mode;
+    }
+}
+
 }  // namespace
 }  // namespace quillet

@@ -95,6 +95,44 @@ void RecordingDevice::charStringAt(POINTL point, std::u32string_view text) {
     recordDecorations(point, text);
 }
 
+void RecordingDevice::setTextColor(uint32_t rgb) {
+    record({"setTextColor", {rgb}, {}, {}, {}});
+}
+
+bool RecordingDevice::drawsRunsApart(std::u32string_view text) {
+    return wholeTextMark_ == 0 || text.find(wholeTextMark_) == std::u32string_view::npos;
+}
+
+std::vector<DrawnText> RecordingDevice::drawnTexts() const {
+    std::vector<DrawnText> drawn;
+    std::map<int64_t, const RecordedCall*> fonts;
+    int64_t charSet = 0;
+    uint32_t colour = 0;
+    for (const RecordedCall& call : calls_) {
+        if (call.op == "createLogFont")
+            fonts[call.args[0]] = &call;
+        else if (call.op == "setCharSet")
+            charSet = call.args[0];
+        else if (call.op == "setTextColor")
+            colour = static_cast<uint32_t>(call.args[0]);
+        else if (call.op == "charStringAt") {
+            DrawnText text{{static_cast<int32_t>(call.args[0]), static_cast<int32_t>(call.args[1])},
+                           call.text,
+                           colour,
+                           {},
+                           false,
+                           false};
+            if (const auto it = fonts.find(charSet); it != fonts.end()) {
+                text.face = it->second->face;
+                text.bold = (it->second->args[1] & FATTR_SEL_BOLD) != 0;
+                text.italic = (it->second->args[1] & FATTR_SEL_ITALIC) != 0;
+            }
+            drawn.push_back(std::move(text));
+        }
+    }
+    return drawn;
+}
+
 // The underline and strikeout strokes the run gets, placed as the PDF device places them:
 // "decorationStroke xLeft xRight yCentre thickness", each rounded to a page unit.
 void RecordingDevice::recordDecorations(POINTL point, std::u32string_view text) {

@@ -21,6 +21,16 @@ struct RecordedCall {
     std::string toString() const;
 };
 
+// A text drawn, with the colour and face it was drawn in.
+struct DrawnText {
+    POINTL point;
+    std::u32string text;
+    uint32_t colour = 0;
+    std::string face;
+    bool bold = false;
+    bool italic = false;
+};
+
 class RecordingDevice : public PrintDevice {
 public:
     RecordingDevice(SIZEL pageSize, GlyphMetrics& metrics);
@@ -33,6 +43,8 @@ public:
     TextBox queryTextBox(std::u32string_view text) override;
     void charAdvances(std::u32string_view text, std::vector<double>& advances) override;
     void charStringAt(POINTL point, std::u32string_view text) override;
+    void setTextColor(uint32_t rgb) override;
+    bool drawsRunsApart(std::u32string_view text) override;
     void setLineEnd(int32_t lineEnd) override;
     void setLineWidthGeom(int32_t width) override;
     void setAreaColor(int32_t colour) override;
@@ -62,6 +74,11 @@ public:
     std::vector<RecordedCall> callsNamed(std::string_view op) const;
     std::size_t count(std::string_view op) const;
     void clear() { calls_.clear(); }
+    // Every charStringAt in order, with the text colour and font it was drawn in.
+    std::vector<DrawnText> drawnTexts() const;
+    // Makes the device answer drawsRunsApart with false for text holding ch, as a device
+    // that shapes such text does.
+    void drawWholeTextWith(char32_t ch) { wholeTextMark_ = ch; }
 
     // Current state, for assertions.
     int32_t areaColor() const { return areaColor_; }
@@ -82,6 +99,7 @@ private:
     int32_t horizontalAlign_ = TA_LEFT;
     int32_t verticalAlign_ = TA_BOTTOM;
     int32_t areaColor_ = CLR_BLACK;
+    char32_t wholeTextMark_ = 0;
     bool recordQueries_ = false;
     std::string failure_;
     std::vector<RecordedCall> calls_;

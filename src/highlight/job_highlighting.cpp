@@ -1,0 +1,48 @@
+#include "highlight/job_highlighting.h"
+
+#include "highlight/highlight_palette.h"
+#include "highlight/language_catalog.h"
+#include "highlight/line_highlighter.h"
+
+namespace quillet {
+
+JobHighlighting::JobHighlighting(std::unique_ptr<LineHighlighter> highlighter)
+    : highlighter_(std::move(highlighter)) {}
+
+JobHighlighting::~JobHighlighting() = default;
+
+void JobHighlighting::styleLine(std::string_view line, std::vector<uint8_t>& styles) {
+    highlighter_->highlight(line, kinds_);
+    styles.resize(kinds_.size());
+    for (std::size_t i = 0; i < kinds_.size(); ++i)
+        styles[i] = static_cast<uint8_t>(kinds_[i]);
+}
+
+OpenedHighlighting openJobHighlighting(const HighlightOptions& options, const std::string& path) {
+    OpenedHighlighting opened;
+    if (options.language.empty())
+        return opened;
+    std::string definition;
+    if (options.language == kHighlightAuto) {
+        definition = detectDefinition(path, readFirstLine(path));
+        if (definition.empty())
+            return opened;
+    } else {
+        definition = definitionForName(options.language);
+        if (definition.empty()) {
+            opened.notice =
+                "no language is called \"" + options.language + "\"; printed without highlighting";
+            return opened;
+        }
+    }
+    Expected<std::unique_ptr<LineHighlighter>> highlighter = LineHighlighter::open(definition);
+    if (!highlighter) {
+        opened.notice = highlighter.error() + "; printed without highlighting";
+        return opened;
+    }
+    opened.source = std::make_unique<JobHighlighting>(std::move(*highlighter));
+    opened.styler = std::make_unique<LineStyler>(*opened.source, highlightPalette(options.style));
+    return opened;
+}
+
+}  // namespace quillet

@@ -1,0 +1,292 @@
+// Styled lines: whole lines reach the style source however the reader cuts them, and the
+// renderer draws runs of one style where the plain line would have been, cut the same way.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "device/text_codec.h"
+#include "render/line_styler.h"
+#include "render/text_renderer.h"
+#include "support/fixed_pitch_metrics.h"
+#include "support/recording_device.h"
+#include "support/temp_folder.h"
+
+namespace quillet {
+namespace {
+
+using testing::TempFolder;
+using testing::writeWholeFile;
+
+constexpr uint8_t kPlain = 0, kDigit = 1, kQuoted = 2, kCapital = 3;
+constexpr uint32_t kDigitColour = 0xA0301C, kQuotedColour = 0x0B6E20, kCapitalColour = 0x1F3F9F;
+
+// Digits, quoted text and capitals stand out; a quote left open runs on into the next lines,
+// so the styles show whether the source saw every line whole and in order.
+class QuoteSource : public LineStyleSource {
+public:
+    void styleLine(std::string_view line, std::vector<uint8_t>& styles) override {
+        seen.emplace_back(line);
+        styles.clear();
+        for (const char c : line) {
+            if (inQuote || c == '"') {
+                styles.push_back(kQuoted);
+                inQuote = c == '"' ? !inQuote : inQuote;
+            } else if (c >= '0' && c <= '9') {
+                styles.push_back(kDigit);
+            } else if (c >= 'A' && c <= 'Z') {
+                styles.push_back(kCapital);
+            } else {
+                styles.push_back(kPlain);
+            }
+        }
+    }
+    std::vector<std::string> seen;
+
+private:
+    bool inQuote = false;
+};
+
+std::vector<TextStyle> testPalette() {
+    std::vector<TextStyle> palette(4);
+    palette[kDigit] = {kDigitColour, false, false};
+    palette[kQuoted] = {kQuotedColour, false, true};
+    palette[kCapital] = {kCapitalColour, true, false};
+    return palette;
+}
+
+// The style letters of bytes: '.' plain, 'n' digit, 's' quoted, 'K' capital.
+std::string letters(const std::vector<uint8_t>& styles) {
+    std::string out;
+    for (const uint8_t s : styles)
+        out += ".nsK"[s];
+    return out;
+}
+
+TEST(LineStyler, StylesWholeLinesAndHandsThemOutInTheReadersPieces) {
+    TempFolder folder;
+    const std::string path = folder.file("long.txt");
+    // A quote opens at 250 and closes at 300, across the first piece's end at 255.
+    std::string longLine(600, 'x');
+    longLine[250] = '"';
+    longLine[300] = '"';
+    writeWholeFile(path, longLine + "\nA1\n");
+    Expected<LineReader> reader = LineReader::open(path);
+    ASSERT_TRUE(reader.ok()) << reader.error();
+    QuoteSource source;
+    LineStyler styler(source, testPalette());
+
+    std::string bytes, all;
+    std::vector<uint8_t> styles, allStyles;
+    std::vector<std::size_t> sizes;
+    while (styler.readPiece(*reader, bytes, styles)) {
+        ASSERT_EQ(styles.size(), bytes.size());
+        sizes.push_back(bytes.size());
+        all += bytes;
+        allStyles.insert(allStyles.end(), styles.begin(), styles.end());
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{255, 255, 91, 3}));
+    EXPECT_EQ(all, longLine + "\nA1\n");
+    EXPECT_EQ(source.seen, (std::vector<std::string>{longLine, "A1"}));
+    const std::string expected =
+        std::string(250, '.') + std::string(51, 's') + std::string(299, '.') + ".Kn.";
+    EXPECT_EQ(letters(allStyles), expected);
+}
+
+TEST(LineStyler, StylesAHugeLineInBoundedParts) {
+    TempFolder folder;
+    const std::string path = folder.file("huge.txt");
+    const std::size_t length = 600 * 1024;
+    writeWholeFile(path, std::string(length, 'y') + "\n");
+    Expected<LineReader> reader = LineReader::open(path);
+    ASSERT_TRUE(reader.ok()) << reader.error();
+    QuoteSource source;
+    LineStyler styler(source, testPalette());
+    std::string bytes;
+    std::vector<uint8_t> styles;
+    std::size_t total = 0;
+    while (styler.readPiece(*reader, bytes, styles))
+        total += bytes.size();
+    EXPECT_EQ(total, length + 1);
+    ASSERT_EQ(source.seen.size(), 3u);
+    std::size_t styled = 0;
+    for (const std::string& part : source.seen) {
+        EXPECT_LE(part.size(), LineStyler::kLongestStyledLine + kMaxLineChars);
+        styled += part.size();
+    }
+    EXPECT_EQ(styled, length);
+}
+
+// At 10 points every character of the test font advances 0.5 em = 175.5 units.
+constexpr int32_t kTenPoints = 10 << 16;
+constexpr double kAdvance = 175.5;
+constexpr int32_t kTop = 10000;
+
+// Bold faces advance wider than the body face when asked: a proportional family's case.
+class WideBoldMetrics : public FixedPitchMetrics {
+public:
+    explicit WideBoldMetrics(bool wideBold) : FixedPitchMetrics(0.5, 0.2), wideBold_(wideBold) {}
+    double advanceEm(const FATTRS& attrs, char32_t c) override {
+        const bool bold = (attrs.fsSelection & FATTR_SEL_BOLD) != 0;
+        return bold && wideBold_ ? 0.55 : FixedPitchMetrics::advanceEm(attrs, c);
+    }
+
+private:
+    bool wideBold_;
+};
+
+class StyledRenderTest : public ::testing::Test {
+protected:
+    StyledRenderTest() {
+        options.oneSided = 1;
+        options.pageNumber = 1;
+        fontinfo.fAttrs = makeOutlineFattrs("Courier");
+        fontinfo.fxPointSize = kTenPoints;
+    }
+
+    void openText(const std::string& content) {
+        const std::string path = folder.file("input.txt");
+        writeWholeFile(path, content);
+        reader = LineReader::open(path);
+        ASSERT_TRUE(reader.ok()) << reader.error();
+    }
+
+    // Fills areas of the given width and line count until the text ends; plain or styled.
+    void fillAll(int32_t width, int lines, bool styled) {
+        flow = {};
+        ctx.styler = styled ? &styler : nullptr;
+        const int32_t bottom = kTop - 2 * 351 - (lines - 1) * 351;
+        while (fillTextArea(ctx, 0, bottom, width, kTop, *reader, false) == AreaOutcome::full) {
+        }
+    }
+
+    // The texts drawn, each run with its colour: "text@x#colour".
+    std::vector<std::string> runs() const {
+        std::vector<std::string> out;
+        for (const DrawnText& d : device.drawnTexts()) {
+            char colour[16];
+            std::snprintf(colour, sizeof colour, "%06X", d.colour);
+            out.push_back(encodeUtf8(d.text) + "@" + std::to_string(d.point.x) + "#" + colour +
+                          (d.bold ? "B" : "") + (d.italic ? "I" : ""));
+        }
+        return out;
+    }
+
+    TempFolder folder;
+    WideBoldMetrics metrics{false};
+    RecordingDevice device{{20000, 28000}, metrics};
+    OptionsRecord options{};
+    FONTDLG fontinfo;
+    TextFlow flow;
+    QuoteSource source;
+    LineStyler styler{source, testPalette()};
+    RenderContext ctx{device, options, fontinfo, flow};
+    Expected<LineReader> reader;
+};
+
+TEST_F(StyledRenderTest, DrawsRunsOfOneStyleWhereTheirCharactersFall) {
+    openText("ab \"cd\" 42\tX\n");
+    ctx.rules.tabWidth = 4;
+    fillAll(20000, 10, true);
+    // The tab's blanks take the tab's (plain) style; x is the rounded sum of the advances.
+    EXPECT_EQ(runs(), (std::vector<std::string>{
+                          "ab @0#000000",
+                          "\"cd\"@527#0B6E20I",
+                          " @1229#000000",
+                          "42@1404#A0301C",
+                          "  @1755#000000",
+                          "X@2106#1F3F9FB",
+                      }));
+    EXPECT_EQ(device.callsNamed("setTextColor").back().args[0], 0) << "black again after a line";
+}
+
+TEST_F(StyledRenderTest, BoldAndItalicOnlyWhereTheirAdvancesMatchTheBodyFace) {
+    WideBoldMetrics wide{true};
+    RecordingDevice wideDevice{{20000, 28000}, wide};
+    RenderContext wideCtx{wideDevice, options, fontinfo, flow, nullptr, {}, &styler};
+    openText("aB\n");
+    const int32_t bottom = kTop - 2 * 351;
+    fillTextArea(wideCtx, 0, bottom, 20000, kTop, *reader, false);
+    const std::vector<DrawnText> drawn = wideDevice.drawnTexts();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[1].text, U"B");
+    EXPECT_EQ(drawn[1].colour, kCapitalColour);
+    EXPECT_FALSE(drawn[1].bold) << "a wider bold face would move the cut";
+    EXPECT_EQ(drawn[1].point.x, static_cast<int32_t>(std::lround(kAdvance)));
+}
+
+TEST_F(StyledRenderTest, AnUnstyledLineIsOneCallAsWithoutStyles) {
+    openText("plain text only\nmore of it\n");
+    fillAll(20000, 10, false);
+    const std::vector<RecordedCall> plain = device.calls();
+    device.clear();
+    openText("plain text only\nmore of it\n");
+    fillAll(20000, 10, true);
+    std::vector<std::string> plainCalls, styledCalls;
+    for (const RecordedCall& c : plain)
+        plainCalls.push_back(c.toString());
+    for (const RecordedCall& c : device.calls()) {
+        if (c.op != "createLogFont" || c.args[0] == 1)  // the styled faces are only made ready
+            styledCalls.push_back(c.toString());
+    }
+    EXPECT_EQ(styledCalls, plainCalls);
+}
+
+TEST_F(StyledRenderTest, ADeviceThatMustDrawALineWholeGetsItPlain) {
+    device.drawWholeTextWith(U'\u0627');
+    openText("1 \xD8\xA7 2\n3\n");
+    fillAll(20000, 10, true);
+    EXPECT_EQ(runs(), (std::vector<std::string>{"1 \xD8\xA7 2@0#000000", "3@0#A0301C"}));
+}
+
+TEST_F(StyledRenderTest, WrappedAndCarriedPiecesKeepTheirStyles) {
+    options.wrapLines = 1;
+    options.lineNumbers = 1;
+    // Ten characters per output line, six of them the prefix; one line per area, so each
+    // wrapped piece is carried into the next area.
+    openText("ab\"cdefghij\"k1\n");
+    fillAll(static_cast<int32_t>(10 * kAdvance) + 1, 1, true);
+    EXPECT_EQ(runs(), (std::vector<std::string>{
+                          "    1 ab@0#000000",
+                          "\"c@1404#0B6E20I",
+                          "      @0#000000",
+                          "defg@1053#0B6E20I",
+                          "      @0#000000",
+                          "hij\"@1053#0B6E20I",
+                          "      k@0#000000",
+                          "1@1229#A0301C",
+                      }));
+}
+
+TEST_F(StyledRenderTest, StyledAndPlainPassesCutAndBreakAlike) {
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "Line " + std::to_string(i) + " \"quoted " + std::string(i % 17, 'q') + "\" X\n";
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrap" : "cut");
+        options.wrapLines = wrap ? 1 : 0;
+        std::vector<std::u32string> lines[2];
+        int64_t cut[2] = {0, 0};
+        for (const bool styled : {false, true}) {
+            device.clear();
+            openText(text);
+            fillAll(static_cast<int32_t>(15 * kAdvance), 7, styled);
+            cut[styled] = flow.cutLines;
+            // Runs at one y make one output line; a new area starts at the top again.
+            int32_t lastY = INT32_MIN;
+            for (const DrawnText& d : device.drawnTexts()) {
+                if (d.point.y != lastY || d.point.x == 0)
+                    lines[styled].emplace_back();
+                lines[styled].back() += d.text;
+                lastY = d.point.y;
+            }
+        }
+        EXPECT_EQ(lines[1], lines[0]);
+        EXPECT_EQ(cut[1], cut[0]);
+    }
+}
+
+}  // namespace
+}  // namespace quillet
