@@ -30,6 +30,7 @@ struct OutputLine {
     std::size_t prefixLength = 0;
     std::vector<double> advances;
     std::vector<uint8_t> clusterStarts;
+    std::vector<double> styledAdvances;  // a bold or italic run's advances in its own face
 };
 
 // Character count of the longest prefix of working whose measured width stays below the
@@ -226,7 +227,7 @@ void drawRun(RenderContext& ctx, POINTL at, std::u32string_view text,
 // Draws the first count characters of the working line, which holds the text from from, at
 // (x, y): in runs of one style at the positions their advances give, or whole when nothing
 // in it is styled or the device must draw it whole.
-void drawPlaced(RenderContext& ctx, const OutputLine& line, std::size_t from, std::size_t count,
+void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::size_t count,
                 int32_t x, int32_t y) {
     const std::u32string_view text = std::u32string_view(line.working).substr(0, count);
     if (ctx.styler == nullptr || !anyStyled(ctx, line, from, count) ||
@@ -234,7 +235,6 @@ void drawPlaced(RenderContext& ctx, const OutputLine& line, std::size_t from, st
         ctx.ps.charStringAt({x, y}, text);
         return;
     }
-    std::vector<double> scratch;
     double advanced = 0.0;
     std::size_t start = 0;
     while (start < count) {
@@ -244,7 +244,7 @@ void drawPlaced(RenderContext& ctx, const OutputLine& line, std::size_t from, st
             ++end;
         const std::span<const double> advances(line.advances.data() + start, end - start);
         const POINTL at{saturateToInt32(x + static_cast<int64_t>(std::llround(advanced))), y};
-        drawRun(ctx, at, text.substr(start, end - start), advances, style, scratch);
+        drawRun(ctx, at, text.substr(start, end - start), advances, style, line.styledAdvances);
         for (const double a : advances)
             advanced += a;
         start = end;
