@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "highlight/language_catalog.h"
 #include "print/page_range.h"
 #include "records/app_state.h"
 #include "render/decoded_file.h"
@@ -36,8 +37,8 @@ constexpr EncodingChoice kEncodings[] = {
 }  // namespace
 
 ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* owner,
-                                           int32_t* bigJobSheets)
-    : QDialog(owner), listing_(listing), threshold_(bigJobSheets) {
+                                           int32_t* bigJobSheets, HighlightOptions* highlight)
+    : QDialog(owner), listing_(listing), threshold_(bigJobSheets), highlight_(highlight) {
     setWindowTitle(QStringLiteral("More options"));
     expandTabs_ = new QCheckBox(QStringLiteral("&Expand tabs, a stop every"), this);
     tabWidth_ = new QSpinBox(this);
@@ -73,6 +74,8 @@ ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* own
     form->addRow(formFeed_);
     form->addRow(QStringLiteral("&Pages:"), pages_);
     form->addRow(QStringLiteral("E&ncoding:"), encoding_);
+    if (highlight_ != nullptr)
+        addHighlightRows(form);
     if (threshold_ != nullptr) {
         // 0 in the profile: never ask.
         askBigJobs_ = new QCheckBox(QStringLiteral("&Ask before printing more than"), this);
@@ -97,6 +100,39 @@ ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* own
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+}
+
+// Off, detected, or one of the library's languages by the name of its definition; a stored
+// name the library no longer knows stays selectable, as it was.
+void ListingOptionsDialog::addHighlightRows(QFormLayout* form) {
+    highlightLanguage_ = new QComboBox(this);
+    highlightLanguage_->setObjectName(QStringLiteral("highlightLanguage"));
+    highlightLanguage_->addItem(QStringLiteral("Off"), QString());
+    highlightLanguage_->addItem(QStringLiteral("Detect from the file"),
+                                QString::fromUtf8(kHighlightAuto));
+    for (const LanguageEntry& language : listLanguages()) {
+        const std::string stem = language.definition.substr(0, language.definition.rfind(".lang"));
+        const std::string name =
+            definitionForName(stem) == language.definition || language.names.empty()
+                ? stem
+                : language.names.front();
+        highlightLanguage_->addItem(QString::fromStdString(stem), QString::fromStdString(name));
+    }
+    const QString current = QString::fromStdString(highlight_->language);
+    if (highlightLanguage_->findData(current) < 0)
+        highlightLanguage_->addItem(current, current);
+    highlightLanguage_->setCurrentIndex(highlightLanguage_->findData(current));
+
+    highlightStyle_ = new QComboBox(this);
+    highlightStyle_->setObjectName(QStringLiteral("highlightStyle"));
+    highlightStyle_->addItem(QStringLiteral("Colours"));
+    highlightStyle_->addItem(QStringLiteral("Black, bold and italic"));
+    highlightStyle_->setCurrentIndex(highlight_->style == HighlightStyle::mono ? 1 : 0);
+    highlightStyle_->setEnabled(highlightLanguage_->currentIndex() != 0);
+    connect(highlightLanguage_, &QComboBox::currentIndexChanged, highlightStyle_,
+            [this](int index) { highlightStyle_->setEnabled(index != 0); });
+    form->addRow(QStringLiteral("&Highlighting:"), highlightLanguage_);
+    form->addRow(QStringLiteral("St&yle:"), highlightStyle_);
 }
 
 // A label of the list stands for its name; anything else typed is a name itself.
@@ -127,6 +163,11 @@ void ListingOptionsDialog::apply() {
     listing_.encoding = encodingName();
     if (threshold_ != nullptr)
         *threshold_ = askBigJobs_->isChecked() ? bigJobSheets_->value() : 0;
+    if (highlight_ != nullptr) {
+        highlight_->language = highlightLanguage_->currentData().toString().toStdString();
+        highlight_->style =
+            highlightStyle_->currentIndex() == 1 ? HighlightStyle::mono : HighlightStyle::color;
+    }
     accept();
 }
 

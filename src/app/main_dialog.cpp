@@ -143,7 +143,7 @@ QString MainDialog::statusText() const {
 }
 
 void MainDialog::editListingOptions() {
-    ListingOptionsDialog dialog(state_.listing, this, &state_.bigJobSheets);
+    ListingOptionsDialog dialog(state_.listing, this, &state_.bigJobSheets, &state_.highlight);
     dialog.exec();
     layoutSettingsChanged();
 }

@@ -22,4 +22,16 @@ std::optional<bool> switchFromText(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<HighlightStyle> highlightStyleFromText(std::string_view text) {
+    if (text == "color")
+        return HighlightStyle::color;
+    if (text == "mono")
+        return HighlightStyle::mono;
+    return std::nullopt;
+}
+
+const char* highlightStyleText(HighlightStyle style) {
+    return style == HighlightStyle::mono ? "mono" : "color";
+}
+
 }  // namespace quillet

@@ -173,6 +173,20 @@ ListingOptions readListing(ProfileReader& reader) {
     return listing;
 }
 
+// Absent keys leave highlighting off, in colour. A language no longer known is kept: the job
+// then prints plain and says so.
+HighlightOptions readHighlight(ProfileReader& reader) {
+    HighlightOptions highlight;
+    highlight.language = reader.text(profile_key::highlight);
+    if (const std::string text = reader.text(profile_key::highlightStyle); !text.empty()) {
+        if (const auto style = highlightStyleFromText(text))
+            highlight.style = *style;
+        else
+            reader.unusable(profile_key::highlightStyle, "is neither color nor mono");
+    }
+    return highlight;
+}
+
 }  // namespace
 
 int loadProfile(AppState& state, ProfileStore& store, const std::string& path,
@@ -195,6 +209,7 @@ int loadProfile(AppState& state, ProfileStore& store, const std::string& path,
     const OptionsRecord options = readOptions(reader, state.options);
     const int32_t bigJobSheets = readBigJobSheets(reader);
     ListingOptions listing = readListing(reader);
+    HighlightOptions highlight = readHighlight(reader);
     store.close();
 
     state.currentQueue = std::move(queue);
@@ -203,6 +218,7 @@ int loadProfile(AppState& state, ProfileStore& store, const std::string& path,
     state.options = options;
     state.bigJobSheets = bigJobSheets;
     state.listing = std::move(listing);
+    state.highlight = std::move(highlight);
     return 1;
 }
 

@@ -102,6 +102,10 @@ Status saveProfile(const AppState& state, ProfileStore& store, const std::string
         writer.text(profile_key::formFeedPages, "1");
     if (!state.listing.encoding.empty())
         writer.text(profile_key::textEncoding, state.listing.encoding);
+    if (!state.highlight.language.empty())
+        writer.text(profile_key::highlight, state.highlight.language);
+    if (state.highlight.style != HighlightStyle::color)
+        writer.text(profile_key::highlightStyle, highlightStyleText(state.highlight.style));
     const Status closed = store.close();
     if (!closed.ok())
         return closed;

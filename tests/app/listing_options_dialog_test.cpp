@@ -52,6 +52,44 @@ TEST(ListingOptionsDialog, WritesTheValuesOnlyOnOk) {
     }
 }
 
+TEST(ListingOptionsDialog, HighlightingShowsAndWritesItsChoice) {
+    ListingOptions listing;
+    int32_t sheets = 100;
+    EXPECT_EQ(ListingOptionsDialog(listing, nullptr, &sheets).highlightLanguage(), nullptr);
+
+    HighlightOptions off;
+    ListingOptionsDialog plain(listing, nullptr, &sheets, &off);
+    ASSERT_NE(plain.highlightLanguage(), nullptr);
+    EXPECT_EQ(plain.highlightLanguage()->currentText(), "Off");
+    EXPECT_FALSE(plain.highlightStyle()->isEnabled()) << "no style without highlighting";
+    EXPECT_GE(plain.highlightLanguage()->findText("python"), 2);
+
+    HighlightOptions stored{"klingon", HighlightStyle::mono};
+    ListingOptionsDialog kept(listing, nullptr, &sheets, &stored);
+    EXPECT_EQ(kept.highlightLanguage()->currentText(), "klingon") << "an unknown name is kept";
+    EXPECT_EQ(kept.highlightStyle()->currentIndex(), 1);
+
+    for (const bool confirm : {true, false}) {
+        HighlightOptions chosen;
+        ListingOptionsDialog dialog(listing, nullptr, &sheets, &chosen);
+        QComboBox* language = dialog.highlightLanguage();
+        language->setCurrentIndex(language->findText("python"));
+        EXPECT_TRUE(dialog.highlightStyle()->isEnabled());
+        dialog.highlightStyle()->setCurrentIndex(1);
+        if (confirm)
+            dialog.apply();
+        else
+            dialog.reject();
+        EXPECT_EQ(chosen, confirm ? (HighlightOptions{"python", HighlightStyle::mono})
+                                  : HighlightOptions{});
+    }
+    HighlightOptions detect;
+    ListingOptionsDialog dialog(listing, nullptr, &sheets, &detect);
+    dialog.highlightLanguage()->setCurrentIndex(1);
+    dialog.apply();
+    EXPECT_EQ(detect, (HighlightOptions{"auto", HighlightStyle::color}));
+}
+
 TEST(ListingOptionsDialog, TypedEncodingNamesAndTabsOff) {
     ListingOptions listing{8, true, "", ""};
     ListingOptionsDialog dialog(listing, nullptr);

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 
 #include "profile/ini_profile_store.h"
@@ -72,6 +74,7 @@ void expectSameState(const AppState& actual, const AppState& expected) {
     EXPECT_EQ(actual.fontinfo.title, expected.fontinfo.title);
     EXPECT_EQ(actual.fontinfo.familyName, expected.fontinfo.familyName);
     EXPECT_EQ(actual.listing, expected.listing);
+    EXPECT_EQ(actual.highlight, expected.highlight);
 }
 
 std::vector<std::string> storedKeys(const ContentsProfileStore& store) {
@@ -359,6 +362,50 @@ TEST_F(ProfileTest, BigJobThresholdIsOurOwnKeyAfterTheNineteen) {
     ASSERT_NE(options + 1, keys.end());
     EXPECT_EQ(*(options + 1), "bigJobSheets");  // right after the nineteen
     EXPECT_EQ(store.readText(kApp, "bigJobSheets", 100), "40");
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(ProfileTest, HighlightingIsKeptInKeysOfItsOwnWrittenOnlyWhenSet) {
+    // Off: a profile without the keys loads and saves back byte for byte.
+    AppState first;
+    ASSERT_TRUE(saveProfile(savedState(), path).ok());
+    ASSERT_EQ(loadProfile(first, path), 1);
+    ASSERT_TRUE(saveProfile(first, path).ok());
+    const std::string before = fileBytes(path);
+    EXPECT_EQ(before.find("highlight"), std::string::npos);
+    AppState loaded;
+    ASSERT_EQ(loadProfile(loaded, path), 1);
+    EXPECT_EQ(loaded.highlight, HighlightOptions{});
+    ASSERT_TRUE(saveProfile(loaded, path).ok());
+    EXPECT_EQ(fileBytes(path), before);
+
+    for (const HighlightOptions& set : {HighlightOptions{"auto", HighlightStyle::color},
+                                        HighlightOptions{"python", HighlightStyle::mono},
+                                        HighlightOptions{"", HighlightStyle::mono}}) {
+        SCOPED_TRACE(set.language);
+        AppState state = savedState();
+        state.highlight = set;
+        ASSERT_TRUE(saveProfile(state, path).ok());
+        AppState back;
+        ProfileNotes notes;
+        ASSERT_EQ(loadProfile(back, path, &notes), 1);
+        EXPECT_TRUE(notes.empty());
+        EXPECT_EQ(back.highlight, set);
+    }
+
+    IniProfileStore store = reopened();
+    store.writeText(kApp, "highlightStyle", "purple");
+    ASSERT_TRUE(store.close().ok());
+    AppState damaged;
+    ProfileNotes notes;
+    ASSERT_EQ(loadProfile(damaged, path, &notes), 1);
+    EXPECT_EQ(damaged.highlight.style, HighlightStyle::color);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("highlightStyle"), std::string::npos) << notes[0];
 }
 
 TEST_F(ProfileTest, DamageIsSummedUpInOneLineNamingEachValue) {
