@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Times a whole two-sided, numbered print job of a large generated C text to PDF with and
+# without syntax highlighting, and the highlighting peer piped into ps2pdf, in one run.
+#   bench/highlight_compare.sh [SIZE_MB] [RUNS]     (defaults 30 and 3; medians of RUNS)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+size_mb=${1:-30}
+runs=${2:-3}
+work=$(mktemp -d /tmp/quillet-hlbench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+peers=(enscript ghostscript time)
+missing=()
+for p in "${peers[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+if ((${#missing[@]})); then
+  apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >/dev/null
+fi
+
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLET_BUILD_TESTS=OFF \
+  -DQUILLET_BUILD_APP=OFF >/dev/null
+ninja -C build/bench -j2 quillet-print >/dev/null
+program=$PWD/build/bench/quillet-print
+
+make_text() {  # bytes out: the corpus of bench/compare.sh (system headers, ASCII only)
+  local bytes=$1 out=$2
+  : >"$out"
+  while [ "$(stat -c %s "$out")" -lt "$bytes" ]; do
+    find /usr/include -name '*.h' -size -200k -print0 | sort -z | xargs -0 cat | LC_ALL=C tr -cd '\11\12\40-\176' >>"$out"
+  done
+  truncate -s "$bytes" "$out"
+}
+
+seconds() {  # command...: prints the elapsed seconds, or fails with the command's errors
+  /usr/bin/time -f "%e" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+    echo "failed: $*" >&2; tail -5 "$work/stderr" >&2; return 1; }
+  cat "$work/time"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+big=$work/big.h
+make_text $((size_mb * 1024 * 1024)) "$big"
+echo "input: $(stat -c %s "$big") bytes, $(wc -l <"$big") lines; $runs runs each, medians"
+
+common=(-2 -n --font Courier --size 7 --tab-width 8)
+plain=() highlighted=()
+cd "$work"  # no QUILLET.INI here: the defaults without a profile
+for ((i = 0; i < runs; i++)); do
+  plain+=("$(seconds "$program" "${common[@]}" -o plain.pdf "$big")")
+  highlighted+=("$(seconds "$program" "${common[@]}" --highlight c -o colour.pdf "$big")")
+done
+t_plain=$(printf '%s\n' "${plain[@]}" | median)
+t_high=$(printf '%s\n' "${highlighted[@]}" | median)
+t_peer=$(seconds sh -c "enscript -2r -C --highlight=c --color -o - '$big' | ps2pdf - peer.pdf")
+printf '%-34s %8.2f s   (runs: %s)\n' "quillet plain" "$t_plain" "${plain[*]}"
+printf '%-34s %8.2f s   (runs: %s)\n' "quillet --highlight c" "$t_high" "${highlighted[*]}"
+printf '%-34s %8.2f s   (one run)\n' "enscript --highlight | ps2pdf" "$t_peer"
+echo "highlighted / plain: $(ratio "$t_high" "$t_plain")x (target <= 2)"
+echo "peer / highlighted: $(ratio "$t_peer" "$t_high")x (target > 1)"
