@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
@@ -55,6 +56,16 @@ protected:
             GTEST_SKIP() << "the private server has no password queue (older cupsd-private.sh)";
         address = "127.0.0.1:" + port;
         marker = "locked-" + std::to_string(::getpid()) + "-";
+        // The queue writes every job to one file: tests run in parallel take turns on it, or
+        // one would read another's job there.
+        queueLock =
+            ::open((serverDir / "QuilletLocked.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(queueLock, 0);
+        ASSERT_EQ(::flock(queueLock, LOCK_EX), 0);
+    }
+    void TearDown() override {
+        if (queueLock >= 0)
+            ::close(queueLock);
     }
 
     // quillet-print without a controlling terminal (setsid), as a script or a service runs it.
@@ -93,6 +104,7 @@ protected:
 
     std::filesystem::path serverDir;
     std::string address, user, password, marker;
+    int queueLock = -1;
     TempFolder folder;
 };
 
