@@ -1,9 +1,7 @@
 #include "cli/password_source.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,7 +17,6 @@ namespace quillet {
 namespace {
 
 // What freed memory is overwritten with while a password is held.
-constexpr int kFreedMemoryByte = 0x5a;
 
 // A password is a line; anything longer is not a password file.
 constexpr std::size_t kLongestPassword = 1024;
@@ -126,13 +123,6 @@ Expected<std::string> readPasswordFile(const std::string& path) {
         return Failure{named + "holds no password on its first line"};
     }
     return password;
-}
-
-void protectHeldPassword() {
-    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-    // libcups keeps "user:password" in each connection it authenticated and frees it unwiped;
-    // from now on freed memory is overwritten, so the login goes when the connection does.
-    ::mallopt(M_PERTURB, kFreedMemoryByte);
 }
 
 CliPasswordPrompt::CliPasswordPrompt(std::optional<std::string> filePassword)

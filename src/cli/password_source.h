@@ -16,10 +16,6 @@ namespace quillet {
 // that keep passwords in files require.
 Expected<std::string> readPasswordFile(const std::string& path);
 
-// Keeps this process out of core dumps and debuggers of the same user while it holds a
-// password, and has freed memory overwritten from then on.
-void protectHeldPassword();
-
 class CliPasswordPrompt : public PasswordPrompt {
 public:
     // filePassword: the --password-file's password, if one was given.

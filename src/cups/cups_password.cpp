@@ -1,6 +1,8 @@
 #include "cups/cups_password.h"
 
 #include <cups/cups.h>
+#include <malloc.h>
+#include <sys/prctl.h>
 
 namespace quillet {
 
@@ -15,11 +17,20 @@ void wipeText(std::string& text) {
 
 namespace {
 
+constexpr int kFreedMemoryByte = 0x5a;
+
 const char* declinePassword(const char*, http_t*, const char*, const char*, void*) {
     return nullptr;
 }
 
 }  // namespace
+
+void protectHeldPassword() {
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    // libcups keeps "user:password" in each connection it authenticated and frees it unwiped;
+    // from now on freed memory is overwritten, so the login goes when the connection does.
+    ::mallopt(M_PERTURB, kFreedMemoryByte);
+}
 
 void setServerUser(const std::string& user) {
     cupsSetUser(user.c_str());
@@ -44,6 +55,7 @@ const char* PasswordScope::answer(const char* prompt, void*, const char*, const 
         return nullptr;
     }
     ++scope->asks_;
+    protectHeldPassword();
     std::optional<Login> login =
         scope->prompt_->ask(prompt ? prompt : "Password:", cupsUser(), scope->asks_);
     if (!login) {

@@ -32,6 +32,11 @@ public:
                                      int attempt) = 0;
 };
 
+// Keeps this process out of core dumps and debuggers of the same user once it holds a
+// password, and has freed memory overwritten from then on. Both the command line and the
+// dialog come here as soon as a prompt is asked.
+void protectHeldPassword();
+
 // The user name the print server is given for requests from this thread (libcups keeps it
 // per thread), as lp -U sets it.
 void setServerUser(const std::string& user);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+#include <sys/prctl.h>
 
 #include <cstring>
 #include <thread>
@@ -104,6 +105,24 @@ TEST(PasswordScope, RoutesRequestsToThePromptWhileItLives) {
     }
     EXPECT_EQ(libcupsAsks(), nullptr);  // declined afterwards, never a terminal prompt
     EXPECT_EQ(prompt.asks, 1);
+}
+
+// Once a prompt is asked, for the dialog as for the command line, the process leaves core
+// dumps and same-user debuggers out (and overwrites freed memory, which cannot be seen here).
+TEST(PasswordScope, AskingForAPasswordKeepsTheProcessOutOfCoreDumps) {
+    ASSERT_EQ(::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0), 0);
+    {
+        PasswordScope scope(nullptr);  // nobody to ask: declined, nothing held
+        EXPECT_EQ(libcupsAsks(), nullptr);
+    }
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 1);
+    CountingPrompt prompt("s3cret");
+    {
+        PasswordScope scope(&prompt);
+        EXPECT_STREQ(libcupsAsks(), "s3cret");
+    }
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
 }
 
 // libcups reads the user name after asking for the password: a name typed at the prompt is the
