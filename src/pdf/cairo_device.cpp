@@ -74,30 +74,9 @@ CairoDevice::~CairoDevice() {
 
 // ---- fonts and text ------------------------------------------------------------------------
 
-bool CairoDevice::drawsRunsApart(std::u32string_view text) {
-    return !needsShaping(text);
-}
-
 void CairoDevice::setSourceToText(cairo_t* cr) const {
     cairo_set_source_rgb(cr, ((textColour_ >> 16) & 0xFF) / 255.0,
                          ((textColour_ >> 8) & 0xFF) / 255.0, (textColour_ & 0xFF) / 255.0);
-}
-
-void CairoDevice::charStringAt(POINTL point, std::u32string_view text) {
-    if (text.empty() || !ensureOutput())
-        return;
-    const auto [x, baseline, width] = place(point, text);
-    current_ = point;
-    const FATTRS& attrs = currentAttrs();
-    const bool outlined = (attrs.fsSelection & FATTR_SEL_OUTLINE) != 0;
-    const DecorationMetrics metrics = fonts_->decorationMetrics(attrs);
-    const double outlinePen = outlined ? outlinePenWidth(metrics, charBox_) : 0.0;
-    if (needsShaping(text)) {
-        showShapedRuns(text, x, baseline, outlinePen);
-    } else {
-        showGlyphRuns(text, x, baseline, outlinePen);
-    }
-    drawDecorations(decorationStrokes(attrs.fsSelection, metrics, charBox_, x, baseline, width));
 }
 
 // Underline and strikeout: filled bars under and through the run, drawn after the glyphs.

@@ -35,15 +35,8 @@ public:
     CairoDevice& operator=(const CairoDevice&) = delete;
 
     // PresentationSpace
-    void charStringAt(POINTL point, std::u32string_view text) override;
-    void setLineEnd(int32_t lineEnd) override { lineEnd_ = lineEnd; }
-    void setLineWidthGeom(int32_t width) override { lineWidth_ = width; }
-    void setAreaColor(int32_t colour) override { areaColour_ = colour; }
-    void setTextColor(uint32_t rgb) override { textColour_ = rgb; }
-    bool drawsRunsApart(std::u32string_view text) override;
     void move(POINTL point) override;
     void beginPath() override;
-    void endPath() override { inPath_ = false; }
     void polyLine(std::span<const POINTL> points) override;
     void fillPath() override;
     void strokePath() override;
@@ -74,6 +67,12 @@ protected:
     double unitsPerPoint_ = 1.0;
 
 private:
+    bool readyToDraw() override { return ensureOutput(); }
+    void showGlyphRuns(std::u32string_view text, double x, double baseline,
+                       double outlinePen) override;
+    void showShapedRuns(std::u32string_view text, double x, double baseline,
+                        double outlinePen) override;
+    void drawDecorations(const DecorationStrokes& strokes) override;
     void setSourceToText(cairo_t* cr) const;
     static cairo_status_t writeToSink(void* closure, const unsigned char* data,
                                       unsigned int length);
@@ -81,14 +80,11 @@ private:
     void closeOutput();
     // The cairo face that draws glyphs of a slot; null if cairo refuses it.
     cairo_font_face_t* cairoFace(uint32_t slot);
-    void showGlyphRuns(std::u32string_view text, double x, double baseline, double outlinePen);
     void strokeGlyphOutlines(double pen);
-    void drawDecorations(const DecorationStrokes& strokes);
     void restorePath(CairoPathPtr pending);
     void drawMissingBoxes(double baseline);
     void showPictureGlyphs(std::u32string_view run);
     void carryTextOfPictures(const std::string& utf8, bool rightToLeft);
-    void showShapedRuns(std::u32string_view text, double x, double baseline, double outlinePen);
     void showShapedRun(const ShapedRun& run, std::u32string_view text, double& x, double baseline,
                        double outlinePen);
 
@@ -101,14 +97,6 @@ private:
     std::string documentName_;
     std::unique_ptr<ByteSink> sink_;
     std::string failure_;
-
-    // Drawing attributes.
-    int32_t lineEnd_ = 0;
-    int32_t lineWidth_ = 0;
-    int32_t areaColour_ = CLR_BLACK;
-    uint32_t textColour_ = 0x000000;
-    POINTL current_{};
-    bool inPath_ = false;
 
     // Scratch buffers reused between lines.
     std::vector<cairo_glyph_t> glyphs_;

@@ -12,6 +12,26 @@ MeasuringDevice::MeasuringDevice(const HCINFO& form, std::shared_ptr<FontLibrary
         fonts_ = std::make_shared<FontLibrary>();
 }
 
+void MeasuringDevice::charStringAt(POINTL point, std::u32string_view text) {
+    if (text.empty() || !readyToDraw())
+        return;
+    const auto [x, baseline, width] = place(point, text);
+    current_ = point;
+    const FATTRS& attrs = currentAttrs();
+    const bool outlined = (attrs.fsSelection & FATTR_SEL_OUTLINE) != 0;
+    const DecorationMetrics metrics = fonts_->decorationMetrics(attrs);
+    const double outlinePen = outlined ? outlinePenWidth(metrics, charBox_) : 0.0;
+    if (needsShaping(text))
+        showShapedRuns(text, x, baseline, outlinePen);
+    else
+        showGlyphRuns(text, x, baseline, outlinePen);
+    drawDecorations(decorationStrokes(attrs.fsSelection, metrics, charBox_, x, baseline, width));
+}
+
+bool MeasuringDevice::drawsRunsApart(std::u32string_view text) {
+    return !needsShaping(text);
+}
+
 void MeasuringDevice::createLogFont(int32_t lcid, const FATTRS& attrs) {
     logFonts_[lcid] = attrs;
     if (lcid == charSet_)

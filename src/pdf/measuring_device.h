@@ -1,6 +1,7 @@
-// What every PDF device measures alike: logical fonts by id, the character box, alignment,
-// advances and text boxes from FontLibrary's design advances, cut points of shaped lines.
-// The devices differ only in how they draw and frame documents.
+// What every PDF device shares: logical fonts by id, the character box, alignment, advances
+// and text boxes from FontLibrary's design advances, cut points of shaped lines, the drawing
+// attributes, and how a text run is laid out (placed, shaped or not, decorated). The devices
+// differ only in how they put marks on the page and frame documents.
 #pragma once
 
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "device/print_device.h"
+#include "device/text_decoration.h"
 #include "fonts/font_library.h"
 
 namespace quillet {
@@ -36,7 +38,27 @@ public:
     void clusterStarts(std::u32string_view text, std::vector<uint8_t>& starts) override;
     SIZEL queryPageSize() override;
 
+    // Places the run, then draws its glyphs (shaped or not) and its underline or strikeout.
+    void charStringAt(POINTL point, std::u32string_view text) final;
+    // A line that needs shaping is drawn whole: runs drawn apart would break its joins and order.
+    bool drawsRunsApart(std::u32string_view text) override;
+    void setLineEnd(int32_t lineEnd) override { lineEnd_ = lineEnd; }
+    void setLineWidthGeom(int32_t width) override { lineWidth_ = width; }
+    void setAreaColor(int32_t colour) override { areaColour_ = colour; }
+    void setTextColor(uint32_t rgb) override { textColour_ = rgb; }
+    void endPath() override { inPath_ = false; }
+
 protected:
+    // The page is ready for marks (the document's output opened on first use); false after a
+    // failure, which the device has noted.
+    virtual bool readyToDraw() = 0;
+    // A pen width above 0 strokes the glyphs' outlines instead of filling them.
+    virtual void showGlyphRuns(std::u32string_view text, double x, double baseline,
+                               double outlinePen) = 0;
+    virtual void showShapedRuns(std::u32string_view text, double x, double baseline,
+                                double outlinePen) = 0;
+    virtual void drawDecorations(const DecorationStrokes& strokes) = 0;
+
     // Where a run of text measured into advances_ starts: x after the horizontal alignment,
     // the baseline after the vertical one. Also returns the run's width.
     struct Placement {
@@ -60,6 +82,14 @@ protected:
     std::vector<double> advances_;
     // The line shaped last, which is usually measured and then drawn.
     ShapedText shaped_;
+
+    // Drawing attributes, as the job last set them.
+    int32_t lineEnd_ = 0;
+    int32_t lineWidth_ = 0;
+    int32_t areaColour_ = CLR_BLACK;
+    uint32_t textColour_ = 0x000000;
+    POINTL current_{};
+    bool inPath_ = false;
 
 private:
     std::map<int32_t, FATTRS> logFonts_;

@@ -67,23 +67,6 @@ PdfDevice::~PdfDevice() {
 
 // ---- text ----------------------------------------------------------------------------------
 
-void PdfDevice::charStringAt(POINTL point, std::u32string_view text) {
-    if (text.empty() || !ensurePage())
-        return;
-    const auto [x, baseline, width] = place(point, text);
-    current_ = point;
-    const FATTRS& attrs = currentAttrs();
-    const bool outlined = (attrs.fsSelection & FATTR_SEL_OUTLINE) != 0;
-    const DecorationMetrics metrics = fonts_->decorationMetrics(attrs);
-    const double outlinePen = outlined ? outlinePenWidth(metrics, charBox_) : 0.0;
-    if (needsShaping(text)) {
-        showShapedRuns(text, x, baseline, outlinePen);
-    } else {
-        showGlyphRuns(text, x, baseline, outlinePen);
-    }
-    drawDecorations(decorationStrokes(attrs.fsSelection, metrics, charBox_, x, baseline, width));
-}
-
 void PdfDevice::beginText() {
     if (!state_.inText) {
         content_ += "BT\n";
@@ -97,10 +80,6 @@ void PdfDevice::endText() {
         content_ += "ET\n";
         state_.inText = false;
     }
-}
-
-bool PdfDevice::drawsRunsApart(std::u32string_view text) {
-    return !needsShaping(text);
 }
 
 // Greys are written as greys (g, G), so a black-only page reads as before; other colours as

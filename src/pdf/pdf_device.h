@@ -32,15 +32,8 @@ public:
     PdfDevice& operator=(const PdfDevice&) = delete;
 
     // PresentationSpace
-    void charStringAt(POINTL point, std::u32string_view text) override;
-    void setLineEnd(int32_t lineEnd) override { lineEnd_ = lineEnd; }
-    void setLineWidthGeom(int32_t width) override { lineWidth_ = width; }
-    void setAreaColor(int32_t colour) override { areaColour_ = colour; }
-    void setTextColor(uint32_t rgb) override { textColour_ = rgb; }
-    bool drawsRunsApart(std::u32string_view text) override;
     void move(POINTL point) override;
     void beginPath() override;
-    void endPath() override { inPath_ = false; }
     void polyLine(std::span<const POINTL> points) override;
     void fillPath() override;
     void strokePath() override;
@@ -53,6 +46,12 @@ public:
     std::string failure() const override;
 
 private:
+    bool readyToDraw() override { return ensurePage(); }
+    void showGlyphRuns(std::u32string_view text, double x, double baseline,
+                       double outlinePen) override;
+    void showShapedRuns(std::u32string_view text, double x, double baseline,
+                        double outlinePen) override;
+    void drawDecorations(const DecorationStrokes& strokes) override;
     // Synthetic styles fontconfig asked for a face: a slant matrix and emboldening; read
     // once per slot, not once per line.
     struct SlotStyle {
@@ -84,14 +83,11 @@ private:
     void setRenderMode(int mode);
     void useFont(uint32_t slot);
     void textMatrix(double x, double y, uint32_t slot);
-    void showGlyphRuns(std::u32string_view text, double x, double baseline, double outlinePen);
-    void showShapedRuns(std::u32string_view text, double x, double baseline, double outlinePen);
     static std::u32string_view clusterText(const ShapedRun& run,
                                            std::span<const ShapedGlyph> glyphs, std::size_t group,
                                            std::u32string_view text);
     void showCluster(const ShapedRun& run, std::span<const ShapedGlyph> glyphs,
                      std::u32string_view chars, double& x, double baseline);
-    void drawDecorations(const DecorationStrokes& strokes);
     void drawMissingBoxes(double baseline);
     bool isBitmapSlot(uint32_t slot);
     const SlotStyle& slotStyle(uint32_t slot);
@@ -123,13 +119,6 @@ private:
     std::string content_;  // the page's operators, reused from page to page
     PageState state_;
 
-    // Drawing attributes.
-    int32_t lineEnd_ = 0;
-    int32_t lineWidth_ = 0;
-    int32_t areaColour_ = CLR_BLACK;
-    uint32_t textColour_ = 0x000000;
-    POINTL current_{};
-    bool inPath_ = false;
     std::string path_;  // the job's open path, painted when filled or stroked
     bool pathHasPoint_ = false;
     POINTL subpathStart_{};
