@@ -11,6 +11,7 @@
 
 #include "device/glyph_metrics.h"
 #include "fonts/face_store.h"
+#include "fonts/font_match_cache.h"
 #include "fonts/logical_font.h"
 #include "fonts/text_shaper.h"
 
@@ -38,6 +39,7 @@ public:
 
 private:
     FaceStore store_;
+    FontMatchCache cache_{FontMatchCache::defaultFolder()};
     TextShaper shaper_{store_};
     std::map<std::string, std::unique_ptr<LogicalFont>> fonts_;
     // The font asked for last: a run of characters asks for the same one again and again.

@@ -9,7 +9,7 @@ namespace {
 constexpr double kNoFaceAdvanceEm = 0.6;
 constexpr double kNoFaceDescenderEm = 0.2;
 
-FcPatternPtr requestPattern(const FontRequest& request) {
+FcPatternPtr makeRequestPattern(const FontRequest& request) {
     FcPatternPtr pattern(FcPatternCreate());
     if (!request.family.empty()) {
         FcPatternAddString(pattern.get(), FC_FAMILY,
@@ -43,18 +43,42 @@ bool isMonospaced(const FcPattern* pattern) {
     return false;
 }
 
+bool isMonospacedFace(const FaceSlot& slot, const FcPattern* match) {
+    return FT_IS_FIXED_WIDTH(slot.face.get()) || isMonospaced(match);
+}
+
 }  // namespace
 
-LogicalFont::LogicalFont(FaceStore& store, const FontRequest& request)
-    : store_(store), request_(requestPattern(request)) {
-    FcResult result = FcResultNoMatch;
-    const FcPatternPtr match(FcFontMatch(nullptr, request_.get(), &result));
+LogicalFont::LogicalFont(FaceStore& store, const FontRequest& request, FontMatchCache* cache)
+    : store_(store), words_(request) {
+    if (cache != nullptr) {
+        const FcPatternPtr stored = cache->find(request);
+        if (stored)
+            primary_ = store_.slotFor(stored.get());
+        if (primary_) {
+            monospaced_ = isMonospacedFace(store_.slot(*primary_), stored.get());
+            return;
+        }
+    }
+    const FcPatternPtr match = freshMatch();
     if (match)
         primary_ = store_.slotFor(match.get());
     if (primary_) {
-        monospaced_ =
-            FT_IS_FIXED_WIDTH(store_.slot(*primary_).face.get()) || isMonospaced(match.get());
+        monospaced_ = isMonospacedFace(store_.slot(*primary_), match.get());
+        if (cache != nullptr)
+            cache->store(request, match.get());
     }
+}
+
+FcPatternPtr LogicalFont::freshMatch() {
+    FcResult result = FcResultNoMatch;
+    return FcPatternPtr(FcFontMatch(nullptr, requestPattern(), &result));
+}
+
+FcPattern* LogicalFont::requestPattern() {
+    if (!request_)
+        request_ = makeRequestPattern(words_);
+    return request_.get();
 }
 
 const FaceSlot* LogicalFont::primaryFace() const {
@@ -106,7 +130,7 @@ std::optional<GlyphChoice> LogicalFont::fromFallbacks(char32_t cp) {
         // Untrimmed, so that a face of the wanted kind with the same coverage as one of the
         // other kind before it (monospaced CJK after proportional CJK) stays in the list.
         FcResult result = FcResultNoMatch;
-        fallbacks_.reset(FcFontSort(nullptr, request_.get(), FcFalse, nullptr, &result));
+        fallbacks_.reset(FcFontSort(nullptr, requestPattern(), FcFalse, nullptr, &result));
         fallbacksSorted_ = true;
     }
     if (!fallbacks_)
@@ -130,7 +154,7 @@ std::optional<GlyphChoice> LogicalFont::fromCandidate(const FcPattern* candidate
         !FcCharSetHasChar(charset, cp))
         return std::nullopt;
     const FcPatternPtr prepared(
-        FcFontRenderPrepare(nullptr, request_.get(), const_cast<FcPattern*>(candidate)));
+        FcFontRenderPrepare(nullptr, requestPattern(), const_cast<FcPattern*>(candidate)));
     if (!prepared)
         return std::nullopt;
     const auto slot = store_.slotFor(prepared.get());

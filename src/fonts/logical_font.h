@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "fonts/face_store.h"
+#include "fonts/font_match_cache.h"
 #include "fonts/font_request.h"
 
 namespace quillet {
@@ -21,7 +22,9 @@ struct GlyphChoice {
 
 class LogicalFont {
 public:
-    LogicalFont(FaceStore& store, const FontRequest& request);
+    // With a cache, a stored match names the primary face without asking fontconfig, whose
+    // configuration is then loaded only when a character needs a fallback face.
+    LogicalFont(FaceStore& store, const FontRequest& request, FontMatchCache* cache = nullptr);
 
     // False when no installed face could be loaded for the request at all.
     bool usable() const { return primary_.has_value(); }
@@ -38,6 +41,8 @@ public:
     DecorationMetrics decorationMetrics() const;
 
 private:
+    FcPatternPtr freshMatch();
+    FcPattern* requestPattern();
     const GlyphChoice& rememberedGlyph(char32_t cp);
     GlyphChoice choose(char32_t cp);
     std::optional<GlyphChoice> fromSlot(uint32_t slot, char32_t cp);
@@ -45,7 +50,8 @@ private:
     std::optional<GlyphChoice> fromCandidate(const FcPattern* candidate, char32_t cp);
 
     FaceStore& store_;
-    FcPatternPtr request_;
+    FontRequest words_;
+    FcPatternPtr request_;  // made on first use: it loads fontconfig's configuration
     std::optional<uint32_t> primary_;
     bool monospaced_ = false;  // the primary face's kind, which fallbacks should share
     FcFontSetPtr fallbacks_;

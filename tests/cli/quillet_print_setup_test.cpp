@@ -204,6 +204,50 @@ TEST(QuilletPrintNoServer, PrintServerLibraryIsOpenedOnlyForAServer) {
     EXPECT_TRUE(contains(list.out, "Save as PDF")) << list.out;
 }
 
+// The PDF without its creation time, which differs from run to run.
+std::string withoutCreationDate(const std::string& pdf) {
+    std::string text = pdf;
+    const std::size_t at = text.find("/CreationDate (");
+    if (at != std::string::npos)
+        text.erase(at, text.find(')', at) - at);
+    return text;
+}
+
+// A second job finds its faces in the font match cache and leaves fontconfig's configuration
+// unread (fontconfig says what it loads under FC_DEBUG=1024); the PDF is the same, and a
+// character the body face lacks still loads the configuration and gets its fallback face.
+TEST(QuilletPrintFontCache, LaterJobsSkipFontconfigsConfigurationWithTheSamePdf) {
+    TempFolder folder;
+    folder.write("a.txt", "int main() { return 0; }\n");
+    folder.write("b.txt", "snow \u2603 man\n");
+    const auto job = [&](const std::string& input, const std::string& output,
+                         const std::string& cache) {
+        return runProgram(
+            {kQuilletPrint, "-q", "--title", "l{%f}", "-o", output, input},
+            RunSettings{folder.path(), {}, {"QUILLET_CACHE_HOME=" + cache, "FC_DEBUG=1024"}, {}});
+    };
+    const std::string cache = folder / "cache";
+    const RunResult first = job("a.txt", "a1.pdf", cache);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(contains(first.out, "config file")) << first.out;
+    EXPECT_TRUE(folder.has("cache/font-matches"));
+
+    const RunResult second = job("a.txt", "a2.pdf", cache);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_FALSE(contains(second.out, "config file")) << second.out;
+    EXPECT_EQ(withoutCreationDate(folder.read("a2.pdf")),
+              withoutCreationDate(folder.read("a1.pdf")));
+
+    const RunResult uncached = job("b.txt", "b0.pdf", "");
+    const RunResult fallback = job("b.txt", "b1.pdf", cache);
+    ASSERT_EQ(uncached.status, 0) << uncached.err;
+    ASSERT_EQ(fallback.status, 0) << fallback.err;
+    EXPECT_TRUE(contains(fallback.out, "config file")) << fallback.out;
+    EXPECT_TRUE(contains(pdfText(folder / "b1.pdf"), "snow \u2603 man"));
+    EXPECT_EQ(withoutCreationDate(folder.read("b1.pdf")),
+              withoutCreationDate(folder.read("b0.pdf")));
+}
+
 TEST(QuilletPrintTerminal, ProgressOnlyOnATerminalAndNotWhenQuiet) {
     if (!std::filesystem::exists("/usr/bin/script"))
         GTEST_SKIP() << "no script(1) for a terminal";

@@ -1,0 +1,47 @@
+// What fontconfig matched for a font request, kept on disk between runs: a job whose text the
+// body face covers then opens that face without loading fontconfig's configuration, which is
+// most of a small job's start-up.
+//
+// Each answer is tied to a stamp of everything that could change it: the environment that
+// picks the configuration and the language, and the times and sizes of every configuration
+// file and folder, font folder and fontconfig cache folder the configuration names, and of
+// the font file itself. Any difference, an unreadable or damaged file: no answer, and the
+// caller asks fontconfig (and stores the fresh answer). The cache is never required.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "fonts/font_handles.h"
+#include "fonts/font_request.h"
+
+namespace quillet {
+
+class FontMatchCache {
+public:
+    // The cache file in folder; an empty folder turns the cache off.
+    explicit FontMatchCache(std::string folder);
+
+    // QUILLET_CACHE_HOME when set (empty: no cache), else $XDG_CACHE_HOME/quillet, else
+    // $HOME/.cache/quillet; empty when none of them is set.
+    static std::string defaultFolder();
+
+    // The match stored for request, still valid; null when there is none.
+    FcPatternPtr find(const FontRequest& request);
+
+    // Keeps match, which fontconfig's loaded configuration gave for request. Failures to
+    // write are ignored: the next run asks fontconfig again.
+    void store(const FontRequest& request, const FcPattern* match);
+
+    std::string filePath() const;
+
+private:
+    void load();
+
+    std::string folder_;
+    bool loaded_ = false;
+    std::string stamp_;                           // the valid file's stamp lines, or empty
+    std::map<std::string, std::string> entries_;  // request key -> font file stamp and match
+};
+
+}  // namespace quillet

@@ -1,0 +1,268 @@
+#include "fonts/font_match_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fonts/logical_font.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
+
+namespace quillet {
+namespace {
+
+using testing::readWholeFile;
+using testing::ScopedEnv;
+using testing::TempFolder;
+using testing::writeWholeFile;
+
+// What the engine reads from a primary face's pattern and face, compared whole.
+struct FaceFacts {
+    std::string file;
+    int index = -1;
+    std::vector<std::string> families;
+    std::string style;
+    int spacing = -1;
+    bool embolden = false;
+    std::optional<std::array<double, 4>> matrix;
+    bool operator==(const FaceFacts&) const = default;
+};
+
+FaceFacts factsOf(const FaceSlot& slot) {
+    const FcPattern* p = slot.pattern.get();
+    FaceFacts facts;
+    FcChar8* text = nullptr;
+    if (FcPatternGetString(p, FC_FILE, 0, &text) == FcResultMatch)
+        facts.file = reinterpret_cast<const char*>(text);
+    FcPatternGetInteger(p, FC_INDEX, 0, &facts.index);
+    for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &text) == FcResultMatch; ++i)
+        facts.families.emplace_back(reinterpret_cast<const char*>(text));
+    if (FcPatternGetString(p, FC_STYLE, 0, &text) == FcResultMatch)
+        facts.style = reinterpret_cast<const char*>(text);
+    FcPatternGetInteger(p, FC_SPACING, 0, &facts.spacing);
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(p, FC_EMBOLDEN, 0, &embolden);
+    facts.embolden = embolden != FcFalse;
+    FcMatrix* m = nullptr;
+    if (FcPatternGetMatrix(p, FC_MATRIX, 0, &m) == FcResultMatch && m != nullptr)
+        facts.matrix = std::array<double, 4>{m->xx, m->xy, m->yx, m->yy};
+    return facts;
+}
+
+// Everything else fontconfig said about the face (hinting, antialiasing... which the cairo
+// writer reads), without the character and language sets the cache leaves out.
+std::string restOf(const FaceSlot& slot) {
+    const FcPatternPtr copy(FcPatternDuplicate(slot.pattern.get()));
+    FcPatternDel(copy.get(), FC_CHARSET);
+    FcPatternDel(copy.get(), FC_LANG);
+    FcChar8* text = FcNameUnparse(copy.get());
+    std::string result(reinterpret_cast<const char*>(text));
+    FcStrFree(text);
+    return result;
+}
+
+// A configuration of its own per test (the tests' fonts plus fontconfig's synthetic styles),
+// loaded in place of the tests' one and put back afterwards, and a cache folder of its own.
+class FontMatchCacheTest : public ::testing::Test {
+protected:
+    FontMatchCacheTest() {
+        writeWholeFile(configFile,
+                       "<?xml version=\"1.0\"?>\n<fontconfig>\n  <include>" + testsConfig +
+                           "</include>\n  <include ignore_missing=\"yes\">"
+                           "/etc/fonts/conf.d/90-synthetic.conf</include>\n</fontconfig>\n");
+        useConfig(configFile);
+    }
+    ~FontMatchCacheTest() override {
+        ::setenv("FONTCONFIG_FILE", testsConfig.c_str(), 1);
+        FcInitReinitialize();
+    }
+
+    static void useConfig(const std::string& file) {
+        ::setenv("FONTCONFIG_FILE", file.c_str(), 1);
+        ASSERT_TRUE(FcInitReinitialize());
+    }
+
+    // The primary face of request through a fresh cache object on the folder (as a new run
+    // would see it), and whether the cache answered.
+    std::optional<FaceFacts> throughCache(FaceStore& store, const FontRequest& request,
+                                          bool& answered) {
+        FontMatchCache cache(folder.path().string());
+        answered = cache.find(request) != nullptr;
+        LogicalFont font(store, request, &cache);
+        if (font.primaryFace() == nullptr)
+            return std::nullopt;
+        return factsOf(*font.primaryFace());
+    }
+
+    bool cacheAnswers(const FontRequest& request) {
+        FontMatchCache cache(folder.path().string());
+        return cache.find(request) != nullptr;
+    }
+
+    const std::string testsConfig = std::getenv("FONTCONFIG_FILE");
+    TempFolder folder;
+    TempFolder configFolder;
+    const std::string configFile = configFolder.file("fonts.conf");
+    const ScopedEnv fontconfigFile{"FONTCONFIG_FILE", testsConfig};
+};
+
+struct RequestCase {
+    FontRequest request;
+    bool synthetic;  // fontconfig slants or emboldens the face
+};
+
+const std::vector<RequestCase> kRequests = {
+    {{"Nimbus Mono PS", false, false, false}, false},  // what Courier asks for
+    {{"Nimbus Sans", true, false, false}, false},      // Helvetica Bold
+    {{"Courier", false, true, false}, false},          // a classic name fontconfig maps itself
+    {{"No Such Family Anywhere", false, false, false}, false},
+    {{"Noto Sans Mono CJK SC", true, true, false}, true},  // no italic face: slanted
+    {{"Noto Color Emoji", true, false, false}, true},      // no bold face: emboldened
+};
+
+TEST_F(FontMatchCacheTest, CachedAnswerIsTheFaceFontconfigChooses) {
+    for (const RequestCase& c : kRequests) {
+        SCOPED_TRACE(c.request.family);
+        FaceStore freshStore;
+        LogicalFont fresh(freshStore, c.request);
+        ASSERT_NE(fresh.primaryFace(), nullptr);
+        const FaceFacts expected = factsOf(*fresh.primaryFace());
+        EXPECT_EQ(expected.embolden || expected.matrix.has_value(), c.synthetic);
+
+        bool answered = true;
+        FaceStore firstStore;
+        EXPECT_EQ(throughCache(firstStore, c.request, answered), expected);
+        EXPECT_FALSE(answered);
+
+        FaceStore cachedStore;
+        FontMatchCache cache(folder.path().string());
+        ASSERT_NE(cache.find(c.request), nullptr);
+        LogicalFont cached(cachedStore, c.request, &cache);
+        ASSERT_NE(cached.primaryFace(), nullptr);
+        EXPECT_EQ(factsOf(*cached.primaryFace()), expected);
+        EXPECT_EQ(restOf(*cached.primaryFace()), restOf(*fresh.primaryFace()));
+        EXPECT_EQ(cached.glyph(U'A').glyphIndex, fresh.glyph(U'A').glyphIndex);
+        EXPECT_DOUBLE_EQ(cached.glyph(U'A').advanceEm, fresh.glyph(U'A').advanceEm);
+    }
+}
+
+TEST_F(FontMatchCacheTest, AChangedWorldIsNotServedFromTheCache) {
+    const FontRequest courier{"Nimbus Mono PS", false, false, false};
+    const auto stored = [&] {
+        FaceStore store;
+        FontMatchCache cache(folder.path().string());
+        LogicalFont font(store, courier, &cache);
+        return cacheAnswers(courier);
+    };
+    ASSERT_TRUE(stored());
+
+    // The same configuration under another name: fontconfig could read another file. (In a
+    // folder of its own: a new file beside the configuration changes the stamp too.)
+    const TempFolder otherFolder;
+    const std::string sameConfig = otherFolder.file("same.conf");
+    std::filesystem::copy_file(configFile, sameConfig);
+    useConfig(sameConfig);
+    EXPECT_FALSE(cacheAnswers(courier));
+    useConfig(configFile);
+    EXPECT_TRUE(cacheAnswers(courier));
+
+    // The configuration file touched.
+    const auto written = std::filesystem::last_write_time(configFile);
+    std::filesystem::last_write_time(configFile, written + std::chrono::seconds(5));
+    EXPECT_FALSE(cacheAnswers(courier));
+    ASSERT_TRUE(stored());
+
+    // Another language: rules may test it.
+    {
+        const ScopedEnv language("LC_ALL", "ja_JP.UTF-8");
+        EXPECT_FALSE(cacheAnswers(courier));
+    }
+    EXPECT_TRUE(cacheAnswers(courier));
+
+    // A request that was never asked.
+    EXPECT_FALSE(cacheAnswers(FontRequest{"Nimbus Mono PS", true, false, false}));
+}
+
+TEST_F(FontMatchCacheTest, DamagedCacheIsIgnoredAndRewritten) {
+    const FontRequest courier{"Nimbus Mono PS", false, false, false};
+    {
+        FaceStore store;
+        FontMatchCache cache(folder.path().string());
+        LogicalFont font(store, courier, &cache);
+    }
+    const std::string path = FontMatchCache(folder.path().string()).filePath();
+    const std::string good = readWholeFile(path);
+    const std::size_t match = good.find("match\t");
+    ASSERT_NE(match, std::string::npos);
+    std::string otherFile = good;
+    const std::size_t file = otherFile.find("file=");
+    otherFile.replace(file, 5, "file=/nonexistent");
+    std::string brokenPattern =
+        good.substr(0, match) + "match\tNimbus Mono PS\t---\t1 2 3 4\t:::\n";
+
+    FaceStore freshStore;
+    const FaceFacts expected = factsOf(*LogicalFont(freshStore, courier).primaryFace());
+    for (const std::string& damaged :
+         {good.substr(0, good.size() / 2), good.substr(0, match) + "garbage\n" + good.substr(match),
+          std::string("\x00\xff\x13 binary", 10), std::string(), otherFile, brokenPattern}) {
+        writeWholeFile(path, damaged);
+        EXPECT_FALSE(cacheAnswers(courier));
+        bool answered = true;
+        FaceStore store;
+        EXPECT_EQ(throughCache(store, courier, answered), expected);
+        EXPECT_TRUE(cacheAnswers(courier)) << "rewritten";
+    }
+}
+
+TEST_F(FontMatchCacheTest, CharactersTheBodyFaceLacksStillGetTheirFallbackFaces) {
+    const FontRequest courier{"Nimbus Mono PS", false, false, false};
+    {
+        FaceStore store;
+        FontMatchCache cache(folder.path().string());
+        LogicalFont font(store, courier, &cache);
+    }
+    ASSERT_TRUE(cacheAnswers(courier));
+    FaceStore freshStore;
+    FaceStore cachedStore;
+    FontMatchCache cache(folder.path().string());
+    LogicalFont fresh(freshStore, courier);
+    LogicalFont cached(cachedStore, courier, &cache);
+    // A snowman and a CJK ideograph: the second needs the monospaced kind of the body face.
+    for (const char32_t cp : {U'\u2603', U'\u4E2D'}) {
+        const GlyphChoice& want = fresh.glyph(cp);
+        const GlyphChoice& got = cached.glyph(cp);
+        ASSERT_NE(want.slot, 0u);
+        EXPECT_NE(got.slot, 0u) << "not the body face";
+        EXPECT_NE(got.glyphIndex, 0u);
+        EXPECT_EQ(factsOf(cachedStore.slot(got.slot)), factsOf(freshStore.slot(want.slot)));
+        EXPECT_EQ(got.glyphIndex, want.glyphIndex);
+    }
+}
+
+TEST(FontMatchCacheFolder, EnvironmentChoosesTheFolderAndCanTurnItOff) {
+    const ScopedEnv home("HOME", "/home/someone");
+    {
+        const ScopedEnv chosen("QUILLET_CACHE_HOME", "/tmp/here");
+        EXPECT_EQ(FontMatchCache::defaultFolder(), "/tmp/here");
+    }
+    {
+        const ScopedEnv off("QUILLET_CACHE_HOME", "");
+        EXPECT_EQ(FontMatchCache::defaultFolder(), "");
+        EXPECT_EQ(FontMatchCache("").filePath(), "");
+    }
+    ::unsetenv("QUILLET_CACHE_HOME");
+    {
+        const ScopedEnv xdg("XDG_CACHE_HOME", "/var/cache/someone");
+        EXPECT_EQ(FontMatchCache::defaultFolder(), "/var/cache/someone/quillet");
+    }
+    const ScopedEnv noXdg("XDG_CACHE_HOME", "");
+    EXPECT_EQ(FontMatchCache::defaultFolder(), "/home/someone/.cache/quillet");
+    ::setenv("QUILLET_CACHE_HOME", "", 1);
+}
+
+}  // namespace
+}  // namespace quillet
