@@ -191,8 +191,12 @@ std::string FontMatchCache::defaultFolder() {
     return {};
 }
 
+// One file per program: fontconfig's rules may test the program's name, so the dialog and
+// the command line would otherwise keep replacing each other's answers.
 std::string FontMatchCache::filePath() const {
-    return folder_.empty() ? std::string() : folder_ + '/' + kFileName;
+    if (folder_.empty())
+        return {};
+    return folder_ + '/' + kFileName + '.' + program_invocation_short_name;
 }
 
 void FontMatchCache::load() {

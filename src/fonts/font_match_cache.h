@@ -33,6 +33,7 @@ public:
     // write are ignored: the next run asks fontconfig again.
     void store(const FontRequest& request, const FcPattern* match);
 
+    // folder/font-matches.<program>; empty when the cache is off.
     std::string filePath() const;
 
 private:

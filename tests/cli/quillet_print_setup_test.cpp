@@ -230,7 +230,7 @@ TEST(QuilletPrintFontCache, LaterJobsSkipFontconfigsConfigurationWithTheSamePdf)
     const RunResult first = job("a.txt", "a1.pdf", cache);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_TRUE(contains(first.out, "config file")) << first.out;
-    EXPECT_TRUE(folder.has("cache/font-matches"));
+    EXPECT_TRUE(folder.has("cache/font-matches.quillet-print"));
 
     const RunResult second = job("a.txt", "a2.pdf", cache);
     ASSERT_EQ(second.status, 0) << second.err;
