@@ -52,9 +52,10 @@ for ((i = 0; i < runs; i++)); do
 done
 t_plain=$(printf '%s\n' "${plain[@]}" | median)
 t_high=$(printf '%s\n' "${highlighted[@]}" | median)
-t_peer=$(seconds sh -c "enscript -2r -C --highlight=c --color -o - '$big' | ps2pdf - peer.pdf")
 printf '%-34s %8.2f s   (runs: %s)\n' "quillet plain" "$t_plain" "${plain[*]}"
 printf '%-34s %8.2f s   (runs: %s)\n' "quillet --highlight c" "$t_high" "${highlighted[*]}"
-printf '%-34s %8.2f s   (one run)\n' "enscript --highlight | ps2pdf" "$t_peer"
 echo "highlighted / plain: $(ratio "$t_high" "$t_plain")x (target <= 2)"
+# The peer is slow (minutes): its figure comes last, so ours are seen meanwhile.
+t_peer=$(seconds sh -c "enscript -2r -C --highlight=c --color -o - '$big' | ps2pdf - peer.pdf")
+printf '%-34s %8.2f s   (one run)\n' "enscript --highlight | ps2pdf" "$t_peer"
 echo "peer / highlighted: $(ratio "$t_peer" "$t_high")x (target > 1)"
