@@ -27,7 +27,7 @@ private:
 };
 
 struct OpenedHighlighting {
-    std::unique_ptr<JobHighlighting> source;  // null: the file prints plain
+    std::unique_ptr<LineStyleSource> source;  // null: the file prints plain
     std::unique_ptr<LineStyler> styler;       // reads through source; null with it
     std::string notice;                       // why a file that asked for highlighting prints plain
 };

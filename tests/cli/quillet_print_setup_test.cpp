@@ -213,6 +213,36 @@ std::string withoutCreationDate(const std::string& pdf) {
     return text;
 }
 
+// The highlighting library (with Boost.Regex and ICU behind it) is opened only when a job or
+// an option asks for highlighting; then the job is highlighted as before.
+TEST(QuilletPrintNoServer, HighlightingLibraryIsOpenedOnlyWhenAskedFor) {
+    TempFolder folder;
+    folder.write("a.c", "/* note */\nint main(void) { return 0; }\n");
+    const auto run = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> argv{kQuilletPrint};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runProgram(argv, RunSettings{folder.path(), {}, {"LD_DEBUG=files"}, {}});
+    };
+    const RunResult plain = run({"-o", "plain.pdf", "a.c"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_FALSE(contains(plain.err, "libsource-highlight")) << plain.err;
+    EXPECT_FALSE(contains(plain.err, "quillet-highlight.so")) << plain.err;
+
+    const RunResult highlighted = run({"--highlight", "auto", "-o", "hl.pdf", "a.c"});
+    ASSERT_EQ(highlighted.status, 0) << highlighted.err;
+    EXPECT_TRUE(contains(highlighted.err, "quillet-highlight.so")) << highlighted.err;
+    EXPECT_TRUE(contains(highlighted.err, "file=libsource-highlight")) << highlighted.err;
+    EXPECT_FALSE(contains(highlighted.err, "not available")) << highlighted.err;
+    EXPECT_EQ(pdfText(folder / "hl.pdf"), pdfText(folder / "plain.pdf"));
+    // The colour operators are in the page stream only when highlighting ran.
+    EXPECT_NE(withoutCreationDate(folder.read("hl.pdf")),
+              withoutCreationDate(folder.read("plain.pdf")));
+
+    const RunResult languages = run({"--list-languages"});
+    EXPECT_EQ(languages.status, 0) << languages.err;
+    EXPECT_TRUE(contains(languages.out, "python")) << languages.out;
+}
+
 // A second job finds its faces in the font match cache and leaves fontconfig's configuration
 // unread (fontconfig says what it loads under FC_DEBUG=1024); the PDF is the same, and a
 // character the body face lacks still loads the configuration and gets its fallback face.

@@ -40,8 +40,12 @@ for size in 16 32 48 64 128; do
   [[ "$width $height" == "$size $size" ]] || fail "$icon is ${width}x$height"
 done
 
+modules=("$root"/tree/usr/lib/*/quillet/quillet-highlight.so)
+[ -f "${modules[0]:-}" ] || fail "the highlighting module is not in the package"
+
 depends=$(dpkg-deb -f "$package" Depends)
-for needed in fonts-dejavu-core fonts-urw-base35 libcairo2 libcups2 libqt6widgets6; do
+for needed in fonts-dejavu-core fonts-urw-base35 libcairo2 libcups2 libqt6widgets6 \
+  libsource-highlight; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
@@ -58,6 +62,12 @@ HOME="$root/work" "$root/tree/usr/bin/quillet-print" -d PDF -o notes.pdf notes.t
 [ -s notes.pdf ] || fail "no PDF written"
 text=$(pdftotext notes.pdf -)
 [[ $text == *"packaged line two"* ]] || fail "the PDF does not read back: $text"
+# Highlighting comes from the module the program finds beside its installed folder.
+printf '/* packaged comment */\nint packaged(void);\n' >code.c
+HOME="$root/work" "$root/tree/usr/bin/quillet-print" -d PDF --highlight auto -o code.pdf code.c \
+  2>highlight.log || fail "the highlighted print failed: $(cat highlight.log)"
+! grep -q "not available" highlight.log || fail "no highlighting: $(cat highlight.log)"
+[[ $(pdftotext code.pdf -) == *"packaged comment"* ]] || fail "the highlighted PDF does not read back"
 # The filter from the unpacked tree, as the print server runs it: PDF on standard output.
 "$root/tree/usr/lib/cups/filter/quillet-texttopdf" 1 user "Filter check" 1 "" notes.txt \
   >filtered.pdf 2>filter.log || fail "the filter failed: $(cat filter.log)"
