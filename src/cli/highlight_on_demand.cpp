@@ -36,7 +36,9 @@ const HighlightEntry* loadEntry() {
             if (auto entry = reinterpret_cast<Entry>(::dlsym(module, kHighlightEntryName)))
                 return entry();
         }
-        why = ::dlerror() ? ::dlerror() : candidate.string() + ": no entry point";
+        // dlerror() clears itself: read it once.
+        const char* error = ::dlerror();
+        why = error != nullptr ? error : candidate.string() + ": no entry point";
     }
     std::fprintf(stderr, "quillet-print: highlighting is not available (%s)\n", why.c_str());
     return nullptr;

@@ -241,6 +241,22 @@ TEST(QuilletPrintNoServer, HighlightingLibraryIsOpenedOnlyWhenAskedFor) {
     const RunResult languages = run({"--list-languages"});
     EXPECT_EQ(languages.status, 0) << languages.err;
     EXPECT_TRUE(contains(languages.out, "python")) << languages.out;
+
+    // A program without its module says why: a named language is refused (it cannot be
+    // checked), a detected one prints plain.
+    std::filesystem::create_directory(folder / "alone");
+    const std::string alone = folder / "alone/quillet-print";
+    std::filesystem::copy_file(kQuilletPrint, alone);
+    const RunResult named = runProgram({alone, "--highlight", "c", "-o", "named.pdf", "a.c"},
+                                       RunSettings{folder.path(), {}, {}, {}});
+    EXPECT_EQ(named.status, 2) << named.err;
+    EXPECT_TRUE(contains(named.err, "highlighting is not available")) << named.err;
+    const RunResult detected =
+        runProgram({alone, "--highlight", "auto", "-o", "detected.pdf", "a.c"},
+                   RunSettings{folder.path(), {}, {}, {}});
+    EXPECT_EQ(detected.status, 0) << detected.err;
+    EXPECT_TRUE(contains(detected.err, "highlighting is not available")) << detected.err;
+    EXPECT_EQ(pdfText(folder / "detected.pdf"), pdfText(folder / "plain.pdf"));
 }
 
 // A second job finds its faces in the font match cache and leaves fontconfig's configuration

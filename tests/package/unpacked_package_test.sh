@@ -40,7 +40,7 @@ for size in 16 32 48 64 128; do
   [[ "$width $height" == "$size $size" ]] || fail "$icon is ${width}x$height"
 done
 
-modules=("$root"/tree/usr/lib/*/quillet/quillet-highlight.so)
+modules=("$root"/tree/usr/lib/quillet/quillet-highlight.so "$root"/tree/usr/lib/*/quillet/quillet-highlight.so)
 [ -f "${modules[0]:-}" ] || fail "the highlighting module is not in the package"
 
 depends=$(dpkg-deb -f "$package" Depends)
