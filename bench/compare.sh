@@ -4,30 +4,15 @@
 #   bench/compare.sh [SIZE_MB]     (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/bench_common.sh
 size_mb=${1:-30}
 work=$(mktemp -d /tmp/quillet-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 # The peers are needed only here, not by the tests.
-peers=(enscript a2ps paps ghostscript time)
-missing=()
-for p in "${peers[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-if ((${#missing[@]})); then
-  apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >/dev/null
-fi
+need_packages enscript a2ps paps ghostscript time
 
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLET_BUILD_TESTS=OFF \
-  -DQUILLET_BUILD_APP=OFF >/dev/null
-ninja -C build/bench -j2 job_bench >/dev/null
-
-make_text() {  # bytes out: concatenated system headers, ASCII only, repeated to size
-  local bytes=$1 out=$2
-  : >"$out"
-  while [ "$(stat -c %s "$out")" -lt "$bytes" ]; do
-    find /usr/include -name '*.h' -size -200k -print0 | sort -z | xargs -0 cat | LC_ALL=C tr -cd '\11\12\40-\176' >>"$out"
-  done
-  truncate -s "$bytes" "$out"
-}
+build_bench job_bench
 
 timed() {  # key label command...: prints "label seconds peak_kib", keeps t_key and m_key
   local key=$1 label=$2; shift 2
@@ -40,8 +25,8 @@ timed() {  # key label command...: prints "label seconds peak_kib", keeps t_key 
 }
 
 big=$work/big.txt small=$work/small.txt
-make_text $((size_mb * 1024 * 1024)) "$big"
-make_text $((300 * 1024)) "$small"
+make_header_text $((size_mb * 1024 * 1024)) "$big"
+make_header_text $((300 * 1024)) "$small"
 echo "input: $(stat -c %s "$big") bytes, $(wc -l <"$big") lines"
 
 timed wc "wc -L" wc -L "$big"

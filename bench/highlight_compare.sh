@@ -4,31 +4,16 @@
 #   bench/highlight_compare.sh [SIZE_MB] [RUNS]     (defaults 30 and 3; medians of RUNS)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/bench_common.sh
 size_mb=${1:-30}
 runs=${2:-3}
 work=$(mktemp -d /tmp/quillet-hlbench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-peers=(enscript ghostscript time)
-missing=()
-for p in "${peers[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-if ((${#missing[@]})); then
-  apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >/dev/null
-fi
+need_packages enscript ghostscript time
 
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLET_BUILD_TESTS=OFF \
-  -DQUILLET_BUILD_APP=OFF >/dev/null
-ninja -C build/bench -j2 quillet-print >/dev/null
+build_bench quillet-print
 program=$PWD/build/bench/quillet-print
-
-make_text() {  # bytes out: the corpus of bench/compare.sh (system headers, ASCII only)
-  local bytes=$1 out=$2
-  : >"$out"
-  while [ "$(stat -c %s "$out")" -lt "$bytes" ]; do
-    find /usr/include -name '*.h' -size -200k -print0 | sort -z | xargs -0 cat | LC_ALL=C tr -cd '\11\12\40-\176' >>"$out"
-  done
-  truncate -s "$bytes" "$out"
-}
 
 seconds() {  # command...: prints the elapsed seconds, or fails with the command's errors
   /usr/bin/time -f "%e" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
@@ -40,7 +25,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 big=$work/big.h
-make_text $((size_mb * 1024 * 1024)) "$big"
+make_header_text $((size_mb * 1024 * 1024)) "$big"
 echo "input: $(stat -c %s "$big") bytes, $(wc -l <"$big") lines; $runs runs each, medians"
 
 common=(-2 -n --font Courier --size 7 --tab-width 8)

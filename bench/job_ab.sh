@@ -13,12 +13,8 @@ work=$(mktemp -d /tmp/quillet-ab.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 input=$work/big.txt
-: >"$input"
-while [ "$(stat -c %s "$input")" -lt $((size_mb * 1024 * 1024)) ]; do
-  find /usr/include -name '*.h' -size -200k -print0 | sort -z | xargs -0 cat |
-    LC_ALL=C tr -cd '\11\12\40-\176' >>"$input"
-done
-truncate -s $((size_mb * 1024 * 1024)) "$input"
+source "$(dirname "$0")/bench_common.sh"
+make_header_text $((size_mb * 1024 * 1024)) "$input"
 echo "input: $(stat -c %s "$input") bytes, $(wc -l <"$input") lines; $rounds rounds"
 
 run() {  # label binary: appends "job_seconds peak_kib" to $work/label

@@ -10,40 +10,24 @@
 #   QUILLET_PRINT=path/to/quillet-print bench/pdf_speed.sh   (skips the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/bench_common.sh
 runs=${1:-5}
 corpus_mb=${2:-30}
 work=$(mktemp -d /tmp/quillet-pdfspeed.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 # The peers are needed only here, not by the tests.
-needed=(enscript a2ps cups-filters poppler-utils time)
-missing=()
-for p in "${needed[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-if ((${#missing[@]})); then
-  apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-    --no-install-recommends "${missing[@]}" >/dev/null
-fi
+need_packages enscript a2ps cups-filters poppler-utils time
 texttopdf=/usr/lib/cups/filter/texttopdf
 
 quillet=${QUILLET_PRINT:-}
 if [ -z "$quillet" ]; then
-  cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLET_BUILD_TESTS=OFF \
-    -DQUILLET_BUILD_APP=OFF >/dev/null
-  ninja -C build/bench -j2 quillet-print >/dev/null
+  build_bench quillet-print
   quillet=build/bench/quillet-print
 fi
 
-make_text() {  # bytes out: system headers, ASCII only, repeated to size
-  local bytes=$1 out=$2
-  : >"$out"
-  while [ "$(stat -c %s "$out")" -lt "$bytes" ]; do
-    find /usr/include -name '*.h' -size -200k -print0 | sort -z | xargs -0 cat |
-      LC_ALL=C tr -cd '\11\12\40-\176' >>"$out" || true
-  done
-  truncate -s "$bytes" "$out"
-}
-make_text $((5 * 1024 * 1024)) "$work/headers.txt"
-make_text $((corpus_mb * 1024 * 1024)) "$work/corpus.txt"
+make_header_text $((5 * 1024 * 1024)) "$work/headers.txt"
+make_header_text $((corpus_mb * 1024 * 1024)) "$work/corpus.txt"
 head -c $((300 * 1024)) "$work/corpus.txt" >"$work/corpus-300k.txt"
 head -300 "$work/headers.txt" >"$work/small.txt"
 

@@ -6,22 +6,15 @@
 #   bench/scripts_compare.sh [SIZE_MB]     (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/bench_common.sh
 size_mb=${1:-5}
 work=$(mktemp -d /tmp/quillet-scripts.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 # The peer and the real texts are needed only here, not by the tests.
-needed=(paps manpages-ja fortunes-zh time)
-missing=()
-for p in "${needed[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-if ((${#missing[@]})); then
-  apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-    --no-install-recommends "${missing[@]}" >/dev/null
-fi
+need_packages paps manpages-ja fortunes-zh time
 
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLET_BUILD_TESTS=OFF \
-  -DQUILLET_BUILD_APP=OFF >/dev/null
-ninja -C build/bench -j2 job_bench >/dev/null
+build_bench job_bench
 
 # One round of text: Japanese manual pages (their source), Chinese fortunes, and lines of
 # the scripts that need shaping.

@@ -12,24 +12,17 @@
 #   QUILLET_PRINT=path/to/quillet-print bench/startup_speed.sh   (skips the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/bench_common.sh
 runs=${1:-30}
 work=$(mktemp -d /tmp/quillet-startup.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-needed=(enscript cups-filters linux-perf)
-missing=()
-for p in "${needed[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-if ((${#missing[@]})); then
-  apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-    --no-install-recommends "${missing[@]}" >/dev/null
-fi
+need_packages enscript cups-filters linux-perf
 texttopdf=/usr/lib/cups/filter/texttopdf
 
 quillet=${QUILLET_PRINT:-}
 if [ -z "$quillet" ]; then
-  cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLET_BUILD_TESTS=OFF \
-    -DQUILLET_BUILD_APP=OFF >/dev/null
-  ninja -C build/bench -j2 quillet-print >/dev/null
+  build_bench quillet-print
   quillet=build/bench/quillet-print
 fi
 
