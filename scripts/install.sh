@@ -10,7 +10,7 @@ packages=(
   libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev zlib1g-dev
   libuchardet-dev
   libharfbuzz-dev libfribidi-dev libharfbuzz-bin libdeflate-dev
-  libsource-highlight-dev
+  libsource-highlight-dev libpcre2-dev
   libcups2-dev cups cups-client cups-filters cups-daemon
   fonts-urw-base35 fonts-dejavu-core
   poppler-utils qpdf locales

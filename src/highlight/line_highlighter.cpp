@@ -4,7 +4,6 @@
 #include <srchilite/formattermanager.h>
 #include <srchilite/formatterparams.h>
 #include <srchilite/langdefmanager.h>
-#include <srchilite/regexrulefactory.h>
 #include <srchilite/sourcehighlighter.h>
 
 #include <array>
@@ -12,6 +11,8 @@
 #include <utility>
 
 #include "highlight/library_access.h"
+#include "highlight/scanned_rule_factory.h"
+#include "highlight/state_scanner.h"
 
 namespace quillet {
 namespace {
@@ -54,22 +55,35 @@ private:
 }  // namespace
 
 struct LineHighlighter::Engine {
-    srchilite::RegexRuleFactory rules;
+    ScannedRuleFactory rules;
     srchilite::LangDefManager definitions{&rules};
+    ScanContext scanning;
+    std::vector<std::unique_ptr<StateScanner>> scanners;
+    bool libraryOnly = false;
     std::vector<TokenKind>* out = nullptr;  // where the formatters write the current line
     srchilite::FormatterManager formatters{
         srchilite::FormatterPtr(new KindFormatter(TokenKind::plain, out))};
     srchilite::FormatterParams params;
     std::unique_ptr<srchilite::SourceHighlighter> highlighter;
 
-    void load(const std::string& definition) {
+    void load(const std::string& definition, Matching matching) {
         for (const auto& [element, kind] : kElementKinds)
             formatters.addFormatter(element, srchilite::FormatterPtr(new KindFormatter(kind, out)));
-        highlighter = std::make_unique<srchilite::SourceHighlighter>(
-            definitions.getHighlightState(highlight_library::dataFolder(), definition));
+        const auto main =
+            definitions.getHighlightState(highlight_library::dataFolder(), definition);
+        scanners = attachScanners(main, scanning);
+        libraryOnly = matching == Matching::libraryOnly;
+        highlighter = std::make_unique<srchilite::SourceHighlighter>(main);
         highlighter->setFormatterManager(&formatters);
         highlighter->setFormatterParams(&params);
         highlighter->setOptimize(false);
+    }
+
+    // The library reads "\r" and "\f" as line breaks for "^" and "$"; the faster engine does not,
+    // so such a line is matched by the library alone.
+    void startLine(std::string_view line) {
+        ++scanning.line;
+        scanning.libraryOnly = libraryOnly || line.find_first_of("\r\f\v") != line.npos;
     }
 
     void restart() {
@@ -78,11 +92,12 @@ struct LineHighlighter::Engine {
     }
 };
 
-Expected<std::unique_ptr<LineHighlighter>> LineHighlighter::open(const std::string& definition) {
+Expected<std::unique_ptr<LineHighlighter>> LineHighlighter::open(const std::string& definition,
+                                                                 Matching matching) {
     std::lock_guard guard(highlight_library::lock());
     auto engine = std::make_unique<Engine>();
     try {
-        engine->load(definition);
+        engine->load(definition, matching);
     } catch (const std::exception& e) {
         return Failure{"the language definition " + definition + " cannot be used: " + e.what()};
     } catch (...) {
@@ -104,6 +119,7 @@ void LineHighlighter::highlight(std::string_view line, std::vector<TokenKind>& k
     kinds.reserve(line.size());
     std::lock_guard guard(highlight_library::lock());
     engine_->out = &kinds;
+    engine_->startLine(line);
     try {
         engine_->highlighter->highlightParagraph(std::string(line));
     } catch (...) {

@@ -15,8 +15,13 @@ namespace quillet {
 
 class LineHighlighter {
 public:
+    // How rules are matched: by the faster engine where it matches as the library does (the
+    // library builds every token either way), or by the library alone (to compare with).
+    enum class Matching { scanned, libraryOnly };
+
     // The highlighter of a definition ("c.lang"); fails, saying why, when it cannot be loaded.
-    static Expected<std::unique_ptr<LineHighlighter>> open(const std::string& definition);
+    static Expected<std::unique_ptr<LineHighlighter>> open(const std::string& definition,
+                                                           Matching matching = Matching::scanned);
     ~LineHighlighter();
     LineHighlighter(const LineHighlighter&) = delete;
     LineHighlighter& operator=(const LineHighlighter&) = delete;

@@ -1,0 +1,72 @@
+// A rule's regular expression, as the highlighting library writes it, compiled for a faster
+// engine. The library searches each rule from the current position as if the text began
+// there (no look back before it; "^" only at a line's start): a RulePattern searches the same
+// way, and says how far an earlier search of the same line can be trusted.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "highlight/pcre2_handles.h"
+
+namespace quillet {
+
+struct PatternMatch {
+    std::size_t offset = 0;  // from the position searched from
+    std::size_t length = 0;
+};
+
+class RulePattern {
+public:
+    // How a match found by searching from an earlier position of the same line holds when
+    // searching from a later one (up to that match).
+    enum class Reuse {
+        always,      // the expression never looks before the position it is tried at
+        checkStart,  // word edges and "^" see the text's start: retry there
+        never,       // looks further back: search again
+    };
+
+    // Null when the expression uses something the faster engine cannot do the same way.
+    static std::optional<RulePattern> compile(const std::string& libraryExpression);
+
+    // The first match in [start, end), searched as if the text began at start.
+    std::optional<PatternMatch> search(const char* start, const char* end, bool lineStart) const;
+    // A match that begins at start, likewise.
+    std::optional<PatternMatch> matchAt(const char* start, const char* end, bool lineStart) const;
+
+    Reuse reuse() const { return reuse_; }
+
+private:
+    struct Compiled {
+        Pcre2CodePtr code;
+        bool jit = false;
+    };
+    static std::optional<Compiled> compileCode(const std::string& pattern, uint32_t options);
+
+    RulePattern(Compiled searching, Compiled anchored, Reuse reuse, bool lineStartOnly);
+    std::optional<PatternMatch> run(const Compiled& code, const char* start, const char* end,
+                                    bool lineStart) const;
+    void learnFirstBytes();
+
+    Compiled searching_;
+    Compiled anchored_;
+    Pcre2MatchDataPtr matchData_;
+    Reuse reuse_;
+    bool lineStartOnly_;                  // "^" holds it to a line's start
+    std::array<bool, 256> firstBytes_{};  // the bytes a match can begin with
+    bool mayBeEmpty_ = true;              // a match may be empty (then it begins with no byte)
+};
+
+// The library's expression written for the faster engine ("\<" and "\>" become word edges),
+// and whether it looks at what lies before the position it is tried at; null when it uses
+// an escape the faster engine reads otherwise.
+struct TranslatedExpression {
+    std::string pattern;
+    RulePattern::Reuse reuse = RulePattern::Reuse::always;
+};
+std::optional<TranslatedExpression> translateExpression(const std::string& libraryExpression);
+
+}  // namespace quillet

@@ -1,0 +1,69 @@
+// Finds, for one state of a language, the rule the highlighting library would take from a
+// position, with the faster engine: the first rule (in the state's order) whose match has
+// only blanks before it; else the earliest match, the longest of those, the first of equals.
+// Each rule's last search of the line is kept: a later position up to that match needs no
+// new search (or only a try at that position, for rules that look at the text before them).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "highlight/rule_pattern.h"
+
+namespace quillet {
+
+// Shared by the scanners of one highlighter: which line is being matched (so that what was
+// kept from another line is never used) and how often the library's own match was not the
+// one chosen (never, when the engines agree).
+struct ScanContext {
+    uint64_t line = 0;
+    bool libraryOnly = false;  // this line is matched by the library alone
+    uint64_t disagreements = 0;
+};
+
+struct RuleChoice {
+    std::size_t rule = 0;    // index in the state's rules
+    std::size_t offset = 0;  // of the match, from the position searched from
+    std::size_t length = 0;
+};
+
+class StateScanner {
+public:
+    StateScanner(std::vector<RulePattern> patterns, ScanContext& context);
+
+    std::optional<RuleChoice> choose(const char* start, const char* end, bool lineStart);
+    ScanContext& context() { return context_; }
+
+private:
+    struct Kept {  // a rule's last search of the line
+        uint64_t line = 0;
+        const char* end = nullptr;
+        const char* from = nullptr;
+        const char* at = nullptr;  // null: no match from `from` to the end
+        std::size_t length = 0;
+    };
+    struct Found {
+        const char* at;
+        std::size_t length;
+    };
+
+    std::optional<Found> firstMatch(std::size_t rule, const char* start, const char* end,
+                                    bool lineStart);
+    std::optional<Found> reuseKept(std::size_t rule, const char* start, const char* end,
+                                   bool lineStart, bool& usable);
+    std::optional<RuleChoice> chooseAfresh(const char* start, const char* end, bool lineStart);
+
+    std::vector<RulePattern> patterns_;
+    std::vector<Kept> kept_;
+    ScanContext& context_;
+    // The last choice, asked for again by each rule of the state in turn.
+    uint64_t chosenLine_ = 0;
+    const char* chosenStart_ = nullptr;
+    const char* chosenEnd_ = nullptr;
+    bool chosenLineStart_ = false;
+    std::optional<RuleChoice> chosen_;
+};
+
+}  // namespace quillet
