@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "pdf/cairo_device.h"
 #include "pdf/file_sink.h"
+#include "pdf/page_raster.h"  // tests/pdf
 #include "pdf/pdf_device.h"
 #include "print/page_geometry.h"
 #include "print/print_job.h"
@@ -77,6 +79,37 @@ std::string sampleText() {
         text += "\f";
     }
     return text;
+}
+
+// Two thousand distinct ideographs, forty a line: far more glyphs of the large CJK face
+// than a page holds, so its embedded subset is one big program.
+std::string manyIdeographs() {
+    std::string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+        if ((c - 0x4E00) % 40 == 39)
+            text += '\n';
+    }
+    return text;
+}
+
+// The font lines of pdffonts, each checked to be an embedded subset with a ToUnicode map.
+int embeddedSubsetFonts(const std::string& pdf) {
+    const std::string fonts = commandOutput("pdffonts '" + pdf + "'");
+    int fontLines = 0;
+    for (std::size_t at = fonts.find('\n', fonts.find("---")); at + 1 < fonts.size();
+         at = fonts.find('\n', at + 1)) {
+        const std::string line = fonts.substr(at + 1, fonts.find('\n', at + 1) - at - 1);
+        if (line.empty())
+            continue;
+        SCOPED_TRACE(line);
+        ++fontLines;
+        EXPECT_EQ(line[6], '+');
+        EXPECT_NE(line.find(" yes yes yes "), std::string::npos);
+    }
+    return fontLines;
 }
 
 class PdfWritersAgree : public ::testing::Test {
@@ -150,20 +183,64 @@ TEST_F(PdfWritersAgree, OwnPdfValidatesWithEmbeddedSubsetFonts) {
     EXPECT_NE(commandOutput("qpdf --check '" + own + "' 2>&1")
                   .find("No syntax or stream encoding errors"),
               std::string::npos);
-    // Every font line of pdffonts: a subset tag, embedded, subset, with a ToUnicode map.
-    const std::string fonts = commandOutput("pdffonts '" + own + "'");
-    int fontLines = 0;
-    for (std::size_t at = fonts.find('\n', fonts.find("---")); at + 1 < fonts.size();
-         at = fonts.find('\n', at + 1)) {
-        const std::string line = fonts.substr(at + 1, fonts.find('\n', at + 1) - at - 1);
-        if (line.empty())
-            continue;
-        SCOPED_TRACE(line);
-        ++fontLines;
-        EXPECT_EQ(line[6], '+');
-        EXPECT_NE(line.find(" yes yes yes "), std::string::npos);
+    // The body face, the title's bold face, fallback faces.
+    EXPECT_GE(embeddedSubsetFonts(own), 3);
+}
+
+// Dark pixels of one page that have no dark pixel at or next to their place on the other:
+// ink added or missing, not moved by a pixel where the two round a position differently.
+long strayPixels(const PageRaster& one, const PageRaster& other) {
+    long stray = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.grey(x, y) >= 128)
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = other.grey(x + dx, y + dy) < 128;
+            stray += near ? 0 : 1;
+        }
     }
-    EXPECT_GE(fontLines, 3);  // the body face, the title's bold face, fallback faces
+    return stray;
+}
+
+long darkPixels(const PageRaster& page) {
+    return page.darkCount(0, 0, page.width(), page.height());
+}
+
+// Every glyph of a large subset is drawn as cairo, which cuts its own subsets, draws it:
+// the same ink on the pages, give or take a pixel of rounding.
+TEST_F(PdfWritersAgree, ManyGlyphsOfALargeFaceLookAsCairoDrawsThem) {
+    writeWholeFile(input, manyIdeographs());
+    const std::string cairo = print<CairoDevice>("cairo.pdf", false);
+    const std::string own = print<PdfDevice>("own.pdf", false);
+    EXPECT_GE(embeddedSubsetFonts(own), 2);
+    // Every line reads back whole (cairo's own text is no reference here: it gives some
+    // ideographs the radical that shares their glyph).
+    const std::string text = commandOutput("pdftotext '" + own + "' - | tr -d ' '");
+    const std::string ideographs = manyIdeographs();
+    for (std::size_t at = 0; at < ideographs.size(); at = ideographs.find('\n', at) + 1) {
+        const std::string line = ideographs.substr(at, ideographs.find('\n', at) - at);
+        EXPECT_NE(text.find(line + '\n'), std::string::npos) << line;
+    }
+
+    const std::string pages = commandOutput("pdfinfo '" + own + "' | grep Pages:");
+    ASSERT_EQ(pages, commandOutput("pdfinfo '" + cairo + "' | grep Pages:"));
+    const int count = std::stoi(pages.substr(pages.find(':') + 1));
+    ASSERT_GE(count, 1);
+    for (int page = 1; page <= count; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const PageRaster expected(cairo, folder.file("cairo"), 100, page);
+        const PageRaster drawn(own, folder.file("own"), 100, page);
+        ASSERT_FALSE(drawn.empty());
+        ASSERT_EQ(drawn.width(), expected.width());
+        ASSERT_EQ(drawn.height(), expected.height());
+        const long dark = darkPixels(expected);
+        const long differing = strayPixels(drawn, expected) + strayPixels(expected, drawn);
+        EXPECT_GT(dark, 20000);
+        EXPECT_LT(differing, dark / 1000) << differing << " of " << dark;
+    }
 }
 
 }  // namespace
