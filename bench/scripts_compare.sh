@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # Mixed-script printing: a corpus of real Japanese and Chinese text with lines of Arabic,
-# Hebrew, Devanagari, Thai, Hangul and emoji, repeated to size, printed one-sided to PDF by
-# job_bench and by paps (the peer that shapes), in one run: time per page and peak memory,
-# at 300 KB and at the full size (memory should stay flat between them).
-#   bench/scripts_compare.sh [SIZE_MB]     (default 5)
+# Hebrew, Devanagari, Thai, Hangul and emoji, printed one-sided to PDF by quillet-print and
+# to PostScript by paps (the peer that shapes), in one run: time per page and peak memory
+#   sample  300 KB: every Nth line of one round of the corpus, so that it holds every
+#           script in the round's proportions (the round's head is Japanese only)
+#   full    the round repeated to SIZE_MB
+# and the peak memory of full over sample (it should stay flat between them).
+# Each program runs RUNS times per size, taking turns; medians.
+#   bench/scripts_compare.sh [SIZE_MB] [RUNS]     (defaults 5 and 3)
+#   QUILLET_PRINT=path/to/quillet-print bench/scripts_compare.sh   (skips the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/bench_common.sh
 size_mb=${1:-5}
+runs=${2:-3}
 work=$(mktemp -d /tmp/quillet-scripts.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 # The peer and the real texts are needed only here, not by the tests.
-need_packages paps manpages-ja fortunes-zh time
+need_packages paps manpages-ja fortunes-zh poppler-utils time
 
-build_bench job_bench
+quillet=${QUILLET_PRINT:-}
+if [ -z "$quillet" ]; then
+  build_bench quillet-print
+  quillet=$PWD/build/bench/quillet-print
+fi
 
 # One round of text: Japanese manual pages (their source), Chinese fortunes, and lines of
 # the scripts that need shaping.
@@ -31,36 +41,66 @@ round=$work/round.txt
   done
 } | iconv -f UTF-8 -t UTF-8 -c >"$round"
 
-make_corpus() {  # bytes out
-  local bytes=$1 out=$2
-  : >"$out"
-  while [ "$(stat -c %s "$out")" -lt "$bytes" ]; do cat "$round" >>"$out"; done
-  # Cut at a line end so that no character is split.
-  head -c "$bytes" "$out" | sed '$d' >"$out.cut" && mv "$out.cut" "$out"
+cut_at_line_end() {  # bytes file: the file cut to at most bytes, no character split
+  head -c "$1" "$2" | sed '$d' >"$2.cut" && mv "$2.cut" "$2"
 }
 
-timed() {  # label command...: prints "label seconds peak_kib" and keeps secs/kib
-  local label=$1; shift
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/stdout" 2>"$work/stderr" || {
-    echo "$label failed:"; tail -5 "$work/stderr"; return 1; }
-  read -r secs kib <"$work/time"
-  printf '%-30s %8.2f s %10d KiB' "$label" "$secs" "$kib"
-}
-
-for size in 300k full; do
-  corpus=$work/$size.txt
-  if [ "$size" = 300k ]; then make_corpus $((300 * 1024)) "$corpus"; else
-    make_corpus $((size_mb * 1024 * 1024)) "$corpus"; fi
-  echo "== $size: $(stat -c %s "$corpus") bytes, $(wc -l <"$corpus") lines"
-  timed "quillet" build/bench/job_bench "$corpus" "$work/q.pdf" one
-  q_secs=$(awk '$1 == "job_seconds" { print $2 }' "$work/stdout")
-  q_pages=$(awk '$1 == "pages" { print $2 }' "$work/stdout")
-  echo "   job ${q_secs} s, ${q_pages} pages, $(awk -v s="$q_secs" -v p="$q_pages" 'BEGIN { printf "%.2f", 1000 * s / p }') ms/page"
-  # Debian's paps writes PostScript only; its own pages are counted there.
-  timed "paps (PostScript)" sh -c "paps '$corpus' >'$work/p.ps'"
-  p_secs=$(awk '{ print $1 }' "$work/time")
-  p_pages=$(grep -c '^%%Page:' "$work/p.ps")
-  echo "   ${p_pages} pages, $(awk -v s="$p_secs" -v p="$p_pages" 'BEGIN { printf "%.2f", 1000 * s / p }') ms/page"
-  awk -v a="$q_secs" -v b="$q_pages" -v c="$p_secs" -v d="$p_pages" \
-    'BEGIN { printf "   time per page, quillet / paps: %.2f\n", (a / b) / (c / d) }'
+sample_bytes=$((300 * 1024))
+every=$((($(stat -c %s "$round") + sample_bytes - 1) / sample_bytes))
+awk -v n="$every" 'NR % n == 1' "$round" >"$work/sample.txt"
+cut_at_line_end "$sample_bytes" "$work/sample.txt"
+: >"$work/full.txt"
+while [ "$(stat -c %s "$work/full.txt")" -lt $((size_mb * 1024 * 1024)) ]; do
+  cat "$round" >>"$work/full.txt"
 done
+cut_at_line_end $((size_mb * 1024 * 1024)) "$work/full.txt"
+
+# Runs command once, appending "seconds peak_kib" to the file times.
+timed() {  # times command...
+  local times=$1
+  shift
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+    echo "$* failed:"
+    tail -5 "$work/stderr"
+    return 1
+  }
+  cat "$work/time" >>"$times"
+}
+
+median() {  # column file
+  sort -g -k"$1" "$2" | awk -v c="$1" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
+}
+
+# Both programs once untimed, so that both find the font files in the page cache.
+"$quillet" -1 -o "$work/q.pdf" "$work/sample.txt" >/dev/null 2>&1 || true
+paps "$work/sample.txt" >"$work/p.ps" 2>/dev/null || true
+
+printf '%-7s %9s %6s %-18s %7s %9s %11s %11s\n' size bytes lines program pages "median s" \
+  ms/page "peak KiB"
+for size in sample full; do
+  corpus=$work/$size.txt
+  for _ in $(seq 1 "$runs"); do
+    timed "$work/$size.q" "$quillet" -1 -o "$work/q.pdf" "$corpus"
+    timed "$work/$size.p" sh -c "paps '$corpus' >'$work/p.ps'"
+  done
+  q_pages=$(pdfinfo "$work/q.pdf" | awk '/^Pages:/ { print $2 }')
+  # Debian's paps writes PostScript only; its own pages are counted there.
+  p_pages=$(grep -c '^%%Page:' "$work/p.ps")
+  q_secs=$(median 1 "$work/$size.q") p_secs=$(median 1 "$work/$size.p")
+  for program in quillet-print paps; do
+    if [ $program = paps ]; then
+      pages=$p_pages secs=$p_secs peak=$(median 2 "$work/$size.p")
+    else
+      pages=$q_pages secs=$q_secs peak=$(median 2 "$work/$size.q")
+      printf -v "peak_$size" %s "$peak"
+    fi
+    printf '%-7s %9s %6s %-18s %7s %9s %11.2f %11s\n' "$size" "$(stat -c %s "$corpus")" \
+      "$(wc -l <"$corpus")" "$program" "$pages" "$secs" \
+      "$(awk -v s="$secs" -v p="$pages" 'BEGIN { print 1000 * s / p }')" "$peak"
+  done
+  awk -v a="$q_secs" -v b="$q_pages" -v c="$p_secs" -v d="$p_pages" -v s="$size" \
+    'BEGIN { printf "%-7s time per page, quillet-print / paps: %.2f\n", s, (a / b) / (c / d) }'
+done
+# shellcheck disable=SC2154 # set by printf -v above
+awk -v a="$peak_sample" -v b="$peak_full" -v m="$size_mb" \
+  'BEGIN { printf "quillet-print peak memory, %d MB / 300 KB sample: %d / %d KiB = %.3f\n", m, b, a, b / a }'
