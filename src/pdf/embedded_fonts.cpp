@@ -4,6 +4,7 @@
 #include <hb.h>
 
 #include FT_ADVANCES_H
+#include FT_CID_H
 #include FT_TRUETYPE_TABLES_H
 
 #include "fonts/harfbuzz_handles.h"
@@ -24,6 +25,7 @@ constexpr std::size_t kCMapBlock = 100;
 struct FontProgram {
     std::string bytes;
     bool compactFontFormat = false;  // outlines in a CFF table, not glyf
+    bool bareCidFont = false;        // bytes are that CFF table alone, its glyphs keyed by CID
 };
 
 std::string patternFile(const FcPattern* pattern, int& index) {
@@ -40,8 +42,26 @@ constexpr hb_tag_t kLayoutTables[] = {
     HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F'), HB_TAG('M', 'A', 'T', 'H'),
     HB_TAG('k', 'e', 'r', 'n'), HB_TAG('m', 'o', 'r', 'x'), HB_TAG('k', 'e', 'r', 'x')};
 
-// The face cut down to the glyphs drawn, glyph ids kept, so the ids the pages use stay
-// valid; empty when the face cannot be read or subset.
+// Whether the face's outlines are a CID-keyed CFF whose CIDs are its glyph ids, for every
+// glyph drawn: a reader then finds each glyph by its id without the ids being kept.
+bool glyphIdsAreCids(FT_Face face, const std::map<uint32_t, std::u32string>& glyphs) {
+    FT_Bool cidKeyed = 0;
+    if (FT_Get_CID_Is_Internally_CID_Keyed(face, &cidKeyed) != 0 || cidKeyed == 0)
+        return false;
+    for (const auto& [glyph, text] : glyphs) {
+        FT_UInt cid = 0;
+        if (FT_Get_CID_From_Glyph_Index(face, glyph, &cid) != 0 || cid != glyph)
+            return false;
+    }
+    return true;
+}
+
+// The face cut down to the glyphs drawn, so that the ids the pages use still name them:
+// glyph ids kept, or for a CID-keyed CFF face whose CIDs are its glyph ids, the glyphs
+// renumbered and the CFF table alone embedded, its glyphs found by CID. Without the ids
+// kept, a subset of a face of 65,535 glyphs does not carry an empty entry for each one
+// (a third of the program) nor the subsetter's bookkeeping for them. Empty when the face
+// cannot be read or subset.
 FontProgram subsetProgram(const FaceSlot& slot, const std::map<uint32_t, std::u32string>& glyphs) {
     FontProgram program;
     int index = 0;
@@ -50,8 +70,10 @@ FontProgram subsetProgram(const FaceSlot& slot, const std::map<uint32_t, std::u3
     if (!blob)
         return program;
     const HbFacePtr face(hb_face_create(blob.get(), static_cast<unsigned>(index)));
-    const HbBlobPtr cff(hb_face_reference_table(face.get(), HB_TAG('C', 'F', 'F', ' ')));
+    constexpr hb_tag_t kCff = HB_TAG('C', 'F', 'F', ' ');
+    const HbBlobPtr cff(hb_face_reference_table(face.get(), kCff));
     program.compactFontFormat = hb_blob_get_length(cff.get()) > 0;
+    program.bareCidFont = program.compactFontFormat && glyphIdsAreCids(slot.face.get(), glyphs);
     const HbSubsetInputPtr input(hb_subset_input_create_or_fail());
     if (!input)
         return program;
@@ -62,9 +84,10 @@ FontProgram subsetProgram(const FaceSlot& slot, const std::map<uint32_t, std::u3
     // Without subroutines the subsetter keeps each glyph's program flat instead of parsing
     // and renumbering the subroutines it calls: for a large CJK face that saves a fifth of
     // the job's peak memory, and the embedded program comes out about the same size.
-    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS |
-                                               HB_SUBSET_FLAGS_NO_HINTING |
-                                               HB_SUBSET_FLAGS_DESUBROUTINIZE);
+    unsigned flags = HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_DESUBROUTINIZE;
+    if (!program.bareCidFont)
+        flags |= HB_SUBSET_FLAGS_RETAIN_GIDS;
+    hb_subset_input_set_flags(input.get(), flags);
     // A PDF reader draws the glyph ids it is given and takes widths from the font
     // dictionary: the layout tables are dead weight, and closing over them is most of the
     // subsetter's time.
@@ -74,7 +97,8 @@ FontProgram subsetProgram(const FaceSlot& slot, const std::map<uint32_t, std::u3
     const HbFacePtr subset(hb_subset_or_fail(face.get(), input.get()));
     if (!subset)
         return program;
-    const HbBlobPtr bytes(hb_face_reference_blob(subset.get()));
+    const HbBlobPtr bytes(program.bareCidFont ? hb_face_reference_table(subset.get(), kCff)
+                                              : hb_face_reference_blob(subset.get()));
     unsigned length = 0;
     const char* data = hb_blob_get_data(bytes.get(), &length);
     program.bytes.assign(data, length);
@@ -293,7 +317,9 @@ std::string EmbeddedFonts::writeFont(PdfFile& file, const Font& font) {
     if (program.bytes.empty()) {
         file.object(programObject, "null");
     } else if (program.compactFontFormat) {
-        file.deflatedStream(programObject, " /Subtype /OpenType", program.bytes);
+        file.deflatedStream(
+            programObject, program.bareCidFont ? " /Subtype /CIDFontType0C" : " /Subtype /OpenType",
+            program.bytes);
     } else {
         file.deflatedStream(programObject, " /Length1 " + std::to_string(program.bytes.size()),
                             program.bytes);
