@@ -21,6 +21,13 @@ constexpr uint32_t kCidFontOffset = 1, kDescriptorOffset = 2, kProgramOffset = 3
                    kToUnicodeOffset = 4;
 // bfchar entries per block, the most a CMap block may hold.
 constexpr std::size_t kCMapBlock = 100;
+// A face of more glyphs than any alphabetic one (CJK faces have tens of thousands) is
+// embedded in parts of so many glyphs: the subsetter's memory grows with the glyphs it is
+// given, and with the spread of the file it reads for them. Parts of 128 keep a CJK job's
+// peak within a few hundred KB whatever its length; each part boundary on a line costs a
+// font change in the page's text.
+constexpr long kGlyphsOfAPartedFace = 16384;
+constexpr uint32_t kGlyphsPerPart = 128;
 
 struct FontProgram {
     std::string bytes;
@@ -237,18 +244,44 @@ std::string descriptor(FT_Face face, const std::string& name, const FontProgram&
 
 }  // namespace
 
-uint32_t EmbeddedFonts::resourceFor(uint32_t slot, PdfFile& file) {
-    if (const auto it = bySlot_.find(slot); it != bySlot_.end())
-        return it->second;
+uint32_t EmbeddedFonts::resourceFor(uint32_t slot, uint32_t glyph, PdfFile& file) {
+    if (slot >= bySlot_.size())
+        bySlot_.resize(slot + 1);
+    SlotFonts& fonts = bySlot_[slot];
+    if (fonts.parts.empty()) {
+        const long glyphs = fonts_.faceSlot(slot).face->num_glyphs;
+        fonts.inParts = glyphs > kGlyphsOfAPartedFace;
+        if (fonts.inParts)
+            fonts.partOfGlyph.resize(static_cast<std::size_t>(glyphs));
+        fonts.parts.push_back(addFont(slot, file));
+    }
+    return fonts.inParts ? partFor(fonts, slot, glyph, file) : fonts.parts.front();
+}
+
+// The part that holds glyph, else the last one while it has room, else a new one.
+uint32_t EmbeddedFonts::partFor(SlotFonts& fonts, uint32_t slot, uint32_t glyph, PdfFile& file) {
+    if (glyph >= fonts.partOfGlyph.size())  // an id past the face's count: none should come
+        fonts.partOfGlyph.resize(glyph + 1);
+    uint16_t& part = fonts.partOfGlyph[glyph];
+    if (part == 0) {
+        if (fonts.glyphsInLastPart == kGlyphsPerPart) {
+            fonts.parts.push_back(addFont(slot, file));
+            fonts.glyphsInLastPart = 0;
+        }
+        ++fonts.glyphsInLastPart;
+        part = static_cast<uint16_t>(fonts.parts.size());
+    }
+    return fonts.parts[part - 1u];
+}
+
+uint32_t EmbeddedFonts::addFont(uint32_t slot, PdfFile& file) {
     Font font;
     font.slot = slot;
     font.object = file.reserve();
     for (uint32_t i = 1; i < kObjectsPerFont; ++i)
         file.reserve();
-    const auto number = static_cast<uint32_t>(fonts_used_.size());
     fonts_used_.push_back(std::move(font));
-    bySlot_.emplace(slot, number);
-    return number;
+    return static_cast<uint32_t>(fonts_used_.size() - 1);
 }
 
 void EmbeddedFonts::remember(Font& font, uint32_t glyph, std::u32string_view text) {

@@ -1,6 +1,9 @@
 // The fonts a streamed PDF uses: one composite font (Identity-H, glyph ids as character
 // codes) per face slot, with the glyphs drawn noted as pages go out, and at the end of the
 // document each face subset to those glyphs, its widths and a ToUnicode map written.
+// A face of tens of thousands of glyphs (CJK) is embedded as several fonts instead, each
+// holding the next few glyphs drawn, so that subsetting one needs memory for a few glyphs
+// however many the document uses.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +20,9 @@ class EmbeddedFonts {
 public:
     explicit EmbeddedFonts(FontLibrary& fonts) : fonts_(fonts) {}
 
-    // The number of the font resource (/F<n>) that draws glyphs of slot; its objects are
+    // The number of the font resource (/F<n>) that draws glyph of slot; its objects are
     // reserved in file the first time.
-    uint32_t resourceFor(uint32_t slot, PdfFile& file);
+    uint32_t resourceFor(uint32_t slot, uint32_t glyph, PdfFile& file);
 
     // A glyph drawn with resource font, standing for text (empty: none known).
     void noteGlyph(uint32_t font, uint32_t glyph, std::u32string_view text) {
@@ -47,12 +50,22 @@ private:
         std::vector<bool> seen;
         std::map<uint32_t, std::u32string> glyphs;  // id -> text it stands for
     };
+    // The fonts of one face slot: one, or for a large face the parts its glyphs are
+    // spread over, the last one still taking glyphs.
+    struct SlotFonts {
+        std::vector<uint32_t> parts;
+        bool inParts = false;
+        uint32_t glyphsInLastPart = 0;
+        std::vector<uint16_t> partOfGlyph;  // by glyph id: 1 + index in parts, 0 none yet
+    };
+    uint32_t addFont(uint32_t slot, PdfFile& file);
+    uint32_t partFor(SlotFonts& fonts, uint32_t slot, uint32_t glyph, PdfFile& file);
     void remember(Font& font, uint32_t glyph, std::u32string_view text);
     std::string writeFont(PdfFile& file, const Font& font);
 
     FontLibrary& fonts_;
     std::vector<Font> fonts_used_;
-    std::map<uint32_t, uint32_t> bySlot_;
+    std::vector<SlotFonts> bySlot_;
 };
 
 }  // namespace quillet

@@ -178,7 +178,10 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
     double runX = x;
     uint32_t slot = font.glyph(text[0]).slot;
     bool bitmap = isBitmapSlot(slot);
-    uint32_t resource = UINT32_MAX;  // found with the slot's first outline glyph
+    uint32_t resource = UINT32_MAX;  // of the glyphs in glyphIds_
+    // The text position is already where glyphIds_ go: they follow glyphs of the same face
+    // drawn from another of its parts.
+    bool placed = false;
     auto flush = [&] {
         if (glyphIds_.empty())
             return;
@@ -190,11 +193,13 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
         } else if (state_.renderMode == kStrokeText) {
             setRenderMode(kFillText);
         }
-        textMatrix(runX, baseline, slot);
+        if (!placed)
+            textMatrix(runX, baseline, slot);
         content_ += '(';
         appendGlyphCodes(content_, glyphIds_);
         content_ += ") Tj\n";
         glyphIds_.clear();
+        placed = false;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const GlyphChoice& g = font.glyph(text[i]);
@@ -213,8 +218,13 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
             drawGlyphImage(slot, g.glyphIndex, x, baseline);
             carryTextOfPicture(text.substr(i, 1), x, baseline);
         } else {
-            if (resource == UINT32_MAX)
-                resource = embedded_->resourceFor(slot, *file_);
+            const uint32_t part = embedded_->resourceFor(slot, g.glyphIndex, *file_);
+            if (part != resource) {
+                const bool continues = !glyphIds_.empty();
+                flush();
+                placed = continues;
+                resource = part;
+            }
             if (glyphIds_.empty())
                 runX = x;
             glyphIds_.push_back(g.glyphIndex);
@@ -294,12 +304,13 @@ void PdfDevice::showCluster(const ShapedRun& run, std::span<const ShapedGlyph> g
             carryTextOfPicture(chars, clusterX, baseline);
         return;
     }
-    const uint32_t resource = embedded_->resourceFor(run.slot, *file_);
     std::size_t drawn = 0;
     for (const ShapedGlyph& g : glyphs)
         drawn += g.glyphIndex != 0;
+    const uint32_t first = glyphs.front().glyphIndex;
     const bool mapped =
-        drawn == 1 && embedded_->noteGlyphFor(resource, glyphs.front().glyphIndex, chars);
+        drawn == 1 &&
+        embedded_->noteGlyphFor(embedded_->resourceFor(run.slot, first, *file_), first, chars);
     const bool marked = drawn > 0 && !mapped;
     if (marked) {
         content_ += "/Span << /ActualText ";
@@ -312,6 +323,7 @@ void PdfDevice::showCluster(const ShapedRun& run, std::span<const ShapedGlyph> g
             boxes_.push_back({x, advance});
             missing_.insert(chars.empty() ? U'\uFFFD' : chars.front());
         } else {
+            const uint32_t resource = embedded_->resourceFor(run.slot, g.glyphIndex, *file_);
             useFont(resource);
             textMatrix(x + g.xOffsetEm * em, baseline + g.yOffsetEm * em, run.slot);
             content_ += '(';
@@ -384,7 +396,7 @@ void PdfDevice::carryTextOfPicture(std::u32string_view chars, double x, double b
     const GlyphChoice blank = currentFont().glyph(U' ');
     if (chars.empty() || blank.glyphIndex == 0 || isBitmapSlot(blank.slot))
         return;
-    const uint32_t resource = embedded_->resourceFor(blank.slot, *file_);
+    const uint32_t resource = embedded_->resourceFor(blank.slot, blank.glyphIndex, *file_);
     const int mode = state_.renderMode;
     beginText();
     setRenderMode(kInvisibleText);

@@ -82,17 +82,23 @@ std::string sampleText() {
 }
 
 // Two thousand distinct ideographs, forty a line: far more glyphs of the large CJK face
-// than a page holds, so its embedded subset is one big program.
-std::string manyIdeographs() {
-    std::string text;
-    for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-        if ((c - 0x4E00) % 40 == 39)
-            text += '\n';
+// than one embedded font of it holds. Then the same lines again, last first, so that
+// glyphs of the first fonts follow those of the last; each of these ends in a combining
+// accent, which has the line shaped.
+std::vector<std::string> manyIdeographLines() {
+    std::vector<std::string> lines;
+    for (char32_t first = 0x4E00; first < 0x4E00 + 2000; first += 40) {
+        std::string line;
+        for (char32_t c = first; c < first + 40; ++c) {
+            line += static_cast<char>(0xE0 | (c >> 12));
+            line += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            line += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        lines.push_back(line);
     }
-    return text;
+    for (std::size_t i = lines.size(); i-- > 0;)
+        lines.push_back(lines[i] + "x\xCC\x81");
+    return lines;
 }
 
 // The font lines of pdffonts, each checked to be an embedded subset with a ToUnicode map.
@@ -110,6 +116,24 @@ int embeddedSubsetFonts(const std::string& pdf) {
         EXPECT_NE(line.find(" yes yes yes "), std::string::npos);
     }
     return fontLines;
+}
+
+// The characters each font's ToUnicode map gives, one count a font: how many glyphs with
+// text each embedded font draws.
+std::vector<int> mappedGlyphsPerFont(const std::string& pdf, const std::string& scratch) {
+    commandOutput("qpdf --qdf --object-streams=disable '" + pdf + "' '" + scratch + "'");
+    const std::string plain = commandOutput("cat '" + scratch + "'");
+    std::vector<int> counts;
+    for (std::size_t at = plain.find("begincmap"); at != std::string::npos;
+         at = plain.find("begincmap", at + 1)) {
+        const std::size_t end = plain.find("endcmap", at);
+        int count = 0;
+        for (std::size_t block = plain.find(" beginbfchar", at); block < end;
+             block = plain.find(" beginbfchar", block + 1))
+            count += std::stoi(plain.substr(plain.rfind('\n', block) + 1));
+        counts.push_back(count);
+    }
+    return counts;
 }
 
 class PdfWritersAgree : public ::testing::Test {
@@ -212,18 +236,29 @@ long darkPixels(const PageRaster& page) {
 // Every glyph of a large subset is drawn as cairo, which cuts its own subsets, draws it:
 // the same ink on the pages, give or take a pixel of rounding.
 TEST_F(PdfWritersAgree, ManyGlyphsOfALargeFaceLookAsCairoDrawsThem) {
-    writeWholeFile(input, manyIdeographs());
+    const std::vector<std::string> lines = manyIdeographLines();
+    std::string file;
+    for (const std::string& line : lines)
+        file += line + '\n';
+    writeWholeFile(input, file);
     const std::string cairo = print<CairoDevice>("cairo.pdf", false);
     const std::string own = print<PdfDevice>("own.pdf", false);
     EXPECT_GE(embeddedSubsetFonts(own), 2);
+    // The face's glyphs are spread over fonts of at most 128 glyphs each, every glyph in
+    // one of them, however often it is drawn.
+    const std::vector<int> counts = mappedGlyphsPerFont(own, folder.file("plain.pdf"));
+    int mapped = 0;
+    for (const int count : counts) {
+        EXPECT_LE(count, 128);
+        mapped += count;
+    }
+    EXPECT_GE(mapped, 2000);
+    EXPECT_LT(mapped, 2000 + 100);  // the title's, the numbers' and the accent's glyphs
     // Every line reads back whole (cairo's own text is no reference here: it gives some
     // ideographs the radical that shares their glyph).
     const std::string text = commandOutput("pdftotext '" + own + "' - | tr -d ' '");
-    const std::string ideographs = manyIdeographs();
-    for (std::size_t at = 0; at < ideographs.size(); at = ideographs.find('\n', at) + 1) {
-        const std::string line = ideographs.substr(at, ideographs.find('\n', at) - at);
+    for (const std::string& line : lines)
         EXPECT_NE(text.find(line + '\n'), std::string::npos) << line;
-    }
 
     const std::string pages = commandOutput("pdfinfo '" + own + "' | grep Pages:");
     ASSERT_EQ(pages, commandOutput("pdfinfo '" + cairo + "' | grep Pages:"));
