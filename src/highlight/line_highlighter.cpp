@@ -4,39 +4,21 @@
 #include <srchilite/formattermanager.h>
 #include <srchilite/formatterparams.h>
 #include <srchilite/langdefmanager.h>
+#include <srchilite/regexrulefactory.h>
 #include <srchilite/sourcehighlighter.h>
 
+#include <algorithm>
 #include <array>
+#include <deque>
 #include <exception>
 #include <utility>
 
 #include "highlight/library_access.h"
-#include "highlight/scanned_rule_factory.h"
-#include "highlight/state_scanner.h"
+#include "highlight/scanned_language.h"
+#include "highlight/scanned_line.h"
 
 namespace quillet {
 namespace {
-
-// The library's element names and the kind each prints as; any other element is plain.
-constexpr std::array<std::pair<const char*, TokenKind>, 17> kElementKinds{{
-    {"comment", TokenKind::comment},
-    {"todo", TokenKind::comment},
-    {"string", TokenKind::string},
-    {"specialchar", TokenKind::string},
-    {"regexp", TokenKind::string},
-    {"keyword", TokenKind::keyword},
-    {"type", TokenKind::type},
-    {"classname", TokenKind::type},
-    {"usertype", TokenKind::type},
-    {"number", TokenKind::number},
-    {"preproc", TokenKind::preprocessor},
-    {"function", TokenKind::function},
-    {"predef_func", TokenKind::function},
-    {"variable", TokenKind::variable},
-    {"predef_var", TokenKind::variable},
-    {"vardef", TokenKind::variable},
-    {"property", TokenKind::variable},
-}};
 
 // Appends one kind per byte of each piece the library formats: the pieces of a line come in
 // order and cover it whole.
@@ -55,11 +37,11 @@ private:
 }  // namespace
 
 struct LineHighlighter::Engine {
-    ScannedRuleFactory rules;
+    srchilite::RegexRuleFactory rules;
     srchilite::LangDefManager definitions{&rules};
     ScanContext scanning;
-    std::vector<std::unique_ptr<StateScanner>> scanners;
-    bool libraryOnly = false;
+    std::unique_ptr<ScannedLanguage> scanned;  // null: the library matches every line
+    HighlightStates states;
     std::vector<TokenKind>* out = nullptr;  // where the formatters write the current line
     srchilite::FormatterManager formatters{
         srchilite::FormatterPtr(new KindFormatter(TokenKind::plain, out))};
@@ -67,28 +49,52 @@ struct LineHighlighter::Engine {
     std::unique_ptr<srchilite::SourceHighlighter> highlighter;
 
     void load(const std::string& definition, Matching matching) {
-        for (const auto& [element, kind] : kElementKinds)
+        for (const auto& [element, kind] : elementKinds())
             formatters.addFormatter(element, srchilite::FormatterPtr(new KindFormatter(kind, out)));
         const auto main =
             definitions.getHighlightState(highlight_library::dataFolder(), definition);
-        scanners = attachScanners(main, scanning);
-        libraryOnly = matching == Matching::libraryOnly;
+        if (matching == Matching::scanned)
+            scanned = std::make_unique<ScannedLanguage>(main, scanning);
         highlighter = std::make_unique<srchilite::SourceHighlighter>(main);
         highlighter->setFormatterManager(&formatters);
         highlighter->setFormatterParams(&params);
         highlighter->setOptimize(false);
+        states.current = main;
     }
 
-    // The library reads "\r" and "\f" as line breaks for "^" and "$"; the faster engine does not,
-    // so such a line is matched by the library alone.
-    void startLine(std::string_view line) {
+    void highlight(std::string_view line, std::vector<TokenKind>& kinds) {
         ++scanning.line;
-        scanning.libraryOnly = libraryOnly || line.find_first_of("\r\f\v") != line.npos;
+        // The library reads "\r" and "\f" as line breaks for "^" and "$"; PCRE2 does not.
+        const bool scannable = scanned && line.find_first_of("\r\f\v") == line.npos;
+        if (scannable &&
+            highlightScannedLine(*scanned, highlighter->getMainState(), line, states, kinds))
+            return;
+        kinds.clear();
+        highlightWithLibrary(line, kinds);
     }
 
-    void restart() {
-        highlighter->clearStateStack();
-        highlighter->setCurrentState(highlighter->getMainState());
+    // The library's own loop, from the states reached and on to the states it leaves.
+    void highlightWithLibrary(std::string_view line, std::vector<TokenKind>& kinds) {
+        highlighter->setCurrentState(states.current);
+        srchilite::HighlightStateStack& stack = *highlighter->getStateStack();
+        stack = srchilite::HighlightStateStack(
+            std::deque<srchilite::HighlightStatePtr>(states.below.begin(), states.below.end()));
+        out = &kinds;
+        try {
+            highlighter->highlightParagraph(std::string(line));
+        } catch (...) {
+            // A regular expression that gives up on a line (too complex): the line prints
+            // plain, and the next starts from the language's first state.
+            highlighter->clearStateStack();
+            highlighter->setCurrentState(highlighter->getMainState());
+            kinds.assign(line.size(), TokenKind::plain);
+        }
+        out = nullptr;
+        states.current = highlighter->getCurrentState();
+        states.below.clear();
+        for (srchilite::HighlightStateStack copy = stack; !copy.empty(); copy.pop())
+            states.below.push_back(copy.top());
+        std::reverse(states.below.begin(), states.below.end());
     }
 };
 
@@ -115,19 +121,15 @@ LineHighlighter::~LineHighlighter() {
 }
 
 void LineHighlighter::highlight(std::string_view line, std::vector<TokenKind>& kinds) {
-    kinds.clear();
     kinds.reserve(line.size());
     std::lock_guard guard(highlight_library::lock());
-    engine_->out = &kinds;
-    engine_->startLine(line);
     try {
-        engine_->highlighter->highlightParagraph(std::string(line));
+        engine_->highlight(line, kinds);
     } catch (...) {
-        // A regular expression that gives up on a line (too complex): the line prints plain.
-        engine_->restart();
+        // A rule the faster engine gives up on: the line prints plain, the state restarts.
+        engine_->states = HighlightStates{engine_->highlighter->getMainState(), {}};
         kinds.assign(line.size(), TokenKind::plain);
     }
-    engine_->out = nullptr;
     // The pieces cover the line; should the library ever hand back less, the rest is plain.
     kinds.resize(line.size(), TokenKind::plain);
 }

@@ -15,8 +15,9 @@ namespace quillet {
 
 class LineHighlighter {
 public:
-    // How rules are matched: by the faster engine where it matches as the library does (the
-    // library builds every token either way), or by the library alone (to compare with).
+    // How lines are matched: by the faster engine (PCRE2, stepping through the library's
+    // states as the library does; lines it cannot take go to the library), or by the library
+    // alone (to compare with).
     enum class Matching { scanned, libraryOnly };
 
     // The highlighter of a definition ("c.lang"); fails, saying why, when it cannot be loaded.

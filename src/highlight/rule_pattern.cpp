@@ -185,6 +185,24 @@ std::optional<PatternMatch> RulePattern::search(const char* start, const char* e
     return run(searching_, start, end, lineStart);
 }
 
+void RulePattern::searchGroups(const char* start, const char* end, bool lineStart,
+                               std::vector<std::optional<PatternMatch>>& groups) const {
+    groups.clear();
+    if (!search(start, end, lineStart))
+        return;
+    const uint32_t pairs = pcre2_get_ovector_count(matchData_.get());
+    const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer(matchData_.get());
+    uint32_t captures = 0;
+    pcre2_pattern_info(searching_.code.get(), PCRE2_INFO_CAPTURECOUNT, &captures);
+    for (uint32_t group = 1; group <= captures && group < pairs; ++group) {
+        if (bounds[2 * group] == PCRE2_UNSET)
+            groups.emplace_back();
+        else
+            groups.push_back(
+                PatternMatch{bounds[2 * group], bounds[2 * group + 1] - bounds[2 * group]});
+    }
+}
+
 std::optional<PatternMatch> RulePattern::matchAt(const char* start, const char* end,
                                                  bool lineStart) const {
     if (lineStartOnly_ && !lineStart)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "highlight/pcre2_handles.h"
 
@@ -34,6 +35,9 @@ public:
 
     // The first match in [start, end), searched as if the text began at start.
     std::optional<PatternMatch> search(const char* start, const char* end, bool lineStart) const;
+    // The first match's groups (1 to n; null where a group took no part), likewise.
+    void searchGroups(const char* start, const char* end, bool lineStart,
+                      std::vector<std::optional<PatternMatch>>& groups) const;
     // A match that begins at start, likewise.
     std::optional<PatternMatch> matchAt(const char* start, const char* end, bool lineStart) const;
 

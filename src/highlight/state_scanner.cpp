@@ -17,22 +17,8 @@ bool onlyBlanks(const char* start, const char* stop) {
 StateScanner::StateScanner(std::vector<RulePattern> patterns, ScanContext& context)
     : patterns_(std::move(patterns)), kept_(patterns_.size()), context_(context) {}
 
-std::optional<RuleChoice> StateScanner::choose(const char* start, const char* end, bool lineStart) {
-    const bool same = chosenLine_ == context_.line && chosenStart_ == start && chosenEnd_ == end &&
-                      chosenLineStart_ == lineStart;
-    if (!same) {
-        chosen_ = chooseAfresh(start, end, lineStart);
-        chosenLine_ = context_.line;
-        chosenStart_ = start;
-        chosenEnd_ = end;
-        chosenLineStart_ = lineStart;
-    }
-    return chosen_;
-}
-
 // Chooses among the state's rules as the library does.
-std::optional<RuleChoice> StateScanner::chooseAfresh(const char* start, const char* end,
-                                                     bool lineStart) {
+std::optional<RuleChoice> StateScanner::choose(const char* start, const char* end, bool lineStart) {
     std::optional<RuleChoice> best;
     for (std::size_t rule = 0; rule < patterns_.size(); ++rule) {
         const auto found = firstMatch(rule, start, end, lineStart);
@@ -46,6 +32,11 @@ std::optional<RuleChoice> StateScanner::chooseAfresh(const char* start, const ch
             break;
     }
     return best;
+}
+
+void StateScanner::groups(std::size_t rule, const char* start, const char* end, bool lineStart,
+                          std::vector<std::optional<PatternMatch>>& found) const {
+    patterns_[rule].searchGroups(start, end, lineStart, found);
 }
 
 // The rule's first match from start, reusing its last search of the line where that holds.

@@ -14,13 +14,10 @@
 
 namespace quillet {
 
-// Shared by the scanners of one highlighter: which line is being matched (so that what was
-// kept from another line is never used) and how often the library's own match was not the
-// one chosen (never, when the engines agree).
+// Shared by the scanners of one highlighter: which line is being matched, so that what was
+// kept from another line is never used.
 struct ScanContext {
     uint64_t line = 0;
-    bool libraryOnly = false;  // this line is matched by the library alone
-    uint64_t disagreements = 0;
 };
 
 struct RuleChoice {
@@ -34,7 +31,10 @@ public:
     StateScanner(std::vector<RulePattern> patterns, ScanContext& context);
 
     std::optional<RuleChoice> choose(const char* start, const char* end, bool lineStart);
-    ScanContext& context() { return context_; }
+    // The groups of the rule's first match from start (searched again: what was kept holds
+    // only where the match is).
+    void groups(std::size_t rule, const char* start, const char* end, bool lineStart,
+                std::vector<std::optional<PatternMatch>>& found) const;
 
 private:
     struct Kept {  // a rule's last search of the line
@@ -53,17 +53,10 @@ private:
                                     bool lineStart);
     std::optional<Found> reuseKept(std::size_t rule, const char* start, const char* end,
                                    bool lineStart, bool& usable);
-    std::optional<RuleChoice> chooseAfresh(const char* start, const char* end, bool lineStart);
 
     std::vector<RulePattern> patterns_;
     std::vector<Kept> kept_;
     ScanContext& context_;
-    // The last choice, asked for again by each rule of the state in turn.
-    uint64_t chosenLine_ = 0;
-    const char* chosenStart_ = nullptr;
-    const char* chosenEnd_ = nullptr;
-    bool chosenLineStart_ = false;
-    std::optional<RuleChoice> chosen_;
 };
 
 }  // namespace quillet
