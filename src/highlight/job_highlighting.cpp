@@ -1,5 +1,7 @@
 #include "highlight/job_highlighting.h"
 
+#include <thread>
+
 #include "highlight/highlight_palette.h"
 #include "highlight/language_catalog.h"
 #include "highlight/line_highlighter.h"
@@ -41,7 +43,12 @@ OpenedHighlighting openJobHighlighting(const HighlightOptions& options, const st
         return opened;
     }
     opened.source = std::make_unique<JobHighlighting>(std::move(*highlighter));
-    opened.styler = std::make_unique<LineStyler>(*opened.source, highlightPalette(options.style));
+    // With a second core, lines are highlighted there while the job lays out and draws.
+    const LineStyler::Styling styling = std::thread::hardware_concurrency() > 1
+                                            ? LineStyler::Styling::onWorker
+                                            : LineStyler::Styling::inOrder;
+    opened.styler =
+        std::make_unique<LineStyler>(*opened.source, highlightPalette(options.style), styling);
     return opened;
 }
 

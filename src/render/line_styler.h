@@ -3,12 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "render/line_reader.h"
+#include "render/style_worker.h"
 
 namespace quillet {
 
@@ -28,14 +29,21 @@ public:
 };
 
 // Reads a file's pieces through a style source: every piece of a line is read before the
-// first is handed out, so the source sees whole lines, however the reader cuts them.
+// first is handed out, so the source sees whole lines, however the reader cuts them. With a
+// worker, lines are read a batch ahead and styled on the worker's thread meanwhile.
 class LineStyler {
 public:
     // A line longer than this is styled in parts of this size.
     static constexpr std::size_t kLongestStyledLine = 256 * 1024;
+    // A batch for the worker: this many lines, or fewer that hold this many bytes.
+    static constexpr std::size_t kBatchLines = 256;
+    static constexpr std::size_t kBatchBytes = 256 * 1024;
 
-    LineStyler(LineStyleSource& source, std::vector<TextStyle> palette)
-        : source_(source), palette_(std::move(palette)) {}
+    enum class Styling { inOrder, onWorker };
+
+    LineStyler(LineStyleSource& source, std::vector<TextStyle> palette,
+               Styling styling = Styling::inOrder);
+    ~LineStyler();
 
     // As LineReader::readLine, and sets styles to one palette index per byte of bytes.
     bool readPiece(LineReader& file, std::string& bytes, std::vector<uint8_t>& styles);
@@ -46,14 +54,19 @@ public:
     }
 
 private:
-    void readLine(LineReader& file);
+    bool refill(LineReader& file);
+    bool refillOnWorker(LineReader& file);
+    void readBatch(LineReader& file, std::vector<StyledLine>& batch, std::size_t lines);
 
     LineStyleSource& source_;
     std::vector<TextStyle> palette_;
-    std::deque<std::string> pieces_;  // read, not handed out yet
-    std::string line_;                // their text, without the line end
-    std::vector<uint8_t> lineStyles_;
-    std::size_t handedOut_ = 0;  // bytes of line_ handed out
+    std::unique_ptr<StyleWorker> worker_;
+    bool handedIn_ = false;          // the worker holds a batch
+    std::vector<StyledLine> lines_;  // styled, being handed out
+    std::size_t line_ = 0;           // in lines_
+    std::size_t piece_ = 0;          // of that line
+    std::size_t handedOut_ = 0;      // bytes of its text handed out
+    std::vector<StyledLine> spare_;  // lines handed out, kept for their buffers
 };
 
 }  // namespace quillet

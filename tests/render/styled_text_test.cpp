@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,18 @@ std::string letters(const std::vector<uint8_t>& styles) {
     return out;
 }
 
-TEST(LineStyler, StylesWholeLinesAndHandsThemOutInTheReadersPieces) {
+// Every styler test runs with lines styled in order and with them styled on the worker.
+class LineStylerTest : public ::testing::TestWithParam<LineStyler::Styling> {};
+
+INSTANTIATE_TEST_SUITE_P(Stylings, LineStylerTest,
+                         ::testing::Values(LineStyler::Styling::inOrder,
+                                           LineStyler::Styling::onWorker),
+                         [](const auto& info) {
+                             return info.param == LineStyler::Styling::inOrder ? "InOrder"
+                                                                               : "OnWorker";
+                         });
+
+TEST_P(LineStylerTest, StylesWholeLinesAndHandsThemOutInTheReadersPieces) {
     TempFolder folder;
     const std::string path = folder.file("long.txt");
     // A quote opens at 250 and closes at 300, across the first piece's end at 255.
@@ -76,7 +88,7 @@ TEST(LineStyler, StylesWholeLinesAndHandsThemOutInTheReadersPieces) {
     Expected<LineReader> reader = LineReader::open(path);
     ASSERT_TRUE(reader.ok()) << reader.error();
     QuoteSource source;
-    LineStyler styler(source, testPalette());
+    LineStyler styler(source, testPalette(), GetParam());
 
     std::string bytes, all;
     std::vector<uint8_t> styles, allStyles;
@@ -95,7 +107,7 @@ TEST(LineStyler, StylesWholeLinesAndHandsThemOutInTheReadersPieces) {
     EXPECT_EQ(letters(allStyles), expected);
 }
 
-TEST(LineStyler, StylesAHugeLineInBoundedParts) {
+TEST_P(LineStylerTest, StylesAHugeLineInBoundedParts) {
     TempFolder folder;
     const std::string path = folder.file("huge.txt");
     const std::size_t length = 600 * 1024;
@@ -103,7 +115,7 @@ TEST(LineStyler, StylesAHugeLineInBoundedParts) {
     Expected<LineReader> reader = LineReader::open(path);
     ASSERT_TRUE(reader.ok()) << reader.error();
     QuoteSource source;
-    LineStyler styler(source, testPalette());
+    LineStyler styler(source, testPalette(), GetParam());
     std::string bytes;
     std::vector<uint8_t> styles;
     std::size_t total = 0;
@@ -117,6 +129,80 @@ TEST(LineStyler, StylesAHugeLineInBoundedParts) {
         styled += part.size();
     }
     EXPECT_EQ(styled, length);
+}
+
+// Many batches: quotes left open run across the ends of batches (by line count and by bytes),
+// and every piece comes back in order with the styles of lines styled one by one.
+TEST_P(LineStylerTest, BatchesKeepLineOrderAndStateAcrossTheirEnds) {
+    TempFolder folder;
+    const std::string path = folder.file("many.txt");
+    std::string text;
+    for (int line = 0; line < 3000; ++line) {
+        if (line % 97 == 0)
+            text += "open \"quote " + std::to_string(line);
+        else if (line % 97 == 5)
+            text += "closes\" A" + std::to_string(line);
+        else
+            text += "Line " + std::to_string(line) + std::string(line % 700, 'x');
+        text += '\n';
+    }
+    writeWholeFile(path, text);
+    Expected<LineReader> reader = LineReader::open(path);
+    ASSERT_TRUE(reader.ok()) << reader.error();
+    QuoteSource source;
+    LineStyler styler(source, testPalette(), GetParam());
+    std::string bytes, all;
+    std::vector<uint8_t> styles, allStyles;
+    while (styler.readPiece(*reader, bytes, styles)) {
+        ASSERT_EQ(styles.size(), bytes.size());
+        all += bytes;
+        allStyles.insert(allStyles.end(), styles.begin(), styles.end());
+    }
+    EXPECT_EQ(all, text);
+    // The same styles, line by line, from a source that sees each line in turn.
+    QuoteSource reference;
+    std::vector<uint8_t> expected, lineStyles;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        reference.styleLine(std::string_view(text).substr(start, end - start), lineStyles);
+        expected.insert(expected.end(), lineStyles.begin(), lineStyles.end());
+        expected.push_back(kPlain);  // the line end
+        start = end + 1;
+    }
+    EXPECT_EQ(letters(allStyles), letters(expected));
+}
+
+// A job that stops part way (a cancel, a page range's end) leaves the worker mid-file: the
+// styler must stop it cleanly, whichever batch it is in; read to the end, it styled each
+// line once.
+TEST(StylerThreads, AStylerLeftPartWayStopsItsWorker) {
+    TempFolder folder;
+    const std::string path = folder.file("long.txt");
+    std::string text;
+    for (int line = 0; line < 20000; ++line)
+        text += "\"" + std::to_string(line) + "\" Word\n";
+    writeWholeFile(path, text);
+    for (int piecesRead : {0, 1, 300, 5000, 20000}) {
+        Expected<LineReader> reader = LineReader::open(path);
+        ASSERT_TRUE(reader.ok()) << reader.error();
+        QuoteSource source;
+        auto styler =
+            std::make_unique<LineStyler>(source, testPalette(), LineStyler::Styling::onWorker);
+        std::string bytes;
+        std::vector<uint8_t> styles;
+        for (int i = 0; i < piecesRead; ++i) {
+            ASSERT_TRUE(styler->readPiece(*reader, bytes, styles));
+            EXPECT_EQ(letters(styles).substr(0, 1), "s") << i;
+        }
+        if (piecesRead == 20000) {
+            EXPECT_FALSE(styler->readPiece(*reader, bytes, styles));
+        }
+        styler.reset();  // joins the worker; no line is styled after this
+        const std::size_t seen = source.seen.size();
+        EXPECT_GE(seen, static_cast<std::size_t>(piecesRead));
+        EXPECT_LE(seen, static_cast<std::size_t>(piecesRead) + 2 * LineStyler::kBatchLines);
+    }
 }
 
 // At 10 points every character of the test font advances 0.5 em = 175.5 units.
