@@ -378,6 +378,12 @@ JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock
         return refused;
     }
     const OpenedHighlighting highlighting = openJobHighlighting(job.highlight, path);
+    if (highlighting.styler) {
+        // Highlighting starts on its own reader now, beside the counting pass.
+        Expected<LineReader> ownReader = LineReader::open(path, job.listing.encoding);
+        if (ownReader)
+            highlighting.styler->styleAheadFrom(std::move(*ownReader));
+    }
     PrintJob printJob(job, device, clock, *file, *pages, control);
     printJob.setStyler(highlighting.styler.get());
     JobOutcome outcome = printJob.run();

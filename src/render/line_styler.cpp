@@ -4,25 +4,6 @@
 #include <utility>
 
 namespace quillet {
-namespace {
-
-// Reads the pieces of the next line (at most kLongestStyledLine bytes of it) into line; false
-// at the end of the file.
-bool readLineInto(LineReader& file, StyledLine& line) {
-    line.pieces.clear();
-    line.text.clear();
-    std::string piece;
-    while (line.text.size() < LineStyler::kLongestStyledLine && file.readLine(piece)) {
-        const bool ends = piece.ends_with('\n');
-        line.text.append(piece, 0, piece.size() - (ends ? 1 : 0));
-        line.pieces.push_back(std::move(piece));
-        if (ends)
-            break;
-    }
-    return !line.pieces.empty();
-}
-
-}  // namespace
 
 LineStyler::LineStyler(LineStyleSource& source, std::vector<TextStyle> palette, Styling styling)
     : source_(source), palette_(std::move(palette)) {
@@ -31,6 +12,13 @@ LineStyler::LineStyler(LineStyleSource& source, std::vector<TextStyle> palette, 
 }
 
 LineStyler::~LineStyler() = default;
+
+void LineStyler::styleAheadFrom(LineReader ownReader) {
+    if (!worker_)
+        return;  // one core: nothing to gain
+    worker_.reset();
+    ahead_ = std::make_unique<AheadStyleWorker>(source_, std::move(ownReader));
+}
 
 bool LineStyler::readPiece(LineReader& file, std::string& bytes, std::vector<uint8_t>& styles) {
     while (line_ >= lines_.size())
@@ -53,6 +41,8 @@ bool LineStyler::readPiece(LineReader& file, std::string& bytes, std::vector<uin
 
 // Makes lines_ the next styled lines; false at the end of the file.
 bool LineStyler::refill(LineReader& file) {
+    if (ahead_)
+        return refillAhead(file);
     if (worker_)
         return refillOnWorker(file);
     readBatch(file, lines_, 1);
@@ -60,6 +50,22 @@ bool LineStyler::refill(LineReader& file) {
     for (StyledLine& line : lines_)
         styleWith(source_, line);
     return !lines_.empty();
+}
+
+// Reads the next line from the job's file and takes its styles from the worker's stock; a line
+// that is not the one the worker read (the file changed meanwhile) prints plain.
+bool LineStyler::refillAhead(LineReader& file) {
+    readBatch(file, lines_, 1);
+    line_ = 0;
+    if (lines_.empty())
+        return false;
+    StyledLine& line = lines_.front();
+    StyledLine* styled = ahead_->next();
+    if (styled != nullptr && styled->text == line.text)
+        line.styles.swap(styled->styles);
+    else
+        line.styles.assign(line.text.size(), 0);
+    return true;
 }
 
 // Takes the batch the worker styled and hands it the one after.
@@ -92,7 +98,7 @@ void LineStyler::readBatch(LineReader& file, std::vector<StyledLine>& batch, std
     while (count < lines && bytes < kBatchBytes) {
         if (batch.size() <= count)
             batch.emplace_back();
-        if (!readLineInto(file, batch[count]))
+        if (!readStyledLine(file, batch[count]))
             break;
         bytes += batch[count].text.size();
         ++count;

@@ -30,11 +30,12 @@ public:
 
 // Reads a file's pieces through a style source: every piece of a line is read before the
 // first is handed out, so the source sees whole lines, however the reader cuts them. With a
-// worker, lines are read a batch ahead and styled on the worker's thread meanwhile.
+// worker, lines are read a batch ahead and styled on the worker's thread meanwhile, or the
+// worker reads them itself (styleAheadFrom).
 class LineStyler {
 public:
     // A line longer than this is styled in parts of this size.
-    static constexpr std::size_t kLongestStyledLine = 256 * 1024;
+    static constexpr std::size_t kLongestStyledLine = quillet::kLongestStyledLine;
     // A batch for the worker: this many lines, or fewer that hold this many bytes.
     static constexpr std::size_t kBatchLines = 256;
     static constexpr std::size_t kBatchBytes = 256 * 1024;
@@ -44,6 +45,11 @@ public:
     LineStyler(LineStyleSource& source, std::vector<TextStyle> palette,
                Styling styling = Styling::inOrder);
     ~LineStyler();
+
+    // With a worker: the worker reads the file itself through ownReader (a second reader of
+    // the job's file, at its start) and styles it from now on, while the job still counts;
+    // the pieces handed out are still the job's own.
+    void styleAheadFrom(LineReader ownReader);
 
     // As LineReader::readLine, and sets styles to one palette index per byte of bytes.
     bool readPiece(LineReader& file, std::string& bytes, std::vector<uint8_t>& styles);
@@ -56,11 +62,13 @@ public:
 private:
     bool refill(LineReader& file);
     bool refillOnWorker(LineReader& file);
+    bool refillAhead(LineReader& file);
     void readBatch(LineReader& file, std::vector<StyledLine>& batch, std::size_t lines);
 
     LineStyleSource& source_;
     std::vector<TextStyle> palette_;
     std::unique_ptr<StyleWorker> worker_;
+    std::unique_ptr<AheadStyleWorker> ahead_;
     bool handedIn_ = false;          // the worker holds a batch
     std::vector<StyledLine> lines_;  // styled, being handed out
     std::size_t line_ = 0;           // in lines_

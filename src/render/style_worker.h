@@ -1,13 +1,19 @@
-// Styles batches of lines on a thread of its own, so that a job's highlighting runs beside its
-// layout and drawing: the styler hands in the next batch while it hands out the one before.
+// Styles lines on a thread of its own, so that a job's highlighting runs beside its layout and
+// drawing. A StyleWorker styles the batches the styler hands in (the styler reads them); an
+// AheadStyleWorker reads the file itself with a reader of its own, from the start, and keeps
+// a bounded stock of styled lines ready, so it works while the job still counts its pages.
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "render/line_reader.h"
 
 namespace quillet {
 
@@ -20,6 +26,13 @@ struct StyledLine {
     std::string text;
     std::vector<uint8_t> styles;
 };
+
+// The longest part of a line styled at once; a longer line is styled in parts of this size.
+inline constexpr std::size_t kLongestStyledLine = 256 * 1024;
+
+// Reads the pieces of the next line (at most kLongestStyledLine bytes of it) into line; false
+// at the end of the file.
+bool readStyledLine(LineReader& file, StyledLine& line);
 
 // Styles a line with source (the styles cover its text; a source that fails leaves it plain).
 void styleWith(LineStyleSource& source, StyledLine& line);
@@ -47,6 +60,36 @@ private:
     bool submitted_ = false;  // a batch waits to be styled
     bool styled_ = false;     // the batch is styled, not collected yet
     bool stopping_ = false;
+    std::thread thread_;  // last: starts once the rest is set up
+};
+
+class AheadStyleWorker {
+public:
+    // Styled lines kept ready at most (bytes of their text).
+    static constexpr std::size_t kStockBytes = 8 * 1024 * 1024;
+
+    AheadStyleWorker(LineStyleSource& source, LineReader reader);
+    ~AheadStyleWorker();  // stops after the batch being styled
+    AheadStyleWorker(const AheadStyleWorker&) = delete;
+    AheadStyleWorker& operator=(const AheadStyleWorker&) = delete;
+
+    // The next line of the file, styled (valid until the next call); null at its end.
+    StyledLine* next();
+
+private:
+    void run();
+    bool stockUp(std::vector<StyledLine>& batch, std::size_t bytes);
+
+    LineStyleSource& source_;
+    LineReader reader_;  // the worker's alone
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<StyledLine>> stock_;  // styled batches, in file order
+    std::size_t stockBytes_ = 0;
+    bool finished_ = false;  // the file is read to its end
+    bool stopping_ = false;
+    std::vector<StyledLine> taking_;  // the batch next() hands out from
+    std::size_t taken_ = 0;
     std::thread thread_;  // last: starts once the rest is set up
 };
 

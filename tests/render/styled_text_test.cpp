@@ -2,10 +2,12 @@
 // renderer draws runs of one style where the plain line would have been, cut the same way.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/text_codec.h"
@@ -66,15 +68,33 @@ std::string letters(const std::vector<uint8_t>& styles) {
     return out;
 }
 
-// Every styler test runs with lines styled in order and with them styled on the worker.
-class LineStylerTest : public ::testing::TestWithParam<LineStyler::Styling> {};
+// Every styler test runs with lines styled in order, on the worker from batches the styler
+// reads, and on the worker from its own reader of the same file.
+enum class StylerMode { inOrder, onWorker, ahead };
+
+std::unique_ptr<LineStyler> makeStyler(LineStyleSource& source, StylerMode mode,
+                                       const std::string& path) {
+    auto styler = std::make_unique<LineStyler>(
+        source, testPalette(),
+        mode == StylerMode::inOrder ? LineStyler::Styling::inOrder : LineStyler::Styling::onWorker);
+    if (mode == StylerMode::ahead) {
+        Expected<LineReader> own = LineReader::open(path);
+        EXPECT_TRUE(own.ok()) << own.error();
+        if (own)
+            styler->styleAheadFrom(std::move(*own));
+    }
+    return styler;
+}
+
+class LineStylerTest : public ::testing::TestWithParam<StylerMode> {};
 
 INSTANTIATE_TEST_SUITE_P(Stylings, LineStylerTest,
-                         ::testing::Values(LineStyler::Styling::inOrder,
-                                           LineStyler::Styling::onWorker),
+                         ::testing::Values(StylerMode::inOrder, StylerMode::onWorker,
+                                           StylerMode::ahead),
                          [](const auto& info) {
-                             return info.param == LineStyler::Styling::inOrder ? "InOrder"
-                                                                               : "OnWorker";
+                             return info.param == StylerMode::inOrder    ? "InOrder"
+                                    : info.param == StylerMode::onWorker ? "OnWorker"
+                                                                         : "Ahead";
                          });
 
 TEST_P(LineStylerTest, StylesWholeLinesAndHandsThemOutInTheReadersPieces) {
@@ -88,12 +108,12 @@ TEST_P(LineStylerTest, StylesWholeLinesAndHandsThemOutInTheReadersPieces) {
     Expected<LineReader> reader = LineReader::open(path);
     ASSERT_TRUE(reader.ok()) << reader.error();
     QuoteSource source;
-    LineStyler styler(source, testPalette(), GetParam());
+    auto styler = makeStyler(source, GetParam(), path);
 
     std::string bytes, all;
     std::vector<uint8_t> styles, allStyles;
     std::vector<std::size_t> sizes;
-    while (styler.readPiece(*reader, bytes, styles)) {
+    while (styler->readPiece(*reader, bytes, styles)) {
         ASSERT_EQ(styles.size(), bytes.size());
         sizes.push_back(bytes.size());
         all += bytes;
@@ -115,11 +135,11 @@ TEST_P(LineStylerTest, StylesAHugeLineInBoundedParts) {
     Expected<LineReader> reader = LineReader::open(path);
     ASSERT_TRUE(reader.ok()) << reader.error();
     QuoteSource source;
-    LineStyler styler(source, testPalette(), GetParam());
+    auto styler = makeStyler(source, GetParam(), path);
     std::string bytes;
     std::vector<uint8_t> styles;
     std::size_t total = 0;
-    while (styler.readPiece(*reader, bytes, styles))
+    while (styler->readPiece(*reader, bytes, styles))
         total += bytes.size();
     EXPECT_EQ(total, length + 1);
     ASSERT_EQ(source.seen.size(), 3u);
@@ -150,10 +170,10 @@ TEST_P(LineStylerTest, BatchesKeepLineOrderAndStateAcrossTheirEnds) {
     Expected<LineReader> reader = LineReader::open(path);
     ASSERT_TRUE(reader.ok()) << reader.error();
     QuoteSource source;
-    LineStyler styler(source, testPalette(), GetParam());
+    auto styler = makeStyler(source, GetParam(), path);
     std::string bytes, all;
     std::vector<uint8_t> styles, allStyles;
-    while (styler.readPiece(*reader, bytes, styles)) {
+    while (styler->readPiece(*reader, bytes, styles)) {
         ASSERT_EQ(styles.size(), bytes.size());
         all += bytes;
         allStyles.insert(allStyles.end(), styles.begin(), styles.end());
@@ -174,8 +194,8 @@ TEST_P(LineStylerTest, BatchesKeepLineOrderAndStateAcrossTheirEnds) {
 }
 
 // A job that stops part way (a cancel, a page range's end) leaves the worker mid-file: the
-// styler must stop it cleanly, whichever batch it is in; read to the end, it styled each
-// line once.
+// styler must stop it cleanly, whichever batch it is in; read to the end, every line comes
+// styled, in order.
 TEST(StylerThreads, AStylerLeftPartWayStopsItsWorker) {
     TempFolder folder;
     const std::string path = folder.file("long.txt");
@@ -183,26 +203,71 @@ TEST(StylerThreads, AStylerLeftPartWayStopsItsWorker) {
     for (int line = 0; line < 20000; ++line)
         text += "\"" + std::to_string(line) + "\" Word\n";
     writeWholeFile(path, text);
-    for (int piecesRead : {0, 1, 300, 5000, 20000}) {
+    for (StylerMode mode : {StylerMode::onWorker, StylerMode::ahead}) {
+        for (int piecesRead : {0, 1, 300, 5000, 20000}) {
+            Expected<LineReader> reader = LineReader::open(path);
+            ASSERT_TRUE(reader.ok()) << reader.error();
+            QuoteSource source;
+            auto styler = makeStyler(source, mode, path);
+            std::string bytes;
+            std::vector<uint8_t> styles;
+            for (int i = 0; i < piecesRead; ++i) {
+                ASSERT_TRUE(styler->readPiece(*reader, bytes, styles));
+                ASSERT_EQ(bytes, "\"" + std::to_string(i) + "\" Word\n");
+                EXPECT_EQ(letters(styles), std::string(bytes.size() - 6, 's') + ".K....") << i;
+            }
+            if (piecesRead == 20000) {
+                EXPECT_FALSE(styler->readPiece(*reader, bytes, styles));
+            }
+            styler.reset();  // joins the worker; no line is styled after this
+            EXPECT_LE(source.seen.size(), 20000u);
+        }
+    }
+}
+
+// A worker ahead stops reading once its stock is full; a job that ends then (or never reads)
+// must still stop it.
+TEST(StylerThreads, AWorkerWithAFullStockStopsWhenTheJobEnds) {
+    TempFolder folder;
+    const std::string path = folder.file("big.txt");
+    const std::string line = std::string(99, 'a') + "\n";
+    std::string text;
+    while (text.size() < AheadStyleWorker::kStockBytes + 2 * 1024 * 1024)
+        text += line;
+    writeWholeFile(path, text);
+    for (int piecesRead : {0, 10}) {
         Expected<LineReader> reader = LineReader::open(path);
         ASSERT_TRUE(reader.ok()) << reader.error();
         QuoteSource source;
-        auto styler =
-            std::make_unique<LineStyler>(source, testPalette(), LineStyler::Styling::onWorker);
+        auto styler = makeStyler(source, StylerMode::ahead, path);
         std::string bytes;
         std::vector<uint8_t> styles;
-        for (int i = 0; i < piecesRead; ++i) {
+        for (int i = 0; i < piecesRead; ++i)
             ASSERT_TRUE(styler->readPiece(*reader, bytes, styles));
-            EXPECT_EQ(letters(styles).substr(0, 1), "s") << i;
-        }
-        if (piecesRead == 20000) {
-            EXPECT_FALSE(styler->readPiece(*reader, bytes, styles));
-        }
-        styler.reset();  // joins the worker; no line is styled after this
-        const std::size_t seen = source.seen.size();
-        EXPECT_GE(seen, static_cast<std::size_t>(piecesRead));
-        EXPECT_LE(seen, static_cast<std::size_t>(piecesRead) + 2 * LineStyler::kBatchLines);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let it fill the stock
+        styler.reset();
+        EXPECT_LT(source.seen.size(), text.size() / line.size());
     }
+}
+
+// The worker reads the file on its own: should the job read other lines (the file changed
+// between the two reads), those lines print plain rather than in another line's styles.
+TEST(StylerThreads, ALineTheWorkerReadOtherwisePrintsPlain) {
+    TempFolder folder;
+    const std::string jobPath = folder.file("job.txt");
+    const std::string workerPath = folder.file("worker.txt");
+    writeWholeFile(jobPath, "A1 \"x\"\nsame 2\nB3\n");
+    writeWholeFile(workerPath, "A1 \"y\"\nsame 2\n");
+    Expected<LineReader> reader = LineReader::open(jobPath);
+    ASSERT_TRUE(reader.ok()) << reader.error();
+    QuoteSource source;
+    auto styler = makeStyler(source, StylerMode::ahead, workerPath);
+    std::string bytes;
+    std::vector<uint8_t> styles;
+    std::vector<std::string> got;
+    while (styler->readPiece(*reader, bytes, styles))
+        got.push_back(letters(styles));
+    EXPECT_EQ(got, (std::vector<std::string>{".......", ".....n.", "..."}));
 }
 
 // At 10 points every character of the test font advances 0.5 em = 175.5 units.
