@@ -60,9 +60,10 @@ bool LineStyler::refillAhead(LineReader& file) {
     if (lines_.empty())
         return false;
     StyledLine& line = lines_.front();
-    StyledLine* styled = ahead_->next();
-    if (styled != nullptr && styled->text == line.text)
-        line.styles.swap(styled->styles);
+    std::string_view text;
+    const uint8_t* styles = nullptr;
+    if (ahead_->next(text, styles) && text == line.text)
+        line.styles.assign(styles, styles + text.size());
     else
         line.styles.assign(line.text.size(), 0);
     return true;

@@ -89,53 +89,61 @@ AheadStyleWorker::~AheadStyleWorker() {
     thread_.join();
 }
 
-StyledLine* AheadStyleWorker::next() {
-    if (taken_ < taking_.size())
-        return &taking_[taken_++];
+bool AheadStyleWorker::next(std::string_view& text, const uint8_t*& styles) {
+    if (taken_ >= taking_.ends.size() && !takeBatch())
+        return false;
+    const std::size_t start = taken_ == 0 ? 0 : taking_.ends[taken_ - 1];
+    const std::size_t end = taking_.ends[taken_++];
+    text = std::string_view(taking_.text).substr(start, end - start);
+    styles = taking_.styles.data() + start;
+    return true;
+}
+
+// Waits for the next styled batch; false when the file has ended.
+bool AheadStyleWorker::takeBatch() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !stock_.empty() || finished_; });
     if (stock_.empty())
-        return nullptr;
+        return false;
     taking_ = std::move(stock_.front());
     stock_.pop_front();
-    for (const StyledLine& line : taking_)
-        stockBytes_ -= line.text.size();
+    stockBytes_ -= taking_.text.size();
     lock.unlock();
     changed_.notify_all();
     taken_ = 0;
-    return &taking_[taken_++];
+    return true;
 }
 
 // Reads and styles batches until the file ends, waiting while the stock is full.
 void AheadStyleWorker::run() {
+    StyledLine line;
     while (true) {
-        std::vector<StyledLine> batch;
-        std::size_t bytes = 0;
-        StyledLine line;
-        while (batch.size() < 256 && bytes < 256 * 1024 && readStyledLine(reader_, line)) {
+        PackedLines batch;
+        while (batch.ends.size() < 256 && batch.text.size() < 256 * 1024 &&
+               readStyledLine(reader_, line)) {
             styleWith(source_, line);
-            line.pieces.clear();  // the job reads its own
-            bytes += line.text.size();
-            batch.push_back(std::move(line));
-            line = StyledLine{};
+            batch.text += line.text;
+            batch.styles.insert(batch.styles.end(), line.styles.begin(), line.styles.end());
+            batch.ends.push_back(batch.text.size());
         }
-        if (!stockUp(batch, bytes))
+        if (!stockUp(batch))
             return;
     }
 }
 
 // Adds a batch to the stock (an empty one: the file has ended); false when the worker is done.
-bool AheadStyleWorker::stockUp(std::vector<StyledLine>& batch, std::size_t bytes) {
+bool AheadStyleWorker::stockUp(PackedLines& batch) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return stockBytes_ < kStockBytes || stopping_; });
     if (stopping_)
         return false;
-    const bool ended = batch.empty();
-    if (ended)
+    const bool ended = batch.ends.empty();
+    if (ended) {
         finished_ = true;
-    else
+    } else {
+        stockBytes_ += batch.text.size();
         stock_.push_back(std::move(batch));
-    stockBytes_ += bytes;
+    }
     lock.unlock();
     changed_.notify_all();
     return !ended;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -63,32 +64,41 @@ private:
     std::thread thread_;  // last: starts once the rest is set up
 };
 
+// Lines styled ahead, packed: their texts one after another, one style per byte of them, and
+// where each line's text ends.
+struct PackedLines {
+    std::string text;
+    std::vector<uint8_t> styles;
+    std::vector<std::size_t> ends;
+};
+
 class AheadStyleWorker {
 public:
-    // Styled lines kept ready at most (bytes of their text).
-    static constexpr std::size_t kStockBytes = 8 * 1024 * 1024;
+    // Styled text kept ready at most (bytes; as many again for its styles).
+    static constexpr std::size_t kStockBytes = 4 * 1024 * 1024;
 
     AheadStyleWorker(LineStyleSource& source, LineReader reader);
     ~AheadStyleWorker();  // stops after the batch being styled
     AheadStyleWorker(const AheadStyleWorker&) = delete;
     AheadStyleWorker& operator=(const AheadStyleWorker&) = delete;
 
-    // The next line of the file, styled (valid until the next call); null at its end.
-    StyledLine* next();
+    // The next line of the file and its styles (valid until the next call); false at its end.
+    bool next(std::string_view& text, const uint8_t*& styles);
 
 private:
     void run();
-    bool stockUp(std::vector<StyledLine>& batch, std::size_t bytes);
+    bool stockUp(PackedLines& batch);
+    bool takeBatch();
 
     LineStyleSource& source_;
     LineReader reader_;  // the worker's alone
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::vector<StyledLine>> stock_;  // styled batches, in file order
+    std::deque<PackedLines> stock_;  // styled batches, in file order
     std::size_t stockBytes_ = 0;
     bool finished_ = false;  // the file is read to its end
     bool stopping_ = false;
-    std::vector<StyledLine> taking_;  // the batch next() hands out from
+    PackedLines taking_;  // the batch next() hands out from
     std::size_t taken_ = 0;
     std::thread thread_;  // last: starts once the rest is set up
 };
