@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Times a whole two-sided, numbered print job of a large generated C text to PDF with and
 # without syntax highlighting, and the highlighting peer piped into ps2pdf, in one run.
-#   bench/highlight_compare.sh [SIZE_MB] [RUNS]     (defaults 30 and 3; medians of RUNS)
+#   bench/highlight_compare.sh [SIZE_MB] [RUNS] [PEER_LIMIT_S]
+#   (defaults 30, 3 and 900: medians of RUNS; the peer takes hours on 30 MB, so it is stopped
+#   after PEER_LIMIT_S seconds and its time reported as more than that)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/bench_common.sh
 size_mb=${1:-30}
 runs=${2:-3}
+peer_limit=${3:-900}
 work=$(mktemp -d /tmp/quillet-hlbench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -41,6 +44,12 @@ printf '%-34s %8.2f s   (runs: %s)\n' "quillet plain" "$t_plain" "${plain[*]}"
 printf '%-34s %8.2f s   (runs: %s)\n' "quillet --highlight c" "$t_high" "${highlighted[*]}"
 echo "highlighted / plain: $(ratio "$t_high" "$t_plain")x (target <= 2)"
 # The peer is slow (minutes): its figure comes last, so ours are seen meanwhile.
-t_peer=$(seconds sh -c "enscript -2r -C --highlight=c --color -o - '$big' | ps2pdf - peer.pdf")
-printf '%-34s %8.2f s   (one run)\n' "enscript --highlight | ps2pdf" "$t_peer"
-echo "peer / highlighted: $(ratio "$t_peer" "$t_high")x (target > 1)"
+peer="enscript -2r -C --highlight=c --color -o - '$big' | ps2pdf - peer.pdf"
+if t_peer=$(seconds timeout "$peer_limit" sh -c "$peer" 2>/dev/null); then
+  printf '%-34s %8.2f s   (one run)\n' "enscript --highlight | ps2pdf" "$t_peer"
+  echo "peer / highlighted: $(ratio "$t_peer" "$t_high")x (target > 1)"
+else
+  printf '%-34s %8s s   (stopped after %s s, not finished)\n' "enscript --highlight | ps2pdf" \
+    "> $peer_limit" "$peer_limit"
+  echo "peer / highlighted: > $(ratio "$peer_limit" "$t_high")x (target > 1)"
+fi
