@@ -123,14 +123,19 @@ JobOutcome SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock&
                   pagesKnown_);
     const JobControl none;
     PrintJob job(drawing, device, clock, *drawFile_, pages_, none);
-    // A sheet drawn alone starts its highlighting afresh: the state of a construct begun on
-    // an earlier sheet is not kept.
-    const OpenedHighlighting highlighting =
-        openJobHighlighting(job_.highlight, std::string(fixedText(job_.options.fileName)));
+    const std::string path(fixedText(job_.options.fileName));
+    const SheetStart& start = starts_[static_cast<std::size_t>(sheet)];
+    const OpenedHighlighting highlighting = openJobHighlighting(job_.highlight, path);
+    if (highlighting.styler && start.offset <= kHighlightFromStartBytes) {
+        // Highlighting runs from the file's start, so a construct begun on an earlier sheet
+        // (a block comment) keeps its style here; further in, the sheet starts afresh.
+        Expected<LineReader> ownReader = LineReader::open(path, job_.listing.encoding);
+        if (ownReader)
+            highlighting.styler->styleAheadFrom(std::move(*ownReader));
+    }
     job.setStyler(highlighting.styler.get());
     job.prepare();
-    if (!job.resumeAt(starts_[static_cast<std::size_t>(sheet)],
-                      complete_ ? countedBytes_ : LineReader::kNoLimit)) {
+    if (!job.resumeAt(start, complete_ ? countedBytes_ : LineReader::kNoLimit)) {
         outcome.error = job.error();
         return outcome;
     }

@@ -22,6 +22,11 @@ struct SheetStart;
 
 class SheetBook {
 public:
+    // A sheet that starts within this many bytes of the file is highlighted from the file's
+    // start (the styles of constructs begun before it are right); one further in starts its
+    // highlighting afresh, so that the preview stays quick on very large files.
+    static constexpr std::uint64_t kHighlightFromStartBytes = 8 * 1024 * 1024;
+
     // Copies the job and opens its file twice, once to count and once to draw. Fails, with
     // a sentence, when the file cannot be read or the page range is not understood.
     static Expected<std::unique_ptr<SheetBook>> open(const JobSnapshot& job);

@@ -14,10 +14,10 @@ LineStyler::LineStyler(LineStyleSource& source, std::vector<TextStyle> palette, 
 LineStyler::~LineStyler() = default;
 
 void LineStyler::styleAheadFrom(LineReader ownReader) {
-    if (!worker_)
-        return;  // one core: nothing to gain
     worker_.reset();
     ahead_ = std::make_unique<AheadStyleWorker>(source_, std::move(ownReader));
+    aheadReady_ = false;
+    aheadStarted_ = false;
 }
 
 bool LineStyler::readPiece(LineReader& file, std::string& bytes, std::vector<uint8_t>& styles) {
@@ -52,20 +52,32 @@ bool LineStyler::refill(LineReader& file) {
     return !lines_.empty();
 }
 
-// Reads the next line from the job's file and takes its styles from the worker's stock; a line
-// that is not the one the worker read (the file changed meanwhile) prints plain.
+// Reads the next line from the job's file and takes its styles from the worker's line at the
+// same place of the file: lines before it were for pages not drawn (a sheet drawn alone), and
+// a line that begins inside the worker's (a piece carried to this sheet) takes the rest of its
+// styles. A line whose text is not the worker's there (the file changed meanwhile) prints plain.
 bool LineStyler::refillAhead(LineReader& file) {
+    const std::uint64_t at = file.consumed();
     readBatch(file, lines_, 1);
     line_ = 0;
     if (lines_.empty())
         return false;
     StyledLine& line = lines_.front();
-    std::string_view text;
-    const uint8_t* styles = nullptr;
-    if (ahead_->next(text, styles) && text == line.text)
-        line.styles.assign(styles, styles + text.size());
-    else
+    if (!aheadStarted_) {  // waits for the worker's first batch only when it is needed
+        aheadReady_ = ahead_->next(aheadLine_);
+        aheadStarted_ = true;
+    }
+    while (aheadReady_ && aheadLine_.fileEnd <= at)
+        aheadReady_ = ahead_->next(aheadLine_);
+    const std::size_t skip = aheadReady_ && aheadLine_.fileStart <= at
+                                 ? static_cast<std::size_t>(at - aheadLine_.fileStart)
+                                 : std::string_view::npos;
+    if (skip <= aheadLine_.text.size() && aheadLine_.text.substr(skip) == line.text) {
+        line.styles.assign(aheadLine_.styles + skip, aheadLine_.styles + aheadLine_.text.size());
+        aheadReady_ = ahead_->next(aheadLine_);
+    } else {
         line.styles.assign(line.text.size(), 0);
+    }
     return true;
 }
 

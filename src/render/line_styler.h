@@ -46,9 +46,10 @@ public:
                Styling styling = Styling::inOrder);
     ~LineStyler();
 
-    // With a worker: the worker reads the file itself through ownReader (a second reader of
-    // the job's file, at its start) and styles it from now on, while the job still counts;
-    // the pieces handed out are still the job's own.
+    // A worker reads the file itself through ownReader (a second reader of the job's file, at
+    // its start) and styles it from now on, while the job still counts; the pieces handed out
+    // are still the job's own, and take the styles of the worker's line at the same place of
+    // the file, so a sheet drawn alone has the state of every line before it.
     void styleAheadFrom(LineReader ownReader);
 
     // As LineReader::readLine, and sets styles to one palette index per byte of bytes.
@@ -69,6 +70,9 @@ private:
     std::vector<TextStyle> palette_;
     std::unique_ptr<StyleWorker> worker_;
     std::unique_ptr<AheadStyleWorker> ahead_;
+    AheadLine aheadLine_;  // the worker's next line not yet matched
+    bool aheadReady_ = false;
+    bool aheadStarted_ = false;
     bool handedIn_ = false;          // the worker holds a batch
     std::vector<StyledLine> lines_;  // styled, being handed out
     std::size_t line_ = 0;           // in lines_

@@ -89,13 +89,16 @@ AheadStyleWorker::~AheadStyleWorker() {
     thread_.join();
 }
 
-bool AheadStyleWorker::next(std::string_view& text, const uint8_t*& styles) {
+bool AheadStyleWorker::next(AheadLine& line) {
     if (taken_ >= taking_.ends.size() && !takeBatch())
         return false;
     const std::size_t start = taken_ == 0 ? 0 : taking_.ends[taken_ - 1];
-    const std::size_t end = taking_.ends[taken_++];
-    text = std::string_view(taking_.text).substr(start, end - start);
-    styles = taking_.styles.data() + start;
+    const std::size_t end = taking_.ends[taken_];
+    line.text = std::string_view(taking_.text).substr(start, end - start);
+    line.styles = taking_.styles.data() + start;
+    line.fileStart = taking_.fileStarts[taken_];
+    line.fileEnd = taking_.fileEnds[taken_];
+    ++taken_;
     return true;
 }
 
@@ -119,12 +122,16 @@ void AheadStyleWorker::run() {
     StyledLine line;
     while (true) {
         PackedLines batch;
-        while (batch.ends.size() < 256 && batch.text.size() < 256 * 1024 &&
-               readStyledLine(reader_, line)) {
+        while (batch.ends.size() < 256 && batch.text.size() < 256 * 1024) {
+            const std::uint64_t fileStart = reader_.consumed();
+            if (!readStyledLine(reader_, line))
+                break;
             styleWith(source_, line);
             batch.text += line.text;
             batch.styles.insert(batch.styles.end(), line.styles.begin(), line.styles.end());
             batch.ends.push_back(batch.text.size());
+            batch.fileStarts.push_back(fileStart);
+            batch.fileEnds.push_back(reader_.consumed());
         }
         if (!stockUp(batch))
             return;

@@ -64,12 +64,23 @@ private:
     std::thread thread_;  // last: starts once the rest is set up
 };
 
-// Lines styled ahead, packed: their texts one after another, one style per byte of them, and
-// where each line's text ends.
+// Lines styled ahead, packed: their texts one after another, one style per byte of them,
+// where each line's text ends, and where each line begins and ends in the file (the reader's
+// consumed() before and after it).
 struct PackedLines {
     std::string text;
     std::vector<uint8_t> styles;
     std::vector<std::size_t> ends;
+    std::vector<std::uint64_t> fileStarts;
+    std::vector<std::uint64_t> fileEnds;
+};
+
+// One line of the worker's stock.
+struct AheadLine {
+    std::string_view text;
+    const uint8_t* styles = nullptr;
+    std::uint64_t fileStart = 0;
+    std::uint64_t fileEnd = 0;
 };
 
 class AheadStyleWorker {
@@ -82,8 +93,8 @@ public:
     AheadStyleWorker(const AheadStyleWorker&) = delete;
     AheadStyleWorker& operator=(const AheadStyleWorker&) = delete;
 
-    // The next line of the file and its styles (valid until the next call); false at its end.
-    bool next(std::string_view& text, const uint8_t*& styles);
+    // The next line of the file, styled (valid until the next call); false at its end.
+    bool next(AheadLine& line);
 
 private:
     void run();

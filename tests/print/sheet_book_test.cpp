@@ -103,7 +103,25 @@ struct BookCase {
     bool numbers = false;
     bool alternate = false;
     ListingOptions listing{};
+    const char* highlight = "";
 };
+
+// C whose block comments and strings run over page ends, with a line cut mid-comment.
+std::string commentsOverPageEnds(int lines) {
+    std::string text;
+    for (int i = 1; i <= lines; ++i) {
+        if (i % 50 == 40)
+            text += "/* a comment that opens here";
+        else if (i % 50 == 5)
+            text += "   and closes */ int x" + std::to_string(i) + " = " + std::to_string(i) + ";";
+        else if (i % 50 == 20)
+            text += "char *s = \"" + std::string(300, 's') + "\"; /* cut */ return 1;";
+        else
+            text += "int v" + std::to_string(i) + " = f(" + std::to_string(i) + "); // note";
+        text += "\n";
+    }
+    return text;
+}
 
 TEST(SheetBook, EverySheetDrawnAloneEqualsTheJobsFrame) {
     ListingOptions tabsAndFeeds;
@@ -125,6 +143,26 @@ TEST(SheetBook, EverySheetDrawnAloneEqualsTheJobsFrame) {
         {"a page range", true, numberedLines(kLinesPerBody * 6 + 1), "r{%p/%P}", false, false,
          false, false, range},
         {"a converted encoding", false, utf16(mixedText(600)), "r{%p}", false, true, true},
+        {"highlighted, comments over page ends",
+         true,
+         commentsOverPageEnds(400),
+         "r{%p}",
+         false,
+         false,
+         true,
+         false,
+         {},
+         "c"},
+        {"highlighted, two pages per sheet",
+         false,
+         commentsOverPageEnds(500),
+         "r{%p}",
+         false,
+         false,
+         true,
+         false,
+         {},
+         "c"},
     };
     for (const BookCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +175,7 @@ TEST(SheetBook, EverySheetDrawnAloneEqualsTheJobsFrame) {
         whole.job.options.lineNumbers = c.numbers;
         whole.job.options.alternateMargins = c.alternate;
         whole.job.listing = c.listing;
+        whole.job.highlight.language = c.highlight;
         // Alternate edges differ from the normal ones, so a sheet in the wrong set shows.
         whole.job.geometry.alternate = PageArea{27700, 1500, 18500, 1000};
         const JobSnapshot snapshot = whole.job;

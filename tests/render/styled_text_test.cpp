@@ -250,6 +250,41 @@ TEST(StylerThreads, AWorkerWithAFullStockStopsWhenTheJobEnds) {
     }
 }
 
+// A sheet drawn alone resumes the job's reader further in (at a line, or inside one): its lines
+// take the worker's styles at the same place of the file, with the state of the lines before.
+TEST(StylerThreads, AResumedReaderTakesTheStylesOfItsPlaceInTheFile) {
+    TempFolder folder;
+    const std::string path = folder.file("resumed.txt");
+    const std::string text = "open \"quote\nstill Quoted 1\ncloses\" A1\n";
+    writeWholeFile(path, text);
+    struct Case {
+        std::uint64_t offset;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {12, {"ssssssssssssss.", "sssssss.Kn."}},  // at the second line
+        {18, {"ssssssss.", "sssssss.Kn."}},        // inside it
+        {27, {"sssssss.Kn."}},                     // at the last line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        Expected<LineReader> reader = LineReader::open(path);
+        ASSERT_TRUE(reader.ok()) << reader.error();
+        std::string skipped;
+        while (reader->consumed() < c.offset && reader->readLine(skipped)) {
+        }
+        ASSERT_TRUE(reader->resumeAt(c.offset));
+        QuoteSource source;
+        auto styler = makeStyler(source, StylerMode::ahead, path);
+        std::string bytes;
+        std::vector<uint8_t> styles;
+        std::vector<std::string> got;
+        while (styler->readPiece(*reader, bytes, styles))
+            got.push_back(letters(styles));
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // The worker reads the file on its own: should the job read other lines (the file changed
 // between the two reads), those lines print plain rather than in another line's styles.
 TEST(StylerThreads, ALineTheWorkerReadOtherwisePrintsPlain) {
