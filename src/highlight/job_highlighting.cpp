@@ -1,7 +1,5 @@
 #include "highlight/job_highlighting.h"
 
-#include <thread>
-
 #include "highlight/highlight_palette.h"
 #include "highlight/language_catalog.h"
 #include "highlight/line_highlighter.h"
@@ -43,12 +41,7 @@ OpenedHighlighting openJobHighlighting(const HighlightOptions& options, const st
         return opened;
     }
     opened.source = std::make_unique<JobHighlighting>(std::move(*highlighter));
-    // With a second core, lines are highlighted there while the job lays out and draws.
-    const LineStyler::Styling styling = std::thread::hardware_concurrency() > 1
-                                            ? LineStyler::Styling::onWorker
-                                            : LineStyler::Styling::inOrder;
-    opened.styler =
-        std::make_unique<LineStyler>(*opened.source, highlightPalette(options.style), styling);
+    opened.styler = std::make_unique<LineStyler>(*opened.source, highlightPalette(options.style));
     return opened;
 }
 

@@ -29,21 +29,14 @@ public:
 };
 
 // Reads a file's pieces through a style source: every piece of a line is read before the
-// first is handed out, so the source sees whole lines, however the reader cuts them. With a
-// worker, lines are read a batch ahead and styled on the worker's thread meanwhile, or the
-// worker reads them itself (styleAheadFrom).
+// first is handed out, so the source sees whole lines, however the reader cuts them. After
+// styleAheadFrom, a worker styles the lines on a thread of its own.
 class LineStyler {
 public:
     // A line longer than this is styled in parts of this size.
     static constexpr std::size_t kLongestStyledLine = quillet::kLongestStyledLine;
-    // A batch for the worker: this many lines, or fewer that hold this many bytes.
-    static constexpr std::size_t kBatchLines = 256;
-    static constexpr std::size_t kBatchBytes = 256 * 1024;
 
-    enum class Styling { inOrder, onWorker };
-
-    LineStyler(LineStyleSource& source, std::vector<TextStyle> palette,
-               Styling styling = Styling::inOrder);
+    LineStyler(LineStyleSource& source, std::vector<TextStyle> palette);
     ~LineStyler();
 
     // A worker reads the file itself through ownReader (a second reader of the job's file, at
@@ -61,24 +54,18 @@ public:
     }
 
 private:
-    bool refill(LineReader& file);
-    bool refillOnWorker(LineReader& file);
-    bool refillAhead(LineReader& file);
-    void readBatch(LineReader& file, std::vector<StyledLine>& batch, std::size_t lines);
+    bool readNextLine(LineReader& file);
+    void takeAheadStyles(std::uint64_t at);
 
     LineStyleSource& source_;
     std::vector<TextStyle> palette_;
-    std::unique_ptr<StyleWorker> worker_;
     std::unique_ptr<AheadStyleWorker> ahead_;
     AheadLine aheadLine_;  // the worker's next line not yet matched
     bool aheadReady_ = false;
     bool aheadStarted_ = false;
-    bool handedIn_ = false;          // the worker holds a batch
-    std::vector<StyledLine> lines_;  // styled, being handed out
-    std::size_t line_ = 0;           // in lines_
-    std::size_t piece_ = 0;          // of that line
-    std::size_t handedOut_ = 0;      // bytes of its text handed out
-    std::vector<StyledLine> spare_;  // lines handed out, kept for their buffers
+    StyledLine line_;            // the line being handed out
+    std::size_t piece_ = 0;      // its next piece
+    std::size_t handedOut_ = 0;  // bytes of its text handed out
 };
 
 }  // namespace quillet

@@ -29,54 +29,6 @@ void styleWith(LineStyleSource& source, StyledLine& line) {
     line.styles.resize(line.text.size(), 0);
 }
 
-StyleWorker::StyleWorker(LineStyleSource& source) : source_(source), thread_([this] { run(); }) {}
-
-StyleWorker::~StyleWorker() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-}
-
-void StyleWorker::submit(std::vector<StyledLine> batch) {
-    {
-        std::lock_guard lock(mutex_);
-        batch_ = std::move(batch);
-        submitted_ = true;
-        styled_ = false;
-    }
-    changed_.notify_all();
-}
-
-std::vector<StyledLine> StyleWorker::collect() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return styled_ || !submitted_; });
-    styled_ = false;
-    return std::move(batch_);
-}
-
-// Styles each submitted batch outside the lock: the styler does not touch a batch it has
-// handed in until it collects it.
-void StyleWorker::run() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-        changed_.wait(lock, [this] { return submitted_ || stopping_; });
-        if (stopping_)
-            return;
-        std::vector<StyledLine> batch = std::move(batch_);
-        lock.unlock();
-        for (StyledLine& line : batch)
-            styleWith(source_, line);
-        lock.lock();
-        batch_ = std::move(batch);
-        submitted_ = false;
-        styled_ = true;
-        changed_.notify_all();
-    }
-}
-
 AheadStyleWorker::AheadStyleWorker(LineStyleSource& source, LineReader reader)
     : source_(source), reader_(std::move(reader)), thread_([this] { run(); }) {}
 
@@ -122,7 +74,7 @@ void AheadStyleWorker::run() {
     StyledLine line;
     while (true) {
         PackedLines batch;
-        while (batch.ends.size() < 256 && batch.text.size() < 256 * 1024) {
+        while (batch.ends.size() < kBatchLines && batch.text.size() < kBatchBytes) {
             const std::uint64_t fileStart = reader_.consumed();
             if (!readStyledLine(reader_, line))
                 break;

@@ -1,7 +1,6 @@
 // Styles lines on a thread of its own, so that a job's highlighting runs beside its layout and
-// drawing. A StyleWorker styles the batches the styler hands in (the styler reads them); an
-// AheadStyleWorker reads the file itself with a reader of its own, from the start, and keeps
-// a bounded stock of styled lines ready, so it works while the job still counts its pages.
+// drawing: an AheadStyleWorker reads the file itself with a reader of its own, from the start,
+// and keeps a bounded stock of styled lines ready, so it works while the job still counts.
 #pragma once
 
 #include <condition_variable>
@@ -38,32 +37,6 @@ bool readStyledLine(LineReader& file, StyledLine& line);
 // Styles a line with source (the styles cover its text; a source that fails leaves it plain).
 void styleWith(LineStyleSource& source, StyledLine& line);
 
-class StyleWorker {
-public:
-    explicit StyleWorker(LineStyleSource& source);
-    ~StyleWorker();  // stops after the batch being styled
-    StyleWorker(const StyleWorker&) = delete;
-    StyleWorker& operator=(const StyleWorker&) = delete;
-
-    // Starts styling batch (lines in order, after those of every earlier batch); the batch
-    // before must have been collected.
-    void submit(std::vector<StyledLine> batch);
-    // Waits for the submitted batch and gives it back styled.
-    std::vector<StyledLine> collect();
-
-private:
-    void run();
-
-    LineStyleSource& source_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<StyledLine> batch_;
-    bool submitted_ = false;  // a batch waits to be styled
-    bool styled_ = false;     // the batch is styled, not collected yet
-    bool stopping_ = false;
-    std::thread thread_;  // last: starts once the rest is set up
-};
-
 // Lines styled ahead, packed: their texts one after another, one style per byte of them,
 // where each line's text ends, and where each line begins and ends in the file (the reader's
 // consumed() before and after it).
@@ -87,6 +60,9 @@ class AheadStyleWorker {
 public:
     // Styled text kept ready at most (bytes; as many again for its styles).
     static constexpr std::size_t kStockBytes = 4 * 1024 * 1024;
+    // A batch handed over at once: this many lines, or fewer that hold this many bytes.
+    static constexpr std::size_t kBatchLines = 256;
+    static constexpr std::size_t kBatchBytes = 256 * 1024;
 
     AheadStyleWorker(LineStyleSource& source, LineReader reader);
     ~AheadStyleWorker();  // stops after the batch being styled

@@ -68,15 +68,13 @@ std::string letters(const std::vector<uint8_t>& styles) {
     return out;
 }
 
-// Every styler test runs with lines styled in order, on the worker from batches the styler
-// reads, and on the worker from its own reader of the same file.
-enum class StylerMode { inOrder, onWorker, ahead };
+// Every styler test runs with lines styled in order and with them styled by the worker from
+// its own reader of the same file.
+enum class StylerMode { inOrder, ahead };
 
 std::unique_ptr<LineStyler> makeStyler(LineStyleSource& source, StylerMode mode,
                                        const std::string& path) {
-    auto styler = std::make_unique<LineStyler>(
-        source, testPalette(),
-        mode == StylerMode::inOrder ? LineStyler::Styling::inOrder : LineStyler::Styling::onWorker);
+    auto styler = std::make_unique<LineStyler>(source, testPalette());
     if (mode == StylerMode::ahead) {
         Expected<LineReader> own = LineReader::open(path);
         EXPECT_TRUE(own.ok()) << own.error();
@@ -86,15 +84,22 @@ std::unique_ptr<LineStyler> makeStyler(LineStyleSource& source, StylerMode mode,
     return styler;
 }
 
+// The style letters of every piece the styler hands out, to the end of the file.
+std::vector<std::string> piecesLetters(LineStyler& styler, LineReader& reader) {
+    std::string bytes;
+    std::vector<uint8_t> styles;
+    std::vector<std::string> got;
+    while (styler.readPiece(reader, bytes, styles))
+        got.push_back(letters(styles));
+    return got;
+}
+
 class LineStylerTest : public ::testing::TestWithParam<StylerMode> {};
 
 INSTANTIATE_TEST_SUITE_P(Stylings, LineStylerTest,
-                         ::testing::Values(StylerMode::inOrder, StylerMode::onWorker,
-                                           StylerMode::ahead),
+                         ::testing::Values(StylerMode::inOrder, StylerMode::ahead),
                          [](const auto& info) {
-                             return info.param == StylerMode::inOrder    ? "InOrder"
-                                    : info.param == StylerMode::onWorker ? "OnWorker"
-                                                                         : "Ahead";
+                             return info.param == StylerMode::inOrder ? "InOrder" : "Ahead";
                          });
 
 TEST_P(LineStylerTest, StylesWholeLinesAndHandsThemOutInTheReadersPieces) {
@@ -203,25 +208,23 @@ TEST(StylerThreads, AStylerLeftPartWayStopsItsWorker) {
     for (int line = 0; line < 20000; ++line)
         text += "\"" + std::to_string(line) + "\" Word\n";
     writeWholeFile(path, text);
-    for (StylerMode mode : {StylerMode::onWorker, StylerMode::ahead}) {
-        for (int piecesRead : {0, 1, 300, 5000, 20000}) {
-            Expected<LineReader> reader = LineReader::open(path);
-            ASSERT_TRUE(reader.ok()) << reader.error();
-            QuoteSource source;
-            auto styler = makeStyler(source, mode, path);
-            std::string bytes;
-            std::vector<uint8_t> styles;
-            for (int i = 0; i < piecesRead; ++i) {
-                ASSERT_TRUE(styler->readPiece(*reader, bytes, styles));
-                ASSERT_EQ(bytes, "\"" + std::to_string(i) + "\" Word\n");
-                EXPECT_EQ(letters(styles), std::string(bytes.size() - 6, 's') + ".K....") << i;
-            }
-            if (piecesRead == 20000) {
-                EXPECT_FALSE(styler->readPiece(*reader, bytes, styles));
-            }
-            styler.reset();  // joins the worker; no line is styled after this
-            EXPECT_LE(source.seen.size(), 20000u);
+    for (int piecesRead : {0, 1, 300, 5000, 20000}) {
+        Expected<LineReader> reader = LineReader::open(path);
+        ASSERT_TRUE(reader.ok()) << reader.error();
+        QuoteSource source;
+        auto styler = makeStyler(source, StylerMode::ahead, path);
+        std::string bytes;
+        std::vector<uint8_t> styles;
+        for (int i = 0; i < piecesRead; ++i) {
+            ASSERT_TRUE(styler->readPiece(*reader, bytes, styles));
+            ASSERT_EQ(bytes, "\"" + std::to_string(i) + "\" Word\n");
+            EXPECT_EQ(letters(styles), std::string(bytes.size() - 6, 's') + ".K....") << i;
         }
+        if (piecesRead == 20000) {
+            EXPECT_FALSE(styler->readPiece(*reader, bytes, styles));
+        }
+        styler.reset();  // joins the worker; no line is styled after this
+        EXPECT_LE(source.seen.size(), 20000u);
     }
 }
 
@@ -276,12 +279,7 @@ TEST(StylerThreads, AResumedReaderTakesTheStylesOfItsPlaceInTheFile) {
         ASSERT_TRUE(reader->resumeAt(c.offset));
         QuoteSource source;
         auto styler = makeStyler(source, StylerMode::ahead, path);
-        std::string bytes;
-        std::vector<uint8_t> styles;
-        std::vector<std::string> got;
-        while (styler->readPiece(*reader, bytes, styles))
-            got.push_back(letters(styles));
-        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(piecesLetters(*styler, *reader), c.expected);
     }
 }
 
@@ -297,12 +295,8 @@ TEST(StylerThreads, ALineTheWorkerReadOtherwisePrintsPlain) {
     ASSERT_TRUE(reader.ok()) << reader.error();
     QuoteSource source;
     auto styler = makeStyler(source, StylerMode::ahead, workerPath);
-    std::string bytes;
-    std::vector<uint8_t> styles;
-    std::vector<std::string> got;
-    while (styler->readPiece(*reader, bytes, styles))
-        got.push_back(letters(styles));
-    EXPECT_EQ(got, (std::vector<std::string>{".......", ".....n.", "..."}));
+    EXPECT_EQ(piecesLetters(*styler, *reader),
+              (std::vector<std::string>{".......", ".....n.", "..."}));
 }
 
 // At 10 points every character of the test font advances 0.5 em = 175.5 units.
