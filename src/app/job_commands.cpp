@@ -100,15 +100,18 @@ bool MainDialog::computeGeometry(PageGeometry& geometry) {
     return computed.ok();
 }
 
-bool MainDialog::marginsAccepted() {
+void MainDialog::confirmMargins(std::function<void()> then) {
     const std::vector<MarginOutside> outside =
         marginsOutsidePrintableArea(marginFieldTexts(), state_.currentForm);
     if (outside.empty())
-        return true;
-    return services_.askQuestion(
+        return then();
+    services_.askQuestion(
         this, QStringLiteral("Warning - Margins"),
         QString::fromStdString(marginsOutsideText(outside)) + QStringLiteral(" Print anyway?"),
-        QStringLiteral("Yes"), QStringLiteral("No"));
+        QStringLiteral("Yes"), QStringLiteral("No"), [then](bool yes) {
+            if (yes)
+                then();
+        });
 }
 
 bool MainDialog::checkFileReadable() {
@@ -133,26 +136,30 @@ bool MainDialog::checkFileReadable() {
 
 // The command line refuses a binary file; here the user may still print it, but is asked
 // first, with No the default. A file that cannot be read is reported as such.
-bool MainDialog::confirmBinaryFile(const QString& errorTitle) {
+void MainDialog::confirmBinaryFile(const QString& errorTitle, std::function<void()> then) {
     const char* path = state_.options.fileName;
     const Expected<FileContent> content = probeFileForBinary(path);
     if (!content) {
         showError(errorTitle, QStringLiteral("The file %1 cannot be read: %2")
                                   .arg(fieldTextFromRecord(path),
                                        QString::fromLocal8Bit(content.error().c_str())));
-        return false;
+        return;
     }
     if (*content == FileContent::text)
-        return true;
+        return then();
     const QString name = fieldTextFromRecord(std::filesystem::path(path).filename().string());
-    return services_.askQuestion(
+    services_.askQuestion(
         this, QStringLiteral("Binary file"),
         QStringLiteral("%1 looks like a binary file, not text. Print it anyway?").arg(name),
-        QStringLiteral("Yes"), QStringLiteral("No"));
+        QStringLiteral("Yes"), QStringLiteral("No"), [then](bool yes) {
+            if (yes)
+                then();
+        });
 }
 
 void MainDialog::print() {
-    waitForPrinter();
+    if (printerPending_)
+        return runWhenPrinterAnswers(id::kPrint);
     if (!checkChoices() || !captureOptions())
         return;
     const std::optional<int32_t> points =
@@ -168,8 +175,16 @@ void MainDialog::print() {
 
     JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing,
                          jobHighlight()};
-    if (!computeGeometry(snapshot.geometry) || !checkFileReadable() ||
-        !confirmBinaryFile(kPrintErrorTitle) || !marginsAccepted())
+    if (!computeGeometry(snapshot.geometry) || !checkFileReadable())
+        return;
+    // The questions answer later; the job takes what the dialog held when Print! was pressed.
+    confirmBinaryFile(kPrintErrorTitle, [this, snapshot] {
+        confirmMargins([this, snapshot] { startPrint(snapshot); });
+    });
+}
+
+void MainDialog::startPrint(const JobSnapshot& snapshot) {
+    if (closing_)
         return;
     Expected<std::unique_ptr<PrintDevice>> device = openJobDevice(kDocumentName);
     if (!device) {
@@ -187,7 +202,7 @@ void MainDialog::print() {
     printStatus_ = QStringLiteral("Printing: starting");
     noteStatus_.clear();
     updateStatus();
-    jobs_.start([this, snapshot, token, threshold, queueName, gate = jobGate_, pageGate = pageGate_,
+    jobs_.start([this, snapshot = snapshot, token, threshold, queueName, gate = jobGate_, pageGate = pageGate_,
                  device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
         if (gate)
             gate();
@@ -223,21 +238,28 @@ bool MainDialog::confirmSheetsFromJob(int32_t sheets, int32_t threshold, const C
     auto answer = std::make_shared<std::promise<bool>>();
     std::future<bool> result = answer->get_future();
     QMetaObject::invokeMethod(
-        this, [this, sheets, answer] { answer->set_value(askBigJob(sheets)); },
+        this,
+        [this, sheets, answer] {
+            askBigJob(sheets, [answer](bool yes) { answer->set_value(yes); });
+        },
         Qt::QueuedConnection);
     while (result.wait_for(kAnswerPoll) != std::future_status::ready) {
         if (token.cancelled())
             return false;
     }
-    return result.get();
+    try {
+        return result.get();
+    } catch (const std::future_error&) {
+        return false;  // the question went with the window, unanswered
+    }
 }
 
-bool MainDialog::askBigJob(int32_t sheets) {
+void MainDialog::askBigJob(int32_t sheets, Answer<bool> answer) {
     if (closing_ && printToken_ && printToken_->cancelled())
-        return false;
-    return services_.askQuestion(this, QStringLiteral("Print!"),
-                                 QString::fromStdString(bigJobQuestion(sheets)),
-                                 QStringLiteral("Print"), QStringLiteral("Cancel"));
+        return answer(false);
+    services_.askQuestion(this, QStringLiteral("Print!"),
+                          QString::fromStdString(bigJobQuestion(sheets)), QStringLiteral("Print"),
+                          QStringLiteral("Cancel"), std::move(answer));
 }
 
 void MainDialog::printFinished(const JobOutcome& outcome, const std::string& queueName) {
@@ -271,13 +293,19 @@ HighlightOptions MainDialog::jobHighlight() const {
 }
 
 void MainDialog::autoSize() {
-    waitForPrinter();
+    if (printerPending_)
+        return runWhenPrinterAnswers(id::kAutoSize);
     if (!checkChoices() || !captureOptions())
         return;
     JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing,
                          jobHighlight()};
-    if (!computeGeometry(snapshot.geometry) || !checkFileReadable() ||
-        !confirmBinaryFile(kAutoSizeErrorTitle))
+    if (!computeGeometry(snapshot.geometry) || !checkFileReadable())
+        return;
+    confirmBinaryFile(kAutoSizeErrorTitle, [this, snapshot] { startAutoSize(snapshot); });
+}
+
+void MainDialog::startAutoSize(const JobSnapshot& snapshot) {
+    if (closing_)
         return;
     Expected<std::unique_ptr<PrintDevice>> device = openJobDevice("AutoSize");
     if (!device) {
@@ -291,7 +319,7 @@ void MainDialog::autoSize() {
     autoSizeToken_ = token;
     autoSizeStatus_ = QStringLiteral("AutoSize: measuring the lines");
     updateStatus();
-    jobs_.start([this, snapshot, token, gate = jobGate_,
+    jobs_.start([this, snapshot = snapshot, token, gate = jobGate_,
                  device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
         if (gate)
             gate();

@@ -87,8 +87,9 @@ private:
     void setUpDropsAndHints();
     void bottomFieldToggled();
     void shutDown();
+    // Once no job runs: saves again when jobs ran meanwhile, and ends the dialog.
+    void finishShutDown(bool jobsRan);
     void saveSettings();
-    void waitForJobs();
 
     // Commands (file_font_commands.cpp, printer_commands.cpp, job_commands.cpp).
     void chooseFile();
@@ -99,6 +100,8 @@ private:
     void editJobProperties();
     void print();
     void autoSize();
+    void startPrint(const JobSnapshot& snapshot);
+    void startAutoSize(const JobSnapshot& snapshot);
     void editListingOptions();
     bool checkChoices();
     bool captureOptions();
@@ -113,13 +116,19 @@ private:
     void layoutSettingsChanged();
     MarginTexts marginFieldTexts() const;
     bool computeGeometry(PageGeometry& geometry);
-    bool marginsAccepted();
+    // Each runs then when the user may go on (at once when there is nothing to ask).
+    void confirmMargins(std::function<void()> then);
     bool checkFileReadable();
-    bool confirmBinaryFile(const QString& errorTitle);
+    void confirmBinaryFile(const QString& errorTitle, std::function<void()> then);
     void setUpPrinter(bool showMargins);
     void setUpPrinterInBackground();
     void printerSetUp(int generation, std::shared_ptr<PrinterDevice> device, const HCINFO& form);
-    void waitForPrinter();
+    // A command that needs the printer's form, pressed while the printer is still being
+    // asked: remembered (the latest one) and run when the answer comes.
+    void runWhenPrinterAnswers(int commandId);
+    // The job options of the queue, read off the dialog's thread, then shown.
+    void showJobOptions(int generation, const Expected<JobOptionModel>& model);
+    void jobOptionsEdited(int generation, const std::optional<JobOptionModel>& edited);
     Expected<std::unique_ptr<PrintDevice>> openJobDevice(const std::string& documentName);
     void showFontFields();
     void printFinished(const JobOutcome& outcome, const std::string& queueName);
@@ -127,7 +136,7 @@ private:
     // On a job thread: asks on the GUI thread before a job of more sheets than the profile's
     // threshold; false when declined or when the job is cancelled meanwhile.
     bool confirmSheetsFromJob(int32_t sheets, int32_t threshold, const CancelToken& token);
-    bool askBigJob(int32_t sheets);
+    void askBigJob(int32_t sheets, Answer<bool> answer);
     void updateStatus();
     void keepDamagedProfile(const std::vector<std::string>& notes);
 
@@ -153,6 +162,8 @@ private:
     std::shared_ptr<PrinterDevice> printer_;
     int printerGeneration_ = 0;  // which set-up printer_ and currentForm come from
     bool printerPending_ = false;
+    int commandAfterPrinter_ = 0;  // see runWhenPrinterAnswers; 0: none
+    bool askingToClose_ = false;
     QString noteStatus_;  // a remark on the user's last action, until the next job starts
     FileHistory fileHistory_;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
