@@ -5,6 +5,7 @@
 
 #include "device/text_codec.h"
 #include "device/text_decoration.h"
+#include "fonts/face_facts.h"
 #include "fonts/shaping_need.h"
 #include "pdf/pdf_numbers.h"
 
@@ -346,17 +347,12 @@ const PdfDevice::SlotStyle& PdfDevice::slotStyle(uint32_t slot) {
     if (s.known)
         return s;
     s.known = true;
-    const FcPattern* pattern = fonts_->faceSlot(slot).pattern.get();
-    FcBool embolden = FcFalse;
-    if (FcPatternGetBool(pattern, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
-        s.embolden = embolden == FcTrue;
-    FcMatrix* matrix = nullptr;
-    if (FcPatternGetMatrix(pattern, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix != nullptr) {
-        s.xx = matrix->xx;
-        s.xy = matrix->xy;
-        s.yx = matrix->yx;
-        s.yy = matrix->yy;
-    }
+    const SyntheticStyle style = syntheticStyleOf(fonts_->faceSlot(slot));
+    s.embolden = style.embolden;
+    s.xx = style.xx;
+    s.xy = style.xy;
+    s.yx = style.yx;
+    s.yy = style.yy;
     return s;
 }
 
