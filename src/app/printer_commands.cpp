@@ -128,7 +128,7 @@ void MainDialog::editJobProperties() {
         return;
     }
     ServicesJobEditor editor(services_, this);
-    const bool applied = quillet::editJobProperties(*state_.currentQueue, editor) == DEV_OK;
+    const bool applied = quillet::editJobProperties(*state_.currentQueue, editor).ok();
     // A cancelled dialog changed nothing, so the device and what the user typed into the
     // margin fields stay; after OK the form may be another one.
     if (editor.shown() && !applied)

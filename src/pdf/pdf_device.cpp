@@ -544,14 +544,14 @@ void PdfDevice::noteFailure(std::string reason) {
         failure_ = std::move(reason);
 }
 
-std::string PdfDevice::failure() const {
+Status PdfDevice::outputStatus() const {
     if (!failure_.empty())
-        return failure_;
+        return Status::failure(failure_);
     if (file_ && !file_->ok()) {
         const std::string why = sink_ ? sink_->error() : std::string();
-        return why.empty() ? "the output could not be written" : why;
+        return Status::failure(why.empty() ? "the output could not be written" : why);
     }
-    return {};
+    return Status::success();
 }
 
 void PdfDevice::startDocument(std::string_view name) {
@@ -565,7 +565,7 @@ void PdfDevice::startDocument(std::string_view name) {
 
 // Opens the output with the first page that has something on it, then each page's content.
 bool PdfDevice::ensurePage() {
-    if (!documentOpen_ || !failure().empty())
+    if (!documentOpen_ || !outputStatus().ok())
         return false;
     if (!file_) {
         if (form_.cx <= 0 || form_.cy <= 0) {
@@ -686,9 +686,9 @@ Expected<SpoolReceipt> PdfDevice::endDocument() {
         return Failure{"no document was started"};
     // A document that drew nothing is still one blank page.
     ensurePage();
-    if (failure().empty())
+    if (outputStatus().ok())
         finishDocument();
-    const std::string problem = failure();
+    const std::string problem = outputStatus().error();
     if (!problem.empty()) {
         abortDocument();
         failure_ = problem;

@@ -71,20 +71,21 @@ JobOptionEntry* JobOptionModel::find(const std::string& name) {
     return nullptr;
 }
 
-int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor) {
+Status editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor) {
     const DriverDeviceNames names = splitDriverName(queue.driverName);
     cutToFirstPrinter(queue.printers);
     Expected<JobOptionModel> built = buildJobOptionModel(queue);
     if (!built)
-        return 0;
+        return built.status();
     JobOptionModel& model = *built;
     model.driverName = names.driver;
     model.deviceName = names.device;
-    if (!editor.edit(model) || !modelIsValid(model)) {
-        return 0;
-    }
+    if (!editor.edit(model))
+        return Status::failure("the job properties were cancelled");
+    if (!modelIsValid(model))
+        return Status::failure("a job option has a value the queue does not offer");
     storeModel(queue, model);
-    return DEV_OK;
+    return Status::success();
 }
 
 Status applyJobOptionAssignments(PRQINFO3& queue, const std::vector<std::string>& assignments) {

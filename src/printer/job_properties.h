@@ -52,9 +52,10 @@ public:
 Expected<JobOptionModel> buildJobOptionModel(const PRQINFO3& queue);
 
 // Shows the queue's job properties. Cuts the printers list to its first printer first (also when
-// the user cancels). Applying stores the edited options in the driver data and returns
-// DEV_OK; cancel, or a queue that cannot be reached, leaves the driver data and returns 0.
-int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor);
+// the user cancels). Applying stores the edited options in the driver data; cancel, a value
+// the queue does not offer, or a queue that cannot be reached leaves the driver data and
+// fails with why.
+Status editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor);
 
 // Applies "NAME=VALUE" options to the queue's driver data, all or none. Fails for a
 // malformed assignment, an unknown option or a value not offered.
