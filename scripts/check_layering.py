@@ -43,7 +43,8 @@ LIBRARIES = {
     # Functions and the macros that test a face (FT_HAS_COLOR(face)) alike.
     "FreeType": ({"fonts"}, r"\bFT_[A-Z]\w*\s*\(", {"PkgConfig::FONTS"}),
     # fonts shapes with it; pdf subsets the faces it embeds.
-    "HarfBuzz": ({"fonts", "pdf"}, r"\bhb_\w+\s*\(", {"PkgConfig::SHAPING", "PkgConfig::PDFWRITER"}),
+    "HarfBuzz": ({"fonts", "pdf"}, r"\bhb_\w+\s*\(",
+                 {"PkgConfig::SHAPING", "PkgConfig::PDFWRITER"}),
     "FriBidi": ({"fonts"}, r"\bfribidi_\w+\s*\(", {"PkgConfig::SHAPING"}),
     "cairo": ({"pdf"}, r"\bcairo_\w+\s*\(", {"PkgConfig::CAIRO"}),
 }
@@ -72,7 +73,8 @@ def code_only(text: str) -> str:
             end = n if end < 0 else end + 2
             out.append("\n" * text.count("\n", i, end))
             i = end
-        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+        elif text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum()
+                                                           or text[i - 1] == "_")):
             open_paren = text.find("(", i + 2)
             delimiter = text[i + 2:open_paren] if open_paren >= 0 else ""
             end = text.find(")" + delimiter + '"', open_paren)

@@ -83,8 +83,8 @@ std::vector<DestinationMedium> QueueCapabilities::media() const {
             continue;
         }
         // libcups answers with the dimensions ("69 x 95 mm") when the server has no name.
-        const char* localized = cupsLocalizeDestMedia(http, dest_.get(), info_.get(),
-                                                      CUPS_MEDIA_FLAGS_DEFAULT, &size);
+        const char* localized =
+            cupsLocalizeDestMedia(http, dest_.get(), info_.get(), CUPS_MEDIA_FLAGS_DEFAULT, &size);
         const bool named = localized != nullptr && *localized != '\0' &&
                            !std::isdigit(static_cast<unsigned char>(*localized));
         media.push_back({size.media, named ? localized : "", size.width, size.length, size.left,
@@ -103,8 +103,7 @@ std::string QueueCapabilities::defaultMediaKeyword() const {
 }
 
 bool QueueCapabilities::publishes(const std::string& option) const {
-    return cupsFindDestSupported(http_.get(), dest_.get(), info_.get(), option.c_str()) !=
-           nullptr;
+    return cupsFindDestSupported(http_.get(), dest_.get(), info_.get(), option.c_str()) != nullptr;
 }
 
 bool QueueCapabilities::supports(const std::string& option, const std::string& value) const {
@@ -147,9 +146,9 @@ std::string QueueCapabilities::optionText(const std::string& option) const {
 
 std::string QueueCapabilities::valueText(const std::string& option,
                                          const std::string& value) const {
-    return ownText(cupsLocalizeDestValue(http_.get(), dest_.get(), info_.get(), option.c_str(),
-                                         value.c_str()),
-                   value);
+    return ownText(
+        cupsLocalizeDestValue(http_.get(), dest_.get(), info_.get(), option.c_str(), value.c_str()),
+        value);
 }
 
 std::string QueueCapabilities::readiness() const {

@@ -32,7 +32,6 @@ std::vector<std::string> scalableFontFamilies() {
     return families;
 }
 
-
 void releaseFontconfig() {
     FcFini();
 }

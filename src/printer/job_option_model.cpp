@@ -19,7 +19,8 @@ constexpr std::array<const char*, 4> kChoiceOptions = {"sides", "print-color-mod
 
 // The server's own localization when it has one, else our readable English name.
 std::string label(const QueueCapabilities& queue, const char* option, const std::string& value) {
-    const std::string text = value.empty() ? queue.optionText(option) : queue.valueText(option, value);
+    const std::string text =
+        value.empty() ? queue.optionText(option) : queue.valueText(option, value);
     if (!text.empty())
         return text;
     return value.empty() ? optionLabel(option) : choiceLabel(option, value);
