@@ -147,8 +147,8 @@ std::string ListingOptionsDialog::encodingName() const {
 std::string ListingOptionsDialog::refusal() const {
     if (const Expected<PageRange> range = PageRange::parse(pages_->text().toStdString()); !range)
         return "Pages: " + range.error();
-    if (std::string problem = checkEncodingName(encodingName()); !problem.empty())
-        return "Encoding: " + problem;
+    if (const Status usable = checkEncodingName(encodingName()); !usable)
+        return "Encoding: " + usable.error();
     return {};
 }
 

@@ -130,7 +130,7 @@ void MainDialog::jobOptionsEdited(int generation, const std::optional<JobOptionM
         cutToFirstPrinter(state_.currentQueue->printers);
         return;
     }
-    if (applyJobProperties(*state_.currentQueue, *edited) != DEV_OK)
+    if (!applyJobProperties(*state_.currentQueue, *edited).ok())
         return;
     setUpPrinter(true);
 }

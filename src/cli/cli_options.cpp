@@ -150,8 +150,8 @@ std::string setEncoding(CliOptions& o, const std::string& v) {
         o.encoding = "";
         return {};
     }
-    if (std::string problem = checkEncodingName(v); !problem.empty())
-        return "--encoding: " + problem;
+    if (const Status usable = checkEncodingName(v); !usable)
+        return "--encoding: " + usable.error();
     o.encoding = v;
     return {};
 }

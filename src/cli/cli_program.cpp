@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "cli/cli_options.h"
-#include "cli/font_list.h"
+#include "fonts/font_families.h"
 #include "cli/print_run.h"
 #include "cli/printer_list.h"
 #include "cli/stop_signals.h"

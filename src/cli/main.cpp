@@ -1,11 +1,10 @@
 // quillet-print: prints text files from the command line with the engine of the dialog.
-#include <fontconfig/fontconfig.h>
-
 #include <string>
 #include <vector>
 
 #include "base/heap_reuse.h"
 #include "cli/cli_program.h"
+#include "fonts/font_families.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ public:
     FontconfigSession& operator=(const FontconfigSession&) = delete;
     ~FontconfigSession() {
         if (kReleaseFontconfig)
-            FcFini();
+            quillet::releaseFontconfig();
     }
 };
 

@@ -54,7 +54,6 @@ inline constexpr int32_t CLR_BLACK = -1;
 inline constexpr int32_t CLR_WHITE = -2;
 inline constexpr int32_t CLR_PALEGRAY = 15;
 
-inline constexpr int32_t DEV_OK = 1;
 inline constexpr int32_t DID_OK = 1;
 
 // Page units per point of font size, the system's constant.

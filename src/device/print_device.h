@@ -27,8 +27,9 @@ public:
     virtual void newFrame() = 0;
     virtual void abortDocument() = 0;
     virtual Expected<SpoolReceipt> endDocument() = 0;
-    // Empty while the output is healthy; the first failure otherwise, so a job can stop early.
-    virtual std::string failure() const = 0;
+    // Success while the output is healthy; the first failure otherwise, so a job can stop
+    // early.
+    virtual Status outputStatus() const = 0;
 };
 
 class PrintDevice : public PresentationSpace, public DocumentFraming {};

@@ -1,11 +1,10 @@
 #include "filter/filter_options.h"
 
-#include <cups/cups.h>
-
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
+#include "cups/option_text.h"
 #include "printer/pdf_papers.h"
 
 namespace quillet {
@@ -142,16 +141,6 @@ const TextOption kTextOptions[] = {
     {"media", setMedia},
 };
 
-struct ParsedOptions {
-    ParsedOptions() = default;
-    ParsedOptions(const ParsedOptions&) = delete;
-    ParsedOptions& operator=(const ParsedOptions&) = delete;
-    ~ParsedOptions() { cupsFreeOptions(count, options); }
-
-    int count = 0;
-    cups_option_t* options = nullptr;
-};
-
 }  // namespace
 
 FilterOptionsResult applyFilterOptions(const std::vector<JobOption>& options, CliOptions& cli) {
@@ -170,11 +159,9 @@ FilterOptionsResult applyFilterOptions(const std::vector<JobOption>& options, Cl
 }
 
 std::vector<JobOption> parseFilterOptionText(const std::string& text) {
-    ParsedOptions parsed;
-    parsed.count = cupsParseOptions(text.c_str(), 0, &parsed.options);
     std::vector<JobOption> options;
-    for (int i = 0; i < parsed.count; ++i)
-        options.push_back({parsed.options[i].name, parsed.options[i].value});
+    for (auto& [name, value] : parseOptionText(text))
+        options.push_back({std::move(name), std::move(value)});
     return options;
 }
 

@@ -1,6 +1,5 @@
 // quillet-texttopdf: the print server's filter from plain text to PDF, through the layout of
 // quillet-print.
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "cli/stop_signals.h"
 #include "filter/filter_run.h"
+#include "fonts/font_families.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ public:
     FontconfigSession() = default;
     FontconfigSession(const FontconfigSession&) = delete;
     FontconfigSession& operator=(const FontconfigSession&) = delete;
-    ~FontconfigSession() { FcFini(); }
+    ~FontconfigSession() { quillet::releaseFontconfig(); }
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "pdf/bitmap_glyphs.h"
 
+#include "fonts/face_facts.h"
 #include "pdf/pdf_numbers.h"
 
 #include <algorithm>
@@ -7,8 +8,7 @@
 namespace quillet {
 
 bool BitmapGlyphs::bitmapOnly(const FaceSlot& slot) {
-    const FT_Face face = slot.face.get();
-    return FT_HAS_COLOR(face) && FT_HAS_FIXED_SIZES(face) && !FT_IS_SCALABLE(face);
+    return hasOnlyColourBitmaps(slot);
 }
 
 std::optional<GlyphImage> BitmapGlyphs::image(const FaceSlot& slot, uint32_t slotNumber,
@@ -17,24 +17,16 @@ std::optional<GlyphImage> BitmapGlyphs::image(const FaceSlot& slot, uint32_t slo
     if (const auto it = images_.find(key); it != images_.end())
         return it->second;
     std::optional<GlyphImage>& made = images_[key];
-    const FT_Face face = slot.face.get();
-    // The largest strike gives the sharpest picture.
-    int strike = 0;
-    for (int i = 1; i < face->num_fixed_sizes; ++i) {
-        if (face->available_sizes[i].y_ppem > face->available_sizes[strike].y_ppem)
-            strike = i;
-    }
-    if (FT_Select_Size(face, strike) != 0 || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR) != 0)
+    const std::optional<ColourGlyphBitmap> found = colourGlyphBitmap(slot, glyph);
+    if (!found)
         return made;
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA || bitmap.width == 0 || bitmap.rows == 0)
-        return made;
+    const ColourGlyphBitmap& bitmap = *found;
     // Premultiplied BGRA to plain RGB and a separate alpha mask.
     std::string rgb, alpha;
     rgb.reserve(std::size_t{bitmap.width} * bitmap.rows * 3);
     alpha.reserve(std::size_t{bitmap.width} * bitmap.rows);
     for (unsigned row = 0; row < bitmap.rows; ++row) {
-        const unsigned char* p = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        const unsigned char* p = bitmap.pixels + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
         for (unsigned col = 0; col < bitmap.width; ++col, p += 4) {
             const unsigned a = p[3];
             for (const int channel : {2, 1, 0})
@@ -56,11 +48,11 @@ std::optional<GlyphImage> BitmapGlyphs::image(const FaceSlot& slot, uint32_t slo
                         "/BitsPerComponent 8 /Interpolate true /SMask " +
                             std::to_string(mask) + " 0 R" + size,
                         rgb);
-    const double ppem = face->available_sizes[strike].y_ppem / 64.0;
+    const double ppem = bitmap.ppem;
     GlyphImage image;
     image.resource = static_cast<uint32_t>(objects_.size());
-    image.left = face->glyph->bitmap_left / ppem;
-    image.bottom = (face->glyph->bitmap_top - static_cast<double>(bitmap.rows)) / ppem;
+    image.left = bitmap.left / ppem;
+    image.bottom = (bitmap.top - static_cast<double>(bitmap.rows)) / ppem;
     image.width = bitmap.width / ppem;
     image.height = bitmap.rows / ppem;
     objects_.push_back(picture);

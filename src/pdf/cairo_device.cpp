@@ -400,12 +400,12 @@ void CairoDevice::noteFailure(std::string reason) {
         failure_ = std::move(reason);
 }
 
-std::string CairoDevice::failure() const {
+Status CairoDevice::outputStatus() const {
     if (!failure_.empty())
-        return failure_;
+        return Status::failure(failure_);
     if (cr_ && cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS)
-        return cairo_status_to_string(cairo_status(cr_.get()));
-    return {};
+        return Status::failure(cairo_status_to_string(cairo_status(cr_.get())));
+    return Status::success();
 }
 
 void CairoDevice::startDocument(std::string_view name) {
@@ -419,7 +419,7 @@ void CairoDevice::startDocument(std::string_view name) {
 
 bool CairoDevice::ensureOutput() {
     if (cr_)
-        return failure().empty();
+        return outputStatus().ok();
     if (!documentOpen_ || !failure_.empty())
         return false;
     if (form_.cx <= 0 || form_.cy <= 0) {
@@ -437,7 +437,7 @@ bool CairoDevice::ensureOutput() {
     cairo_translate(cr, 0.0, heightPt);
     cairo_scale(cr, kPointsPerPageUnit, -kPointsPerPageUnit);
     cairo_translate(cr, form_.xLeftClip * 100.0, form_.yBottomClip * 100.0);
-    return failure().empty();
+    return outputStatus().ok();
 }
 
 bool CairoDevice::openSurface(double widthPt, double heightPt) {
@@ -502,7 +502,7 @@ Expected<SpoolReceipt> CairoDevice::endDocument() {
         return Failure{"no document was started"};
     // A document that drew nothing is still one blank page.
     ensureOutput();
-    const std::string before = failure();
+    const std::string before = outputStatus().error();
     if (before.empty())
         closeOutput();
     const std::string problem = before.empty() ? failure_ : before;

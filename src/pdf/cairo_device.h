@@ -46,7 +46,7 @@ public:
     void newFrame() override;
     void abortDocument() override;
     Expected<SpoolReceipt> endDocument() override;
-    std::string failure() const override;
+    Status outputStatus() const override;
 
 protected:
     // The surface the document's pages are drawn on, in points times unitsPerPoint(): a PDF

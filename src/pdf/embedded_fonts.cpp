@@ -3,10 +3,7 @@
 #include <hb-subset.h>
 #include <hb.h>
 
-#include FT_ADVANCES_H
-#include FT_CID_H
-#include FT_TRUETYPE_TABLES_H
-
+#include "fonts/face_facts.h"
 #include "fonts/harfbuzz_handles.h"
 #include "pdf/pdf_numbers.h"
 
@@ -35,15 +32,6 @@ struct FontProgram {
     bool bareCidFont = false;        // bytes are that CFF table alone, its glyphs keyed by CID
 };
 
-std::string patternFile(const FcPattern* pattern, int& index) {
-    FcChar8* file = nullptr;
-    index = 0;
-    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
-        return {};
-    return reinterpret_cast<const char*>(file);
-}
-
 constexpr hb_tag_t kLayoutTables[] = {
     HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
     HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F'), HB_TAG('M', 'A', 'T', 'H'),
@@ -51,13 +39,11 @@ constexpr hb_tag_t kLayoutTables[] = {
 
 // Whether the face's outlines are a CID-keyed CFF whose CIDs are its glyph ids, for every
 // glyph drawn: a reader then finds each glyph by its id without the ids being kept.
-bool glyphIdsAreCids(FT_Face face, const std::map<uint32_t, std::u32string>& glyphs) {
-    FT_Bool cidKeyed = 0;
-    if (FT_Get_CID_Is_Internally_CID_Keyed(face, &cidKeyed) != 0 || cidKeyed == 0)
+bool glyphIdsAreCids(const FaceSlot& slot, const std::map<uint32_t, std::u32string>& glyphs) {
+    if (!isCidKeyed(slot))
         return false;
     for (const auto& [glyph, text] : glyphs) {
-        FT_UInt cid = 0;
-        if (FT_Get_CID_From_Glyph_Index(face, glyph, &cid) != 0 || cid != glyph)
+        if (!cidIsGlyphId(slot, glyph))
             return false;
     }
     return true;
@@ -71,16 +57,15 @@ bool glyphIdsAreCids(FT_Face face, const std::map<uint32_t, std::u32string>& gly
 // cannot be read or subset.
 FontProgram subsetProgram(const FaceSlot& slot, const std::map<uint32_t, std::u32string>& glyphs) {
     FontProgram program;
-    int index = 0;
-    const std::string path = patternFile(slot.pattern.get(), index);
-    const HbBlobPtr blob(hb_blob_create_from_file_or_fail(path.c_str()));
+    const FaceFile file = faceFileOf(slot);
+    const HbBlobPtr blob(hb_blob_create_from_file_or_fail(file.path.c_str()));
     if (!blob)
         return program;
-    const HbFacePtr face(hb_face_create(blob.get(), static_cast<unsigned>(index)));
+    const HbFacePtr face(hb_face_create(blob.get(), static_cast<unsigned>(file.index)));
     constexpr hb_tag_t kCff = HB_TAG('C', 'F', 'F', ' ');
     const HbBlobPtr cff(hb_face_reference_table(face.get(), kCff));
     program.compactFontFormat = hb_blob_get_length(cff.get()) > 0;
-    program.bareCidFont = program.compactFontFormat && glyphIdsAreCids(slot.face.get(), glyphs);
+    program.bareCidFont = program.compactFontFormat && glyphIdsAreCids(slot, glyphs);
     const HbSubsetInputPtr input(hb_subset_input_create_or_fail());
     if (!input)
         return program;
@@ -113,9 +98,8 @@ FontProgram subsetProgram(const FaceSlot& slot, const std::map<uint32_t, std::u3
 }
 
 // The face's PostScript name, reduced to the characters a PDF name takes unescaped.
-std::string postscriptName(FT_Face face) {
-    const char* name = FT_Get_Postscript_Name(face);
-    std::string raw = name != nullptr ? name : (face->family_name ? face->family_name : "Font");
+std::string postscriptName(const FaceSlot& slot) {
+    const std::string raw = postscriptNameOf(slot);
     std::string clean;
     for (const char c : raw) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -136,14 +120,13 @@ std::string subsetTag(uint32_t slot, const std::map<uint32_t, std::u32string>& g
     return tag + '+';
 }
 
-double advanceOf(FT_Face face, uint32_t glyph) {
-    FT_Fixed advance = 0;
-    FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance);
-    return static_cast<double>(advance) * 1000.0 / face->units_per_EM;
+double advanceOf(const FaceSlot& slot, int unitsPerEm, uint32_t glyph) {
+    return static_cast<double>(designAdvance(slot, glyph)) * 1000.0 / unitsPerEm;
 }
 
 // /W: runs of consecutive ids, each "first [w w ...]".
-std::string widthArray(FT_Face face, const std::map<uint32_t, std::u32string>& glyphs) {
+std::string widthArray(const FaceSlot& slot, int unitsPerEm,
+                       const std::map<uint32_t, std::u32string>& glyphs) {
     std::string w = "[";
     uint32_t next = 0;
     bool open = false;
@@ -157,7 +140,7 @@ std::string widthArray(FT_Face face, const std::map<uint32_t, std::u32string>& g
         } else {
             w += ' ';
         }
-        appendPdfNumber(w, advanceOf(face, glyph), 3);
+        appendPdfNumber(w, advanceOf(slot, unitsPerEm, glyph), 3);
         next = glyph + 1;
     }
     if (open)
@@ -205,31 +188,28 @@ std::string toUnicodeMap(const std::map<uint32_t, std::u32string>& glyphs) {
     return cmap;
 }
 
-std::string descriptor(FT_Face face, const std::string& name, const FontProgram& program,
-                       uint32_t programObject) {
-    const double scale = 1000.0 / face->units_per_EM;
+std::string descriptor(const FaceDesign& design, const std::string& name,
+                       const FontProgram& program, uint32_t programObject) {
+    const double scale = 1000.0 / design.unitsPerEm;
     int flags = 4;  // symbolic: glyphs are chosen by id, not by a standard encoding
-    if (FT_IS_FIXED_WIDTH(face))
+    if (design.fixedWidth)
         flags |= 1;
-    if ((face->style_flags & FT_STYLE_FLAG_ITALIC) != 0)
+    if (design.italic)
         flags |= 64;
-    double capHeight = face->ascender;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 != nullptr && os2->version >= 2 && os2->version != 0xFFFF && os2->sCapHeight > 0)
-        capHeight = os2->sCapHeight;
+    const double capHeight = design.capHeight;
     std::string d = "<< /Type /FontDescriptor /FontName /" + name + " /Flags ";
     appendPdfInteger(d, flags);
     d += " /FontBBox [";
-    for (const FT_Pos v : {face->bbox.xMin, face->bbox.yMin, face->bbox.xMax, face->bbox.yMax}) {
+    for (const long v : {design.xMin, design.yMin, design.xMax, design.yMax}) {
         appendPdfInteger(d, static_cast<int64_t>(static_cast<double>(v) * scale));
         d += ' ';
     }
     d += "] /ItalicAngle ";
     d += (flags & 64) != 0 ? "-12" : "0";
     d += " /Ascent ";
-    appendPdfInteger(d, static_cast<int64_t>(face->ascender * scale));
+    appendPdfInteger(d, static_cast<int64_t>(design.ascender * scale));
     d += " /Descent ";
-    appendPdfInteger(d, static_cast<int64_t>(face->descender * scale));
+    appendPdfInteger(d, static_cast<int64_t>(design.descender * scale));
     d += " /CapHeight ";
     appendPdfInteger(d, static_cast<int64_t>(capHeight * scale));
     d += " /StemV 80";
@@ -249,7 +229,7 @@ uint32_t EmbeddedFonts::resourceFor(uint32_t slot, uint32_t glyph, PdfFile& file
         bySlot_.resize(slot + 1);
     SlotFonts& fonts = bySlot_[slot];
     if (fonts.parts.empty()) {
-        const long glyphs = fonts_.faceSlot(slot).face->num_glyphs;
+        const long glyphs = faceDesignOf(fonts_.faceSlot(slot)).glyphCount;
         fonts.inParts = glyphs > kGlyphsOfAPartedFace;
         if (fonts.inParts)
             fonts.partOfGlyph.resize(static_cast<std::size_t>(glyphs));
@@ -324,9 +304,9 @@ std::string EmbeddedFonts::writeAll(PdfFile& file) {
 
 std::string EmbeddedFonts::writeFont(PdfFile& file, const Font& font) {
     const FaceSlot& slot = fonts_.faceSlot(font.slot);
-    FT_Face face = slot.face.get();
+    const FaceDesign design = faceDesignOf(slot);
     const FontProgram program = subsetProgram(slot, font.glyphs);
-    const std::string name = subsetTag(font.slot, font.glyphs) + postscriptName(face);
+    const std::string name = subsetTag(font.slot, font.glyphs) + postscriptName(slot);
     const uint32_t cidFont = font.object + kCidFontOffset;
     const uint32_t programObject = font.object + kProgramOffset;
     const uint32_t toUnicode = font.object + kToUnicodeOffset;
@@ -341,12 +321,12 @@ std::string EmbeddedFonts::writeFont(PdfFile& file, const Font& font) {
            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
            " /FontDescriptor " +
            std::to_string(font.object + kDescriptorOffset) + " 0 R /W " +
-           widthArray(face, font.glyphs);
+           widthArray(slot, design.unitsPerEm, font.glyphs);
     if (!program.compactFontFormat)
         cid += " /CIDToGIDMap /Identity";
     cid += " >>";
     file.object(cidFont, cid);
-    file.object(font.object + kDescriptorOffset, descriptor(face, name, program, programObject));
+    file.object(font.object + kDescriptorOffset, descriptor(design, name, program, programObject));
     if (program.bytes.empty()) {
         file.object(programObject, "null");
     } else if (program.compactFontFormat) {

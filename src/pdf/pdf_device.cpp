@@ -5,6 +5,7 @@
 
 #include "device/text_codec.h"
 #include "device/text_decoration.h"
+#include "fonts/face_facts.h"
 #include "fonts/shaping_need.h"
 #include "pdf/pdf_numbers.h"
 
@@ -346,17 +347,12 @@ const PdfDevice::SlotStyle& PdfDevice::slotStyle(uint32_t slot) {
     if (s.known)
         return s;
     s.known = true;
-    const FcPattern* pattern = fonts_->faceSlot(slot).pattern.get();
-    FcBool embolden = FcFalse;
-    if (FcPatternGetBool(pattern, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
-        s.embolden = embolden == FcTrue;
-    FcMatrix* matrix = nullptr;
-    if (FcPatternGetMatrix(pattern, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix != nullptr) {
-        s.xx = matrix->xx;
-        s.xy = matrix->xy;
-        s.yx = matrix->yx;
-        s.yy = matrix->yy;
-    }
+    const SyntheticStyle style = syntheticStyleOf(fonts_->faceSlot(slot));
+    s.embolden = style.embolden;
+    s.xx = style.xx;
+    s.xy = style.xy;
+    s.yx = style.yx;
+    s.yy = style.yy;
     return s;
 }
 
@@ -548,14 +544,14 @@ void PdfDevice::noteFailure(std::string reason) {
         failure_ = std::move(reason);
 }
 
-std::string PdfDevice::failure() const {
+Status PdfDevice::outputStatus() const {
     if (!failure_.empty())
-        return failure_;
+        return Status::failure(failure_);
     if (file_ && !file_->ok()) {
         const std::string why = sink_ ? sink_->error() : std::string();
-        return why.empty() ? "the output could not be written" : why;
+        return Status::failure(why.empty() ? "the output could not be written" : why);
     }
-    return {};
+    return Status::success();
 }
 
 void PdfDevice::startDocument(std::string_view name) {
@@ -569,7 +565,7 @@ void PdfDevice::startDocument(std::string_view name) {
 
 // Opens the output with the first page that has something on it, then each page's content.
 bool PdfDevice::ensurePage() {
-    if (!documentOpen_ || !failure().empty())
+    if (!documentOpen_ || !outputStatus().ok())
         return false;
     if (!file_) {
         if (form_.cx <= 0 || form_.cy <= 0) {
@@ -690,9 +686,9 @@ Expected<SpoolReceipt> PdfDevice::endDocument() {
         return Failure{"no document was started"};
     // A document that drew nothing is still one blank page.
     ensurePage();
-    if (failure().empty())
+    if (outputStatus().ok())
         finishDocument();
-    const std::string problem = failure();
+    const std::string problem = outputStatus().error();
     if (!problem.empty()) {
         abortDocument();
         failure_ = problem;

@@ -43,7 +43,7 @@ public:
     void newFrame() override;
     void abortDocument() override;
     Expected<SpoolReceipt> endDocument() override;
-    std::string failure() const override;
+    Status outputStatus() const override;
 
 private:
     bool readyToDraw() override { return ensurePage(); }

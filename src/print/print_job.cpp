@@ -211,7 +211,7 @@ bool PrintJob::printPages(AreaOutcome (PrintJob::*drawOne)(int32_t)) {
     const int32_t bottomEnabled = opt_.bottomEnabled;
     bool anyDrawn = false;
     AreaOutcome result = AreaOutcome::full;
-    while (result == AreaOutcome::full && device_.failure().empty()) {
+    while (result == AreaOutcome::full && device_.outputStatus().ok()) {
         // The same bytes make the same pages: more pages than counted means the file
         // changed, and drawing on would only be thrown away.
         if (opt_.pageNumber > opt_.pageCount) {
@@ -239,7 +239,7 @@ bool PrintJob::printPages(AreaOutcome (PrintJob::*drawOne)(int32_t)) {
         if (result == AreaOutcome::full)
             chooseEdgeSet();
     }
-    return result != AreaOutcome::unusable && error_.empty() && device_.failure().empty();
+    return result != AreaOutcome::unusable && error_.empty() && device_.outputStatus().ok();
 }
 
 bool PrintJob::printOneSided() {
@@ -318,7 +318,7 @@ JobOutcome PrintJob::run() {
 
     const bool printed = opt_.oneSided ? printOneSided() : printTwoSided();
     if (!printed)
-        return fail(error_.empty() ? device_.failure() : error_);
+        return fail(error_.empty() ? device_.outputStatus().error() : error_);
     if (!sameBytesAsCounted())
         return fail(changedMessage());
     JobOutcome outcome;

@@ -141,8 +141,8 @@ JobOutcome SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock&
     }
     device.startDocument(kDocumentName);
     const AreaOutcome result = job.drawSheet();
-    if (result == AreaOutcome::unusable || !job.error().empty() || !device.failure().empty()) {
-        outcome.error = !job.error().empty() ? job.error() : device.failure();
+    if (result == AreaOutcome::unusable || !job.error().empty() || !device.outputStatus().ok()) {
+        outcome.error = !job.error().empty() ? job.error() : device.outputStatus().error();
         device.abortDocument();
         return outcome;
     }

@@ -1,6 +1,5 @@
 #include "printer/cups_printer_device.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "cups/cups_job_sink.h"
@@ -9,21 +8,6 @@
 #include "printer/orientation.h"
 
 namespace quillet {
-namespace {
-
-// What the destination's state says about printing now: empty when it is ready.
-std::string stateOf(const cups_dest_t& dest) {
-    const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
-    const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
-    if (accepting && std::strcmp(accepting, "false") == 0)
-        return "rejecting jobs";
-    if (state && std::atoi(state) == IPP_PSTATE_STOPPED)
-        return "paused";
-    return {};
-}
-
-}  // namespace
 
 CupsPrinterDevice::CupsPrinterDevice(const PRQINFO3& queue, std::shared_ptr<PasswordPrompt> prompt)
     : queueName_(queue.name),
@@ -40,30 +24,22 @@ void CupsPrinterDevice::readCapabilities() {
         return;
     }
     PasswordScope scope(prompt_.get());
-    Expected<HttpPtr> connected = connectToServer();
-    if (!connected) {
-        unavailable_ = connected.error();
-        options_.clear();
-        return;
-    }
-    const HttpPtr& http = *connected;
-    const Expected<DescribedQueue> found = describeQueue(http.get(), queueName_, members_);
+    const Expected<QueueCapabilities> found = QueueCapabilities::read(queueName_, members_);
     if (!found) {
         unavailable_ = found.error();
         options_.clear();
         return;
     }
-    const DescribedQueue& described = *found;
-    state_ = stateOf(*described.dest.get());
-    const DestinationInfo d{http.get(), described.dest.get(), described.info.get()};
+    const QueueCapabilities& queue = *found;
+    state_ = queue.readiness();
     // Orientation is ours: the job draws on the turned form and sends no option for it.
     const bool landscape = landscapeRequested(options_);
     options_.erase(kOrientationOption);
-    options_ = supportedOptions(d, options_);
-    media_ = orientedMedia(readMediaList(d), landscape);
+    options_ = supportedOptions(queue, options_);
+    media_ = orientedMedia(readMediaList(queue), landscape);
     const auto selected = options_.find("media");
     forms_ = formsFromMedia(media_, selected == options_.end() ? "" : selected->second,
-                            defaultMediaKeyword(d));
+                            queue.defaultMediaKeyword());
 }
 
 std::string CupsPrinterDevice::mediaKeywordOf(const HCINFO& form) const {

@@ -1,6 +1,5 @@
 #include <array>
 
-#include "cups/cups_handles.h"
 #include "printer/cups_media.h"
 #include "printer/job_options.h"
 #include "printer/job_properties.h"
@@ -18,84 +17,61 @@ namespace {
 constexpr std::array<const char*, 4> kChoiceOptions = {"sides", "print-color-mode", "print-quality",
                                                        "media-source"};
 
-std::string valueText(ipp_attribute_t* attribute, int index) {
-    if (ippGetValueTag(attribute) == IPP_TAG_ENUM || ippGetValueTag(attribute) == IPP_TAG_INTEGER) {
-        return std::to_string(ippGetInteger(attribute, index));
-    }
-    const char* text = ippGetString(attribute, index, nullptr);
-    return text ? text : "";
-}
-
-// The server's own localization when it has one; it answers with the keyword itself when it
-// has none, and then our readable English name stands in.
-std::string label(const DestinationInfo& d, const char* option, const std::string& value) {
-    const char* text = value.empty()
-                           ? cupsLocalizeDestOption(d.http, d.dest, d.info, option)
-                           : cupsLocalizeDestValue(d.http, d.dest, d.info, option, value.c_str());
-    const std::string raw = value.empty() ? option : value;
-    if (text && *text && raw != text)
+// The server's own localization when it has one, else our readable English name.
+std::string label(const QueueCapabilities& queue, const char* option, const std::string& value) {
+    const std::string text =
+        value.empty() ? queue.optionText(option) : queue.valueText(option, value);
+    if (!text.empty())
         return text;
     return value.empty() ? optionLabel(option) : choiceLabel(option, value);
 }
 
-std::string defaultOf(const DestinationInfo& d, const char* option) {
-    ipp_attribute_t* attribute = cupsFindDestDefault(d.http, d.dest, d.info, option);
-    return attribute ? valueText(attribute, 0) : "";
-}
-
-JobOptionEntry mediaEntry(const DestinationInfo& d) {
-    JobOptionEntry entry{"media", label(d, "media", ""), {}, {}, defaultMediaKeyword(d), {}};
-    for (const MediaSize& media : readMediaList(d)) {
+JobOptionEntry mediaEntry(const QueueCapabilities& queue) {
+    JobOptionEntry entry{"media", label(queue, "media", ""), {}, {}, queue.defaultMediaKeyword(),
+                         {}};
+    for (const MediaSize& media : readMediaList(queue)) {
         entry.choices.push_back({media.keyword, media.label});
     }
     return entry;
 }
 
-std::optional<JobOptionEntry> choiceEntry(const DestinationInfo& d, const char* option) {
-    ipp_attribute_t* supported = cupsFindDestSupported(d.http, d.dest, d.info, option);
-    if (!supported || ippGetCount(supported) < 2) {
+std::optional<JobOptionEntry> choiceEntry(const QueueCapabilities& queue, const char* option) {
+    const std::vector<std::string> values = queue.supportedValues(option);
+    if (values.size() < 2) {
         return std::nullopt;  // nothing to choose
     }
-    JobOptionEntry entry{option, label(d, option, ""), {}, {}, defaultOf(d, option), {}};
-    for (int i = 0; i < ippGetCount(supported); ++i) {
-        const std::string value = valueText(supported, i);
-        entry.choices.push_back({value, label(d, option, value)});
+    JobOptionEntry entry{option, label(queue, option, ""), {}, {}, queue.defaultValue(option), {}};
+    for (const std::string& value : values) {
+        entry.choices.push_back({value, label(queue, option, value)});
     }
     return entry;
 }
 
-std::optional<JobOptionEntry> copiesEntry(const DestinationInfo& d) {
-    ipp_attribute_t* supported = cupsFindDestSupported(d.http, d.dest, d.info, "copies");
-    if (!supported || ippGetValueTag(supported) != IPP_TAG_RANGE) {
+std::optional<JobOptionEntry> copiesEntry(const QueueCapabilities& queue) {
+    const std::optional<std::pair<int, int>> range = queue.supportedRange("copies");
+    if (!range) {
         return std::nullopt;
     }
-    int upper = 0;
-    const int lower = ippGetRange(supported, 0, &upper);
-    std::string fallback = defaultOf(d, "copies");
+    std::string fallback = queue.defaultValue("copies");
     return JobOptionEntry{"copies",
-                          label(d, "copies", ""),
+                          label(queue, "copies", ""),
                           {},
-                          std::pair{lower, upper},
+                          *range,
                           fallback.empty() ? "1" : fallback,
                           {}};
 }
 
 Status addCupsOptions(const PRQINFO3& queue, JobOptionModel& model) {
-    const Expected<HttpPtr> connected = connectToServer();
-    if (!connected)
-        return connected.status();
-    const HttpPtr& http = *connected;
-    const Expected<DescribedQueue> described =
-        describeQueue(http.get(), queue.name, queue.printers);
+    const Expected<QueueCapabilities> described =
+        QueueCapabilities::read(queue.name, queue.printers);
     if (!described)
         return described.status();
-    const DestinationInfo d{http.get(), described->dest.get(), described->info.get()};
-    model.options.push_back(mediaEntry(d));
+    model.options.push_back(mediaEntry(*described));
     for (const char* option : kChoiceOptions) {
-        if (auto entry = choiceEntry(d, option))
+        if (auto entry = choiceEntry(*described, option))
             model.options.push_back(std::move(*entry));
     }
-    if (auto entry = copiesEntry(d))
+    if (auto entry = copiesEntry(*described))
         model.options.push_back(std::move(*entry));
     model.options.push_back(orientationEntry());
     return Status::success();

@@ -83,22 +83,22 @@ Expected<JobOptionModel> jobPropertiesModel(const PRQINFO3& queue) {
     return built;
 }
 
-int applyJobProperties(PRQINFO3& queue, const JobOptionModel& model) {
+Status applyJobProperties(PRQINFO3& queue, const JobOptionModel& model) {
     cutToFirstPrinter(queue.printers);
     if (!modelIsValid(model))
-        return 0;
+        return Status::failure("a job option has a value the queue does not offer");
     storeModel(queue, model);
-    return DEV_OK;
+    return Status::success();
 }
 
-int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor) {
+Status editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor) {
     Expected<JobOptionModel> built = jobPropertiesModel(queue);
     cutToFirstPrinter(queue.printers);
     if (!built)
-        return 0;
+        return built.status();
     JobOptionModel& model = *built;
     if (!editor.edit(model))
-        return 0;
+        return Status::failure("the job properties were cancelled");
     return applyJobProperties(queue, model);
 }
 

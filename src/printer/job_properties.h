@@ -52,15 +52,16 @@ public:
 Expected<JobOptionModel> buildJobOptionModel(const PRQINFO3& queue);
 
 // Shows the queue's job properties. Cuts the printers list to its first printer first (also when
-// the user cancels). Applying stores the edited options in the driver data and returns
-// DEV_OK; cancel, or a queue that cannot be reached, leaves the driver data and returns 0.
-int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor);
+// the user cancels). Applying stores the edited options in the driver data; cancel, a value
+// the queue does not offer, or a queue that cannot be reached leaves the driver data and
+// fails with why.
+Status editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor);
 
 // editJobProperties in two halves, for an editor that answers later: the model to show
 // (reads from the queue's destination; cuts nothing), and the edited model applied to the
-// queue (cuts the printers list to its first printer; DEV_OK when stored, 0 when invalid).
+// queue (cuts the printers list to its first printer; fails with why for a value not offered).
 Expected<JobOptionModel> jobPropertiesModel(const PRQINFO3& queue);
-int applyJobProperties(PRQINFO3& queue, const JobOptionModel& model);
+Status applyJobProperties(PRQINFO3& queue, const JobOptionModel& model);
 
 // Applies "NAME=VALUE" options to the queue's driver data, all or none. Fails for a
 // malformed assignment, an unknown option or a value not offered.

@@ -2,6 +2,7 @@
 
 #include "profile/profile_damage.h"
 #include "profile/profile_file_io.h"
+#include "profile/profile_key_order.h"
 #include "profile/profile_text_format.h"
 
 namespace quillet {
@@ -58,6 +59,9 @@ Status IniProfileStore::close() {
             return kept;
         damaged_ = false;
     }
+    // Whichever save changed the file last, and whatever order an older build left: the
+    // nineteen first, then ours.
+    putProfileKeysInOrder(contents_);
     return writeFileAtomically(path_, formatProfileText(contents_));
 }
 

@@ -83,4 +83,29 @@ bool ProfileContents::remove(std::string_view app, std::string_view key) {
     return true;
 }
 
+void ProfileContents::orderKeys(std::string_view app, std::span<const std::string> order) {
+    const std::size_t* index = sectionIndex(app);
+    if (index == nullptr)
+        return;
+    auto& keys = indexes_[*index].keys;
+    std::vector<ProfileEntry>& entries = sections_[*index].entries;
+    std::vector<ProfileEntry> ordered;
+    ordered.reserve(entries.size());
+    std::vector<bool> taken(entries.size(), false);
+    for (const std::string& key : order) {
+        const auto found = keys.find(key);
+        if (found == keys.end())
+            continue;
+        ordered.push_back(std::move(entries[found->second]));
+        taken[found->second] = true;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!taken[i])
+            ordered.push_back(std::move(entries[i]));
+    }
+    entries = std::move(ordered);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keys[entries[i].key] = i;
+}
+
 }  // namespace quillet

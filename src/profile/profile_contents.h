@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,8 @@ public:
     // A key already there keeps its place; a new one goes last in its section.
     void set(std::string_view app, std::string_view key, ProfileValue value);
     bool remove(std::string_view app, std::string_view key);
+    // The keys named in order first, in that order; the others after them, as they stood.
+    void orderKeys(std::string_view app, std::span<const std::string> order);
 
     const std::vector<ProfileSection>& sections() const { return sections_; }
     bool operator==(const ProfileContents& other) const { return sections_ == other.sections_; }

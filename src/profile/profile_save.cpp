@@ -30,16 +30,17 @@ public:
     }
     void remove(std::string_view key) { check(key, store_.removeKey(kProfileApp, key)); }
 
-    const std::string& failure() const { return failure_; }
+    // Success, or the first key the store refused.
+    const Status& status() const { return status_; }
 
 private:
     void check(std::string_view key, bool done) {
-        if (!done && failure_.empty())
-            failure_ = "could not store \"" + std::string(key) + "\"";
+        if (!done && status_.ok())
+            status_ = Status::failure("could not store \"" + std::string(key) + "\"");
     }
 
     ProfileStore& store_;
-    std::string failure_;
+    Status status_ = Status::success();
 };
 
 void writeQueue(ProfileWriter& writer, const PRQINFO3& queue) {
@@ -72,10 +73,8 @@ Status saveProfile(const AppState& state, ProfileStore& store, const std::string
     if (!opened.ok())
         return opened;
     ProfileWriter writer(store);
-    // Written afresh, so the file lists the keys in their order even when one of them was
-    // absent at an earlier save.
-    for (std::string_view key : kProfileKeyOrder)
-        writer.remove(key);
+    // Written only when set (below): a value set at an earlier save must not stay. The file
+    // writer puts every key in its place (profile_key_order.h).
     for (std::string_view key : kListingKeyOrder)
         writer.remove(key);
     if (state.currentQueue) {
@@ -109,9 +108,7 @@ Status saveProfile(const AppState& state, ProfileStore& store, const std::string
     const Status closed = store.close();
     if (!closed.ok())
         return closed;
-    if (!writer.failure().empty())
-        return Status::failure(writer.failure());
-    return Status::success();
+    return writer.status();
 }
 
 Status saveProfile(const AppState& state, const std::string& path) {

@@ -196,12 +196,12 @@ std::string sourceEncoding(std::FILE* file, const Bom& bom, const std::string& a
 
 }  // namespace
 
-std::string checkEncodingName(const std::string& name) {
+Status checkEncodingName(const std::string& name) {
     if (name.empty() || name == kEncodingAuto)
-        return {};
+        return Status::success();
     if (!IconvHandle(name).ok())
-        return "\"" + name + "\" is not an encoding this system can convert from.";
-    return {};
+        return Status::failure("\"" + name + "\" is not an encoding this system can convert from.");
+    return Status::success();
 }
 
 std::string detectEncoding(std::FILE* file) {

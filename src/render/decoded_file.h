@@ -10,9 +10,9 @@
 
 namespace quillet {
 
-// Empty when name can be used as a file's encoding ("", "auto" or a name iconv converts
-// from), else why not, as a sentence.
-std::string checkEncodingName(const std::string& name);
+// Success when name can be used as a file's encoding ("", "auto" or a name iconv converts
+// from), else a failure saying why not, as a sentence.
+Status checkEncodingName(const std::string& name);
 
 // The encoding of the first 64 KiB of file, as detection names it; empty when detection
 // is unsure. The file is read from where it stands and left there.

@@ -125,19 +125,20 @@ TEST_P(PdfDevices, EndDocumentReturnsTheSinkResult) {
     EXPECT_EQ(result->jobId, 42);
     EXPECT_TRUE(log.finished);
     EXPECT_EQ(log.bytes.rfind("%PDF-", 0), 0u);
-    EXPECT_EQ(device->failure(), "");
+    EXPECT_TRUE(device->outputStatus().ok());
 }
 
 TEST_P(PdfDevices, SinkWriteFailureSurfacesInFailureAndEndDocument) {
     auto device = memoryDevice(2000);
     device->startDocument("Quillet/2");
     setBodyFont(*device, "Courier", 10);
-    for (int page = 0; page < 50 && device->failure().empty(); ++page) {
+    for (int page = 0; page < 50 && device->outputStatus().ok(); ++page) {
         for (int line = 0; line < 60; ++line)
             device->charStringAt({0, line * 400}, U"filler text");
         device->newFrame();
     }
-    EXPECT_EQ(device->failure(), "disk full");
+    EXPECT_FALSE(device->outputStatus().ok());
+    EXPECT_EQ(device->outputStatus().error(), "disk full");
     const Expected<SpoolReceipt> result = device->endDocument();
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "disk full");
@@ -507,7 +508,8 @@ TEST_P(PdfDevices, SinkThatCannotOpenIsAFailure) {
     device.startDocument("Quillet/2");
     setBodyFont(device, "Courier", 12);
     device.charStringAt({0, 0}, U"lost");
-    EXPECT_NE(device.failure(), "");
+    EXPECT_FALSE(device.outputStatus().ok());
+    EXPECT_NE(device.outputStatus().error(), "");
     EXPECT_FALSE(device.endDocument().ok());
 }
 

@@ -211,13 +211,13 @@ TEST_F(CupsQueues, JobPropertiesOfAClass) {
     PRQINFO3 queue = queueNamed("QuilletClass");
     const auto before = queue.driverData;
     ScriptedEditor cancelling(false);
-    EXPECT_EQ(editJobProperties(queue, cancelling), 0);
+    EXPECT_FALSE(editJobProperties(queue, cancelling).ok());
     EXPECT_EQ(queue.printers, "QuilletMemo");
     EXPECT_EQ(queue.driverData, before);
 
     PRQINFO3 printer = queueNamed("QuilletMemo");
     ScriptedEditor applying(true);
-    EXPECT_EQ(editJobProperties(printer, applying), DEV_OK);
+    EXPECT_TRUE(editJobProperties(printer, applying).ok());
     EXPECT_EQ(jobOptionsOf(printer).at("sides"), "two-sided-long-edge");
     EXPECT_EQ(applying.seen.driverName, "CUPS");
     EXPECT_EQ(applying.seen.deviceName, "Generic PDF Printer");

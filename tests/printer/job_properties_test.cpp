@@ -51,7 +51,7 @@ TEST(EditJobProperties, ApplyStoresTheEditedOptionsInTheDriverData) {
         model.find(kOutputFolderOption)->current = "/tmp";
         return true;
     });
-    EXPECT_EQ(editJobProperties(queue, editor), DEV_OK);
+    EXPECT_TRUE(editJobProperties(queue, editor).ok());
     EXPECT_EQ(editor.seen.driverName, "PDF");
     EXPECT_EQ(editor.seen.deviceName, "Save as PDF");
     const JobOptions options = jobOptionsOf(queue);
@@ -61,18 +61,28 @@ TEST(EditJobProperties, ApplyStoresTheEditedOptionsInTheDriverData) {
 
 TEST(EditJobProperties, CancelOrAnInvalidValueLeavesTheDriverData) {
     const PRQINFO3 original = makePdfQueue();
-    for (auto script : std::vector<std::function<bool(JobOptionModel&)>>{
-             [](JobOptionModel& m) {
-                 m.find("media")->current = "iso_a5_148x210mm";
-                 return false;
-             },
-             [](JobOptionModel& m) {
-                 m.find("media")->current = "tabloid";
-                 return true;
-             }}) {
+    struct Case {
+        std::function<bool(JobOptionModel&)> script;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {[](JobOptionModel& m) {
+             m.find("media")->current = "iso_a5_148x210mm";
+             return false;
+         },
+         "cancelled"},
+        {[](JobOptionModel& m) {
+             m.find("media")->current = "tabloid";
+             return true;
+         },
+         "does not offer"},
+    };
+    for (const Case& c : cases) {
         PRQINFO3 queue = original;
-        ScriptedEditor editor(script);
-        EXPECT_EQ(editJobProperties(queue, editor), 0);
+        ScriptedEditor editor(c.script);
+        const Status edited = editJobProperties(queue, editor);
+        EXPECT_FALSE(edited.ok());
+        EXPECT_NE(edited.error().find(c.why), std::string::npos) << edited.error();
         EXPECT_EQ(queue.driverData, original.driverData);
     }
 }
@@ -83,7 +93,7 @@ TEST(EditJobProperties, CommaCutHappensEvenOnCancelAndIsSavedWithTheProfile) {
     state.currentQueue->printers = "PDF,Second,Third";
     state.currentQueue->driverName = "PDF";  // no "." : empty device name
     ScriptedEditor editor([](JobOptionModel&) { return false; });
-    EXPECT_EQ(editJobProperties(*state.currentQueue, editor), 0);
+    EXPECT_FALSE(editJobProperties(*state.currentQueue, editor).ok());
     EXPECT_EQ(state.currentQueue->printers, "PDF");
     EXPECT_EQ(editor.seen.driverName, "PDF");
     EXPECT_EQ(editor.seen.deviceName, "");

@@ -9,7 +9,9 @@
 #include <iterator>
 #include <functional>
 
+#include "profile/file_history.h"
 #include "profile/ini_profile_store.h"
+#include "profile/profile_text_format.h"
 #include "profile/profile_damage.h"
 #include "records/record_codec.h"
 #include "support/memory_profile_store.h"
@@ -406,6 +408,68 @@ TEST_F(ProfileTest, HighlightingIsKeptInKeysOfItsOwnWrittenOnlyWhenSet) {
     EXPECT_EQ(damaged.highlight.style, HighlightStyle::color);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("highlightStyle"), std::string::npos) << notes[0];
+}
+
+// Older builds left our keys before the nineteen from the second session on (each save
+// rewrote its own keys where they stood). Saved again, the file has the nineteen first, then
+// ours in one fixed order, then keys we do not know as they stood, and loads the same.
+TEST_F(ProfileTest, OurKeysStandAfterTheNineteenWhateverOrderTheFileHeld) {
+    AppState state = savedState();
+    state.bigJobSheets = 40;
+    state.highlight = HighlightOptions{"python", HighlightStyle::mono};
+    FileHistory history;
+    rememberFile(history, "/home/u/b.txt");
+    rememberFile(history, "/home/u/a.txt");
+    ASSERT_TRUE(saveProfile(state, path).ok());
+    ASSERT_TRUE(saveFileHistory(history, path).ok());
+
+    // The same values with our keys first and a key of a later build among them.
+    ProfileContents older;
+    {
+        IniProfileStore store = reopened();
+        const ProfileSection& section = store.contents().sections().at(0);
+        const auto isNineteen = [](const ProfileEntry& entry) {
+            return std::find(kProfileKeyOrder.begin(), kProfileKeyOrder.end(), entry.key) !=
+                   kProfileKeyOrder.end();
+        };
+        for (const bool nineteen : {false, true}) {
+            for (auto entry = section.entries.rbegin(); entry != section.entries.rend(); ++entry) {
+                if (isNineteen(*entry) == nineteen)
+                    older.set(kApp, entry->key, entry->value);
+            }
+            if (!nineteen)
+                older.set(kApp, "laterKey", ProfileValue{ValueKind::text, "kept"});
+        }
+    }
+    writeWholeFile(path, formatProfileText(older));
+    std::vector<std::string> olderKeys = storedKeys(reopened());
+    ASSERT_EQ(olderKeys.front(), "recentFile2");
+    ASSERT_EQ(olderKeys.back(), "currentQueue");
+
+    AppState loaded;
+    ASSERT_EQ(loadProfile(loaded, path), 1);
+    const FileHistory loadedHistory = loadFileHistory(path);
+    EXPECT_EQ(loadedHistory, history);
+    ASSERT_TRUE(saveProfile(loaded, path).ok());
+    ASSERT_TRUE(saveFileHistory(loadedHistory, path).ok());
+
+    std::vector<std::string> expected(kProfileKeyOrder.begin(), kProfileKeyOrder.end());
+    expected.insert(expected.end(),
+                    {"bigJobSheets", "tabWidth", "formFeedPages", "textEncoding", "highlight",
+                     "highlightStyle", "lastFolder", "recentFile1", "recentFile2", "laterKey"});
+    EXPECT_EQ(storedKeys(reopened()), expected);
+    EXPECT_EQ(reopened().readText(kApp, "laterKey", 10), "kept");
+
+    AppState again;
+    ASSERT_EQ(loadProfile(again, path), 1);
+    expectSameState(again, loaded);
+    EXPECT_EQ(again.bigJobSheets, 40);
+    EXPECT_EQ(loadFileHistory(path), history);
+
+    const std::string first = fileBytes(path);
+    ASSERT_TRUE(saveProfile(again, path).ok());
+    ASSERT_TRUE(saveFileHistory(loadFileHistory(path), path).ok());
+    EXPECT_EQ(fileBytes(path), first);
 }
 
 TEST_F(ProfileTest, DamageIsSummedUpInOneLineNamingEachValue) {

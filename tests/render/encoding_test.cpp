@@ -138,8 +138,10 @@ TEST(EncodingDetection, Utf8AndAsciiKeepThePerLineRule) {
 TEST(EncodingNames, UnknownNamesAreRefusedWithTheName) {
     for (const char* good :
          {"", "auto", "UTF-8", "CP850", "ISO-8859-1", "ISO-8859-15", "WINDOWS-1252", "utf-16le"})
-        EXPECT_EQ(checkEncodingName(good), "") << good;
-    EXPECT_NE(checkEncodingName("NO-SUCH-CODE").find("\"NO-SUCH-CODE\""), std::string::npos);
+        EXPECT_TRUE(checkEncodingName(good).ok()) << good;
+    const Status unknown = checkEncodingName("NO-SUCH-CODE");
+    EXPECT_FALSE(unknown.ok());
+    EXPECT_NE(unknown.error().find("\"NO-SUCH-CODE\""), std::string::npos);
 
     TempFolder folder;
     writeWholeFile(folder.file("a.txt"), "a\n");

@@ -61,7 +61,9 @@ public:
     void newFrame() override;
     void abortDocument() override;
     Expected<SpoolReceipt> endDocument() override;
-    std::string failure() const override { return failure_; }
+    Status outputStatus() const override {
+        return failure_.empty() ? Status::success() : Status::failure(failure_);
+    }
 
     // Makes the device fail like a spool that broke: failure() and endDocument report it.
     void failWith(std::string reason) { failure_ = std::move(reason); }

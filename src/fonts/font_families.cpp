@@ -1,4 +1,4 @@
-#include "cli/font_list.h"
+#include "fonts/font_families.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -8,7 +8,6 @@
 #include "fonts/font_handles.h"
 
 namespace quillet {
-namespace {}  // namespace
 
 std::vector<std::string> scalableFontFamilies() {
     FcPatternPtr pattern(FcPatternCreate());
@@ -31,6 +30,10 @@ std::vector<std::string> scalableFontFamilies() {
     std::sort(families.begin(), families.end());
     families.erase(std::unique(families.begin(), families.end()), families.end());
     return families;
+}
+
+void releaseFontconfig() {
+    FcFini();
 }
 
 }  // namespace quillet
