@@ -151,7 +151,7 @@ void MainDialog::editListingOptions() {
 }
 
 void MainDialog::restoreFromProfile() {
-    setUpPrinterInBackground();
+    setUpPrinter(false);
     field(id::kLeftMargin)->setText(QString::fromUtf8(state_.margins.left));
     field(id::kRightMargin)->setText(QString::fromUtf8(state_.margins.right));
     field(id::kTopMargin)->setText(QString::fromUtf8(state_.margins.top));
@@ -348,6 +348,8 @@ void MainDialog::updateStatus() {
         parts << printStatus_;
     if (!autoSizeStatus_.isEmpty())
         parts << autoSizeStatus_;
+    if (!listingStatus_.isEmpty())
+        parts << listingStatus_;
     if (!noteStatus_.isEmpty())
         parts << noteStatus_;
     status_->setText(parts.join(QStringLiteral("    ")));
