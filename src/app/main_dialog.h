@@ -89,7 +89,7 @@ private:
     void shutDown();
     // Once no job runs: saves again when jobs ran meanwhile, and ends the dialog.
     void finishShutDown(bool jobsRan);
-    void saveSettings();
+    void saveSettings(std::function<void()> then);
 
     // Commands (file_font_commands.cpp, printer_commands.cpp, job_commands.cpp).
     void chooseFile();
@@ -143,7 +143,7 @@ private:
 
     QLineEdit* field(int controlId) const;
     QAbstractButton* button(int controlId) const;
-    void showError(const QString& title, const QString& text);
+    void showError(const QString& title, const QString& text, std::function<void()> closed = {});
 
     AppState& state_;
     DialogServices& services_;

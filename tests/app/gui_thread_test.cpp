@@ -227,5 +227,18 @@ TEST_F(GuiThread, PrintServerAnswersArriveFromTheEventLoop) {
     EXPECT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
 }
 
+// Settings that could not be saved are said before the window goes, not after it.
+TEST_F(GuiThread, ClosingEndsOnlyOnceTheSaveErrorIsDismissed) {
+    AppState state;
+    MainDialog dialog(state, services_, path("missing-folder/QUILLET.INI"));
+    services_.deferAnswers = true;
+    dialog.close();
+    ASSERT_EQ(services_.messages.size(), 1u);
+    EXPECT_EQ(services_.messages[0].title, "Error - Settings not saved");
+    EXPECT_EQ(dialog.result(), 0) << "still open while the message is";
+    ASSERT_TRUE(services_.answerNext());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 }  // namespace
 }  // namespace quillet
