@@ -2,8 +2,8 @@
 // setting up its device, its current form and the printer's minimum margins.
 #include <QAbstractButton>
 #include <QLabel>
-#include <QMetaObject>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <utility>
 
 #include "app/command_rules.h"
