@@ -8,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "app/listing_options_dialog.h"
 #include "app/qt_dialog_services.h"
 #include "dialog_fixture.h"
 #include "profile/file_history.h"
@@ -238,6 +239,29 @@ TEST_F(GuiThread, ClosingEndsOnlyOnceTheSaveErrorIsDismissed) {
     EXPECT_EQ(dialog.result(), 0) << "still open while the message is";
     ASSERT_TRUE(services_.answerNext());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// A refused value in More options is said in a warning over the window, which stays open;
+// apply() has returned while the warning is still up.
+TEST_F(GuiThread, MoreOptionsRefusalWarnsWithoutWaiting) {
+    dialog_->moreOptionsButton()->click();
+    auto* more = dialog_->findChild<ListingOptionsDialog*>();
+    ASSERT_NE(more, nullptr);
+    more->pages()->setText("5-3");
+    more->apply();
+    auto* warning = more->findChild<QMessageBox*>();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->icon(), QMessageBox::Warning);
+    EXPECT_EQ(warning->windowTitle(), more->windowTitle());
+    EXPECT_EQ(warning->text(), "Pages: \"5-3\" runs backwards.");
+    EXPECT_TRUE(more->isVisible());
+    EXPECT_EQ(state_->listing.pages, "");
+    warning->accept();
+    more->pages()->setText("3-5");
+    more->apply();
+    EXPECT_EQ(state_->listing.pages, "3-5");
+    QTRY_VERIFY(dialog_->findChild<ListingOptionsDialog*>() == nullptr);
 }
 
 }  // namespace
