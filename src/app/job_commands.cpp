@@ -202,7 +202,8 @@ void MainDialog::startPrint(const JobSnapshot& snapshot) {
     printStatus_ = QStringLiteral("Printing: starting");
     noteStatus_.clear();
     updateStatus();
-    jobs_.start([this, snapshot = snapshot, token, threshold, queueName, gate = jobGate_, pageGate = pageGate_,
+    jobs_.start([this, snapshot = snapshot, token, threshold, queueName, gate = jobGate_,
+                 pageGate = pageGate_,
                  device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
         if (gate)
             gate();

@@ -124,10 +124,11 @@ QWidget* JobPropertiesDialog::rowFor(std::size_t i, QWidget*& control) {
     line->addWidget(browse);
     auto* field = static_cast<QLineEdit*>(control);
     connect(browse, &QPushButton::clicked, this, [this, field] {
-        chooseFolder_(this, field->text(), [field = QPointer<QLineEdit>(field)](const QString& chosen) {
-            if (field && !chosen.isEmpty())
-                field->setText(chosen);
-        });
+        chooseFolder_(this, field->text(),
+                      [field = QPointer<QLineEdit>(field)](const QString& chosen) {
+                          if (field && !chosen.isEmpty())
+                              field->setText(chosen);
+                      });
     });
     browseButtons_.push_back(browse);
     return row;

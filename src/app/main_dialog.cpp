@@ -151,7 +151,7 @@ void MainDialog::editListingOptions() {
 }
 
 void MainDialog::restoreFromProfile() {
-    setUpPrinterInBackground();
+    setUpPrinter(false);
     field(id::kLeftMargin)->setText(QString::fromUtf8(state_.margins.left));
     field(id::kRightMargin)->setText(QString::fromUtf8(state_.margins.right));
     field(id::kTopMargin)->setText(QString::fromUtf8(state_.margins.top));
@@ -231,8 +231,9 @@ void MainDialog::command(int commandId) {
     }
 }
 
-void MainDialog::showError(const QString& title, const QString& text) {
-    services_.showMessage(this, MessageKind::error, title, text);
+void MainDialog::showError(const QString& title, const QString& text,
+                           std::function<void()> closed) {
+    services_.showMessage(this, MessageKind::error, title, text, std::move(closed));
 }
 
 void MainDialog::closeEvent(QCloseEvent* event) {
@@ -276,30 +277,35 @@ void MainDialog::shutDown() {
     state_.margins.left = marginTextFromField(field(id::kLeftMargin)->text());
     state_.margins.right = marginTextFromField(field(id::kRightMargin)->text());
     state_.margins.bottom = marginTextFromField(field(id::kBottomMargin)->text());
-    saveSettings();
-    // A job counts until its result has been handled here, from the event loop.
-    if (unreportedJobs_ == 0) {
-        finishShutDown(false);
-        return;
-    }
-    status_->setText(QStringLiteral("Waiting for the running jobs to finish..."));
-    auto* poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [this, poll] {
-        if (unreportedJobs_ > 0)
+    saveSettings([this] {
+        // A job counts until its result has been handled here, from the event loop.
+        if (unreportedJobs_ == 0) {
+            finishShutDown(false);
             return;
-        poll->deleteLater();
-        finishShutDown(true);
+        }
+        status_->setText(QStringLiteral("Waiting for the running jobs to finish..."));
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll] {
+            if (unreportedJobs_ > 0)
+                return;
+            poll->deleteLater();
+            finishShutDown(true);
+        });
+        poll->start(kJobPollMilliseconds);
     });
-    poll->start(kJobPollMilliseconds);
 }
 
 void MainDialog::finishShutDown(bool jobsRan) {
     jobs_.waitAll();
+    auto end = [this] {
+        printer_.reset();
+        done(QDialog::Accepted);
+    };
     // A job that ended meanwhile may have changed the records (AutoSize's size).
     if (jobsRan)
-        saveSettings();
-    printer_.reset();
-    done(QDialog::Accepted);
+        saveSettings(end);
+    else
+        end();
 }
 
 // Whatever load found wrong is kept as it was before the first save replaces the file.
@@ -318,24 +324,27 @@ void MainDialog::keepDamagedProfile(const std::vector<std::string>& notes) {
     updateStatus();
 }
 
-void MainDialog::saveSettings() {
+// then runs once the user has seen why the settings were not saved, if they were not.
+void MainDialog::saveSettings(std::function<void()> then) {
     if (!profileKeepError_.empty()) {
         showError(QStringLiteral("Error - Settings not saved"),
                   QStringLiteral("%1 was damaged and could not be kept, so it was not saved "
                                  "over: %2")
                       .arg(QString::fromStdString(profilePath_),
-                           QString::fromStdString(profileKeepError_)));
+                           QString::fromStdString(profileKeepError_)),
+                  std::move(then));
         return;
     }
     Status saved = saveProfile(state_, profilePath_);
     if (saved)
         saved = saveFileHistory(fileHistory_, profilePath_);
     if (saved)
-        return;
+        return then();
     showError(
         QStringLiteral("Error - Settings not saved"),
         QStringLiteral("The settings could not be saved to %1: %2")
-            .arg(QString::fromStdString(profilePath_), QString::fromStdString(saved.error())));
+            .arg(QString::fromStdString(profilePath_), QString::fromStdString(saved.error())),
+        std::move(then));
 }
 
 void MainDialog::updateStatus() {
@@ -348,6 +357,8 @@ void MainDialog::updateStatus() {
         parts << printStatus_;
     if (!autoSizeStatus_.isEmpty())
         parts << autoSizeStatus_;
+    if (!listingStatus_.isEmpty())
+        parts << listingStatus_;
     if (!noteStatus_.isEmpty())
         parts << noteStatus_;
     status_->setText(parts.join(QStringLiteral("    ")));

@@ -62,7 +62,7 @@ public:
     void cancelJobs();
     // Puts path in the File field as if it had been chosen with the File button.
     void openFile(const QString& path);
-    // True while the printer named by the profile is still being asked for its forms.
+    // True while the chosen printer is still being asked for its forms.
     bool printerPending() const { return printerPending_; }
 
     // Takes a dropped file as if it had been chosen in the file dialog; several files: the
@@ -89,7 +89,7 @@ private:
     void shutDown();
     // Once no job runs: saves again when jobs ran meanwhile, and ends the dialog.
     void finishShutDown(bool jobsRan);
-    void saveSettings();
+    void saveSettings(std::function<void()> then);
 
     // Commands (file_font_commands.cpp, printer_commands.cpp, job_commands.cpp).
     void chooseFile();
@@ -121,8 +121,9 @@ private:
     bool checkFileReadable();
     void confirmBinaryFile(const QString& errorTitle, std::function<void()> then);
     void setUpPrinter(bool showMargins);
-    void setUpPrinterInBackground();
-    void printerSetUp(int generation, std::shared_ptr<PrinterDevice> device, const HCINFO& form);
+    void printerSetUp(int generation, std::shared_ptr<PrinterDevice> device, const HCINFO& form,
+                      bool showMargins);
+    void queuesListed(const std::vector<PRQINFO3>& queues);
     // A command that needs the printer's form, pressed while the printer is still being
     // asked: remembered (the latest one) and run when the answer comes.
     void runWhenPrinterAnswers(int commandId);
@@ -142,7 +143,7 @@ private:
 
     QLineEdit* field(int controlId) const;
     QAbstractButton* button(int controlId) const;
-    void showError(const QString& title, const QString& text);
+    void showError(const QString& title, const QString& text, std::function<void()> closed = {});
 
     AppState& state_;
     DialogServices& services_;
@@ -164,6 +165,7 @@ private:
     bool printerPending_ = false;
     int commandAfterPrinter_ = 0;  // see runWhenPrinterAnswers; 0: none
     bool askingToClose_ = false;
+    QString listingStatus_;  // while the server is asked for the queues or job options
     QString noteStatus_;  // a remark on the user's last action, until the next job starts
     FileHistory fileHistory_;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
@@ -171,7 +173,7 @@ private:
     std::function<void()> jobGate_;
     std::function<void()> pageGate_;
     int unreportedJobs_ = 0;  // started and not yet finished on this thread
-    JobRunner setUps_;        // the start-up query of the printer, off the dialog's thread
+    JobRunner setUps_;        // the print server's queries, off the dialog's thread
     JobRunner jobs_;          // last: its threads end before anything they report to goes
 };
 

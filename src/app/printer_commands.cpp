@@ -1,7 +1,9 @@
 // Select Printer and Job Properties: choosing the queue and editing its job options, then
 // setting up its device, its current form and the printer's minimum margins.
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <utility>
 
 #include "app/command_rules.h"
@@ -18,14 +20,38 @@
 
 namespace quillet {
 
+// The print server is asked on a thread of its own, so a slow or frozen server never keeps
+// the dialog from the user: at start, and after another printer or other job properties.
+// Meanwhile the Printer field already names the queue and the commands that need its form
+// wait for the answer (runWhenPrinterAnswers).
 void MainDialog::setUpPrinter(bool showMargins) {
-    // A start-up query still running is for a queue no longer chosen.
-    ++printerGeneration_;
-    printerPending_ = false;
-    printer_ = PrinterDevice::openPrinterDevice(*state_.currentQueue, passwordPrompt_);
     field(id::kPrinterField)
         ->setText(QString::fromStdString(queueDisplayName(*state_.currentQueue)));
-    queryCurrentForm(*printer_, state_.currentForm);
+    state_.options.printerChosen = 1;
+    printerPending_ = true;
+    // A query still running is for a queue or options no longer chosen.
+    const int generation = ++printerGeneration_;
+    setUps_.start([this, generation, showMargins, queue = *state_.currentQueue,
+                   form = state_.currentForm, prompt = passwordPrompt_]() mutable {
+        std::shared_ptr<PrinterDevice> device = PrinterDevice::openPrinterDevice(queue, prompt);
+        queryCurrentForm(*device, form);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, device, form, showMargins] {
+                printerSetUp(generation, device, form, showMargins);
+            },
+            Qt::QueuedConnection);
+    });
+    layoutSettingsChanged();
+}
+
+void MainDialog::printerSetUp(int generation, std::shared_ptr<PrinterDevice> device,
+                              const HCINFO& form, bool showMargins) {
+    if (generation != printerGeneration_)
+        return;
+    printer_ = std::move(device);
+    state_.currentForm = form;
+    printerPending_ = false;
     if (showMargins) {
         const MarginFieldTexts margins = showPrinterMargins(state_.currentForm);
         field(id::kLeftMargin)->setText(QString::fromStdString(margins.left));
@@ -33,38 +59,11 @@ void MainDialog::setUpPrinter(bool showMargins) {
         field(id::kTopMargin)->setText(QString::fromStdString(margins.top));
         field(id::kBottomMargin)->setText(QString::fromStdString(margins.bottom));
     }
-    state_.options.printerChosen = 1;
     layoutSettingsChanged();
-}
-
-// At start the window shows at once; the print server is asked on a thread of its own, so a
-// slow or frozen server never keeps the dialog from the user.
-void MainDialog::setUpPrinterInBackground() {
-    field(id::kPrinterField)
-        ->setText(QString::fromStdString(queueDisplayName(*state_.currentQueue)));
-    state_.options.printerChosen = 1;
-    printerPending_ = true;
-    const int generation = ++printerGeneration_;
-    setUps_.start([this, generation, queue = *state_.currentQueue, form = state_.currentForm,
-                   prompt = passwordPrompt_]() mutable {
-        std::shared_ptr<PrinterDevice> device = PrinterDevice::openPrinterDevice(queue, prompt);
-        queryCurrentForm(*device, form);
-        QMetaObject::invokeMethod(
-            this, [this, generation, device, form] { printerSetUp(generation, device, form); },
-            Qt::QueuedConnection);
-    });
-}
-
-void MainDialog::printerSetUp(int generation, std::shared_ptr<PrinterDevice> device,
-                              const HCINFO& form) {
-    if (generation != printerGeneration_)
-        return;
-    printer_ = std::move(device);
-    state_.currentForm = form;
-    printerPending_ = false;
-    layoutSettingsChanged();
-    updateStatus();
     const int waiting = std::exchange(commandAfterPrinter_, 0);
+    if (waiting != 0)
+        noteStatus_.clear();
+    updateStatus();
     if (waiting != 0)
         command(waiting);
 }
@@ -77,14 +76,32 @@ void MainDialog::runWhenPrinterAnswers(int commandId) {
     updateStatus();
 }
 
+// The queues are listed on a thread of their own (the server may be slow to answer);
+// Select Printer opens with the list when it comes, and cannot be pressed meanwhile.
 void MainDialog::selectPrinter() {
-    std::vector<PRQINFO3> queues = enumerateQueues();
-    sortQueues(queues);
+    button(id::kSelectPrinter)->setEnabled(false);
+    listingStatus_ = QStringLiteral("Listing the printers...");
+    updateStatus();
+    setUps_.start([this] {
+        std::vector<PRQINFO3> queues = enumerateQueues();
+        sortQueues(queues);
+        QMetaObject::invokeMethod(
+            this, [this, queues = std::move(queues)] { queuesListed(queues); },
+            Qt::QueuedConnection);
+    });
+}
+
+void MainDialog::queuesListed(const std::vector<PRQINFO3>& queues) {
+    button(id::kSelectPrinter)->setEnabled(true);
+    listingStatus_.clear();
+    updateStatus();
+    if (closing_)
+        return;
     QStringList names;
     for (const PRQINFO3& queue : queues)
         names << QString::fromStdString(queueDisplayName(queue));
     services_.selectPrinter(this, names, [this, queues](std::optional<int> chosen) {
-        if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(queues.size()))
+        if (closing_ || !chosen || *chosen < 0 || *chosen >= static_cast<int>(queues.size()))
             return;
         // The record takes its own copy of the entry's texts and driver data.
         state_.currentQueue = queues[static_cast<std::size_t>(*chosen)];
@@ -100,11 +117,24 @@ void MainDialog::editJobProperties() {
                               QString::fromUtf8(kChoosePrinterFirst));
         return;
     }
-    showJobOptions(printerGeneration_, jobPropertiesModel(*state_.currentQueue));
+    // The options are read from the print server on a thread of their own.
+    button(id::kJobProperties)->setEnabled(false);
+    listingStatus_ = QStringLiteral("Reading the job properties...");
+    updateStatus();
+    setUps_.start([this, generation = printerGeneration_, queue = *state_.currentQueue] {
+        Expected<JobOptionModel> model = jobPropertiesModel(queue);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, model = std::move(model)] { showJobOptions(generation, model); },
+            Qt::QueuedConnection);
+    });
 }
 
 void MainDialog::showJobOptions(int generation, const Expected<JobOptionModel>& model) {
-    if (generation != printerGeneration_ || !state_.currentQueue)
+    button(id::kJobProperties)->setEnabled(true);
+    listingStatus_.clear();
+    updateStatus();
+    if (closing_ || generation != printerGeneration_ || !state_.currentQueue)
         return;
     if (!model) {
         cutToFirstPrinter(state_.currentQueue->printers);

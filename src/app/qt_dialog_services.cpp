@@ -50,8 +50,10 @@ void openThen(Dialog* dialog, OnFinished onFinished) {
 
 void QtDialogServices::chooseFile(QWidget* owner, const QString& folder,
                                   Answer<std::optional<QString>> answer) {
-    const QString start = QString::fromStdString(usableFolder(
-        (folder.isEmpty() ? QDir::currentPath() : folder).toStdString(), QDir::homePath().toStdString()));
+    // No folder given: the current one, which may be as unusable as a remembered one.
+    const QString wanted = folder.isEmpty() ? QDir::currentPath() : folder;
+    const QString start = QString::fromStdString(
+        usableFolder(wanted.toStdString(), QDir::homePath().toStdString()));
     auto* dialog = new QFileDialog(owner, QString(), start);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);

@@ -1,4 +1,5 @@
-// The real dialogs, each window-modal and opened without waiting: Qt's file, font, message and input dialogs and dialogs 200 and 300.
+// The real dialogs, each window-modal and opened without waiting: Qt's file, font and message
+// dialogs, the login prompt, and dialogs 200 and 300.
 #pragma once
 
 #include "app/dialog_services.h"

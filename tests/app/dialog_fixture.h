@@ -65,6 +65,17 @@ protected:
         return file;
     }
 
+    // Lets the print server's answers come back (the queue list, the job options, the chosen
+    // printer's set-up), which the dialog takes from the event loop; false when they did not.
+    bool settle(int timeoutMs = 60000) {
+        return QTest::qWaitFor(
+            [this] {
+                return button(id::kSelectPrinter)->isEnabled() &&
+                       button(id::kJobProperties)->isEnabled() && !dialog_->printerPending();
+            },
+            timeoutMs);
+    }
+
     // Select Printer confirming the entry shown as name.
     void selectPrinterNamed(const QString& name) {
         services_.printerChoice = [name](const QStringList& names) -> std::optional<int> {
@@ -74,6 +85,7 @@ protected:
             return index;
         };
         click(id::kSelectPrinter);
+        ASSERT_TRUE(settle());
     }
 
     // A file, a font and the PDF destination chosen, as a user would before Print!.

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "app/listing_options_dialog.h"
 #include "app/qt_dialog_services.h"
 #include "dialog_fixture.h"
 #include "profile/file_history.h"
@@ -177,6 +178,90 @@ TEST_F(GuiThread, ClosingDuringAJobWaitsForTheAnswerFromTheEventLoop) {
     ASSERT_TRUE(services_.answerNext());
     ASSERT_TRUE(closeAndWait(kJobTimeoutMs));
     EXPECT_EQ(dialog_->runningJobs(), 0u);
+}
+
+// The queues, the chosen printer's form and the job options come from the print server on
+// threads of their own: the button that asked is disabled meanwhile, the dialog opens when
+// the answer comes, and Print! pressed before the printer has answered runs when it has.
+TEST_F(GuiThread, PrintServerAnswersArriveFromTheEventLoop) {
+    services_.files.push_back(QString::fromStdString(writeFile("memo.txt", "memo\n")));
+    click(id::kFileChoose);
+    services_.fonts.push_back(FontChoice{"DejaVu Sans Mono", false, false, 10});
+    click(id::kFontChoose);
+    services_.deferAnswers = true;
+    services_.printerChoice = [](const QStringList& names) -> std::optional<int> {
+        return static_cast<int>(names.indexOf("Save as PDF"));
+    };
+    click(id::kSelectPrinter);
+    EXPECT_TRUE(services_.printerLists.empty()) << "listed on another thread";
+    EXPECT_FALSE(button(id::kSelectPrinter)->isEnabled());
+    EXPECT_TRUE(dialog_->statusText().contains("Listing the printers"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !services_.pending.empty(); }, kJobTimeoutMs));
+    ASSERT_EQ(services_.printerLists.size(), 1u);
+    EXPECT_TRUE(button(id::kSelectPrinter)->isEnabled());
+    EXPECT_FALSE(dialog_->statusText().contains("Listing the printers"));
+
+    ASSERT_TRUE(services_.answerNext());  // Save as PDF confirmed
+    EXPECT_EQ(text(id::kPrinterField), "Save as PDF");
+    EXPECT_TRUE(dialog_->printerPending()) << "its form is asked on another thread";
+    click(id::kPrint);
+    EXPECT_EQ(dialog_->runningJobs(), 0u);
+    EXPECT_TRUE(dialog_->statusText().contains("Waiting for the printer to answer"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(text(id::kLeftMargin), "0.50 cm");
+    EXPECT_FALSE(dialog_->statusText().contains("Waiting for the printer"));
+    QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(path("memo.pdf")), kJobTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog_->runningJobs(), 0u, kJobTimeoutMs);
+
+    std::optional<std::size_t> options;
+    services_.jobOptionsEdit = [&options](JobOptionModel& model) {
+        options = model.options.size();
+        return false;
+    };
+    click(id::kJobProperties);
+    EXPECT_TRUE(services_.pending.empty()) << "read on another thread";
+    EXPECT_FALSE(button(id::kJobProperties)->isEnabled());
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(services_.answerNext());
+    ASSERT_TRUE(options);
+    EXPECT_GT(*options, 0u);
+    EXPECT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+}
+
+// Settings that could not be saved are said before the window goes, not after it.
+TEST_F(GuiThread, ClosingEndsOnlyOnceTheSaveErrorIsDismissed) {
+    AppState state;
+    MainDialog dialog(state, services_, path("missing-folder/QUILLET.INI"));
+    services_.deferAnswers = true;
+    dialog.close();
+    ASSERT_EQ(services_.messages.size(), 1u);
+    EXPECT_EQ(services_.messages[0].title, "Error - Settings not saved");
+    EXPECT_EQ(dialog.result(), 0) << "still open while the message is";
+    ASSERT_TRUE(services_.answerNext());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// A refused value in More options is said in a warning over the window, which stays open;
+// apply() has returned while the warning is still up.
+TEST_F(GuiThread, MoreOptionsRefusalWarnsWithoutWaiting) {
+    dialog_->moreOptionsButton()->click();
+    auto* more = dialog_->findChild<ListingOptionsDialog*>();
+    ASSERT_NE(more, nullptr);
+    more->pages()->setText("5-3");
+    more->apply();
+    auto* warning = more->findChild<QMessageBox*>();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->icon(), QMessageBox::Warning);
+    EXPECT_EQ(warning->windowTitle(), more->windowTitle());
+    EXPECT_EQ(warning->text(), "Pages: \"5-3\" runs backwards.");
+    EXPECT_TRUE(more->isVisible());
+    EXPECT_EQ(state_->listing.pages, "");
+    warning->accept();
+    more->pages()->setText("3-5");
+    more->apply();
+    EXPECT_EQ(state_->listing.pages, "3-5");
+    QTRY_VERIFY(dialog_->findChild<ListingOptionsDialog*>() == nullptr);
 }
 
 }  // namespace

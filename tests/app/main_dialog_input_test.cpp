@@ -91,6 +91,7 @@ TEST_F(MainDialogInput, ReturnOnAFocusedPushButtonPressesIt) {
     QTest::keyClick(dialog_->control(id::kSyntaxHelp), Qt::Key_Enter);
     EXPECT_EQ(services_.syntaxShown, 2);
     QTest::keyClick(dialog_->control(id::kSelectPrinter), Qt::Key_Return);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(services_.printerLists.size(), 1u);
     QTest::keyClick(dialog_->control(id::kFileChoose), Qt::Key_Return);
     EXPECT_EQ(state_->options.fileChosen, 1);

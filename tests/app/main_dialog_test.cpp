@@ -224,6 +224,7 @@ TEST_F(MainDialogTest, PrintRefusesBadInputWithAMessageAndStartsNoJob) {
 TEST_F(MainDialogTest, SelectPrinterCancelChangesNothingAndOkTakesTheQueue) {
     services_.printerChoice = [](const QStringList&) { return std::nullopt; };
     click(id::kSelectPrinter);
+    ASSERT_TRUE(settle());
     ASSERT_EQ(services_.printerLists.size(), 1u);
     EXPECT_TRUE(services_.printerLists[0].contains("Save as PDF"));
     EXPECT_EQ(text(id::kPrinterField), "");
@@ -243,12 +244,14 @@ TEST_F(MainDialogTest, SelectPrinterCancelChangesNothingAndOkTakesTheQueue) {
     field(id::kLeftMargin)->setText("3");
     services_.printerChoice = [](const QStringList&) { return std::nullopt; };
     click(id::kSelectPrinter);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(text(id::kPrinterField), "Save as PDF");
     EXPECT_EQ(text(id::kLeftMargin), "3");
 }
 
 TEST_F(MainDialogTest, JobPropertiesNeedsAPrinterThenEditsItsOptions) {
     click(id::kJobProperties);
+    ASSERT_TRUE(settle());
     ASSERT_EQ(services_.messages.size(), 1u);
     EXPECT_EQ(services_.messages[0].text, kChoosePrinterFirst);
 
@@ -270,6 +273,7 @@ TEST_F(MainDialogTest, JobPropertiesNeedsAPrinterThenEditsItsOptions) {
         return false;
     };
     click(id::kJobProperties);
+    ASSERT_TRUE(settle());
     EXPECT_FALSE(seen.options.empty());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(text(fields[i]), typed[i]) << fields[i];
@@ -283,6 +287,7 @@ TEST_F(MainDialogTest, JobPropertiesNeedsAPrinterThenEditsItsOptions) {
         return true;
     };
     click(id::kJobProperties);
+    ASSERT_TRUE(settle());
     EXPECT_NE(fixedText(state_->currentForm.szFormname), paperBefore);
     for (int margin : fields)
         EXPECT_EQ(text(margin), "0.50 cm") << margin;

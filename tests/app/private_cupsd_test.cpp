@@ -33,6 +33,7 @@ protected:
 TEST_F(PrivateCupsd, SelectPrinterListsTheQueuesSortedAndTakesOnlyAConfirmedOne) {
     services_.printerChoice = [](const QStringList&) { return std::nullopt; };
     click(id::kSelectPrinter);
+    ASSERT_TRUE(settle());
     ASSERT_EQ(services_.printerLists.size(), 1u);
     const QStringList& names = services_.printerLists[0];
     // A queue without a comment is listed by its name but sorts first, by its empty comment.
@@ -90,6 +91,7 @@ TEST_F(PrivateCupsd, AClassShowsTheFormsAndOptionsOfItsFirstMember) {
         return true;
     };
     click(id::kJobProperties);
+    ASSERT_TRUE(settle());
     const JobOptionEntry* media = seen.find("media");
     ASSERT_NE(media, nullptr);
     // Ours in English, or the print server's own word where it has one (German: "Medien").
