@@ -16,6 +16,7 @@
 #include "print/autosize.h"
 #include "print/job_runner.h"
 #include "print/page_geometry.h"
+#include "print/job_request.h"
 #include "print/print_job.h"
 #include "profile/file_history.h"
 #include "records/app_state.h"
@@ -102,8 +103,12 @@ private:
     void editListingOptions();
     bool checkChoices();
     bool captureOptions();
-    // The highlighting a job prints with: black on a queue set to monochrome.
-    HighlightOptions jobHighlight() const;
+    // What the job builder is given: the captured options, the font, the form, the
+    // margins' texts and the queue's options.
+    JobRequest jobRequest(const OptionsRecord& options) const;
+    // Print! and AutoSize: the built job once every question is answered yes; else the
+    // refusal is shown (or the user said no) and nothing.
+    std::optional<JobSnapshot> buildDialogJob(bool askMargins);
     // The options record with the dialog's texts and check boxes; null when a text field
     // holds more than 255 bytes, whose name is then in tooLong.
     std::optional<OptionsRecord> optionsFromControls(std::string& tooLong) const;
@@ -112,10 +117,6 @@ private:
     void watchLayoutSettings();
     void layoutSettingsChanged();
     MarginTexts marginFieldTexts() const;
-    bool computeGeometry(PageGeometry& geometry);
-    bool marginsAccepted();
-    bool checkFileReadable();
-    bool confirmBinaryFile(const QString& errorTitle);
     void setUpPrinter(bool showMargins);
     void setUpPrinterInBackground();
     void printerSetUp(int generation, std::shared_ptr<PrinterDevice> device, const HCINFO& form);
