@@ -112,7 +112,7 @@ std::optional<JobSnapshot> MainDialog::buildDialogJob(bool askMargins) {
     JobRefusal refusedFor = JobRefusal::settings;
     Expected<JobPlan> plan = buildJob(request, &refusedFor);
     if (!plan) {
-        if (refusedFor == JobRefusal::file) {
+        if (refusedFor != JobRefusal::settings) {
             const QString shown = request.path.empty() ? QStringLiteral("(no file named)")
                                                        : fieldTextFromRecord(request.path);
             showError(QStringLiteral("Error - File"),

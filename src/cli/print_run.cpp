@@ -83,6 +83,23 @@ LoadedProfile loadProfileFor(const CliOptions& cli, std::FILE* err) {
     return {std::move(state), {}};
 }
 
+// A file of a kind a job cannot read, in the words of this program.
+std::string refusalText(JobRefusal refusal, const std::string& error) {
+    switch (refusal) {
+        case JobRefusal::folder:
+            return "is a directory, not a file";
+        case JobRefusal::stream:
+            return "is a pipe or device, which cannot be read twice; give it as \"-\" (standard "
+                   "input) instead";
+        case JobRefusal::notRegular:
+            return "is not a regular file";
+        case JobRefusal::settings:
+        case JobRefusal::unreadable:
+            break;
+    }
+    return error;
+}
+
 bool hasPaper(const HCINFO& form) {
     return form.cx > 0 && form.cy > 0;
 }
@@ -300,10 +317,12 @@ Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std
     if (marginsRefused_)
         return Failure{"margins"};
     JobRequest request{path, settings_.job, form_, margins_, queueOptions_.monochrome};
-    Expected<JobPlan> plan = buildJob(request);
+    JobRefusal refusedFor = JobRefusal::settings;
+    Expected<JobPlan> plan = buildJob(request, &refusedFor);
     if (!plan) {
-        fail(shownName, plan.error());
-        return Failure{plan.error()};
+        const std::string reason = refusalText(refusedFor, plan.error());
+        fail(shownName, reason);
+        return Failure{reason};
     }
     if (plan->asks(JobQuestion::binaryFile)) {
         fail(shownName, kBinaryRefusal);

@@ -39,8 +39,21 @@ Status checkRoom(const PageGeometry& geometry, const HCINFO& form) {
 struct OpenedJobFile {
     FileDescriptor file;
     std::string problem;
-    bool systemError = false;
+    JobRefusal refusal = JobRefusal::unreadable;
 };
+
+JobRefusal refusalFor(FileKind kind) {
+    switch (kind) {
+        case FileKind::directory:
+            return JobRefusal::folder;
+        case FileKind::stream:
+            return JobRefusal::stream;
+        case FileKind::regular:
+        case FileKind::other:
+            break;
+    }
+    return JobRefusal::notRegular;
+}
 
 OpenedJobFile openChecked(const std::string& path) {
     // Non-blocking, so that opening a FIFO with no writer returns at once; the kind is then
@@ -49,11 +62,11 @@ OpenedJobFile openChecked(const std::string& path) {
     opened.file = FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!opened.file.valid()) {
         opened.problem = systemErrorText(errno);
-        opened.systemError = true;
         return opened;
     }
     const Expected<FileKind> kind = fileKindOf(opened.file.get());
-    opened.systemError = !kind;
+    if (kind)
+        opened.refusal = refusalFor(*kind);
     opened.problem = kind ? kindProblem(*kind) : kind.error();
     return opened;
 }
@@ -92,13 +105,13 @@ Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor) {
     if (Status room = checkRoom(job.geometry, request.form); !room)
         return Failure{room.error()};
 
-    if (refusedFor != nullptr)
-        *refusedFor = JobRefusal::file;
     const OpenedJobFile opened = openChecked(request.path);
     if (refusedFor != nullptr)
-        *refusedFor = JobRefusal::file;
-    if (!opened.problem.empty())
-        return Failure{opened.systemError ? "cannot read: " + opened.problem : opened.problem};
+        *refusedFor = opened.refusal;
+    if (!opened.problem.empty()) {
+        const bool unreadable = opened.refusal == JobRefusal::unreadable;
+        return Failure{unreadable ? "cannot read: " + opened.problem : opened.problem};
+    }
     const Expected<FileContent> content = probeForBinary(opened.file.get());
     if (!content)
         return Failure{"cannot read: " + content.error()};

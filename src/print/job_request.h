@@ -46,8 +46,9 @@ Expected<FileDescriptor> openJobFile(const std::string& path);
 // when its first bytes cannot be read), the encoding name, the margin texts, the room they
 // leave on the form ("the margins leave no room on the W x H mm page"). Fails with the first
 // problem; otherwise the snapshot, with the monochrome rule applied, and the questions.
-// refusedFor, when given, says whether a failure is about the settings or the file.
-enum class JobRefusal { settings, file };
+// refusedFor, when given, says what a failure is about: the settings, or the file (which
+// could not be read, or is of a kind a job cannot read twice).
+enum class JobRefusal { settings, unreadable, folder, stream, notRegular };
 Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor = nullptr);
 
 }  // namespace quillet

@@ -33,12 +33,13 @@ TEST(JobRequest, RefusesWhatIsNotARegularFileWithoutBlocking) {
     struct Case {
         std::string path;
         const char* error;
+        JobRefusal refusal;
     };
     const Case cases[] = {
-        {fifo, "it is a pipe or device, which cannot be read twice"},
-        {folder.path().string(), "it is a folder"},
-        {folder.file("missing"), "cannot read: No such file or directory"},
-        {"/dev/null", "it is a pipe or device, which cannot be read twice"},
+        {fifo, "it is a pipe or device, which cannot be read twice", JobRefusal::stream},
+        {folder.path().string(), "it is a folder", JobRefusal::folder},
+        {folder.file("missing"), "cannot read: No such file or directory", JobRefusal::unreadable},
+        {"/dev/null", "it is a pipe or device, which cannot be read twice", JobRefusal::stream},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -48,7 +49,7 @@ TEST(JobRequest, RefusesWhatIsNotARegularFileWithoutBlocking) {
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
         ASSERT_FALSE(plan.ok());
         EXPECT_EQ(plan.error(), c.error);
-        EXPECT_EQ(refusedFor, JobRefusal::file);
+        EXPECT_EQ(refusedFor, c.refusal);
     }
 }
 
@@ -99,7 +100,7 @@ TEST(JobRequest, RefusesSettingsThatCannotPrintAndAppliesTheMonochromeRule) {
 
     JobRequest noRoom = requestFor(text);
     noRoom.margins = MarginTexts{"2 cm", "11 cm", "11 cm", "2 cm"};
-    JobRefusal refusedFor = JobRefusal::file;
+    JobRefusal refusedFor = JobRefusal::unreadable;
     const Expected<JobPlan> refused = buildJob(noRoom, &refusedFor);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), "the margins leave no room on the 210 x 297 mm page");
