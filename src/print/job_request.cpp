@@ -26,6 +26,10 @@ std::string kindProblem(FileKind kind) {
 }
 
 Status checkRoom(const PageGeometry& geometry, const HCINFO& form) {
+    // A destination that has not said its paper yet (a server that does not answer) is
+    // refused, with its own reason, when its device is opened.
+    if (form.cx <= 0 || form.cy <= 0)
+        return Status::success();
     const PageArea& a = geometry.normal;
     const PageArea& b = geometry.alternate;
     if (a.xRight <= a.xLeft || a.yTop <= a.yBottom || b.xRight <= b.xLeft) {
