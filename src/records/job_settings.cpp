@@ -15,18 +15,6 @@ JobLayout layoutFromRecord(const OptionsRecord& options) {
     return layout;
 }
 
-void storeLayout(const JobLayout& layout, OptionsRecord& options) {
-    options.oneSided = layout.oneSided ? 1 : 0;
-    options.twoSided = layout.oneSided ? 0 : 1;
-    options.shadeTitle = layout.shadeTitle ? 1 : 0;
-    options.lineNumbers = layout.lineNumbers ? 1 : 0;
-    options.wrapLines = layout.wrapLines ? 1 : 0;
-    options.bottomEnabled = layout.bottomEnabled ? 1 : 0;
-    options.alternateMargins = layout.alternateMargins ? 1 : 0;
-    setFixedText(options.titleSpec, layout.titleSpec);
-    setFixedText(options.bottomSpec, layout.bottomSpec);
-}
-
 JobFont fontFromRecord(const FONTDLG& fontinfo) {
     return JobFont{fontinfo.fAttrs, fontinfo.fxPointSize};
 }

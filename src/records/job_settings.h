@@ -1,6 +1,6 @@
 // The typed settings one job prints with, apart from the stored records: the options record
 // and the font dialog record are converted to them where the profile is read and where the
-// dialog's controls are captured, and back only where they are stored.
+// dialog's controls are captured.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +40,6 @@ struct JobSettings {
 
 // The layout as a job reads the record: any non-zero flag is set.
 JobLayout layoutFromRecord(const OptionsRecord& options);
-// Writes the flags (0 or 1; twoSided the opposite of oneSided) and the field texts, cut to
-// the record's fields, leaving every other field as it is.
-void storeLayout(const JobLayout& layout, OptionsRecord& options);
 
 JobFont fontFromRecord(const FONTDLG& fontinfo);
 
