@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -280,6 +281,13 @@ ControlMap buildDialog(const DialogSpec& spec, QWidget& parent) {
     const DialogMetrics metrics = fitControls(spec, controls, metricsOf(fontFor(dialogFont)));
     parent.setFixedSize(dialogSizeToPixels(spec.frame, metrics));
     return controls;
+}
+
+void openWarning(QWidget* owner, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, owner->windowTitle(), text,
+                                QMessageBox::Ok, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 }  // namespace quillet

@@ -45,4 +45,8 @@ QRect textBoxOf(const QWidget& control);
 // push button or group box, leaves room for its frame) and no two texts overlap.
 bool textsFit(const ControlMap& controls, const QSize& dialogSize);
 
+// A warning with one OK button over owner, titled as owner is; opened window-modal and
+// returns at once (it goes when dismissed).
+void openWarning(QWidget* owner, const QString& text);
+
 }  // namespace quillet

@@ -1,16 +1,19 @@
-// The modal dialogs the main dialog opens, behind one interface: the program uses the Qt
-// dialogs, the tests a scripted stand-in so nothing waits for a user.
+// The dialogs the main dialog opens, behind one interface: the program uses the Qt dialogs,
+// the tests a scripted stand-in so nothing waits for a user. Every dialog opens and returns
+// at once; its answer comes later through the callback, from the event loop, so a command
+// never runs an event loop of its own and is never re-entered from inside one.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+#include "printer/job_properties.h"
 
 class QWidget;
 
 namespace quillet {
-
-struct JobOptionModel;
 
 struct FontChoice {
     QString family;
@@ -30,33 +33,41 @@ struct LoginAnswer {
     QString password;
 };
 
+template <typename T>
+using Answer = std::function<void(T)>;
+
 class DialogServices {
 public:
     virtual ~DialogServices() = default;
 
     // An Open dialog on folder (the current directory when empty); the full path, or
     // nothing when cancelled.
-    virtual std::optional<QString> chooseFile(QWidget* owner, const QString& folder) = 0;
+    virtual void chooseFile(QWidget* owner, const QString& folder,
+                            Answer<std::optional<QString>> answer) = 0;
     // A dialog of scalable fonts preset to preset; the choice, or nothing when cancelled.
-    virtual std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& preset) = 0;
+    virtual void chooseFont(QWidget* owner, const FontChoice& preset,
+                            Answer<std::optional<FontChoice>> answer) = 0;
     // Select Printer (dialog 200) over the display names; the index confirmed, or nothing
     // when cancelled or confirmed without a selection.
-    virtual std::optional<int> selectPrinter(QWidget* owner, const QStringList& names) = 0;
-    // The job properties of a queue, one control per option; false when cancelled.
-    virtual bool editJobOptions(QWidget* owner, JobOptionModel& model) = 0;
+    virtual void selectPrinter(QWidget* owner, const QStringList& names,
+                               Answer<std::optional<int>> answer) = 0;
+    // The job properties of a queue, one control per option; the edited model, or nothing
+    // when cancelled.
+    virtual void editJobOptions(QWidget* owner, const JobOptionModel& model,
+                                Answer<std::optional<JobOptionModel>> answer) = 0;
     // Information Field Syntax (dialog 300).
     virtual void showSyntaxHelp(QWidget* owner) = 0;
-    // A message box with one OK button.
+    // A message box with one OK button; closed (may be empty) runs once it is dismissed.
     virtual void showMessage(QWidget* owner, MessageKind kind, const QString& title,
-                             const QString& text) = 0;
+                             const QString& text, std::function<void()> closed = {}) = 0;
     // A question with two answers; true when the first (yes) is chosen, false for the second
     // or when the box is closed.
-    virtual bool askQuestion(QWidget* owner, const QString& title, const QString& text,
-                             const QString& yes, const QString& no) = 0;
+    virtual void askQuestion(QWidget* owner, const QString& title, const QString& text,
+                             const QString& yes, const QString& no, Answer<bool> answer) = 0;
     // Asks for a user name (preset to user) and a password on the GUI thread; nothing when
     // the user cancels.
-    virtual std::optional<LoginAnswer> askLogin(QWidget* owner, const QString& question,
-                                                const QString& user) = 0;
+    virtual void askLogin(QWidget* owner, const QString& question, const QString& user,
+                          Answer<std::optional<LoginAnswer>> answer) = 0;
 };
 
 }  // namespace quillet

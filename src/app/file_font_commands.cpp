@@ -1,4 +1,5 @@
 // The File and Font "choose" commands of the main dialog.
+#include <QDir>
 #include <QLineEdit>
 #include <cmath>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "app/font_styles.h"
 #include "app/main_dialog.h"
 #include "device/text_codec.h"
+#include "profile/file_history.h"
 
 namespace quillet {
 
@@ -73,14 +75,20 @@ void applyChoice(const FontChoice& choice, AppState& state) {
 }  // namespace
 
 void MainDialog::chooseFile() {
-    const QString folder = QString::fromStdString(fileHistory_.lastFolder);
-    if (const std::optional<QString> path = services_.chooseFile(this, folder)) {
-        takeFile(*path);
-    }
-    noteStatus_.clear();
-    updateStatus();
-    // Showing the dialog is what counts, whatever the user did in it.
-    state_.options.fileChosen = 1;
+    // A remembered folder that has gone, or one of the kernel's (a dialog there may read
+    // files that never end), gives way to the home folder.
+    const std::string& last = fileHistory_.lastFolder;
+    const QString folder =
+        last.empty() ? QString()
+                     : QString::fromStdString(usableFolder(last, QDir::homePath().toStdString()));
+    services_.chooseFile(this, folder, [this](std::optional<QString> path) {
+        if (path)
+            takeFile(*path);
+        noteStatus_.clear();
+        updateStatus();
+        // Showing the dialog is what counts, whatever the user did in it.
+        state_.options.fileChosen = 1;
+    });
 }
 
 void MainDialog::openFile(const QString& path) {
@@ -90,14 +98,15 @@ void MainDialog::openFile(const QString& path) {
 
 void MainDialog::chooseFont() {
     prepareFontDialogRecord(state_.fontinfo);
-    if (const std::optional<FontChoice> choice =
-            services_.chooseFont(this, presetFrom(state_.fontinfo))) {
-        applyChoice(*choice, state_);
-    }
-    state_.fontinfo.familyName = state_.familyName;
-    showFontFields();
-    state_.options.fontChosen = 1;
-    layoutSettingsChanged();
+    services_.chooseFont(this, presetFrom(state_.fontinfo),
+                         [this](std::optional<FontChoice> choice) {
+                             if (choice)
+                                 applyChoice(*choice, state_);
+                             state_.fontinfo.familyName = state_.familyName;
+                             showFontFields();
+                             state_.options.fontChosen = 1;
+                             layoutSettingsChanged();
+                         });
 }
 
 void MainDialog::showFontFields() {

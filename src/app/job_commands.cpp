@@ -106,43 +106,53 @@ JobRequest MainDialog::jobRequest(const OptionsRecord& options) const {
 
 // The file is opened without waiting, so a FIFO or a device is refused at once. The command
 // line refuses a binary file; here the user may still print it, but is asked first, with No
-// the default.
-std::optional<JobSnapshot> MainDialog::buildDialogJob(bool askMargins) {
+// the default. then runs with the job once every question is answered yes.
+void MainDialog::buildDialogJob(bool askMargins, std::function<void(const JobSnapshot&)> then) {
     const JobRequest request = jobRequest(state_.options);
     JobRefusal refusedFor = JobRefusal::settings;
-    Expected<JobPlan> plan = buildJob(request, &refusedFor);
-    if (!plan) {
+    Expected<JobPlan> built = buildJob(request, &refusedFor);
+    if (!built) {
         if (refusedFor != JobRefusal::settings) {
             const QString shown = request.path.empty() ? QStringLiteral("(no file named)")
                                                        : fieldTextFromRecord(request.path);
             showError(QStringLiteral("Error - File"),
                       QStringLiteral("The file %1 cannot be opened: %2")
-                          .arg(shown, QString::fromStdString(plan.error())));
+                          .arg(shown, QString::fromStdString(built.error())));
         } else {
-            showError(QStringLiteral("Error - Margins"), QString::fromStdString(plan.error()));
+            showError(QStringLiteral("Error - Margins"), QString::fromStdString(built.error()));
         }
-        return std::nullopt;
+        return;
     }
-    if (plan->asks(JobQuestion::binaryFile)) {
-        const QString name =
-            fieldTextFromRecord(std::filesystem::path(request.path).filename().string());
-        if (!services_.askQuestion(
-                this, QStringLiteral("Binary file"),
-                QStringLiteral("%1 looks like a binary file, not text. Print it anyway?").arg(name),
-                QStringLiteral("Yes"), QStringLiteral("No")))
-            return std::nullopt;
-    }
-    if (askMargins && plan->asks(JobQuestion::marginsOutside) &&
-        !services_.askQuestion(this, QStringLiteral("Warning - Margins"),
-                               QString::fromStdString(marginsOutsideText(plan->marginsOutside)) +
-                                   QStringLiteral(" Print anyway?"),
-                               QStringLiteral("Yes"), QStringLiteral("No")))
-        return std::nullopt;
-    return std::move(plan->snapshot);
+    auto plan = std::make_shared<JobPlan>(std::move(*built));
+    // The questions answer later; the job takes what the dialog held when the command began.
+    auto margins = [this, plan, askMargins, then] {
+        if (!askMargins || !plan->asks(JobQuestion::marginsOutside))
+            return then(plan->snapshot);
+        services_.askQuestion(this, QStringLiteral("Warning - Margins"),
+                              QString::fromStdString(marginsOutsideText(plan->marginsOutside)) +
+                                  QStringLiteral(" Print anyway?"),
+                              QStringLiteral("Yes"), QStringLiteral("No"),
+                              [plan, then](bool yes) {
+                                  if (yes)
+                                      then(plan->snapshot);
+                              });
+    };
+    if (!plan->asks(JobQuestion::binaryFile))
+        return margins();
+    const QString name =
+        fieldTextFromRecord(std::filesystem::path(request.path).filename().string());
+    services_.askQuestion(
+        this, QStringLiteral("Binary file"),
+        QStringLiteral("%1 looks like a binary file, not text. Print it anyway?").arg(name),
+        QStringLiteral("Yes"), QStringLiteral("No"), [margins](bool yes) {
+            if (yes)
+                margins();
+        });
 }
 
 void MainDialog::print() {
-    waitForPrinter();
+    if (printerPending_)
+        return runWhenPrinterAnswers(id::kPrint);
     if (!checkChoices() || !captureOptions())
         return;
     const std::optional<int32_t> points =
@@ -156,10 +166,12 @@ void MainDialog::print() {
     field(id::kSizeField)
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
 
-    std::optional<JobSnapshot> built = buildDialogJob(true);
-    if (!built)
+    buildDialogJob(true, [this](const JobSnapshot& snapshot) { startPrint(snapshot); });
+}
+
+void MainDialog::startPrint(const JobSnapshot& snapshot) {
+    if (closing_)
         return;
-    const JobSnapshot snapshot = std::move(*built);
     Expected<std::unique_ptr<PrintDevice>> device = openJobDevice(kDocumentName);
     if (!device) {
         showError(kPrintErrorTitle, QString::fromStdString(device.error()));
@@ -176,7 +188,7 @@ void MainDialog::print() {
     printStatus_ = QStringLiteral("Printing: starting");
     noteStatus_.clear();
     updateStatus();
-    jobs_.start([this, snapshot, token, threshold, queueName, gate = jobGate_, pageGate = pageGate_,
+    jobs_.start([this, snapshot = snapshot, token, threshold, queueName, gate = jobGate_, pageGate = pageGate_,
                  device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
         if (gate)
             gate();
@@ -212,21 +224,28 @@ bool MainDialog::confirmSheetsFromJob(int32_t sheets, int32_t threshold, const C
     auto answer = std::make_shared<std::promise<bool>>();
     std::future<bool> result = answer->get_future();
     QMetaObject::invokeMethod(
-        this, [this, sheets, answer] { answer->set_value(askBigJob(sheets)); },
+        this,
+        [this, sheets, answer] {
+            askBigJob(sheets, [answer](bool yes) { answer->set_value(yes); });
+        },
         Qt::QueuedConnection);
     while (result.wait_for(kAnswerPoll) != std::future_status::ready) {
         if (token.cancelled())
             return false;
     }
-    return result.get();
+    try {
+        return result.get();
+    } catch (const std::future_error&) {
+        return false;  // the question went with the window, unanswered
+    }
 }
 
-bool MainDialog::askBigJob(int32_t sheets) {
+void MainDialog::askBigJob(int32_t sheets, Answer<bool> answer) {
     if (closing_ && printToken_ && printToken_->cancelled())
-        return false;
-    return services_.askQuestion(this, QStringLiteral("Print!"),
-                                 QString::fromStdString(bigJobQuestion(sheets)),
-                                 QStringLiteral("Print"), QStringLiteral("Cancel"));
+        return answer(false);
+    services_.askQuestion(this, QStringLiteral("Print!"),
+                          QString::fromStdString(bigJobQuestion(sheets)), QStringLiteral("Print"),
+                          QStringLiteral("Cancel"), std::move(answer));
 }
 
 void MainDialog::printFinished(const JobOutcome& outcome, const std::string& queueName) {
@@ -253,13 +272,16 @@ void MainDialog::printFinished(const JobOutcome& outcome, const std::string& que
 }
 
 void MainDialog::autoSize() {
-    waitForPrinter();
+    if (printerPending_)
+        return runWhenPrinterAnswers(id::kAutoSize);
     if (!checkChoices() || !captureOptions())
         return;
-    std::optional<JobSnapshot> built = buildDialogJob(false);
-    if (!built)
+    buildDialogJob(false, [this](const JobSnapshot& snapshot) { startAutoSize(snapshot); });
+}
+
+void MainDialog::startAutoSize(const JobSnapshot& snapshot) {
+    if (closing_)
         return;
-    const JobSnapshot snapshot = std::move(*built);
     Expected<std::unique_ptr<PrintDevice>> device = openJobDevice("AutoSize");
     if (!device) {
         showError(kAutoSizeErrorTitle, QString::fromStdString(device.error()));
@@ -272,7 +294,7 @@ void MainDialog::autoSize() {
     autoSizeToken_ = token;
     autoSizeStatus_ = QStringLiteral("AutoSize: measuring the lines");
     updateStatus();
-    jobs_.start([this, snapshot, token, gate = jobGate_,
+    jobs_.start([this, snapshot = snapshot, token, gate = jobGate_,
                  device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
         if (gate)
             gate();

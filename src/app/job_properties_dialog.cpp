@@ -1,18 +1,21 @@
 #include "app/job_properties_dialog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/dialog_builder.h"
 #include "printer/pdf_printer_device.h"
+#include "profile/file_history.h"
 
 namespace quillet {
 
@@ -47,8 +50,19 @@ QString printerName(const JobOptionModel& model) {
                                     : QString::fromStdString(model.deviceName);
 }
 
-QString chooseFolderWithQt(QWidget* owner, const QString& start) {
-    return QFileDialog::getExistingDirectory(owner, QStringLiteral("Output folder"), start);
+void chooseFolderWithQt(QWidget* owner, const QString& start,
+                        std::function<void(const QString&)> chosen) {
+    const QString folder = QString::fromStdString(
+        usableFolder(start.toStdString(), QDir::homePath().toStdString()));
+    auto* dialog = new QFileDialog(owner, QStringLiteral("Output folder"), folder);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen](int result) {
+        dialog->deleteLater();
+        const QStringList folders = dialog->selectedFiles();
+        chosen(result == QDialog::Accepted && !folders.isEmpty() ? folders.front() : QString());
+    });
+    dialog->open();
 }
 
 }  // namespace
@@ -110,9 +124,10 @@ QWidget* JobPropertiesDialog::rowFor(std::size_t i, QWidget*& control) {
     line->addWidget(browse);
     auto* field = static_cast<QLineEdit*>(control);
     connect(browse, &QPushButton::clicked, this, [this, field] {
-        const QString chosen = chooseFolder_(this, field->text());
-        if (!chosen.isEmpty())
-            field->setText(chosen);
+        chooseFolder_(this, field->text(), [field = QPointer<QLineEdit>(field)](const QString& chosen) {
+            if (field && !chosen.isEmpty())
+                field->setText(chosen);
+        });
     });
     browseButtons_.push_back(browse);
     return row;
@@ -137,7 +152,7 @@ void JobPropertiesDialog::apply() {
         values.push_back(valueOf(i));
         const std::string refusal = model_.options[i].rejectionOf(values.back());
         if (!refusal.empty()) {
-            QMessageBox::warning(this, windowTitle(), QString::fromStdString(refusal));
+            openWarning(this, QString::fromStdString(refusal));
             controls_[i]->setFocus();
             return;
         }

@@ -17,8 +17,10 @@ namespace quillet {
 class JobPropertiesDialog : public QDialog {
     Q_OBJECT
 public:
-    // Asks for a folder, starting at the one given; empty when cancelled.
-    using FolderChooser = std::function<QString(QWidget* owner, const QString& start)>;
+    // Opens a folder dialog starting at the one given and returns; chosen gets the folder,
+    // or an empty text when cancelled.
+    using FolderChooser = std::function<void(QWidget* owner, const QString& start,
+                                             std::function<void(const QString&)> chosen)>;
 
     JobPropertiesDialog(JobOptionModel& model, QWidget* owner, FolderChooser chooseFolder = {});
 

@@ -6,10 +6,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/dialog_builder.h"
 #include "highlight/language_catalog.h"
 #include "print/page_range.h"
 #include "records/app_state.h"
@@ -154,7 +154,7 @@ std::string ListingOptionsDialog::refusal() const {
 
 void ListingOptionsDialog::apply() {
     if (const std::string problem = refusal(); !problem.empty()) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(problem));
+        openWarning(this, QString::fromStdString(problem));
         return;
     }
     listing_.tabWidth = expandTabs_->isChecked() ? tabWidth_->value() : 0;

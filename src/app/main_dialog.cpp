@@ -2,8 +2,6 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,9 +141,13 @@ QString MainDialog::statusText() const {
 }
 
 void MainDialog::editListingOptions() {
-    ListingOptionsDialog dialog(state_.listing, this, &state_.bigJobSheets, &state_.highlight);
-    dialog.exec();
-    layoutSettingsChanged();
+    auto* dialog =
+        new ListingOptionsDialog(state_.listing, this, &state_.bigJobSheets, &state_.highlight);
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        dialog->deleteLater();
+        layoutSettingsChanged();
+    });
+    dialog->open();
 }
 
 void MainDialog::restoreFromProfile() {
@@ -234,16 +236,26 @@ void MainDialog::showError(const QString& title, const QString& text) {
 }
 
 void MainDialog::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (closing_)
+    // The window goes only through done() once shutting down has finished; until then the
+    // event loop keeps running, so the jobs' progress and a password they ask for still
+    // reach the user.
+    event->ignore();
+    if (closing_ || askingToClose_)
         return;
-    if (printToken_ && services_.askQuestion(
-                           this, QStringLiteral("Quillet/2"),
-                           QStringLiteral("A job is still printing. Cancel it and close, or wait?"),
-                           QStringLiteral("Cancel and close"), QStringLiteral("Wait"))) {
-        cancelJobs();
+    if (!printToken_) {
+        shutDown();
+        return;
     }
-    shutDown();
+    askingToClose_ = true;
+    services_.askQuestion(this, QStringLiteral("Quillet/2"),
+                          QStringLiteral("A job is still printing. Cancel it and close, or wait?"),
+                          QStringLiteral("Cancel and close"), QStringLiteral("Wait"),
+                          [this](bool cancel) {
+                              askingToClose_ = false;
+                              if (cancel)
+                                  cancelJobs();
+                              shutDown();
+                          });
 }
 
 void MainDialog::reject() {
@@ -264,11 +276,27 @@ void MainDialog::shutDown() {
     state_.margins.left = marginTextFromField(field(id::kLeftMargin)->text());
     state_.margins.right = marginTextFromField(field(id::kRightMargin)->text());
     state_.margins.bottom = marginTextFromField(field(id::kBottomMargin)->text());
-    const bool jobsRunning = jobs_.running() > 0;
     saveSettings();
-    waitForJobs();
+    // A job counts until its result has been handled here, from the event loop.
+    if (unreportedJobs_ == 0) {
+        finishShutDown(false);
+        return;
+    }
+    status_->setText(QStringLiteral("Waiting for the running jobs to finish..."));
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        if (unreportedJobs_ > 0)
+            return;
+        poll->deleteLater();
+        finishShutDown(true);
+    });
+    poll->start(kJobPollMilliseconds);
+}
+
+void MainDialog::finishShutDown(bool jobsRan) {
+    jobs_.waitAll();
     // A job that ended meanwhile may have changed the records (AutoSize's size).
-    if (jobsRunning)
+    if (jobsRan)
         saveSettings();
     printer_.reset();
     done(QDialog::Accepted);
@@ -308,25 +336,6 @@ void MainDialog::saveSettings() {
         QStringLiteral("Error - Settings not saved"),
         QStringLiteral("The settings could not be saved to %1: %2")
             .arg(QString::fromStdString(profilePath_), QString::fromStdString(saved.error())));
-}
-
-void MainDialog::waitForJobs() {
-    // The event loop keeps running while the jobs finish spooling, so their progress and a
-    // password they may ask for still reach the user.
-    if (jobs_.running() > 0) {
-        status_->setText(QStringLiteral("Waiting for the running jobs to finish..."));
-        QEventLoop loop;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-            if (jobs_.running() == 0)
-                loop.quit();
-        });
-        poll.start(kJobPollMilliseconds);
-        loop.exec();
-    }
-    jobs_.waitAll();
-    // What the jobs posted last (their results) is handled before the dialog goes.
-    QCoreApplication::sendPostedEvents(this);
 }
 
 void MainDialog::updateStatus() {

@@ -88,8 +88,9 @@ private:
     void setUpDropsAndHints();
     void bottomFieldToggled();
     void shutDown();
+    // Once no job runs: saves again when jobs ran meanwhile, and ends the dialog.
+    void finishShutDown(bool jobsRan);
     void saveSettings();
-    void waitForJobs();
 
     // Commands (file_font_commands.cpp, printer_commands.cpp, job_commands.cpp).
     void chooseFile();
@@ -100,15 +101,17 @@ private:
     void editJobProperties();
     void print();
     void autoSize();
+    void startPrint(const JobSnapshot& snapshot);
+    void startAutoSize(const JobSnapshot& snapshot);
     void editListingOptions();
     bool checkChoices();
     bool captureOptions();
     // What the job builder is given: the captured options, the font, the form, the
     // margins' texts and the queue's options.
     JobRequest jobRequest(const OptionsRecord& options) const;
-    // Print! and AutoSize: the built job once every question is answered yes; else the
-    // refusal is shown (or the user said no) and nothing.
-    std::optional<JobSnapshot> buildDialogJob(bool askMargins);
+    // Print! and AutoSize: builds the job, shows a refusal, or asks the plan's questions;
+    // then runs with the job once every answer is yes.
+    void buildDialogJob(bool askMargins, std::function<void(const JobSnapshot&)> then);
     // The options record with the dialog's texts and check boxes; null when a text field
     // holds more than 255 bytes, whose name is then in tooLong.
     std::optional<OptionsRecord> optionsFromControls(std::string& tooLong) const;
@@ -120,7 +123,12 @@ private:
     void setUpPrinter(bool showMargins);
     void setUpPrinterInBackground();
     void printerSetUp(int generation, std::shared_ptr<PrinterDevice> device, const HCINFO& form);
-    void waitForPrinter();
+    // A command that needs the printer's form, pressed while the printer is still being
+    // asked: remembered (the latest one) and run when the answer comes.
+    void runWhenPrinterAnswers(int commandId);
+    // The job options of the queue, read off the dialog's thread, then shown.
+    void showJobOptions(int generation, const Expected<JobOptionModel>& model);
+    void jobOptionsEdited(int generation, const std::optional<JobOptionModel>& edited);
     Expected<std::unique_ptr<PrintDevice>> openJobDevice(const std::string& documentName);
     void showFontFields();
     void printFinished(const JobOutcome& outcome, const std::string& queueName);
@@ -128,7 +136,7 @@ private:
     // On a job thread: asks on the GUI thread before a job of more sheets than the profile's
     // threshold; false when declined or when the job is cancelled meanwhile.
     bool confirmSheetsFromJob(int32_t sheets, int32_t threshold, const CancelToken& token);
-    bool askBigJob(int32_t sheets);
+    void askBigJob(int32_t sheets, Answer<bool> answer);
     void updateStatus();
     void keepDamagedProfile(const std::vector<std::string>& notes);
 
@@ -154,6 +162,8 @@ private:
     std::shared_ptr<PrinterDevice> printer_;
     int printerGeneration_ = 0;  // which set-up printer_ and currentForm come from
     bool printerPending_ = false;
+    int commandAfterPrinter_ = 0;  // see runWhenPrinterAnswers; 0: none
+    bool askingToClose_ = false;
     QString noteStatus_;  // a remark on the user's last action, until the next job starts
     FileHistory fileHistory_;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;

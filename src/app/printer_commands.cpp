@@ -1,9 +1,8 @@
 // Select Printer and Job Properties: choosing the queue and editing its job options, then
 // setting up its device, its current form and the printer's minimum margins.
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
+#include <utility>
 
 #include "app/command_rules.h"
 #include "app/control_table.h"
@@ -15,32 +14,9 @@
 #include "printer/job_properties.h"
 #include "printer/printer_device.h"
 #include "printer/queue_list.h"
+#include "printer/queue_texts.h"
 
 namespace quillet {
-
-namespace {
-
-constexpr int kPrinterPollMilliseconds = 20;
-
-// Hands the option model to the dialog services and remembers whether it got that far, so
-// a queue that could not be read can be told apart from a cancelled dialog.
-class ServicesJobEditor : public JobPropertiesEditor {
-public:
-    ServicesJobEditor(DialogServices& services, QWidget* owner)
-        : services_(services), owner_(owner) {}
-    bool edit(JobOptionModel& model) override {
-        shown_ = true;
-        return services_.editJobOptions(owner_, model);
-    }
-    bool shown() const { return shown_; }
-
-private:
-    DialogServices& services_;
-    QWidget* owner_;
-    bool shown_ = false;
-};
-
-}  // namespace
 
 void MainDialog::setUpPrinter(bool showMargins) {
     // A start-up query still running is for a queue no longer chosen.
@@ -87,22 +63,17 @@ void MainDialog::printerSetUp(int generation, std::shared_ptr<PrinterDevice> dev
     state_.currentForm = form;
     printerPending_ = false;
     layoutSettingsChanged();
+    updateStatus();
+    const int waiting = std::exchange(commandAfterPrinter_, 0);
+    if (waiting != 0)
+        command(waiting);
 }
 
-// The commands that need the printer's form wait for the start-up query, with the event
-// loop running so the window stays alive; the query itself is bounded by the server timeout.
-void MainDialog::waitForPrinter() {
-    if (!printerPending_)
-        return;
-    status_->setText(QStringLiteral("Waiting for the printer to answer..."));
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-        if (!printerPending_)
-            loop.quit();
-    });
-    poll.start(kPrinterPollMilliseconds);
-    loop.exec();
+// The commands that need the printer's form never wait for the start-up query; the one
+// pressed last runs when it answers (the query is bounded by the server timeout).
+void MainDialog::runWhenPrinterAnswers(int commandId) {
+    commandAfterPrinter_ = commandId;
+    noteStatus_ = QStringLiteral("Waiting for the printer to answer...");
     updateStatus();
 }
 
@@ -112,35 +83,55 @@ void MainDialog::selectPrinter() {
     QStringList names;
     for (const PRQINFO3& queue : queues)
         names << QString::fromStdString(queueDisplayName(queue));
-    const std::optional<int> chosen = services_.selectPrinter(this, names);
-    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(queues.size()))
-        return;
-    // The record takes its own copy of the entry's texts and driver data.
-    state_.currentQueue = std::move(queues[static_cast<std::size_t>(*chosen)]);
-    setUpPrinter(true);
+    services_.selectPrinter(this, names, [this, queues](std::optional<int> chosen) {
+        if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(queues.size()))
+            return;
+        // The record takes its own copy of the entry's texts and driver data.
+        state_.currentQueue = queues[static_cast<std::size_t>(*chosen)];
+        setUpPrinter(true);
+    });
 }
 
 void MainDialog::editJobProperties() {
-    waitForPrinter();
+    if (printerPending_)
+        return runWhenPrinterAnswers(id::kJobProperties);
     if (!state_.currentQueue) {
         services_.showMessage(this, MessageKind::warning, QString::fromUtf8(kMissingArgumentsTitle),
                               QString::fromUtf8(kChoosePrinterFirst));
         return;
     }
-    ServicesJobEditor editor(services_, this);
-    const bool applied = quillet::editJobProperties(*state_.currentQueue, editor) == DEV_OK;
+    showJobOptions(printerGeneration_, jobPropertiesModel(*state_.currentQueue));
+}
+
+void MainDialog::showJobOptions(int generation, const Expected<JobOptionModel>& model) {
+    if (generation != printerGeneration_ || !state_.currentQueue)
+        return;
+    if (!model) {
+        cutToFirstPrinter(state_.currentQueue->printers);
+        showError(QStringLiteral("Error - Job Properties"),
+                  QStringLiteral("The job properties of this printer cannot be read: %1")
+                      .arg(QString::fromStdString(model.error())));
+        setUpPrinter(true);
+        return;
+    }
+    services_.editJobOptions(this, *model,
+                             [this, generation](std::optional<JobOptionModel> edited) {
+                                 jobOptionsEdited(generation, edited);
+                             });
+}
+
+void MainDialog::jobOptionsEdited(int generation, const std::optional<JobOptionModel>& edited) {
+    // Another printer chosen meanwhile: these options are not its own.
+    if (generation != printerGeneration_ || !state_.currentQueue)
+        return;
     // A cancelled dialog changed nothing, so the device and what the user typed into the
     // margin fields stay; after OK the form may be another one.
-    if (editor.shown() && !applied)
+    if (!edited) {
+        cutToFirstPrinter(state_.currentQueue->printers);
         return;
-    if (!editor.shown()) {
-        const Expected<JobOptionModel> model = buildJobOptionModel(*state_.currentQueue);
-        if (!model) {
-            showError(QStringLiteral("Error - Job Properties"),
-                      QStringLiteral("The job properties of this printer cannot be read: %1")
-                          .arg(QString::fromStdString(model.error())));
-        }
     }
+    if (applyJobProperties(*state_.currentQueue, *edited) != DEV_OK)
+        return;
     setUpPrinter(true);
 }
 

@@ -1,4 +1,4 @@
-// The real modal dialogs: Qt's file, font, message and input dialogs and dialogs 200 and 300.
+// The real dialogs, each window-modal and opened without waiting: Qt's file, font, message and input dialogs and dialogs 200 and 300.
 #pragma once
 
 #include "app/dialog_services.h"
@@ -7,17 +7,21 @@ namespace quillet {
 
 class QtDialogServices : public DialogServices {
 public:
-    std::optional<QString> chooseFile(QWidget* owner, const QString& folder) override;
-    std::optional<FontChoice> chooseFont(QWidget* owner, const FontChoice& preset) override;
-    std::optional<int> selectPrinter(QWidget* owner, const QStringList& names) override;
-    bool editJobOptions(QWidget* owner, JobOptionModel& model) override;
+    void chooseFile(QWidget* owner, const QString& folder,
+                    Answer<std::optional<QString>> answer) override;
+    void chooseFont(QWidget* owner, const FontChoice& preset,
+                    Answer<std::optional<FontChoice>> answer) override;
+    void selectPrinter(QWidget* owner, const QStringList& names,
+                       Answer<std::optional<int>> answer) override;
+    void editJobOptions(QWidget* owner, const JobOptionModel& model,
+                        Answer<std::optional<JobOptionModel>> answer) override;
     void showSyntaxHelp(QWidget* owner) override;
-    void showMessage(QWidget* owner, MessageKind kind, const QString& title,
-                     const QString& text) override;
-    bool askQuestion(QWidget* owner, const QString& title, const QString& text, const QString& yes,
-                     const QString& no) override;
-    std::optional<LoginAnswer> askLogin(QWidget* owner, const QString& question,
-                                        const QString& user) override;
+    void showMessage(QWidget* owner, MessageKind kind, const QString& title, const QString& text,
+                     std::function<void()> closed = {}) override;
+    void askQuestion(QWidget* owner, const QString& title, const QString& text, const QString& yes,
+                     const QString& no, Answer<bool> answer) override;
+    void askLogin(QWidget* owner, const QString& question, const QString& user,
+                  Answer<std::optional<LoginAnswer>> answer) override;
 };
 
 }  // namespace quillet

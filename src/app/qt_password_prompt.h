@@ -1,8 +1,10 @@
 // The password prompt for a print server that asks for one. It always asks on the GUI
-// thread: a job thread posts the question there and waits for the answer.
+// thread: a job thread posts the question there and waits for the answer; the GUI thread
+// itself never waits, so a question asked from it is declined.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,7 +28,8 @@ public:
     void cancelPending();
 
 private:
-    std::optional<Login> askHere(const std::string& question, const std::string& user);
+    void askHere(const std::string& question, const std::string& user,
+                 std::function<void(std::optional<Login>)> done);
 
     DialogServices& services_;
     QWidget* owner_;

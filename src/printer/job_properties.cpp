@@ -71,20 +71,35 @@ JobOptionEntry* JobOptionModel::find(const std::string& name) {
     return nullptr;
 }
 
-int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor) {
+Expected<JobOptionModel> jobPropertiesModel(const PRQINFO3& queue) {
+    PRQINFO3 cut = queue;
+    cutToFirstPrinter(cut.printers);
+    Expected<JobOptionModel> built = buildJobOptionModel(cut);
+    if (!built)
+        return built;
     const DriverDeviceNames names = splitDriverName(queue.driverName);
+    built->driverName = names.driver;
+    built->deviceName = names.device;
+    return built;
+}
+
+int applyJobProperties(PRQINFO3& queue, const JobOptionModel& model) {
     cutToFirstPrinter(queue.printers);
-    Expected<JobOptionModel> built = buildJobOptionModel(queue);
+    if (!modelIsValid(model))
+        return 0;
+    storeModel(queue, model);
+    return DEV_OK;
+}
+
+int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor) {
+    Expected<JobOptionModel> built = jobPropertiesModel(queue);
+    cutToFirstPrinter(queue.printers);
     if (!built)
         return 0;
     JobOptionModel& model = *built;
-    model.driverName = names.driver;
-    model.deviceName = names.device;
-    if (!editor.edit(model) || !modelIsValid(model)) {
+    if (!editor.edit(model))
         return 0;
-    }
-    storeModel(queue, model);
-    return DEV_OK;
+    return applyJobProperties(queue, model);
 }
 
 Status applyJobOptionAssignments(PRQINFO3& queue, const std::vector<std::string>& assignments) {

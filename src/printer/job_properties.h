@@ -56,6 +56,12 @@ Expected<JobOptionModel> buildJobOptionModel(const PRQINFO3& queue);
 // DEV_OK; cancel, or a queue that cannot be reached, leaves the driver data and returns 0.
 int editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor);
 
+// editJobProperties in two halves, for an editor that answers later: the model to show
+// (reads from the queue's destination; cuts nothing), and the edited model applied to the
+// queue (cuts the printers list to its first printer; DEV_OK when stored, 0 when invalid).
+Expected<JobOptionModel> jobPropertiesModel(const PRQINFO3& queue);
+int applyJobProperties(PRQINFO3& queue, const JobOptionModel& model);
+
 // Applies "NAME=VALUE" options to the queue's driver data, all or none. Fails for a
 // malformed assignment, an unknown option or a value not offered.
 Status applyJobOptionAssignments(PRQINFO3& queue, const std::vector<std::string>& assignments);

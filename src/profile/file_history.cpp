@@ -20,7 +20,38 @@ std::string storedText(const ProfileStore& store, std::string_view key) {
     return store.readText(kProfileApp, key, *size).value_or("");
 }
 
+bool underSystemRoot(const std::filesystem::path& path) {
+    static const std::filesystem::path kRoots[] = {"/proc", "/sys", "/dev"};
+    const std::filesystem::path normal = path.lexically_normal();
+    for (const std::filesystem::path& root : kRoots) {
+        const auto [rootEnd, pathAt] =
+            std::mismatch(root.begin(), root.end(), normal.begin(), normal.end());
+        if (rootEnd == root.end())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool isSystemFolder(const std::string& folder) {
+    if (folder.empty())
+        return false;
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ignored);
+    if (underSystemRoot(absolute))
+        return true;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ignored);
+    return !ignored && underSystemRoot(resolved);
+}
+
+std::string usableFolder(const std::string& folder, const std::string& fallback) {
+    std::error_code ignored;
+    if (folder.empty() || isSystemFolder(folder) ||
+        !std::filesystem::is_directory(folder, ignored))
+        return fallback;
+    return folder;
+}
 
 void rememberFile(FileHistory& history, const std::string& path) {
     if (path.empty())
@@ -31,7 +62,7 @@ void rememberFile(FileHistory& history, const std::string& path) {
     if (recent.size() > kRecentFileCount)
         recent.resize(kRecentFileCount);
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (!folder.empty())
+    if (!folder.empty() && !isSystemFolder(folder))
         history.lastFolder = folder;
 }
 
@@ -58,7 +89,7 @@ Status saveFileHistory(const FileHistory& history, ProfileStore& store, const st
     const Status opened = store.open(path);
     if (!opened)
         return opened;
-    bool written = history.lastFolder.empty()
+    bool written = history.lastFolder.empty() || isSystemFolder(history.lastFolder)
                        ? store.removeKey(kProfileApp, profile_key::lastFolder)
                        : store.writeText(kProfileApp, profile_key::lastFolder, history.lastFolder);
     for (std::size_t i = 0; i < kRecentFileCount; ++i) {

@@ -25,14 +25,21 @@ struct FileHistory {
     bool operator==(const FileHistory&) const = default;
 };
 
-// Puts path first (once), keeps the latest ten and makes its folder the last folder.
+// A folder of the kernel's own files (under /proc, /sys or /dev, also through a link):
+// reading there may never end, so it is never remembered and no file dialog opens on it.
+bool isSystemFolder(const std::string& folder);
+// folder when it is an existing folder outside the system folders, else fallback.
+std::string usableFolder(const std::string& folder, const std::string& fallback);
+
+// Puts path first (once), keeps the latest ten and makes its folder the last folder, unless
+// that is a system folder.
 void rememberFile(FileHistory& history, const std::string& path);
 
 // What the profile holds; empty when it holds nothing of it or cannot be read.
 FileHistory loadFileHistory(ProfileStore& store, const std::string& path);
 FileHistory loadFileHistory(const std::string& path);
 
-// Writes the keys, leaving every other key of the profile as it is.
+// Writes the keys (a system folder as none), leaving every other key of the profile as it is.
 Status saveFileHistory(const FileHistory& history, ProfileStore& store, const std::string& path);
 Status saveFileHistory(const FileHistory& history, const std::string& path);
 

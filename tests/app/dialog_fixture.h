@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -35,6 +36,13 @@ protected:
         closeDialog();
         state_ = std::make_unique<AppState>();
         dialog_ = std::make_unique<MainDialog>(*state_, services_, profilePath());
+    }
+    // Closes the window as its title bar does; true once it has finished closing, the jobs
+    // it waits for included, which happens from the event loop.
+    bool closeAndWait(int timeoutMs = 60000) {
+        dialog_->close();
+        return QTest::qWaitFor([this] { return dialog_->result() == QDialog::Accepted; },
+                               timeoutMs);
     }
     void closeDialog() {
         if (dialog_)

@@ -1,5 +1,6 @@
-// Scripted modal dialogs for the tests: each answer is queued beforehand, each call is
-// recorded, and nothing ever waits for a user.
+// Scripted dialogs for the tests: each answer is queued beforehand, each call is recorded,
+// and nothing ever waits for a user. A dialog answers as it opens, or, with deferAnswers,
+// only when the test calls answerNext(), as a real one answers from the event loop.
 #pragma once
 
 #include <deque>
@@ -39,44 +40,79 @@ public:
     std::vector<QStringList> printerLists;
     int syntaxShown = 0;
 
-    std::optional<QString> chooseFile(QWidget*, const QString& folder) override {
+    // Set: each answer waits in pending until answerNext().
+    bool deferAnswers = false;
+    std::deque<std::function<void()>> pending;
+
+    // Gives the oldest dialog still open its scripted answer; false when none is open.
+    bool answerNext() {
+        if (pending.empty())
+            return false;
+        std::function<void()> answer = std::move(pending.front());
+        pending.pop_front();
+        answer();
+        return true;
+    }
+
+    void chooseFile(QWidget*, const QString& folder,
+                    Answer<std::optional<QString>> answer) override {
         fileFolders.push_back(folder);
-        return next(files);
+        reply([this, answer] { answer(next(files)); });
     }
-    std::optional<FontChoice> chooseFont(QWidget*, const FontChoice& preset) override {
+    void chooseFont(QWidget*, const FontChoice& preset,
+                    Answer<std::optional<FontChoice>> answer) override {
         fontPresets.push_back(preset);
-        return next(fonts);
+        reply([this, answer] { answer(next(fonts)); });
     }
-    std::optional<int> selectPrinter(QWidget*, const QStringList& names) override {
+    void selectPrinter(QWidget*, const QStringList& names,
+                       Answer<std::optional<int>> answer) override {
         printerLists.push_back(names);
-        return printerChoice ? printerChoice(names) : std::nullopt;
+        reply([this, names, answer] {
+            answer(printerChoice ? printerChoice(names) : std::nullopt);
+        });
     }
-    bool editJobOptions(QWidget*, JobOptionModel& model) override {
-        return jobOptionsEdit ? jobOptionsEdit(model) : false;
+    void editJobOptions(QWidget*, const JobOptionModel& model,
+                        Answer<std::optional<JobOptionModel>> answer) override {
+        reply([this, model = JobOptionModel(model), answer]() mutable {
+            if (jobOptionsEdit && jobOptionsEdit(model))
+                return answer(std::move(model));
+            answer(std::nullopt);
+        });
     }
     void showSyntaxHelp(QWidget*) override { ++syntaxShown; }
-    void showMessage(QWidget*, MessageKind kind, const QString& title,
-                     const QString& text) override {
+    void showMessage(QWidget*, MessageKind kind, const QString& title, const QString& text,
+                     std::function<void()> closed) override {
         messages.push_back({kind, title, text});
+        if (closed)
+            reply(std::move(closed));
     }
-    bool askQuestion(QWidget*, const QString& title, const QString& text, const QString&,
-                     const QString&) override {
+    void askQuestion(QWidget*, const QString& title, const QString& text, const QString&,
+                     const QString&, Answer<bool> answer) override {
         questions.push_back({MessageKind::warning, title, text});
-        if (answers.empty())
-            return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
+        reply([this, answer] {
+            if (answers.empty())
+                return answer(false);
+            const bool yes = answers.front();
+            answers.pop_front();
+            answer(yes);
+        });
     }
-    std::optional<LoginAnswer> askLogin(QWidget*, const QString& question,
-                                        const QString& user) override {
+    void askLogin(QWidget*, const QString& question, const QString& user,
+                  Answer<std::optional<LoginAnswer>> answer) override {
         loginsAsked.emplace_back(question, user);
         if (onLogin)
             onLogin();
-        return next(logins);
+        reply([this, answer] { answer(next(logins)); });
     }
 
 private:
+    void reply(std::function<void()> answer) {
+        if (deferAnswers)
+            pending.push_back(std::move(answer));
+        else
+            answer();
+    }
+
     template <typename T>
     static std::optional<T> next(std::deque<std::optional<T>>& answers) {
         if (answers.empty() || !answers.front().has_value()) {

@@ -79,10 +79,12 @@ namespace {
 TEST(JobPropertiesDialog, HasATitleLabelsInAFormAndABrowseButtonForTheFolder) {
     JobOptionModel model = sampleModel();
     QStringList starts;
-    JobPropertiesDialog dialog(model, nullptr, [&starts](QWidget*, const QString& start) {
-        starts << start;
-        return starts.size() == 1 ? QStringLiteral("/srv/out") : QString();
-    });
+    JobPropertiesDialog dialog(model, nullptr,
+                               [&starts](QWidget*, const QString& start, auto chosen) {
+                                   starts << start;
+                                   chosen(starts.size() == 1 ? QStringLiteral("/srv/out")
+                                                             : QString());
+                               });
     ASSERT_NE(dialog.titleLabel(), nullptr);
     EXPECT_EQ(dialog.titleLabel()->text(), "Job properties of Memo");
     auto* form = dialog.findChild<QFormLayout*>();

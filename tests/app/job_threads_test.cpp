@@ -159,6 +159,9 @@ TEST_F(JobThreads, ClosingWaitsForTheRunningJob) {
     EXPECT_EQ(dialog_->runningJobs(), 1u);
     QTimer::singleShot(200, dialog_.get(), [this] { gate_.open(); });
     dialog_->close();
+    EXPECT_EQ(dialog_->result(), 0) << "closing waits for the job, from the event loop";
+    EXPECT_EQ(dialog_->statusText(), "Waiting for the running jobs to finish...");
+    ASSERT_TRUE(closeAndWait(kJobTimeoutMs));
     EXPECT_EQ(dialog_->runningJobs(), 0u);
     // Every line reached the PDF: 74 lines a page (10 points on A4 with 1 cm margins).
     const std::string pdf = path("long.pdf");
@@ -201,7 +204,8 @@ TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
         field(margin)->setText("1");
     field(id::kSizeField)->setText("30");
     click(id::kAutoSize);
-    dialog_->close();
+    ASSERT_EQ(dialog_->runningJobs(), 1u);
+    ASSERT_TRUE(closeAndWait(kJobTimeoutMs));
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     EXPECT_EQ(text(id::kSizeField), "5");  // as in AutoSizeAndPrintRunTogether...
 
@@ -329,17 +333,14 @@ TEST_F(JobThreads, BigJobThresholdFromMoreOptionsIsAskedAndSaved) {
     const std::string file = writeFile("long.txt", numberedLines(400));
     chooseEverything(file);
     field(id::kSizeField)->setText("10");
-    bool edited = false;
-    QTimer::singleShot(0, [&] {
-        auto* more = qobject_cast<ListingOptionsDialog*>(QApplication::activeModalWidget());
-        if (more == nullptr || more->askBigJobs() == nullptr)
-            return;
-        more->bigJobSheets()->setValue(3);
-        more->apply();
-        edited = true;
-    });
     dialog_->moreOptionsButton()->click();
-    ASSERT_TRUE(edited);
+    // The window is open and the click has returned: nothing waited for it.
+    auto* more = dialog_->findChild<ListingOptionsDialog*>();
+    ASSERT_NE(more, nullptr);
+    EXPECT_TRUE(more->isVisible());
+    ASSERT_NE(more->askBigJobs(), nullptr);
+    more->bigJobSheets()->setValue(3);
+    more->apply();
     EXPECT_EQ(state_->bigJobSheets, 3);
 
     services_.answers.push_back(false);
@@ -361,7 +362,7 @@ TEST_F(JobThreads, ClosingDuringAJobAsksAndMayCancelIt) {
     click(id::kPrint);
     QTRY_VERIFY_WITH_TIMEOUT(dialog_->statusText().startsWith("Printing page "), kJobTimeoutMs);
     services_.answers.push_back(true);  // Cancel and close
-    dialog_->close();
+    ASSERT_TRUE(closeAndWait(kJobTimeoutMs));
     EXPECT_EQ(dialog_->runningJobs(), 0u);
     ASSERT_EQ(services_.questions.size(), 1u);
     EXPECT_EQ(services_.questions[0].text,
@@ -383,9 +384,11 @@ TEST_F(JobThreads, FileGivenAtStartPrintsWithTheRestoredSettingsAndIsNotKept) {
     EXPECT_EQ(text(id::kFileField), QString::fromStdString(file));
     EXPECT_EQ(text(id::kPrinterField), "Save as PDF");
     EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono");
-    // Print! needs no File button first: the file given counts as chosen.
+    // Print! needs no File button first: the file given counts as chosen. Pressed while
+    // the restored printer is still being asked, it runs once the printer has answered.
     click(id::kPrint);
-    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog_->printerPending() && button(id::kPrint)->isEnabled(),
+                             kJobTimeoutMs);
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     const std::string page = commandOutput("pdftotext '" + path("opened.pdf") + "' - 2>/dev/null");
     EXPECT_NE(page.find("OPENED opened.txt"), std::string::npos) << page;

@@ -403,11 +403,16 @@ TEST_F(MainDialogTest, FrozenServerNeverHoldsUpTheWindowAndPrintSaysWhy) {
     // The server never answers, so a dialog that had waited for it would be past waiting.
     EXPECT_TRUE(dialog_->printerPending());
     EXPECT_EQ(text(id::kPrinterField), "Memo printer");
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog_->printerPending(), 60000);
 
+    // Print! meanwhile returns at once and runs when the printer has answered.
     services_.files.push_back(QString::fromStdString(writeFile("a.txt", "a\n")));
     click(id::kFileChoose);
     click(id::kPrint);
+    EXPECT_TRUE(dialog_->printerPending());
+    EXPECT_TRUE(services_.messages.empty());
+    EXPECT_TRUE(dialog_->statusText().contains("Waiting for the printer to answer"))
+        << dialog_->statusText().toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog_->printerPending(), 60000);
     ASSERT_FALSE(services_.messages.empty());
     EXPECT_NE(services_.messages.back().text.indexOf(QString::fromStdString(
                   "the print server at " + address + " did not answer within 2 s")),

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "support/memory_profile_store.h"
+#include "support/temp_folder.h"
 
 namespace quillet {
 namespace {
@@ -44,6 +48,51 @@ TEST(FileHistory, SurvivesASaveBesideTheProfilesOwnKeys) {
     store.openResult = Status::failure("unreadable");
     EXPECT_EQ(loadFileHistory(store, "QUILLET.INI"), FileHistory{});
     EXPECT_FALSE(saveFileHistory({"/c", {"/c/x"}}, store, "QUILLET.INI").ok());
+}
+
+// A file dialog that lists /proc may read files that never end (/proc/kmsg), so no folder
+// of the kernel's is kept, and none is opened on whatever the profile says.
+TEST(FileHistory, KeepsNoSystemFolder) {
+    FileHistory history;
+    rememberFile(history, "/docs/a.txt");
+    for (const char* file : {"/proc/version", "/proc/self/status", "/sys/kernel/notes",
+                             "/dev/null", "/dev/../proc/cpuinfo"}) {
+        rememberFile(history, file);
+        EXPECT_EQ(history.lastFolder, "/docs") << file;
+        EXPECT_EQ(history.recentFiles.front(), file) << "still a recent file";
+    }
+    rememberFile(history, "/devices/b.txt");  // only the folders themselves count
+    EXPECT_EQ(history.lastFolder, "/devices");
+
+    // Saved by an older build or edited by hand: not written back.
+    MemoryProfileStore store;
+    ASSERT_TRUE(saveFileHistory({"/proc", {"/proc/version"}}, store, "QUILLET.INI").ok());
+    EXPECT_EQ(loadFileHistory(store, "QUILLET.INI"), (FileHistory{"", {"/proc/version"}}));
+}
+
+TEST(FileHistory, UsableFolderFallsBackForGoneSystemAndNonFolders) {
+    const testing::TempFolder temp;
+    const std::string here = temp.path();
+    const std::string file = here + "/plain.txt";
+    std::ofstream(file) << "x";
+    const std::string toProc = here + "/to-proc";
+    std::filesystem::create_directory_symlink("/proc/self", toProc);
+    const std::string toHere = here + "/to-here";
+    std::filesystem::create_directory_symlink(here, toHere);
+    struct Case {
+        std::string folder;
+        bool kept;
+    };
+    const Case cases[] = {
+        {here, true},          {toHere, true},       {"/proc", false},
+        {"/proc/self", false}, {"/sys", false},      {"/dev/shm", false},
+        {toProc, false},       {file, false},        {here + "/gone", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(usableFolder(c.folder, "/home/fallback"), c.kept ? c.folder : "/home/fallback")
+            << c.folder;
+    }
 }
 
 }  // namespace
