@@ -30,12 +30,12 @@ HCINFO a4() {
 
 JobSnapshot benchJob(const std::string& path, bool oneSided) {
     JobSnapshot job;
-    job.options.oneSided = oneSided;
-    job.options.lineNumbers = 1;
-    setFixedText(job.options.fileName, path);
-    setFixedText(job.options.titleSpec, "l{%f}, C{%d %t}, r{Page %p/%P}");
-    job.fontinfo.fAttrs = makeOutlineFattrs("Courier");
-    job.fontinfo.fxPointSize = 7 * 65536;
+    job.layout.oneSided = oneSided;
+    job.layout.lineNumbers = 1;
+    job.path = path;
+    job.layout.titleSpec = "l{%f}, C{%d %t}, r{Page %p/%P}";
+    job.font.attrs = makeOutlineFattrs("Courier");
+    job.font.pointSize = 7 * 65536;
     const Status geometry = computePageGeometry(
         MarginTexts{"1.00 cm", "1.00 cm", "1.00 cm", "1.00 cm"}, a4(), job.geometry);
     if (!geometry.ok())
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     JobSnapshot fit = benchJob(path, oneSided);
     start = std::chrono::steady_clock::now();
     auto fitDevice = pdfDevice(out + ".autosize");
-    const AutoSizeOutcome size = runAutoSize(fit.options, fit.fontinfo, fit.geometry, *fitDevice);
+    const AutoSizeOutcome size = runAutoSize(fit, *fitDevice);
     const double fitSeconds = secondsSince(start);
 
     std::printf(

@@ -39,12 +39,12 @@ HCINFO a4() {
 // The settings of bench/compare.sh: two pages per sheet, 7 points, numbered, titled.
 JobSnapshot benchJob(const std::string& path, const char* margin) {
     JobSnapshot job;
-    job.options.twoSided = 1;
-    job.options.lineNumbers = 1;
-    setFixedText(job.options.fileName, path);
-    setFixedText(job.options.titleSpec, "l{%f}, C{%d %t}, r{Page %p/%P}");
-    job.fontinfo.fAttrs = makeOutlineFattrs("Courier");
-    job.fontinfo.fxPointSize = 7 * 65536;
+    job.layout.oneSided = false;
+    job.layout.lineNumbers = 1;
+    job.path = path;
+    job.layout.titleSpec = "l{%f}, C{%d %t}, r{Page %p/%P}";
+    job.font.attrs = makeOutlineFattrs("Courier");
+    job.font.pointSize = 7 * 65536;
     if (const Status geometry =
             computePageGeometry(MarginTexts{margin, margin, margin, margin}, a4(), job.geometry);
         !geometry)

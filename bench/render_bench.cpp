@@ -34,14 +34,13 @@ struct PassFigures {
 };
 
 PassFigures layOut(CairoDevice& device, LineReader& file, bool countOnly) {
-    OptionsRecord options{};
+    JobLayout options{};
     options.oneSided = 1;
     options.lineNumbers = 1;
     options.wrapLines = 1;
-    options.pageNumber = 1;
-    FONTDLG fontinfo;
-    fontinfo.fAttrs = makeOutlineFattrs("Courier");
-    fontinfo.fxPointSize = 9 << 16;
+    JobFont fontinfo;
+    fontinfo.attrs = makeOutlineFattrs("Courier");
+    fontinfo.pointSize = 9 << 16;
     TextFlow flow;
     RenderContext ctx{device, options, fontinfo, flow};
     const SIZEL page = device.queryPageSize();
@@ -49,7 +48,7 @@ PassFigures layOut(CairoDevice& device, LineReader& file, bool countOnly) {
     const auto start = std::chrono::steady_clock::now();
     AreaOutcome result = AreaOutcome::full;
     while (result == AreaOutcome::full) {
-        if (!countOnly && options.pageNumber > 1)
+        if (!countOnly && flow.pageNumber > 1)
             device.newFrame();
         result = fillSheetText(ctx, 300, 300, page.cx - 300, page.cy - 800, file, countOnly);
     }
@@ -57,7 +56,7 @@ PassFigures layOut(CairoDevice& device, LineReader& file, bool countOnly) {
     figures.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     figures.lines = flow.lineCounter;
-    figures.pages = options.pageNumber;
+    figures.pages = flow.pageNumber;
     figures.result = result;
     return figures;
 }

@@ -5,10 +5,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMetaObject>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <future>
 
@@ -16,7 +14,6 @@
 #include "app/control_table.h"
 #include "app/field_text.h"
 #include "app/main_dialog.h"
-#include "base/binary_probe.h"
 #include "base/clock.h"
 #include "device/missing_glyphs.h"
 #include "print/autosize.h"
@@ -93,67 +90,63 @@ MarginTexts MainDialog::marginFieldTexts() const {
                        field(id::kBottomMargin)->text().toStdString()};
 }
 
-bool MainDialog::computeGeometry(PageGeometry& geometry) {
-    const Status computed = computePageGeometry(marginFieldTexts(), state_.currentForm, geometry);
-    if (!computed)
-        showError(QStringLiteral("Error - Margins"), QString::fromStdString(computed.error()));
-    return computed.ok();
+JobRequest MainDialog::jobRequest(const OptionsRecord& options) const {
+    JobRequest request;
+    request.path = std::string(fixedText(options.fileName));
+    request.settings.layout = layoutFromRecord(options);
+    request.settings.font = fontFromRecord(state_.fontinfo);
+    request.settings.listing = state_.listing;
+    request.settings.highlight = state_.highlight;
+    request.form = state_.currentForm;
+    request.margins = marginFieldTexts();
+    if (state_.currentQueue)
+        request.monochrome = decodeQueueJobOptions(*state_.currentQueue).monochrome;
+    return request;
 }
 
-void MainDialog::confirmMargins(std::function<void()> then) {
-    const std::vector<MarginOutside> outside =
-        marginsOutsidePrintableArea(marginFieldTexts(), state_.currentForm);
-    if (outside.empty())
-        return then();
-    services_.askQuestion(
-        this, QStringLiteral("Warning - Margins"),
-        QString::fromStdString(marginsOutsideText(outside)) + QStringLiteral(" Print anyway?"),
-        QStringLiteral("Yes"), QStringLiteral("No"), [then](bool yes) {
-            if (yes)
-                then();
-        });
-}
-
-bool MainDialog::checkFileReadable() {
-    const char* path = state_.options.fileName;
-    std::error_code ignored;
-    int reason = EISDIR;
-    if (!std::filesystem::is_directory(path, ignored)) {
-        std::FILE* file = std::fopen(path, "r");
-        if (file != nullptr) {
-            std::fclose(file);
-            return true;
+// The file is opened without waiting, so a FIFO or a device is refused at once. The command
+// line refuses a binary file; here the user may still print it, but is asked first, with No
+// the default. then runs with the job once every question is answered yes.
+void MainDialog::buildDialogJob(bool askMargins, std::function<void(const JobSnapshot&)> then) {
+    const JobRequest request = jobRequest(state_.options);
+    JobRefusal refusedFor = JobRefusal::settings;
+    Expected<JobPlan> built = buildJob(request, &refusedFor);
+    if (!built) {
+        if (refusedFor != JobRefusal::settings) {
+            const QString shown = request.path.empty() ? QStringLiteral("(no file named)")
+                                                       : fieldTextFromRecord(request.path);
+            showError(QStringLiteral("Error - File"),
+                      QStringLiteral("The file %1 cannot be opened: %2")
+                          .arg(shown, QString::fromStdString(built.error())));
+        } else {
+            showError(QStringLiteral("Error - Margins"), QString::fromStdString(built.error()));
         }
-        reason = errno;
-    }
-    const QString shown = path[0] == '\0' ? QStringLiteral("(no file named)")
-                                          : fieldTextFromRecord(fixedText(state_.options.fileName));
-    showError(QStringLiteral("Error - File"),
-              QStringLiteral("The file %1 cannot be opened: %2")
-                  .arg(shown, QString::fromLocal8Bit(std::strerror(reason))));
-    return false;
-}
-
-// The command line refuses a binary file; here the user may still print it, but is asked
-// first, with No the default. A file that cannot be read is reported as such.
-void MainDialog::confirmBinaryFile(const QString& errorTitle, std::function<void()> then) {
-    const char* path = state_.options.fileName;
-    const Expected<FileContent> content = probeFileForBinary(path);
-    if (!content) {
-        showError(errorTitle, QStringLiteral("The file %1 cannot be read: %2")
-                                  .arg(fieldTextFromRecord(path),
-                                       QString::fromLocal8Bit(content.error().c_str())));
         return;
     }
-    if (*content == FileContent::text)
-        return then();
-    const QString name = fieldTextFromRecord(std::filesystem::path(path).filename().string());
+    auto plan = std::make_shared<JobPlan>(std::move(*built));
+    // The questions answer later; the job takes what the dialog held when the command began.
+    auto margins = [this, plan, askMargins, then] {
+        if (!askMargins || !plan->asks(JobQuestion::marginsOutside))
+            return then(plan->snapshot);
+        services_.askQuestion(this, QStringLiteral("Warning - Margins"),
+                              QString::fromStdString(marginsOutsideText(plan->marginsOutside)) +
+                                  QStringLiteral(" Print anyway?"),
+                              QStringLiteral("Yes"), QStringLiteral("No"),
+                              [plan, then](bool yes) {
+                                  if (yes)
+                                      then(plan->snapshot);
+                              });
+    };
+    if (!plan->asks(JobQuestion::binaryFile))
+        return margins();
+    const QString name =
+        fieldTextFromRecord(std::filesystem::path(request.path).filename().string());
     services_.askQuestion(
         this, QStringLiteral("Binary file"),
         QStringLiteral("%1 looks like a binary file, not text. Print it anyway?").arg(name),
-        QStringLiteral("Yes"), QStringLiteral("No"), [then](bool yes) {
+        QStringLiteral("Yes"), QStringLiteral("No"), [margins](bool yes) {
             if (yes)
-                then();
+                margins();
         });
 }
 
@@ -173,14 +166,7 @@ void MainDialog::print() {
     field(id::kSizeField)
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
 
-    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing,
-                         jobHighlight()};
-    if (!computeGeometry(snapshot.geometry) || !checkFileReadable())
-        return;
-    // The questions answer later; the job takes what the dialog held when Print! was pressed.
-    confirmBinaryFile(kPrintErrorTitle, [this, snapshot] {
-        confirmMargins([this, snapshot] { startPrint(snapshot); });
-    });
+    buildDialogJob(true, [this](const JobSnapshot& snapshot) { startPrint(snapshot); });
 }
 
 void MainDialog::startPrint(const JobSnapshot& snapshot) {
@@ -286,23 +272,12 @@ void MainDialog::printFinished(const JobOutcome& outcome, const std::string& que
     }
 }
 
-HighlightOptions MainDialog::jobHighlight() const {
-    HighlightOptions highlight = state_.highlight;
-    if (state_.currentQueue && asksForMonochrome(*state_.currentQueue))
-        highlight.style = HighlightStyle::mono;
-    return highlight;
-}
-
 void MainDialog::autoSize() {
     if (printerPending_)
         return runWhenPrinterAnswers(id::kAutoSize);
     if (!checkChoices() || !captureOptions())
         return;
-    JobSnapshot snapshot{state_.options, state_.fontinfo, PageGeometry{}, state_.listing,
-                         jobHighlight()};
-    if (!computeGeometry(snapshot.geometry) || !checkFileReadable())
-        return;
-    confirmBinaryFile(kAutoSizeErrorTitle, [this, snapshot] { startAutoSize(snapshot); });
+    buildDialogJob(false, [this](const JobSnapshot& snapshot) { startAutoSize(snapshot); });
 }
 
 void MainDialog::startAutoSize(const JobSnapshot& snapshot) {
@@ -324,9 +299,7 @@ void MainDialog::startAutoSize(const JobSnapshot& snapshot) {
                  device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
         if (gate)
             gate();
-        const AutoSizeOutcome outcome =
-            runAutoSize(snapshot.options, snapshot.fontinfo, snapshot.geometry, *device,
-                        token.get(), snapshot.listing);
+        const AutoSizeOutcome outcome = runAutoSize(snapshot, *device, token.get());
         device.reset();
         QMetaObject::invokeMethod(
             this, [this, outcome] { autoSizeFinished(outcome); }, Qt::QueuedConnection);

@@ -16,6 +16,7 @@
 #include "print/autosize.h"
 #include "print/job_runner.h"
 #include "print/page_geometry.h"
+#include "print/job_request.h"
 #include "print/print_job.h"
 #include "profile/file_history.h"
 #include "records/app_state.h"
@@ -105,8 +106,12 @@ private:
     void editListingOptions();
     bool checkChoices();
     bool captureOptions();
-    // The highlighting a job prints with: black on a queue set to monochrome.
-    HighlightOptions jobHighlight() const;
+    // What the job builder is given: the captured options, the font, the form, the
+    // margins' texts and the queue's options.
+    JobRequest jobRequest(const OptionsRecord& options) const;
+    // Print! and AutoSize: builds the job, shows a refusal, or asks the plan's questions;
+    // then runs with the job once every answer is yes.
+    void buildDialogJob(bool askMargins, std::function<void(const JobSnapshot&)> then);
     // The options record with the dialog's texts and check boxes; null when a text field
     // holds more than 255 bytes, whose name is then in tooLong.
     std::optional<OptionsRecord> optionsFromControls(std::string& tooLong) const;
@@ -115,11 +120,6 @@ private:
     void watchLayoutSettings();
     void layoutSettingsChanged();
     MarginTexts marginFieldTexts() const;
-    bool computeGeometry(PageGeometry& geometry);
-    // Each runs then when the user may go on (at once when there is nothing to ask).
-    void confirmMargins(std::function<void()> then);
-    bool checkFileReadable();
-    void confirmBinaryFile(const QString& errorTitle, std::function<void()> then);
     void setUpPrinter(bool showMargins);
     void printerSetUp(int generation, std::shared_ptr<PrinterDevice> device, const HCINFO& form,
                       bool showMargins);

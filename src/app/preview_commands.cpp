@@ -65,14 +65,15 @@ bool MainDialog::previewJob(JobSnapshot& job, HCINFO& form, QString& why) {
         why = QStringLiteral("The Size field must hold a positive number of points.");
         return false;
     }
-    job = JobSnapshot{*options, state_.fontinfo, PageGeometry{}, state_.listing, jobHighlight()};
-    job.fontinfo.fxPointSize = *points * 65536;
-    const Status geometry =
-        computePageGeometry(marginFieldTexts(), state_.currentForm, job.geometry);
-    if (!geometry) {
-        why = QString::fromStdString(geometry.error());
+    JobRequest request = jobRequest(*options);
+    request.settings.font.pointSize = *points * 65536;
+    // The preview asks nothing: it shows what the job would print.
+    Expected<JobPlan> plan = buildJob(request);
+    if (!plan) {
+        why = QString::fromStdString(plan.error());
         return false;
     }
+    job = std::move(plan->snapshot);
     form = state_.currentForm;
     return true;
 }

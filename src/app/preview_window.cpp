@@ -159,7 +159,7 @@ void PreviewWindow::refresh() {
         return;
     }
     form_ = form;
-    onePagePerSheet_ = job.options.oneSided != 0;
+    onePagePerSheet_ = job.layout.oneSided;
     // A range that cannot be read is reported by the layout; meanwhile every page shows.
     Expected<PageRange> range = PageRange::parse(job.listing.pages);
     range_ = range ? std::move(range).value() : PageRange{};

@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-#include "base/binary_probe.h"
 #include "base/posix_file.h"
 #include "cli/stop_signals.h"
 
@@ -32,48 +31,7 @@ bool waitForInput(int fd, const StopSignalsHeld& held, const CancelToken& stop) 
     return false;
 }
 
-std::string fileTypeProblem(const Expected<FileKind>& kind) {
-    if (!kind)
-        return "cannot read: " + kind.error();
-    switch (*kind) {
-        case FileKind::regular:
-            return {};
-        case FileKind::directory:
-            return "is a directory, not a file";
-        case FileKind::stream:
-            return "is a pipe or device, which cannot be read twice; give it as \"-\" (standard "
-                   "input) instead";
-        case FileKind::other:
-            break;
-    }
-    return "is not a regular file";
-}
-
 }  // namespace
-
-std::string checkPrintableFile(const std::string& path) {
-    if (path.size() > kMaxJobPath) {
-        return "the path is longer than " + std::to_string(kMaxJobPath) +
-               " bytes; give a shorter (relative) path";
-    }
-    // Looked at first: opening a FIFO or device could block or have side effects.
-    if (std::string problem = fileTypeProblem(fileKindAt(path)); !problem.empty())
-        return problem;
-
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file.valid())
-        return "cannot read: " + reasonFor(errno);
-    // The name may have changed since; judge what was opened.
-    if (std::string problem = fileTypeProblem(fileKindOf(file.get())); !problem.empty())
-        return problem;
-
-    const Expected<FileContent> content = probeForBinary(file.get());
-    if (!content)
-        return "cannot read: " + content.error();
-    if (*content == FileContent::binary)
-        return "is a binary file (it holds NUL bytes), not printed";
-    return {};
-}
 
 bool isSameFile(const std::string& a, const std::string& b) {
     struct stat first {

@@ -1,5 +1,4 @@
-// The files quillet-print is asked to print: checked before a job starts, so that a
-// directory, a device or a binary file is refused with a reason instead of printed.
+// Standard input as a file a job can read twice, and whether two paths name one file.
 #pragma once
 
 #include <string>
@@ -7,12 +6,6 @@
 #include "base/cancel_token.h"
 
 namespace quillet {
-
-// The job keeps the path in a 256-byte record.
-inline constexpr std::size_t kMaxJobPath = 255;
-
-// Empty when path names a readable regular text file; else why it cannot be printed.
-std::string checkPrintableFile(const std::string& path);
 
 // True when both paths name one existing file (through links too).
 bool isSameFile(const std::string& a, const std::string& b);

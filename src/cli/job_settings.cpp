@@ -8,19 +8,6 @@ namespace {
 
 constexpr int32_t kOnePoint = 65536;
 
-void clearWorkingValues(OptionsRecord& options) {
-    setFixedText(options.fileName, "");
-    setFixedText(options.dateText, "");
-    setFixedText(options.timeText, "");
-    setFixedText(options.pageNumberText, "");
-    setFixedText(options.pageCountText, "");
-    setFixedText(options.lineBuffer, "");
-    options.pageNumber = 0;
-    options.pageCount = 0;
-    options.carryPending = 0;
-    options.printButton = options.autoSizeButton = options.mainDialog = 0;
-}
-
 // Only the low 16 bits of a stored button state count, as in the dialog.
 bool layoutTicked(int32_t value) {
     return (value & 0xFFFF) != 0;
@@ -32,14 +19,19 @@ bool blank(const std::string& text) {
 
 PrintSettings firstStartSettings() {
     PrintSettings settings;
-    settings.options.oneSided = 1;
-    setFixedText(settings.options.titleSpec, kDefaultTitleSpec);
-    settings.fontinfo.fAttrs = makeOutlineFattrs(kDefaultFace);
-    settings.fontinfo.fxPointSize = kDefaultPointSize * kOnePoint;
-    settings.listing.tabWidth = kTabWidthUsual;
-    settings.listing.formFeedBreaks = true;
-    settings.listing.encoding = kEncodingAuto;
+    JobSettings& job = settings.job;
+    job.layout.oneSided = true;
+    job.layout.titleSpec = kDefaultTitleSpec;
+    job.font.attrs = makeOutlineFattrs(kDefaultFace);
+    job.font.pointSize = kDefaultPointSize * kOnePoint;
+    job.listing.tabWidth = kTabWidthUsual;
+    job.listing.formFeedBreaks = true;
+    job.listing.encoding = kEncodingAuto;
     return settings;
+}
+
+std::string fieldSpec(const std::string& text) {
+    return text.substr(0, kFieldSpecMax);
 }
 
 }  // namespace
@@ -47,72 +39,68 @@ PrintSettings firstStartSettings() {
 PrintSettings settingsFrom(const AppState* profile) {
     PrintSettings settings = profile ? PrintSettings{} : firstStartSettings();
     if (profile) {
-        settings.options = profile->options;
-        settings.fontinfo = profile->fontinfo;
+        JobSettings& job = settings.job;
+        job.layout = layoutFromRecord(profile->options);
+        job.font = fontFromRecord(profile->fontinfo);
         settings.margins = profile->margins;
-        settings.listing = profile->listing;
-        settings.highlight = profile->highlight;
+        job.listing = profile->listing;
+        job.highlight = profile->highlight;
         // A profile saved before any size was set holds 0 points, which prints nothing.
-        if (settings.fontinfo.fxPointSize < kOnePoint) {
-            settings.fontinfo.fxPointSize = kDefaultPointSize * kOnePoint;
-        }
-        if (fixedText(settings.fontinfo.fAttrs.szFacename).empty()) {
-            settings.fontinfo.fAttrs = makeOutlineFattrs(kDefaultFace);
-        }
+        if (job.font.pointSize < kOnePoint)
+            job.font.pointSize = kDefaultPointSize * kOnePoint;
+        if (fixedText(job.font.attrs.szFacename).empty())
+            job.font.attrs = makeOutlineFattrs(kDefaultFace);
         // A profile saved before any Print! holds neither layout; the dialog then shows one
         // page per sheet, and so does the command line.
-        if (!layoutTicked(settings.options.oneSided) && !layoutTicked(settings.options.twoSided)) {
-            settings.options.oneSided = 1;
-            settings.options.twoSided = 0;
-        }
+        const OptionsRecord& o = profile->options;
+        if (!layoutTicked(o.oneSided) && !layoutTicked(o.twoSided))
+            job.layout.oneSided = true;
     }
-    clearWorkingValues(settings.options);
     return settings;
 }
 
-std::string applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
-    OptionsRecord& o = settings.options;
-    if (cli.oneSided) {
-        o.oneSided = *cli.oneSided ? 1 : 0;
-        o.twoSided = *cli.oneSided ? 0 : 1;
-    }
+Status applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
+    JobSettings& job = settings.job;
+    JobLayout& layout = job.layout;
+    if (cli.oneSided)
+        layout.oneSided = *cli.oneSided;
     if (cli.lineNumbers)
-        o.lineNumbers = 1;
+        layout.lineNumbers = true;
     if (cli.wrapLines)
-        o.wrapLines = 1;
+        layout.wrapLines = true;
     if (cli.shadeTitle)
-        o.shadeTitle = 1;
+        layout.shadeTitle = true;
     if (cli.alternateMargins)
-        o.alternateMargins = 1;
+        layout.alternateMargins = true;
     if (cli.titleSpec)
-        setFixedText(o.titleSpec, *cli.titleSpec);
+        layout.titleSpec = fieldSpec(*cli.titleSpec);
     if (cli.bottomSpec) {
-        setFixedText(o.bottomSpec, *cli.bottomSpec);
-        o.bottomEnabled = 1;
+        layout.bottomSpec = fieldSpec(*cli.bottomSpec);
+        layout.bottomEnabled = true;
     }
     if (cli.face) {
         if (cli.face->size() >= sizeof(FATTRS::szFacename)) {
-            return "--font \"" + *cli.face + "\": a face name holds at most " +
-                   std::to_string(sizeof(FATTRS::szFacename) - 1) + " characters";
+            return Status::failure("--font \"" + *cli.face + "\": a face name holds at most " +
+                                   std::to_string(sizeof(FATTRS::szFacename) - 1) +
+                                   " characters");
         }
-        settings.fontinfo.fAttrs = makeOutlineFattrs(cli.face->c_str());
-        settings.fontinfo.familyName = *cli.face;
+        job.font.attrs = makeOutlineFattrs(cli.face->c_str());
     }
     if (cli.points)
-        settings.fontinfo.fxPointSize = *cli.points * kOnePoint;
+        job.font.pointSize = *cli.points * kOnePoint;
     if (cli.tabWidth)
-        settings.listing.tabWidth = *cli.tabWidth;
+        job.listing.tabWidth = *cli.tabWidth;
     if (cli.formFeed)
-        settings.listing.formFeedBreaks = true;
+        job.listing.formFeedBreaks = true;
     if (cli.pages)
-        settings.listing.pages = *cli.pages;
+        job.listing.pages = *cli.pages;
     if (cli.encoding)
-        settings.listing.encoding = *cli.encoding;
+        job.listing.encoding = *cli.encoding;
     if (cli.highlight)
-        settings.highlight.language = *cli.highlight;
+        job.highlight.language = *cli.highlight;
     if (cli.highlightStyle)
-        settings.highlight.style = *cli.highlightStyle;
-    return {};
+        job.highlight.style = *cli.highlightStyle;
+    return Status::success();
 }
 
 std::string marginText(double centimetres) {
@@ -168,25 +156,6 @@ std::string storedMarginProblem(const MarginTexts& margins, const MarginOverride
             return computed.error() + " " + side.option + " CM (or --margins) overrides it.";
     }
     return {};
-}
-
-Status makeSnapshot(const PrintSettings& settings, const MarginTexts& margins, const HCINFO& form,
-                    const std::string& path, JobSnapshot& job) {
-    job.options = settings.options;
-    job.fontinfo = settings.fontinfo;
-    job.listing = settings.listing;
-    job.highlight = settings.highlight;
-    setFixedText(job.options.fileName, path);
-    Status computed = computePageGeometry(margins, form, job.geometry);
-    if (!computed)
-        return computed;
-    const PageArea& a = job.geometry.normal;
-    const PageArea& b = job.geometry.alternate;
-    if (a.xRight <= a.xLeft || a.yTop <= a.yBottom || b.xRight <= b.xLeft) {
-        return Status::failure("the margins leave no room on the " + std::to_string(form.cx) +
-                               " x " + std::to_string(form.cy) + " mm page");
-    }
-    return Status::success();
 }
 
 }  // namespace quillet

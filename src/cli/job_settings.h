@@ -7,9 +7,9 @@
 
 #include "cli/cli_options.h"
 #include "print/page_geometry.h"
-#include "print/print_job.h"
+#include "base/result.h"
 #include "records/app_state.h"
-#include "records/listing_options.h"
+#include "records/job_settings.h"
 #include "records/records.h"
 
 namespace quillet {
@@ -19,25 +19,25 @@ inline constexpr int32_t kDefaultPointSize = 10;
 inline constexpr const char* kDefaultTitleSpec = "l{%f}, r{Page %p of %P}";
 inline constexpr const char* kDefaultFace = "Courier";
 
+// A field text holds what the options record's field holds, so a job prints the same field
+// whether its text came from the command line or from the profile.
+inline constexpr std::size_t kFieldSpecMax = sizeof(OptionsRecord::titleSpec) - 1;
+
 struct PrintSettings {
-    OptionsRecord options{};
-    FONTDLG fontinfo;
+    JobSettings job;
     // The profile's margin texts; absent without a profile, when the printer's minimum
     // margins apply.
     std::optional<MarginTexts> margins;
-    ListingOptions listing;
-    HighlightOptions highlight;
 };
 
 // From a loaded profile, or (null) the dialog's first-start state plus a default size and
 // title, and, since a terminal user mostly prints source files and paginated output, tab
-// stops every 8 columns, form feeds that start pages and a detected encoding. The per-job
-// working values are cleared either way.
+// stops every 8 columns, form feeds that start pages and a detected encoding.
 PrintSettings settingsFrom(const AppState* profile);
 
 // Layout flags, fields, font and size of the command line over the settings. A FACE longer
 // than a FATTRS holds is refused with a reason.
-std::string applyCommandLine(const CliOptions& cli, PrintSettings& settings);
+Status applyCommandLine(const CliOptions& cli, PrintSettings& settings);
 
 // Margin texts for the form: each one given on the command line, else the profile's (when
 // it holds one that is not empty), else the printer's minimum margin.
@@ -51,10 +51,5 @@ std::string storedMarginProblem(const MarginTexts& margins, const MarginOverride
 
 // "%.2f cm", as the dialog writes margins.
 std::string marginText(double centimetres);
-
-// The snapshot of one file's job: the settings, the file name and the page areas. Fails
-// with the reason when a margin text is not a number or the margins leave no page.
-Status makeSnapshot(const PrintSettings& settings, const MarginTexts& margins, const HCINFO& form,
-                    const std::string& path, JobSnapshot& job);
 
 }  // namespace quillet

@@ -20,6 +20,7 @@
 #include "device/missing_glyphs.h"
 #include "fonts/font_library.h"
 #include "print/autosize.h"
+#include "print/job_request.h"
 #include "print/margin_check.h"
 #include "printer/job_device.h"
 #include "printer/job_options.h"
@@ -34,6 +35,8 @@ namespace quillet {
 namespace {
 
 constexpr const char* kDefaultProfile = "QUILLET.INI";
+constexpr int32_t kOnePoint = 65536;
+constexpr const char* kBinaryRefusal = "is a binary file (it holds NUL bytes), not printed";
 
 struct LoadedProfile {
     std::optional<AppState> state;
@@ -80,6 +83,23 @@ LoadedProfile loadProfileFor(const CliOptions& cli, std::FILE* err) {
     return {std::move(state), {}};
 }
 
+// A file of a kind a job cannot read, in the words of this program.
+std::string refusalText(JobRefusal refusal, const std::string& error) {
+    switch (refusal) {
+        case JobRefusal::folder:
+            return "is a directory, not a file";
+        case JobRefusal::stream:
+            return "is a pipe or device, which cannot be read twice; give it as \"-\" (standard "
+                   "input) instead";
+        case JobRefusal::notRegular:
+            return "is not a regular file";
+        case JobRefusal::settings:
+        case JobRefusal::unreadable:
+            break;
+    }
+    return error;
+}
+
 bool hasPaper(const HCINFO& form) {
     return form.cx > 0 && form.cy > 0;
 }
@@ -111,6 +131,7 @@ private:
                                                    const std::string& path,
                                                    std::shared_ptr<FontLibrary> fonts);
     bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job);
+    Expected<JobSnapshot> buildFor(const std::string& shownName, const std::string& path);
     void reportPrinted(const std::string& shownName, const JobOutcome& outcome);
     std::string profilePath() const { return cli_.profilePath.value_or(kDefaultProfile); }
     bool writesToStandardOutput() const { return pdf_ && cli_.outputPath == "-"; }
@@ -122,7 +143,9 @@ private:
     std::optional<AppState> profile_;
     PrintSettings settings_;
     PRQINFO3 queue_;
+    QueueJobOptions queueOptions_;
     bool pdf_ = false;
+    bool marginsRefused_ = false;  // said once: every later file has the same margins
     std::unique_ptr<PrinterDevice> printer_;
     HCINFO form_{};
     MarginTexts margins_;
@@ -167,9 +190,8 @@ std::optional<int> PrintRun::setUp() {
         return status;
 
     settings_ = settingsFrom(profile_ ? &*profile_ : nullptr);
-    if (std::string error = applyCommandLine(cli_, settings_); !error.empty()) {
-        return setUpFailure(error, kExitUsage);
-    }
+    if (Status applied = applyCommandLine(cli_, settings_); !applied)
+        return setUpFailure(applied.error(), kExitUsage);
 
     const std::optional<PRQINFO3> stored = profile_ ? profile_->currentQueue : std::nullopt;
     pdf_ = wantsPdfDestination(cli_, stored);
@@ -187,6 +209,7 @@ std::optional<int> PrintRun::setUp() {
         return setUpFailure(refused, kExitJobFailed);
     }
 
+    queueOptions_ = decodeQueueJobOptions(queue_);
     printer_ = PrinterDevice::openPrinterDevice(queue_, prompt_);
     const std::string shownQueue = "printer \"" + queueDisplayName(queue_) + "\"";
     if (std::string reason = printer_->unavailableReason(); !reason.empty()) {
@@ -211,12 +234,6 @@ std::optional<int> PrintRun::setUp() {
     if (std::string problem = storedMarginProblem(margins_, cli_.margins, form_);
         !problem.empty()) {
         return setUpFailure(profilePath() + ": " + problem, kExitJobFailed);
-    }
-    // The dialog asks about these margins; here nobody can be asked, so --force answers.
-    const std::vector<MarginOutside> outside = marginsOutsidePrintableArea(margins_, form_);
-    if (!outside.empty() && !cli_.force) {
-        return setUpFailure(marginsOutsideText(outside) + " Use --force to print anyway.",
-                            kExitJobFailed);
     }
     return std::nullopt;
 }
@@ -244,10 +261,9 @@ Expected<std::unique_ptr<PrintDevice>> PrintRun::openJob(const std::string& argu
     }
     // The automatic name never replaces a file. It goes into the current folder (or the
     // folder the profile's PDF destination names), where a terminal user looks for it.
-    const JobOptions options = jobOptionsOf(queue_);
-    const auto folder = options.find(kOutputFolderOption);
+    const std::string& folder = queueOptions_.outputFolder;
     const Expected<std::string> target = choosePdfOutputPath(
-        folder != options.end() && !folder->second.empty() ? folder->second : ".",
+        !folder.empty() ? folder : ".",
         argument == "-" ? "stdin" : argument, kDocumentName);
     if (!target)
         return Failure{target.error()};
@@ -260,12 +276,12 @@ bool PrintRun::autoSize(const std::string& argument, const std::string& path, Jo
         openJob(argument, path, std::make_shared<FontLibrary>());
     if (!device)
         return fail(shownName, device.error());
-    const AutoSizeOutcome outcome =
-        runAutoSize(job.options, job.fontinfo, job.geometry, **device, io_.stop, job.listing);
+    const AutoSizeOutcome outcome = runAutoSize(job, **device, io_.stop);
     if (outcome.cancelled)
         return false;
     if (!outcome.ok)
         return fail(shownName, "AutoSize found no size that fits: " + outcome.error);
+    job.font.pointSize = outcome.points * kOnePoint;
     if (!cli_.quiet) {
         std::fprintf(io_.err, "%s: AutoSize chose %d points for %s\n", kProgramName, outcome.points,
                      escapedForTerminal(shownName).c_str());
@@ -295,6 +311,32 @@ void PrintRun::reportPrinted(const std::string& name, const JobOutcome& outcome)
     std::fflush(io_.out);
 }
 
+// The job of one file, its questions answered as nobody can be asked here: a binary file is
+// refused, and margins outside the printable area only with --force. A failure is said.
+Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std::string& path) {
+    if (marginsRefused_)
+        return Failure{"margins"};
+    JobRequest request{path, settings_.job, form_, margins_, queueOptions_.monochrome};
+    JobRefusal refusedFor = JobRefusal::settings;
+    Expected<JobPlan> plan = buildJob(request, &refusedFor);
+    if (!plan) {
+        const std::string reason = refusalText(refusedFor, plan.error());
+        fail(shownName, reason);
+        return Failure{reason};
+    }
+    if (plan->asks(JobQuestion::binaryFile)) {
+        fail(shownName, kBinaryRefusal);
+        return Failure{kBinaryRefusal};
+    }
+    if (plan->asks(JobQuestion::marginsOutside) && !cli_.force) {
+        marginsRefused_ = true;
+        setUpFailure(marginsOutsideText(plan->marginsOutside) + " Use --force to print anyway.",
+                     kExitJobFailed);
+        return Failure{"margins"};
+    }
+    return std::move(plan->snapshot);
+}
+
 bool PrintRun::printOne(const std::string& argument) {
     const std::string shownName = argument == "-" ? "standard input" : argument;
     std::optional<StdinCopy> copy;
@@ -304,18 +346,13 @@ bool PrintRun::printOne(const std::string& argument) {
             return stopped() ? false : fail(shownName, copy->error());
         path = copy->path();
     }
-    if (std::string problem = checkPrintableFile(path); !problem.empty()) {
-        return fail(shownName, problem);
-    }
+    Expected<JobSnapshot> built = buildFor(shownName, path);
+    if (!built)
+        return false;
+    JobSnapshot& job = *built;
     if (pdf_ && cli_.outputPath && isSameFile(path, *cli_.outputPath)) {
         return fail(shownName, "-o names the file being printed, which the PDF would replace");
     }
-    JobSnapshot job;
-    if (Status snapshot = makeSnapshot(settings_, margins_, form_, path, job); !snapshot) {
-        return fail(shownName, snapshot.error());
-    }
-    if (asksForMonochrome(queue_))
-        job.highlight.style = HighlightStyle::mono;
     if (cli_.autoSize && !autoSize(argument, path, job))
         return false;
 

@@ -47,28 +47,27 @@ void drawBlock(PresentationSpace& ps, const FieldStyle& style, int32_t x, int32_
         ps.charStringAt(point, decodeLine(text));
 }
 
-FieldBlocks expandedBlocks(OptionsRecord& options, const Clock& clock, FieldKind kind) {
-    FieldBlocks blocks = parseFieldSpec(kind == FieldKind::title ? fixedText(options.titleSpec)
-                                                                 : fixedText(options.bottomSpec));
-    refreshClockTexts(options, clock);
-    expandBlockVariables(blocks.leftText, options);
-    expandBlockVariables(blocks.centreText, options);
-    expandBlockVariables(blocks.rightText, options);
+FieldBlocks expandedBlocks(const JobLayout& layout, const FieldContext& context, FieldKind kind) {
+    FieldBlocks blocks =
+        parseFieldSpec(kind == FieldKind::title ? layout.titleSpec : layout.bottomSpec);
+    expandBlockVariables(blocks.leftText, context);
+    expandBlockVariables(blocks.centreText, context);
+    expandBlockVariables(blocks.rightText, context);
     return blocks;
 }
 
 }  // namespace
 
-void drawInfoField(PresentationSpace& ps, OptionsRecord& options, const Clock& clock,
+void drawInfoField(PresentationSpace& ps, const JobLayout& layout, const FieldContext& context,
                    FieldKind kind, FieldSizeSet sizeSet, int32_t leftX, int32_t baseY,
                    int32_t rightX) {
     ps.createLogFont(kNormalFont, makeOutlineFattrs("Helvetica"));
     ps.createLogFont(kBoldFont, makeOutlineFattrs("Helvetica Bold"));
-    const FieldBlocks blocks = expandedBlocks(options, clock, kind);
+    const FieldBlocks blocks = expandedBlocks(layout, context, kind);
 
     // On even pages with alternate margins the outer texts change places; each position
     // keeps its own style.
-    const bool exchange = options.alternateMargins != 0 && options.pageNumber % 2 == 0;
+    const bool exchange = layout.alternateMargins && context.page % 2 == 0;
     const std::string& atLeft = exchange ? blocks.rightText : blocks.leftText;
     const std::string& atRight = exchange ? blocks.leftText : blocks.rightText;
     const auto centreX = static_cast<int32_t>(leftX + (int64_t{rightX} - leftX) / 2);

@@ -3,16 +3,18 @@
 
 #include <cstdint>
 
-#include "base/clock.h"
 #include "device/presentation_space.h"
-#include "records/records.h"
+#include "fields/field_spec.h"
+#include "records/job_settings.h"
 
 namespace quillet {
 
 enum class FieldKind { title, bottom };
 enum class FieldSizeSet { large, small };
 
-void drawInfoField(PresentationSpace& ps, OptionsRecord& options, const Clock& clock,
+// The field of kind from layout's specification, its variables from context; alternate
+// margins exchange the outer texts on even pages.
+void drawInfoField(PresentationSpace& ps, const JobLayout& layout, const FieldContext& context,
                    FieldKind kind, FieldSizeSet sizeSet, int32_t leftX, int32_t baseY,
                    int32_t rightX);
 

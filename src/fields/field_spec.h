@@ -2,11 +2,11 @@
 // uppercase letter, with variables for file, path, date, time, page and page count.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "base/clock.h"
-#include "records/records.h"
 
 namespace quillet {
 
@@ -23,7 +23,18 @@ struct FieldBlocks {
 };
 
 FieldBlocks parseFieldSpec(std::string_view spec);
-void refreshClockTexts(OptionsRecord& options, const Clock& clock);
-void expandBlockVariables(std::string& block, OptionsRecord& options);
+
+// What the variables of a field stand for on one page; the running job fills it.
+struct FieldContext {
+    std::string_view path;  // %F; %f is its last component
+    int32_t page = 0;       // %p
+    int32_t pages = 0;      // %P
+    std::string date;       // %d, "Mmm dd yyyy"
+    std::string time;       // %t, "hh:mm:ss"
+};
+
+// Sets the context's date and time from the clock, each at most 11 bytes.
+void refreshClockTexts(FieldContext& context, const Clock& clock);
+void expandBlockVariables(std::string& block, const FieldContext& context);
 
 }  // namespace quillet

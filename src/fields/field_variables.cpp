@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -25,35 +27,29 @@ std::string_view baseName(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// The number goes into its fixed field, cut to fit; the inserted text is the whole
-// number, so a page count with more digits than the field still prints right.
-template <std::size_t N>
-std::string numberText(int32_t number, char (&field)[N]) {
-    const std::string text = std::to_string(number);
-    setFixedText(field, text);
-    return text;
-}
+// The clock texts are as long as any date of four-digit years takes.
+constexpr std::size_t kClockTextMax = 11;
 
 // The text a variable letter stands for; false when the letter is none of the six.
-bool variableText(char letter, OptionsRecord& options, std::string& text) {
+bool variableText(char letter, const FieldContext& context, std::string& text) {
     switch (letter) {
         case 'f':
-            text = baseName(fixedText(options.fileName));
+            text = baseName(context.path);
             return true;
         case 'F':
-            text = fixedText(options.fileName);
+            text = context.path;
             return true;
         case 'd':
-            text = fixedText(options.dateText);
+            text = context.date;
             return true;
         case 't':
-            text = fixedText(options.timeText);
+            text = context.time;
             return true;
         case 'p':
-            text = numberText(options.pageNumber, options.pageNumberText);
+            text = std::to_string(context.page);
             return true;
         case 'P':
-            text = numberText(options.pageCount, options.pageCountText);
+            text = std::to_string(context.pages);
             return true;
         default:
             return false;
@@ -62,17 +58,17 @@ bool variableText(char letter, OptionsRecord& options, std::string& text) {
 
 }  // namespace
 
-void refreshClockTexts(OptionsRecord& options, const Clock& clock) {
+void refreshClockTexts(FieldContext& context, const Clock& clock) {
     const DateTime now = clock.now();
-    // Formatted into room enough for any int, then cut to the fixed fields.
+    // Formatted into room enough for any int, then cut.
     char text[64];
     std::snprintf(text, sizeof text, "%s %02d %02d", monthName(now.month), now.day, now.year);
-    setFixedText(options.dateText, text);
+    context.date.assign(text, std::min(std::strlen(text), kClockTextMax));
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.hours, now.minutes, now.seconds);
-    setFixedText(options.timeText, text);
+    context.time.assign(text, std::min(std::strlen(text), kClockTextMax));
 }
 
-void expandBlockVariables(std::string& block, OptionsRecord& options) {
+void expandBlockVariables(std::string& block, const FieldContext& context) {
     if (block.find('%') == std::string::npos)
         return;
     std::string expanded;
@@ -80,7 +76,7 @@ void expandBlockVariables(std::string& block, OptionsRecord& options) {
     // Built from the block alone, so a '%' that an inserted text brings in stays as it is.
     for (std::size_t i = 0; i < block.size(); ++i) {
         if (block[i] == '%' && i + 1 < block.size() &&
-            variableText(block[i + 1], options, inserted)) {
+            variableText(block[i + 1], context, inserted)) {
             expanded += inserted;
             ++i;
         } else {

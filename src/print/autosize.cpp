@@ -50,13 +50,13 @@ void preparedLines(std::string& bytes, int64_t lineCounter, bool numbered, const
 
 }  // namespace
 
-AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options, FONTDLG& fontinfo,
+AutoSizeOutcome fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFont& font,
                             int32_t xLeft, int32_t xRight, LineReader& file,
                             const CancelToken* cancel, const LineRules& rules) {
-    ps.createLogFont(kBodyLcid, fontinfo.fAttrs);
+    ps.createLogFont(kBodyLcid, font.attrs);
     ps.setCharSet(kBodyLcid);
-    fontinfo.fxPointSize = kAutoSizeLargest * kOnePoint;
-    selectBox(ps, fontinfo.fxPointSize);
+    font.pointSize = kAutoSizeLargest * kOnePoint;
+    selectBox(ps, font.pointSize);
     ps.setTextAlignment(TA_LEFT, TA_BOTTOM);
 
     const int64_t available = static_cast<int64_t>(xRight) - xLeft;
@@ -67,9 +67,9 @@ AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options,
     std::size_t column = 0;
     while (file.readLine(bytes)) {
         if (isCancelled(cancel))
-            return {false, true, fontinfo.fxPointSize / kOnePoint, {}};
+            return {false, true, font.pointSize / kOnePoint, {}};
         ++lineCounter;
-        preparedLines(bytes, lineCounter, options.lineNumbers != 0, rules, column, lines);
+        preparedLines(bytes, lineCounter, layout.lineNumbers, rules, column, lines);
         // Widths only grow with the size, so the size only ever goes down: each line is
         // measured at the size all earlier lines left.
         for (const std::u32string& line : lines) {
@@ -77,44 +77,38 @@ AutoSizeOutcome fitFontSize(PresentationSpace& ps, const OptionsRecord& options,
                 ps.charAdvances(line, advances);
                 if (textWidthFromAdvances(advances) <= available)
                     break;
-                if (fontinfo.fxPointSize <= kAutoSizeSmallest * kOnePoint) {
+                if (font.pointSize <= kAutoSizeSmallest * kOnePoint) {
                     return {false, false, kAutoSizeSmallest,
                             "Line " + std::to_string(lineCounter) +
                                 " does not fit the text column even at 1 point."};
                 }
-                fontinfo.fxPointSize -= kOnePoint;
-                selectBox(ps, fontinfo.fxPointSize);
+                font.pointSize -= kOnePoint;
+                selectBox(ps, font.pointSize);
             }
         }
     }
     if (!file.error().empty())
-        return {false, false, fontinfo.fxPointSize / kOnePoint, file.error()};
-    return {true, false, fontinfo.fxPointSize / kOnePoint, {}};
+        return {false, false, font.pointSize / kOnePoint, file.error()};
+    return {true, false, font.pointSize / kOnePoint, {}};
 }
 
-AutoSizeOutcome runAutoSize(OptionsRecord& options, FONTDLG& fontinfo, PageGeometry& geometry,
-                            PrintDevice& device, const CancelToken* cancel,
-                            const ListingOptions& listing) {
-    const std::string path(fixedText(options.fileName));
-    Expected<LineReader> file = LineReader::open(path, listing.encoding);
+AutoSizeOutcome runAutoSize(const JobSnapshot& job, PrintDevice& device,
+                            const CancelToken* cancel) {
+    Expected<LineReader> file = LineReader::open(job.path, job.listing.encoding);
     if (!file)
-        return {false, false, 0, "Cannot open \"" + path + "\": " + file.error()};
+        return {false, false, 0, "Cannot open \"" + job.path + "\": " + file.error()};
 
+    PageGeometry geometry = job.geometry;
     clampPageGeometry(geometry, device.queryPageSize());
     device.startDocument("AutoSize");
-    options.pageNumber = 1;
     const PageArea& a = geometry.current;
     // The column the job prints the first page in.
-    const TextColumn column = sheetColumnsInFrame(a.xLeft, a.xRight, !options.oneSided).left;
-    const int32_t xLeft = column.xLeft;
-    const int32_t xRight = column.xRight;
-    const FIXED before = fontinfo.fxPointSize;
-    AutoSizeOutcome outcome = fitFontSize(device, options, fontinfo, xLeft, xRight, *file, cancel,
-                                          LineRules::from(listing));
+    const TextColumn column = sheetColumnsInFrame(a.xLeft, a.xRight, !job.layout.oneSided).left;
+    JobFont font = job.font;
+    AutoSizeOutcome outcome = fitFontSize(device, job.layout, font, column.xLeft, column.xRight,
+                                          *file, cancel, LineRules::from(job.listing));
     device.abortDocument();
     device.endDocument();
-    if (!outcome.ok)
-        fontinfo.fxPointSize = before;
     return outcome;
 }
 

@@ -10,6 +10,7 @@
 #include "base/posix_file.h"
 #include "fields/field_renderer.h"
 #include "highlight/job_highlighting.h"
+#include "print/job_request.h"
 #include "print/page_range.h"
 #include "print/print_job_state.h"
 #include "print/sheet_layout.h"
@@ -25,24 +26,6 @@ int32_t cut(float value) {
     return static_cast<int32_t>(value);
 }
 
-void drawSheetField(SheetFields& f, FieldKind kind, int32_t leftX, int32_t baseY, int32_t rightX,
-                    int halves) {
-    if (f.options.oneSided) {
-        drawInfoField(f.ps, f.options, f.clock, kind, FieldSizeSet::large, leftX, baseY, rightX);
-        return;
-    }
-    const SheetColumns columns = sheetColumns(leftX, rightX, true);
-    drawInfoField(f.ps, f.options, f.clock, kind, FieldSizeSet::small, columns.left.xLeft, baseY,
-                  columns.left.xRight);
-    if (halves == 2) {
-        // The right half's fields show the right page's number.
-        ++f.options.pageNumber;
-        drawInfoField(f.ps, f.options, f.clock, kind, FieldSizeSet::small, columns.right.xLeft,
-                      baseY, columns.right.xRight);
-        --f.options.pageNumber;
-    }
-}
-
 // 12020 -> "12,020".
 std::string groupedNumber(int32_t value) {
     std::string digits = std::to_string(value);
@@ -52,6 +35,28 @@ std::string groupedNumber(int32_t value) {
 }
 
 }  // namespace
+
+// The title or bottom field of one page (one page per sheet) or of one or both halves of a
+// sheet (halves 1 or 2); the right half shows the next page number.
+void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int32_t rightX,
+                              int halves) {
+    FieldContext context{job_.path, flow_.pageNumber, pageCount_, {}, {}};
+    refreshClockTexts(context, clock_);
+    if (job_.layout.oneSided) {
+        drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::large, leftX, baseY,
+                      rightX);
+        return;
+    }
+    const SheetColumns columns = sheetColumns(leftX, rightX, true);
+    drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small, columns.left.xLeft,
+                  baseY, columns.left.xRight);
+    if (halves == 2) {
+        ++context.page;
+        refreshClockTexts(context, clock_);
+        drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
+                      columns.right.xLeft, baseY, columns.right.xRight);
+    }
+}
 
 std::string PrintJob::changedMessage() const {
     return "\"" + fileName() + "\" changed while it was being printed; nothing was printed";
@@ -68,25 +73,23 @@ bool PrintJob::sameBytesAsCounted() {
 
 std::string PrintJob::grownNotice() const {
     const std::string part =
-        opt_.pageCount == 1 ? "its first page was printed"
-                            : "its first " + groupedNumber(opt_.pageCount) + " pages were printed";
+        pageCount_ == 1 ? "its first page was printed"
+                        : "its first " + groupedNumber(pageCount_) + " pages were printed";
     return "\"" + fileName() + "\" grew while printing; " + part;
 }
 
 void PrintJob::resetPass() {
     flow_ = TextFlow{};
-    opt_.carryPending = 0;
-    opt_.pageNumber = 1;
 }
 
 // The sheets the job prints: all of them, or those the page range touches.
 int32_t PrintJob::sheetCount() const {
     if (pages_.all())
-        return sheetCountFor(opt_.pageCount, opt_.oneSided != 0);
-    const int32_t step = opt_.oneSided ? 1 : 2;
+        return sheetCountFor(pageCount_, job_.layout.oneSided);
+    const int32_t step = job_.layout.oneSided ? 1 : 2;
     int32_t sheets = 0;
-    for (int32_t first = 1; first <= opt_.pageCount && !pages_.endsBefore(first); first += step) {
-        const bool rightWanted = step == 2 && first < opt_.pageCount && pages_.contains(first + 1);
+    for (int32_t first = 1; first <= pageCount_ && !pages_.endsBefore(first); first += step) {
+        const bool rightWanted = step == 2 && first < pageCount_ && pages_.contains(first + 1);
         if (pages_.contains(first) || rightWanted)
             ++sheets;
     }
@@ -95,8 +98,8 @@ int32_t PrintJob::sheetCount() const {
 
 void PrintJob::report(JobProgress::Phase phase) {
     if (control_.progress) {
-        const int32_t sheets = opt_.pageCount > 0 ? sheetCount() : 0;
-        control_.progress(JobProgress{phase, opt_.pageNumber, opt_.pageCount, sheets});
+        const int32_t sheets = pageCount_ > 0 ? sheetCount() : 0;
+        control_.progress(JobProgress{phase, flow_.pageNumber, pageCount_, sheets});
     }
 }
 
@@ -113,7 +116,7 @@ bool PrintJob::confirmSheetCount() {
 }
 
 // The body area of the page or sheet, from the current edge set.
-AreaOutcome PrintJob::fillBody(bool countOnly, int32_t bottomEnabled) {
+AreaOutcome PrintJob::fillBody(bool countOnly, bool bottomEnabled) {
     const PageArea& a = geo_.current;
     const int32_t bottom = bottomEnabled ? layout_.bodyBottomWithField : layout_.bodyBottomPlain;
     const AreaOutcome result = fillSheetText(render_, cut(a.xLeft + layout_.inset),
@@ -123,20 +126,20 @@ AreaOutcome PrintJob::fillBody(bool countOnly, int32_t bottomEnabled) {
         error_ = "The text area is too small for the chosen font size and margins.";
     else if (result == AreaOutcome::textEnded && !file_.error().empty())
         error_ =
-            "Reading \"" + std::string(fixedText(opt_.fileName)) + "\" failed: " + file_.error();
+            "Reading \"" + fileName() + "\" failed: " + file_.error();
     return result;
 }
 
 // Even pages of a one-page-per-sheet job use the alternate edges when asked; two-page sheets
 // always begin with an odd page and so always use the normal edges.
 void PrintJob::chooseEdgeSet() {
-    if (!opt_.oneSided || !opt_.alternateMargins)
+    if (!job_.layout.oneSided || !job_.layout.alternateMargins)
         return;
-    geo_.current = (opt_.pageNumber % 2 == 0) ? geo_.alternate : geo_.normal;
+    geo_.current = (flow_.pageNumber % 2 == 0) ? geo_.alternate : geo_.normal;
 }
 
 bool PrintJob::countPages(const std::function<bool(const SheetStart&)>& atSheet) {
-    const int32_t bottomEnabled = opt_.bottomEnabled;
+    const bool bottomEnabled = job_.layout.bottomEnabled;
     for (;;) {
         if (atSheet && !atSheet(sheetStart())) {
             cancelled_ = true;
@@ -152,73 +155,73 @@ bool PrintJob::countPages(const std::function<bool(const SheetStart&)>& atSheet)
     }
 }
 
-AreaOutcome PrintJob::printOneSidedPage(int32_t bottomEnabled) {
+AreaOutcome PrintJob::printOneSidedPage(bool bottomEnabled) {
     const PageArea& a = geo_.current;
     const int32_t l = cut(a.xLeft), b = cut(a.yBottom), r = cut(a.xRight), t = cut(a.yTop);
     const int32_t w = layout_.lineWidth, box = layout_.boxHeight;
     drawFrame(device_, l, b, r, t, w, 0);
-    drawFrame(device_, l, cut(a.yTop - box), r, t, w, opt_.shadeTitle);
-    drawSheetTitle(fields_, cut(a.xLeft + layout_.inset), cut(a.yTop - box),
+    drawFrame(device_, l, cut(a.yTop - box), r, t, w, job_.layout.shadeTitle ? 1 : 0);
+    drawSheetField(FieldKind::title, cut(a.xLeft + layout_.inset), cut(a.yTop - box),
                    cut(a.xRight - layout_.inset), 1);
     if (bottomEnabled) {
-        drawFrame(device_, l, b, r, cut(a.yBottom + box), w, opt_.shadeTitle);
-        drawSheetBottom(fields_, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset), 1);
+        drawFrame(device_, l, b, r, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
+        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset), 1);
     }
     return fillBody(false, bottomEnabled);
 }
 
-AreaOutcome PrintJob::printTwoSidedSheet(int32_t bottomEnabled) {
+AreaOutcome PrintJob::printTwoSidedSheet(bool bottomEnabled) {
     const PageArea& a = geo_.current;
     const int32_t l = cut(a.xLeft), b = cut(a.yBottom), r = cut(a.xRight), t = cut(a.yTop);
     const int32_t w = layout_.lineWidth, box = layout_.boxHeight;
     const int32_t leftEnd = mid_ - kHalfFrameGap, rightStart = mid_ + kHalfFrameGap;
-    const bool rightPage = opt_.pageCount > opt_.pageNumber;
+    const bool rightPage = pageCount_ > flow_.pageNumber;
     const int halves = rightPage ? 2 : 1;
     drawFrame(device_, l, b, leftEnd, t, w, 0);
     if (rightPage)
         drawFrame(device_, rightStart, b, r, t, w, 0);
-    drawFrame(device_, l, cut(a.yTop - box), leftEnd, t, w, opt_.shadeTitle);
+    drawFrame(device_, l, cut(a.yTop - box), leftEnd, t, w, job_.layout.shadeTitle ? 1 : 0);
     if (rightPage)
-        drawFrame(device_, rightStart, cut(a.yTop - box), r, t, w, opt_.shadeTitle);
-    drawSheetTitle(fields_, cut(a.xLeft + layout_.inset), cut(a.yTop - box),
+        drawFrame(device_, rightStart, cut(a.yTop - box), r, t, w, job_.layout.shadeTitle ? 1 : 0);
+    drawSheetField(FieldKind::title, cut(a.xLeft + layout_.inset), cut(a.yTop - box),
                    cut(a.xRight - layout_.inset), halves);
     if (bottomEnabled) {
-        drawFrame(device_, l, b, leftEnd, cut(a.yBottom + box), w, opt_.shadeTitle);
+        drawFrame(device_, l, b, leftEnd, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
         if (rightPage)
-            drawFrame(device_, rightStart, b, r, cut(a.yBottom + box), w, opt_.shadeTitle);
-        drawSheetBottom(fields_, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset),
+            drawFrame(device_, rightStart, b, r, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
+        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset),
                         halves);
     }
     return fillBody(false, bottomEnabled);
 }
 
 int32_t PrintJob::pagesOnThisSheet() const {
-    return !opt_.oneSided && opt_.pageCount > opt_.pageNumber ? 2 : 1;
+    return !job_.layout.oneSided && pageCount_ > flow_.pageNumber ? 2 : 1;
 }
 
 // A sheet is printed when any of its pages is in the range.
 bool PrintJob::sheetWanted() const {
-    const int32_t page = opt_.pageNumber;
+    const int32_t page = flow_.pageNumber;
     if (pages_.contains(page))
         return true;
-    return !opt_.oneSided && opt_.pageCount > page && pages_.contains(page + 1);
+    return !job_.layout.oneSided && pageCount_ > page && pages_.contains(page + 1);
 }
 
 // Draws every wanted page or sheet, a new frame before each one after the first; the
 // others are laid out without drawing, so the text and page numbers run on as in the
 // whole document.
-bool PrintJob::printPages(AreaOutcome (PrintJob::*drawOne)(int32_t)) {
-    const int32_t bottomEnabled = opt_.bottomEnabled;
+bool PrintJob::printPages(AreaOutcome (PrintJob::*drawOne)(bool)) {
+    const bool bottomEnabled = job_.layout.bottomEnabled;
     bool anyDrawn = false;
     AreaOutcome result = AreaOutcome::full;
     while (result == AreaOutcome::full && device_.outputStatus().ok()) {
         // The same bytes make the same pages: more pages than counted means the file
         // changed, and drawing on would only be thrown away.
-        if (opt_.pageNumber > opt_.pageCount) {
+        if (flow_.pageNumber > pageCount_) {
             error_ = changedMessage();
             return false;
         }
-        if (pages_.endsBefore(opt_.pageNumber))
+        if (pages_.endsBefore(flow_.pageNumber))
             break;
         if (!sheetWanted()) {
             result = fillBody(true, bottomEnabled);
@@ -256,22 +259,22 @@ JobOutcome PrintJob::fail(std::string error) {
     outcome.cancelled = cancelled_;
     if (!cancelled_)
         outcome.error = std::move(error);
-    outcome.pageCount = opt_.pageCount;
-    outcome.sheetCount = opt_.pageCount > 0 ? sheetCount() : 0;
+    outcome.pageCount = pageCount_;
+    outcome.sheetCount = pageCount_ > 0 ? sheetCount() : 0;
     outcome.pagesPrinted = pagesPrinted_;
     return outcome;
 }
 
 void PrintJob::prepare() {
     clampPageGeometry(geo_, device_.queryPageSize());
-    if (!opt_.oneSided) {
+    if (!job_.layout.oneSided) {
         const PageArea& a = geo_.current;
         mid_ = sheetColumnsInFrame(a.xLeft, a.xRight, true).mid;
     }
 }
 
 SheetStart PrintJob::sheetStart() const {
-    return SheetStart{file_.consumed(), flow_, opt_.pageNumber, opt_.carryPending, geo_.current};
+    return SheetStart{file_.consumed(), flow_, geo_.current};
 }
 
 bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
@@ -280,16 +283,14 @@ bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
         return false;
     }
     flow_ = start.flow;
-    opt_.pageNumber = start.pageNumber;
-    opt_.carryPending = start.carryPending;
     geo_.current = start.edges;
     return true;
 }
 
 AreaOutcome PrintJob::drawSheet() {
     render_.styler = styler_;
-    return opt_.oneSided ? printOneSidedPage(opt_.bottomEnabled)
-                         : printTwoSidedSheet(opt_.bottomEnabled);
+    return job_.layout.oneSided ? printOneSidedPage(job_.layout.bottomEnabled)
+                         : printTwoSidedSheet(job_.layout.bottomEnabled);
 }
 
 JobOutcome PrintJob::run() {
@@ -300,9 +301,8 @@ JobOutcome PrintJob::run() {
     if (!countPages())
         return fail(error_);
 
-    opt_.pageCount = opt_.pageNumber;
-    std::snprintf(opt_.pageCountText, sizeof opt_.pageCountText, "%d", opt_.pageCount);
-    if (const std::string beyond = pages_.checkAgainst(opt_.pageCount); !beyond.empty())
+    pageCount_ = flow_.pageNumber;
+    if (const std::string beyond = pages_.checkAgainst(pageCount_); !beyond.empty())
         return fail("Pages: " + beyond);
     if (!confirmSheetCount())
         return fail({});
@@ -316,7 +316,7 @@ JobOutcome PrintJob::run() {
     geo_.current = geo_.normal;
     render_.styler = styler_;
 
-    const bool printed = opt_.oneSided ? printOneSided() : printTwoSided();
+    const bool printed = job_.layout.oneSided ? printOneSided() : printTwoSided();
     if (!printed)
         return fail(error_.empty() ? device_.outputStatus().error() : error_);
     if (!sameBytesAsCounted())
@@ -328,7 +328,7 @@ JobOutcome PrintJob::run() {
     outcome.ok = spooled.ok();
     if (spooled)
         outcome.spool = std::move(*spooled);
-    outcome.pageCount = opt_.pageCount;
+    outcome.pageCount = pageCount_;
     outcome.sheetCount = sheetCount();
     outcome.pagesPrinted = pagesPrinted_;
     outcome.cutLines = flow_.cutLines;
@@ -337,31 +337,11 @@ JobOutcome PrintJob::run() {
     return outcome;
 }
 
-std::string unprintableReason(const std::string& path) {
-    const Expected<FileKind> kind = fileKindAt(path);
-    if (!kind)
-        return kind.error();
-    if (*kind == FileKind::directory)
-        return "it is a folder";
-    if (*kind != FileKind::regular)
-        return "it is not a regular file";
-    return {};
-}
-
-void drawSheetTitle(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves) {
-    drawSheetField(fields, FieldKind::title, leftX, baseY, rightX, halves);
-}
-
-void drawSheetBottom(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX,
-                     int halves) {
-    drawSheetField(fields, FieldKind::bottom, leftX, baseY, rightX, halves);
-}
-
 int32_t sheetCountFor(int32_t pageCount, bool onePagePerSheet) {
     return onePagePerSheet ? pageCount : pageCount / 2 + pageCount % 2;
 }
 
-JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock,
+JobOutcome runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& clock,
                        const JobControl& control) {
     JobOutcome refused;
     const Expected<PageRange> pages = PageRange::parse(job.listing.pages);
@@ -369,10 +349,12 @@ JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock
         refused.error = "Pages: " + pages.error();
         return refused;
     }
-    const std::string path(fixedText(job.options.fileName));
-    std::string error = unprintableReason(path);
-    Expected<LineReader> file =
-        error.empty() ? LineReader::open(path, job.listing.encoding) : Failure{error};
+    const std::string& path = job.path;
+    // The file may have been replaced since the job was built.
+    const Expected<FileDescriptor> checked = openJobFile(path);
+    Expected<LineReader> file = Failure{checked.ok() ? std::string() : checked.error()};
+    if (checked)
+        file = LineReader::open(path, job.listing.encoding);
     if (!file) {
         refused.error = "Cannot open \"" + path + "\": " + file.error();
         return refused;

@@ -13,15 +13,16 @@
 #include "print/page_geometry.h"
 #include "records/highlight_options.h"
 #include "records/listing_options.h"
-#include "records/records.h"
+#include "records/job_settings.h"
 
 namespace quillet {
 
 // Everything a job reads, copied when its command starts, so nothing the dialog does later
-// can change a running job.
+// can change a running job. The path has no length limit of its own.
 struct JobSnapshot {
-    OptionsRecord options{};
-    FONTDLG fontinfo;
+    std::string path;
+    JobLayout layout;
+    JobFont font;
     PageGeometry geometry;
     ListingOptions listing{};
     HighlightOptions highlight{};
@@ -65,25 +66,13 @@ int32_t sheetCountFor(int32_t pageCount, bool onePagePerSheet);
 
 inline constexpr const char* kDocumentName = "Quillet/2";
 
-// What the title and bottom fields of a sheet are drawn with.
-struct SheetFields {
-    PresentationSpace& ps;
-    OptionsRecord& options;
-    const Clock& clock;
-};
-
-// The title or bottom field of one page (one page per sheet) or of one or both halves of a
-// sheet (halves 1 or 2); the right half shows the next page number.
-void drawSheetTitle(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves);
-void drawSheetBottom(SheetFields& fields, int32_t leftX, int32_t baseY, int32_t rightX, int halves);
-
 // The whole job: opens the file, counts, prints the pages in job.listing.pages, ends the
 // document. Never throws. Errors about the page range begin with "Pages: ". The printing
 // pass reads exactly the bytes the counting pass counted: if they changed the job fails and
 // nothing is printed; if the file only grew, the counted part is printed and the outcome's
 // notice says so. The token is looked at before each line while counting and before each
 // page or sheet while printing; a cancelled job aborts its document.
-JobOutcome runPrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock,
+JobOutcome runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& clock,
                        const JobControl& control);
 
 }  // namespace quillet

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "fields/field_renderer.h"
 #include "print/page_range.h"
 #include "print/print_job.h"
 #include "print/sheet_layout.h"
@@ -18,31 +19,26 @@ namespace quillet {
 // drawn alone exactly as a pass from the first page draws it.
 struct SheetStart {
     std::uint64_t offset = 0;  // bytes of the file consumed before the sheet
-    TextFlow flow;
-    int32_t pageNumber = 1;
-    int32_t carryPending = 0;
+    TextFlow flow;  // its page number is the sheet's first
     PageArea edges;  // the edge set the sheet is drawn in
 };
 
-// Why a path cannot be printed, or empty when it can: a job reads its file more than once, so
-// anything but a regular file is refused before a document is started.
-std::string unprintableReason(const std::string& path);
-
-// The state of one job: its records, its device, its file and the text flow.
+// The state of one job: its settings, its device, its file, the text flow (which carries the
+// page number) and the page count.
 class PrintJob {
 public:
-    PrintJob(JobSnapshot& job, PrintDevice& device, const Clock& clock, LineReader& file,
+    PrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& clock, LineReader& file,
              const PageRange& pages, const JobControl& control)
-        : opt_(job.options),
+        : job_(job),
           geo_(job.geometry),
           device_(device),
+          clock_(clock),
           file_(file),
           control_(control),
           pages_(pages),
-          render_{device, job.options,    job.fontinfo,
+          render_{device, job.layout,     job.font,
                   flow_,  control.cancel, LineRules::from(job.listing)},
-          fields_{device, job.options, clock},
-          layout_(opt_.oneSided ? kOnePagePerSheet : kTwoPagesPerSheet) {}
+          layout_(job.layout.oneSided ? kOnePagePerSheet : kTwoPagesPerSheet) {}
 
     JobOutcome run();
 
@@ -59,40 +55,45 @@ public:
     void setStyler(LineStyler* styler) { styler_ = styler; }
     const std::string& error() const { return error_; }
     bool cancelled() const { return cancelled_; }
-    int32_t pageNumber() const { return opt_.pageNumber; }
+    int32_t pageNumber() const { return flow_.pageNumber; }
+    // Known once the counting pass is over; until then what setPageCount said.
+    void setPageCount(int32_t pages) { pageCount_ = pages; }
     // Where the two pages of a sheet meet, in page units; 0 for one page per sheet.
     int32_t middle() const { return mid_; }
 
 private:
-    AreaOutcome fillBody(bool countOnly, int32_t bottomEnabled);
+    AreaOutcome fillBody(bool countOnly, bool bottomEnabled);
+    void drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int32_t rightX, int halves);
     void chooseEdgeSet();
     bool sheetWanted() const;
     int32_t pagesOnThisSheet() const;
     bool confirmSheetCount();
     bool stopRequested();
     int32_t sheetCount() const;
-    bool printPages(AreaOutcome (PrintJob::*drawOne)(int32_t));
+    bool printPages(AreaOutcome (PrintJob::*drawOne)(bool));
     bool printOneSided();
     bool printTwoSided();
-    AreaOutcome printOneSidedPage(int32_t bottomEnabled);
-    AreaOutcome printTwoSidedSheet(int32_t bottomEnabled);
+    AreaOutcome printOneSidedPage(bool bottomEnabled);
+    AreaOutcome printTwoSidedSheet(bool bottomEnabled);
     void report(JobProgress::Phase phase);
     JobOutcome fail(std::string error);
-    std::string fileName() const { return std::string(fixedText(opt_.fileName)); }
+    const std::string& fileName() const { return job_.path; }
     std::string changedMessage() const;
     bool sameBytesAsCounted();
     std::string grownNotice() const;
 
-    OptionsRecord& opt_;
-    PageGeometry& geo_;
+    const JobSnapshot& job_;
+    // The job's own copy of the page areas: the edge set in use changes while it runs.
+    PageGeometry geo_;
     PrintDevice& device_;
+    const Clock& clock_;
     LineReader& file_;
     const JobControl& control_;
     const PageRange& pages_;
     TextFlow flow_;
     RenderContext render_;
-    SheetFields fields_;
     SheetLayout layout_;
+    int32_t pageCount_ = 0;
     LineStyler* styler_ = nullptr;
     int32_t mid_ = 0;
     std::string error_;

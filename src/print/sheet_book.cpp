@@ -1,9 +1,9 @@
 #include "print/sheet_book.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "highlight/job_highlighting.h"
+#include "print/job_request.h"
 #include "print/print_job_state.h"
 
 namespace quillet {
@@ -12,10 +12,10 @@ Expected<std::unique_ptr<SheetBook>> SheetBook::open(const JobSnapshot& job) {
     Expected<PageRange> pages = PageRange::parse(job.listing.pages);
     if (!pages)
         return Failure{"Pages: " + pages.error()};
-    const std::string path(fixedText(job.options.fileName));
-    const std::string unprintable = unprintableReason(path);
-    Expected<LineReader> countFile = Failure{unprintable};
-    if (unprintable.empty())
+    const std::string& path = job.path;
+    const Expected<FileDescriptor> checked = openJobFile(path);
+    Expected<LineReader> countFile = Failure{checked.ok() ? std::string() : checked.error()};
+    if (checked)
         countFile = LineReader::open(path, job.listing.encoding);
     Expected<LineReader> drawFile = Failure{countFile.error()};
     if (countFile)
@@ -43,11 +43,11 @@ int32_t SheetBook::sheetsKnown() const {
 }
 
 bool SheetBook::onePagePerSheet() const {
-    return job_.options.oneSided != 0;
+    return job_.layout.oneSided;
 }
 
 int32_t SheetBook::firstPageOf(int32_t sheet) const {
-    return starts_.at(static_cast<std::size_t>(sheet)).pageNumber;
+    return starts_.at(static_cast<std::size_t>(sheet)).flow.pageNumber;
 }
 
 int32_t SheetBook::pagesOn(int32_t sheet) const {
@@ -66,15 +66,14 @@ JobOutcome SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
     pagesKnown_ = 0;
     JobOutcome outcome;
     if (!countFile_->rewind()) {
-        outcome.error = "Cannot read \"" + std::string(fixedText(job_.options.fileName)) +
+        outcome.error = "Cannot read \"" + job_.path +
                         "\": " + countFile_->error();
         return outcome;
     }
-    JobSnapshot counting = job_;
     JobControl control;
     control.cancel = cancel;
     const SystemClock clock;  // nothing is drawn while counting
-    PrintJob job(counting, measure, clock, *countFile_, pages_, control);
+    PrintJob job(job_, measure, clock, *countFile_, pages_, control);
     job.prepare();
     middle_ = job.middle();
     measure.startDocument(kDocumentName);
@@ -82,7 +81,7 @@ JobOutcome SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
     const bool counted = job.countPages([&](const SheetStart& start) {
         starts_.push_back(start);
         if (starts_.size() > 1) {
-            pagesKnown_ = start.pageNumber - 1;
+            pagesKnown_ = start.flow.pageNumber - 1;
             if (afterSheet)
                 afterSheet();
         }
@@ -117,13 +116,10 @@ JobOutcome SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock&
         outcome.error = "That sheet is not laid out yet.";
         return outcome;
     }
-    JobSnapshot drawing = job_;
-    drawing.options.pageCount = pagesKnown_;
-    std::snprintf(drawing.options.pageCountText, sizeof drawing.options.pageCountText, "%d",
-                  pagesKnown_);
     const JobControl none;
-    PrintJob job(drawing, device, clock, *drawFile_, pages_, none);
-    const std::string path(fixedText(job_.options.fileName));
+    PrintJob job(job_, device, clock, *drawFile_, pages_, none);
+    job.setPageCount(pagesKnown_);
+    const std::string& path = job_.path;
     const SheetStart& start = starts_[static_cast<std::size_t>(sheet)];
     const OpenedHighlighting highlighting = openJobHighlighting(job_.highlight, path);
     if (highlighting.styler && start.offset <= kHighlightFromStartBytes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/text_codec.h"
+#include "printer/pdf_printer_device.h"
 
 namespace quillet {
 
@@ -131,10 +132,15 @@ void storeJobOptions(PRQINFO3& queue, const JobOptions& options) {
     queue.driverData = makeDriverData(deviceName, options);
 }
 
-bool asksForMonochrome(const PRQINFO3& queue) {
-    const JobOptions options = jobOptionsOf(queue);
-    const auto mode = options.find("print-color-mode");
-    return mode != options.end() && mode->second == "monochrome";
+QueueJobOptions decodeQueueJobOptions(const PRQINFO3& queue) {
+    QueueJobOptions decoded;
+    decoded.values = jobOptionsOf(queue);
+    const auto mode = decoded.values.find("print-color-mode");
+    decoded.monochrome = mode != decoded.values.end() && mode->second == "monochrome";
+    const auto folder = decoded.values.find(kOutputFolderOption);
+    if (folder != decoded.values.end())
+        decoded.outputFolder = folder->second;
+    return decoded;
 }
 
 }  // namespace quillet

@@ -31,9 +31,14 @@ std::optional<JobOptions> decodeJobOptions(std::span<const uint8_t> bytes);
 // driver data of another version or that does not decode.
 JobOptions jobOptionsOf(const PRQINFO3& queue);
 
-// True when the queue's options ask for a monochrome job, which highlighting then prints
-// in black.
-bool asksForMonochrome(const PRQINFO3& queue);
+// The queue's options decoded once, with what a job reads of them.
+struct QueueJobOptions {
+    JobOptions values;
+    bool monochrome = false;  // print-color-mode=monochrome: highlighting prints in black
+    std::string outputFolder;  // the PDF destination's folder; empty: none chosen
+};
+
+QueueJobOptions decodeQueueJobOptions(const PRQINFO3& queue);
 
 // Driver data holding options, for a device named deviceName (cut to 31 characters).
 DRIVDATA makeDriverData(const std::string& deviceName, const JobOptions& options);

@@ -1,6 +1,8 @@
 #include "render/line_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -48,13 +50,27 @@ std::string errorText(int errorNumber) {
 }  // namespace
 
 Expected<LineReader> LineReader::open(const std::string& path, const std::string& encoding) {
-    std::FILE* file = std::fopen(path.c_str(), "rbe");
-    if (file == nullptr)
+    // Opened without waiting, so a FIFO with no writer cannot hold the job up; only a
+    // regular file is read, since a job reads its file more than once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return Failure{errorText(errno)};
     struct stat info {};
-    if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return Failure{errorText(EISDIR)};
+    if (::fstat(fd, &info) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        return Failure{errorText(reason)};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Failure{S_ISDIR(info.st_mode) ? errorText(EISDIR) : "not a regular file"};
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        const int reason = errno;
+        ::close(fd);
+        return Failure{errorText(reason)};
     }
     const Expected<std::FILE*> decoded = openDecoded(file, encoding);
     if (!decoded)

@@ -72,7 +72,7 @@ void appendLineNumber(std::u32string& out, int64_t number) {
 enum class Prefix { None, Number, Continuation };
 
 Prefix prefixFor(const RenderContext& ctx, const OutputLine& line) {
-    if (ctx.options.lineNumbers == 0)
+    if (!ctx.layout.lineNumbers)
         return Prefix::None;
     return line.startsSourceLine ? Prefix::Number : Prefix::Continuation;
 }
@@ -174,13 +174,13 @@ void setBodyFont(RenderContext& ctx, FIXED box) {
     if (ctx.styler != nullptr) {
         for (const uint16_t bits : {FATTR_SEL_BOLD, FATTR_SEL_ITALIC,
                                     static_cast<uint16_t>(FATTR_SEL_BOLD | FATTR_SEL_ITALIC)}) {
-            FATTRS attrs = ctx.fontinfo.fAttrs;
+            FATTRS attrs = ctx.font.attrs;
             attrs.fsSelection |= bits;
             ctx.ps.createLogFont(
                 styledFontId((bits & FATTR_SEL_BOLD) != 0, (bits & FATTR_SEL_ITALIC) != 0), attrs);
         }
     }
-    ctx.ps.createLogFont(kBodyFontId, ctx.fontinfo.fAttrs);
+    ctx.ps.createLogFont(kBodyFontId, ctx.font.attrs);
     ctx.ps.setCharSet(kBodyFontId);
     ctx.ps.setCharBox({box, box});
 }
@@ -266,7 +266,7 @@ std::u32string continuationPrefix() {
 
 AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
                          int32_t yTop, LineReader& file, bool countOnly) {
-    const FIXED box = charBoxForFixedSize(ctx.fontinfo.fxPointSize);
+    const FIXED box = charBoxForFixedSize(ctx.font.pointSize);
     setBodyFont(ctx, box);
     const double lineHeight = static_cast<double>(box) / 65536.0;
     // 64 bits: a huge box must not wrap the position around; y only falls from yTop.
@@ -313,13 +313,13 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
         const std::size_t placedFrom = line.firstUnplaced;
         const std::size_t count = placedCount(ctx.ps, line, available);
         continuation = false;
-        if (count < line.working.size() && ctx.options.wrapLines != 0) {
+        if (count < line.working.size() && ctx.layout.wrapLines) {
             continuation = true;
             line.firstUnplaced += count - line.prefixLength;
         } else if (pageBreakEndsSegment(line)) {
             continuation = passPageBreak(ctx, line);
         }
-        if (count < line.working.size() && ctx.options.wrapLines == 0 && !countOnly)
+        if (count < line.working.size() && !ctx.layout.wrapLines && !countOnly)
             ++ctx.flow.cutLines;
         line.startsSourceLine = false;
         placedAny = true;
@@ -337,10 +337,10 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
 
 AreaOutcome fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int32_t xRight,
                           int32_t yTop, LineReader& file, bool countOnly) {
-    if (ctx.options.oneSided != 0) {
+    if (ctx.layout.oneSided) {
         const AreaOutcome result = fillTextArea(ctx, xLeft, yBottom, xRight, yTop, file, countOnly);
         if (result == AreaOutcome::full)
-            ++ctx.options.pageNumber;
+            ++ctx.flow.pageNumber;
         return result;
     }
     const SheetColumns columns = sheetColumns(xLeft, xRight, true);
@@ -348,11 +348,11 @@ AreaOutcome fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, in
         fillTextArea(ctx, columns.left.xLeft, yBottom, columns.left.xRight, yTop, file, countOnly);
     if (left != AreaOutcome::full)
         return left;
-    ++ctx.options.pageNumber;
+    ++ctx.flow.pageNumber;
     const AreaOutcome right = fillTextArea(ctx, columns.right.xLeft, yBottom, columns.right.xRight,
                                            yTop, file, countOnly);
     if (right == AreaOutcome::full)
-        ++ctx.options.pageNumber;
+        ++ctx.flow.pageNumber;
     return right;
 }
 

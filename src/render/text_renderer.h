@@ -7,7 +7,7 @@
 
 #include "base/cancel_token.h"
 #include "device/presentation_space.h"
-#include "records/records.h"
+#include "records/job_settings.h"
 #include "render/line_reader.h"
 #include "render/line_styler.h"
 #include "render/line_text.h"
@@ -16,6 +16,7 @@ namespace quillet {
 
 // What a pass carries from one area to the next.
 struct TextFlow {
+    int32_t pageNumber = 1;  // the page being filled; each full page (or column) advances it
     bool carryPending = false;
     std::u32string carry;              // the unprinted rest of a wrapped line, without prefix
     std::vector<uint8_t> carryStyles;  // the carry's styles, when the lines are styled
@@ -28,9 +29,9 @@ struct TextFlow {
 
 struct RenderContext {
     PresentationSpace& ps;
-    OptionsRecord& options;   // reads oneSided, lineNumbers, wrapLines; advances pageNumber
-    const FONTDLG& fontinfo;  // body font: fAttrs and fxPointSize
-    TextFlow& flow;
+    const JobLayout& layout;  // reads oneSided, lineNumbers, wrapLines
+    const JobFont& font;      // the body font
+    TextFlow& flow;           // advances flow.pageNumber
     const CancelToken* cancel = nullptr;  // looked at before each line while counting
     LineRules rules{};                    // tabs and form feeds; the default prints both as symbols
     // Reads and styles the lines when they are highlighted; null otherwise (and while

@@ -1,4 +1,5 @@
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <QLabel>
@@ -189,6 +190,8 @@ TEST_F(MainDialogTest, RestartRestoresTheProfileButNotTheFile) {
 
 TEST_F(MainDialogTest, PrintRefusesBadInputWithAMessageAndStartsNoJob) {
     const std::string file = writeFile("b.txt", "b\n");
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     chooseEverything(file);
     struct Case {
         const char* size;
@@ -202,6 +205,8 @@ TEST_F(MainDialogTest, PrintRefusesBadInputWithAMessageAndStartsNoJob) {
         {"10", "x1", "", "Right"},
         {"10", "1", "/no/such/file.txt", "cannot be opened"},
         {"10", "1", path("."), "cannot be opened"},  // a folder
+        // Opened without waiting: a FIFO nobody writes to is refused, the dialog goes on.
+        {"10", "1", fifo, "a pipe or device"},
     };
     for (const Case& c : cases) {
         services_.messages.clear();
@@ -219,6 +224,26 @@ TEST_F(MainDialogTest, PrintRefusesBadInputWithAMessageAndStartsNoJob) {
         EXPECT_EQ(dialog_->runningJobs(), 0u);
         EXPECT_TRUE(button(id::kPrint)->isEnabled());
     }
+}
+
+TEST_F(MainDialogTest, AutoSizeOnAFifoOrAProcFileNeverBlocks) {
+    chooseEverything(writeFile("b.txt", "b\n"));
+    const std::string fifo = path("autosize-fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    field(id::kFileField)->setText(QString::fromStdString(fifo));
+    click(id::kAutoSize);
+    ASSERT_EQ(services_.messages.size(), 1u);
+    EXPECT_NE(services_.messages[0].text.indexOf("a pipe or device"), -1)
+        << services_.messages[0].text.toStdString();
+    EXPECT_EQ(dialog_->runningJobs(), 0u);
+
+    // A file of the proc file system says it is empty but has text: it is read like any.
+    services_.messages.clear();
+    field(id::kFileField)->setText(QStringLiteral("/proc/version"));
+    click(id::kAutoSize);
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kAutoSize)->isEnabled(), 30000);
+    for (const auto& message : services_.messages)
+        EXPECT_EQ(message.text.indexOf("cannot be opened"), -1) << message.text.toStdString();
 }
 
 TEST_F(MainDialogTest, SelectPrinterCancelChangesNothingAndOkTakesTheQueue) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/destination.h"
+#include "print/job_request.h"
 #include "printer/queue_list.h"
 
 namespace quillet {
@@ -24,23 +25,21 @@ TEST(JobSettings, WithoutProfileThePrinterMinimumMarginsApplyUnlessGiven) {
 }
 
 TEST(JobSettings, ListingDefaultsWithoutAProfileAndFromAProfile) {
-    EXPECT_EQ(settingsFrom(nullptr).listing, (ListingOptions{8, true, "", "auto"}));
+    EXPECT_EQ(settingsFrom(nullptr).job.listing, (ListingOptions{8, true, "", "auto"}));
     AppState profile;
-    EXPECT_EQ(settingsFrom(&profile).listing, ListingOptions{}) << "a profile keeps its values";
+    EXPECT_EQ(settingsFrom(&profile).job.listing, ListingOptions{})
+        << "a profile keeps its values";
     profile.listing = ListingOptions{4, false, "", "CP850"};
     PrintSettings settings = settingsFrom(&profile);
-    EXPECT_EQ(settings.listing, (ListingOptions{4, false, "", "CP850"}));
+    EXPECT_EQ(settings.job.listing, (ListingOptions{4, false, "", "CP850"}));
 
     CliOptions cli;
     cli.tabWidth = 2;
     cli.formFeed = true;
     cli.pages = "2-";
     cli.encoding = "";
-    ASSERT_EQ(applyCommandLine(cli, settings), "");
-    EXPECT_EQ(settings.listing, (ListingOptions{2, true, "2-", ""}));
-    JobSnapshot job;
-    ASSERT_TRUE(makeSnapshot(settings, MarginTexts{"1", "1", "1", "1"}, a4(), "f.txt", job).ok());
-    EXPECT_EQ(job.listing, settings.listing);
+    ASSERT_TRUE(applyCommandLine(cli, settings).ok());
+    EXPECT_EQ(settings.job.listing, (ListingOptions{2, true, "2-", ""}));
 }
 
 TEST(JobSettings, ProfileMarginsAreKeptAsTypedUnlessGiven) {
@@ -55,13 +54,10 @@ TEST(JobSettings, ProfileMarginsAreKeptAsTypedUnlessGiven) {
 
 TEST(JobSettings, ProfileWithoutSizeOrFaceStillPrints) {
     AppState profile;  // as saved before any font or size was chosen
-    setFixedText(profile.options.fileName, "/old/file.txt");
-    profile.options.carryPending = 1;
     const PrintSettings settings = settingsFrom(&profile);
-    EXPECT_EQ(settings.fontinfo.fxPointSize, kDefaultPointSize * 65536);
-    EXPECT_EQ(fixedText(settings.fontinfo.fAttrs.szFacename), kDefaultFace);
-    EXPECT_EQ(fixedText(settings.options.fileName), "");
-    EXPECT_EQ(settings.options.carryPending, 0);
+    EXPECT_EQ(settings.job.font.pointSize, kDefaultPointSize * 65536);
+    EXPECT_EQ(fixedText(settings.job.font.attrs.szFacename), kDefaultFace);
+    EXPECT_TRUE(settings.job.layout.oneSided) << "neither layout stored: one page per sheet";
 }
 
 TEST(JobSettings, CommandLineSwitchesOptionsOnAndSetsFontAndFields) {
@@ -72,29 +68,22 @@ TEST(JobSettings, CommandLineSwitchesOptionsOnAndSetsFontAndFields) {
     cli.bottomSpec = "c{%p}";
     cli.face = "Helvetica Bold";
     cli.points = 7;
-    ASSERT_EQ(applyCommandLine(cli, settings), "");
-    const OptionsRecord& o = settings.options;
-    EXPECT_EQ(o.oneSided, 0);
-    EXPECT_EQ(o.twoSided, 1);
+    ASSERT_TRUE(applyCommandLine(cli, settings).ok());
+    const JobLayout& o = settings.job.layout;
+    EXPECT_FALSE(o.oneSided);
     EXPECT_TRUE(o.lineNumbers && o.wrapLines && o.shadeTitle && o.alternateMargins);
-    EXPECT_EQ(o.bottomEnabled, 1);
-    EXPECT_EQ(fixedText(o.bottomSpec), "c{%p}");
-    EXPECT_EQ(fixedText(o.titleSpec), kDefaultTitleSpec);
-    EXPECT_EQ(fixedText(settings.fontinfo.fAttrs.szFacename), "Helvetica Bold");
-    EXPECT_EQ(settings.fontinfo.fxPointSize, 7 * 65536);
-}
+    EXPECT_TRUE(o.bottomEnabled);
+    EXPECT_EQ(o.bottomSpec, "c{%p}");
+    EXPECT_EQ(o.titleSpec, kDefaultTitleSpec);
+    EXPECT_EQ(fixedText(settings.job.font.attrs.szFacename), "Helvetica Bold");
+    EXPECT_EQ(settings.job.font.pointSize, 7 * 65536);
 
-TEST(JobSettings, SnapshotRefusesMarginsThatLeaveNoPage) {
-    JobSnapshot job;
-    const PrintSettings settings = settingsFrom(nullptr);
-    const Status ok =
-        makeSnapshot(settings, MarginTexts{"2 cm", "2 cm", "2 cm", "2 cm"}, a4(), "f.txt", job);
-    EXPECT_TRUE(ok.ok()) << ok.error();
-    EXPECT_EQ(fixedText(job.options.fileName), "f.txt");
-    const Status none =
-        makeSnapshot(settings, MarginTexts{"2 cm", "11 cm", "11 cm", "2 cm"}, a4(), "f.txt", job);
-    EXPECT_FALSE(none.ok());
-    EXPECT_NE(none.error().find("no room"), std::string::npos) << none.error();
+    cli.titleSpec = std::string(300, 't');
+    cli.face = std::string(40, 'F');
+    const Status refused = applyCommandLine(cli, settings);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("at most 31 characters"), std::string::npos);
+    EXPECT_EQ(settings.job.layout.titleSpec, std::string(255, 't')) << "cut as the record holds it";
 }
 
 PRQINFO3 cupsQueue(const std::string& name, const std::string& comment) {

@@ -1,5 +1,7 @@
 // quillet-print run as a program: what reaches the PDF, where it goes, and what bad input
 // gets back.
+#include <fstream>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -367,6 +369,18 @@ TEST_F(QuilletPrint, UsageErrorsExitTwoWithTheUsageLine) {
         EXPECT_TRUE(contains(r.err, "usage: quillet-print")) << r.err;
     }
     EXPECT_TRUE(folder.names() == std::vector<std::string>{"f.txt"});
+}
+
+TEST_F(QuilletPrint, APathLongerThanAnyStoredFieldPrintsWhole) {
+    const std::filesystem::path deep = folder / std::string(240, 'd');
+    std::filesystem::create_directory(deep);
+    const std::string path = (deep / (std::string(30, 'f') + ".txt")).string();
+    ASSERT_GT(path.size(), 280u);
+    { std::ofstream(path) << "long path\n"; }
+    const RunResult r = run({"-o", "x.pdf", "--title", "c{%f}", path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(text("x.pdf"), std::string(30, 'f') + ".txt")) << "the title shows %f";
+    EXPECT_TRUE(contains(text("x.pdf"), "long path"));
 }
 
 TEST_F(QuilletPrint, EachBadFileGetsItsOwnLineAndTheRestPrint) {

@@ -61,18 +61,21 @@ std::vector<Drawn> drawnTexts(const RecordingDevice& device) {
 
 class FieldRenderer : public ::testing::Test {
 protected:
-    FieldRenderer() { std::memset(&options, 0, sizeof options); }
 
     std::vector<Drawn> draw(FieldKind kind, FieldSizeSet sizeSet, int32_t leftX = kLeftX,
                             int32_t rightX = kRightX) {
-        drawInfoField(device, options, clock, kind, sizeSet, leftX, kBaseY, rightX);
+        FieldContext context;
+        context.page = page;
+        refreshClockTexts(context, clock);
+        drawInfoField(device, options, context, kind, sizeSet, leftX, kBaseY, rightX);
         return drawnTexts(device);
     }
 
     FixedPitchMetrics metrics;
     RecordingDevice device{SIZEL{21000, 29700}, metrics};
     FixedClock clock{DateTime{2003, 12, 1, 9, 5, 3}};
-    OptionsRecord options;
+    JobLayout options;
+    int32_t page = 0;
 };
 
 constexpr FIXED kBold15 = 34504704;
@@ -173,22 +176,21 @@ TEST_F(FieldRenderer, PlacesBlocksByStyleSizeSetAndExchange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         device.clear();
-        setFixedText(options.titleSpec, c.spec);
+        options.titleSpec = c.spec;
         options.alternateMargins = c.alternateMargins;
-        options.pageNumber = c.pageNumber;
+        page = c.pageNumber;
         EXPECT_EQ(draw(FieldKind::title, c.sizeSet), c.expected);
     }
 }
 
-TEST_F(FieldRenderer, BottomFieldUsesItsOwnTextAndRefreshesTheClock) {
-    setFixedText(options.titleSpec, "c{title}");
-    setFixedText(options.bottomSpec, "R{%d %t}");
-    options.pageNumber = 1;
+TEST_F(FieldRenderer, BottomFieldUsesItsOwnText) {
+    options.titleSpec = "c{title}";
+    options.bottomSpec = "R{%d %t}";
+    page = 1;
     const std::vector<Drawn> drawn = draw(FieldKind::bottom, FieldSizeSet::large);
     EXPECT_EQ(
         drawn,
         (std::vector<Drawn>{{"Dec 01 2003 09:05:03", kRightX, kBaseY + 50, 2, kBold15, TA_RIGHT}}));
-    EXPECT_EQ(fixedText(options.dateText), "Dec 01 2003");
     // The right position's font and box stay selected.
     EXPECT_EQ(device.charSet(), 2);
     EXPECT_EQ(device.charBox(), (SIZEF{kBold15, kBold15}));
@@ -202,7 +204,7 @@ TEST_F(FieldRenderer, CentreIsHalfwayByIntegerDivision) {
     };
     const Case cases[] = {
         {100, 301, 200}, {100, 300, 200}, {-101, 0, -51}, {INT32_MIN, INT32_MAX, -1}};
-    setFixedText(options.titleSpec, "c{m}");
+    options.titleSpec = "c{m}";
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.leftX << ".." << c.rightX);
         device.clear();
@@ -214,8 +216,8 @@ TEST_F(FieldRenderer, CentreIsHalfwayByIntegerDivision) {
 }
 
 TEST_F(FieldRenderer, CodePage850BlockTextIsDrawnAsItsCharacters) {
-    setFixedText(options.titleSpec, "l{caf\x82}");
-    options.pageNumber = 1;
+    options.titleSpec = "l{caf\x82}";
+    page = 1;
     draw(FieldKind::title, FieldSizeSet::large);
     const std::vector<RecordedCall> texts = device.callsNamed("charStringAt");
     ASSERT_EQ(texts.size(), 1u);

@@ -14,29 +14,33 @@ namespace {
 class FieldVariables : public ::testing::Test {
 protected:
     FieldVariables() {
-        std::memset(&options, 0, sizeof options);
-        setFixedText(options.fileName, "C:\\TEXTS\\NOTES.TXT");
-        options.pageNumber = 12;
-        options.pageCount = 140;
+        context.path = path;
+        context.page = 12;
+        context.pages = 140;
+    }
+
+    void setPath(std::string text) {
+        path = std::move(text);
+        context.path = path;
     }
 
     std::string expanded(std::string block) {
-        expandBlockVariables(block, options);
+        expandBlockVariables(block, context);
         return block;
     }
 
-    OptionsRecord options;
+    std::string path = "C:\\TEXTS\\NOTES.TXT";
+    FieldContext context;
 };
 
 TEST_F(FieldVariables, WorkedExampleExpandsAllThreeBlocks) {
-    setFixedText(options.titleSpec, "l{%d %t}, C{%F}, r{Page %p/%P}");
-    options.pageNumber = 3;
-    options.pageCount = 12;
-    FieldBlocks blocks = parseFieldSpec(fixedText(options.titleSpec));
-    refreshClockTexts(options, FixedClock({1997, 3, 5, 14, 7, 9}));
-    expandBlockVariables(blocks.leftText, options);
-    expandBlockVariables(blocks.centreText, options);
-    expandBlockVariables(blocks.rightText, options);
+    context.page = 3;
+    context.pages = 12;
+    FieldBlocks blocks = parseFieldSpec("l{%d %t}, C{%F}, r{Page %p/%P}");
+    refreshClockTexts(context, FixedClock({1997, 3, 5, 14, 7, 9}));
+    expandBlockVariables(blocks.leftText, context);
+    expandBlockVariables(blocks.centreText, context);
+    expandBlockVariables(blocks.rightText, context);
     EXPECT_EQ(blocks, (FieldBlocks{"Mar 05 1997 14:07:09", "C:\\TEXTS\\NOTES.TXT", "Page 3/12",
                                    false, true, false}));
 }
@@ -51,23 +55,21 @@ TEST_F(FieldVariables, ClockTextsAreMonthDayYearAndTwentyFourHourTime) {
         {{2003, 12, 1, 9, 5, 3}, "Dec 01 2003", "09:05:03"},
         {{1997, 3, 5, 14, 7, 9}, "Mar 05 1997", "14:07:09"},
         {{2024, 1, 31, 23, 59, 59}, "Jan 31 2024", "23:59:59"},
-        // A clock out of its ranges never writes past the fixed fields.
+        // A clock out of its ranges gives texts of at most 11 bytes.
         {{123456, 13, 100, 1000, 0, 0}, "??? 100 123", "1000:00:00"},
         {{INT_MIN, 0, INT_MIN, INT_MIN, INT_MIN, INT_MIN}, "??? -214748", "-2147483648"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
-        refreshClockTexts(options, FixedClock(c.at));
-        EXPECT_EQ(fixedText(options.dateText), c.date);
-        EXPECT_EQ(fixedText(options.timeText), c.time);
-        EXPECT_EQ(options.dateText[sizeof options.dateText - 1], '\0');
-        EXPECT_EQ(options.timeText[sizeof options.timeText - 1], '\0');
+        refreshClockTexts(context, FixedClock(c.at));
+        EXPECT_EQ(context.date, c.date);
+        EXPECT_EQ(context.time, c.time);
     }
 }
 
 TEST_F(FieldVariables, ReplacesEachVariableFromLeftToRight) {
-    setFixedText(options.dateText, "Dec 01 2003");
-    setFixedText(options.timeText, "09:05:03");
+    context.date = "Dec 01 2003";
+    context.time = "09:05:03";
     struct Case {
         const char* block;
         const char* expected;
@@ -90,8 +92,6 @@ TEST_F(FieldVariables, ReplacesEachVariableFromLeftToRight) {
         SCOPED_TRACE(c.block);
         EXPECT_EQ(expanded(c.block), c.expected);
     }
-    EXPECT_EQ(fixedText(options.pageNumberText), "12");
-    EXPECT_EQ(fixedText(options.pageCountText), "140");
 }
 
 TEST_F(FieldVariables, FileNameIsTheTextAfterTheLastSeparatorOfEitherKind) {
@@ -107,36 +107,38 @@ TEST_F(FieldVariables, FileNameIsTheTextAfterTheLastSeparatorOfEitherKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        setFixedText(options.fileName, c.path);
+        setPath(c.path);
         EXPECT_EQ(expanded("%f"), c.name);
     }
 }
 
 TEST_F(FieldVariables, PercentBroughtInByAFileNameIsNotExpandedAgain) {
-    setFixedText(options.fileName, "/tmp/50%p/%F.txt");
+    setPath("/tmp/50%p/%F.txt");
     EXPECT_EQ(expanded("%F"), "/tmp/50%p/%F.txt");
     EXPECT_EQ(expanded("[%f]"), "[%F.txt]");
 }
 
-TEST_F(FieldVariables, PageNumbersWiderThanTheirFieldsPrintWholeAndStoreCut) {
-    options.pageNumber = 123456;
-    options.pageCount = INT_MIN;
+TEST_F(FieldVariables, PageNumbersPrintWhole) {
+    context.page = 123456;
+    context.pages = INT_MIN;
     EXPECT_EQ(expanded("%p/%P"), "123456/-2147483648");
-    EXPECT_EQ(fixedText(options.pageNumberText), "1234");
-    EXPECT_EQ(fixedText(options.pageCountText), "-21474");
-    EXPECT_EQ(options.pageNumberText[sizeof options.pageNumberText - 1], '\0');
-    EXPECT_EQ(options.pageCountText[sizeof options.pageCountText - 1], '\0');
+}
+
+TEST_F(FieldVariables, PathsLongerThanAnyStoredFieldExpandWhole) {
+    setPath("/" + std::string(300, 'd') + "/f.txt");
+    EXPECT_EQ(expanded("%f"), "f.txt");
+    EXPECT_EQ(expanded("%F"), path.substr(0, 255));
 }
 
 TEST_F(FieldVariables, ExpansionStopsAt255BytesNeverInsideACharacter) {
-    setFixedText(options.fileName, std::string(200, 'a'));
+    setPath(std::string(200, 'a'));
     EXPECT_EQ(expanded("%F%F%F"), std::string(255, 'a'));
 
     // 120 two-byte characters: the second copy is cut after 7 of them, one byte short.
     std::string eAcute;
     for (int i = 0; i < 120; ++i)
         eAcute += "\xC3\xA9";
-    setFixedText(options.fileName, eAcute);
+    setPath(eAcute);
     const std::string block = expanded("%F%F");
     EXPECT_EQ(block.size(), 254u);
     EXPECT_TRUE(isValidUtf8(block));

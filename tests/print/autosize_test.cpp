@@ -43,13 +43,13 @@ TEST(AutoSize, FindsTheLargestSizeAtWhichEveryLineFits) {
             line += c.character;
         TempFile file("short\n" + line + "\nlast line without newline");
         JobFixture f(file.path(), c.oneSided);
-        f.job.options.lineNumbers = c.numbered;
+        f.job.layout.lineNumbers = c.numbered;
         f.job.geometry.normal.xRight = c.xRight;
         const AutoSizeOutcome outcome =
-            runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device);
+            runAutoSize(f.job, f.device);
         ASSERT_TRUE(outcome.ok) << outcome.error;
         EXPECT_EQ(outcome.points, c.expected);
-        EXPECT_EQ(f.job.fontinfo.fxPointSize, c.expected * 65536);
+        EXPECT_EQ(f.job.font.pointSize, 10 * 65536) << "the job is only measured, not changed";
     }
 }
 
@@ -74,9 +74,9 @@ TEST(AutoSize, MeasuresExpandedTabsAndFormFeedPiecesLikeTheRenderer) {
         SCOPED_TRACE(c.name);
         TempFile file(c.text), plain(c.sameAs);
         JobFixture f(file.path()), g(plain.path());
-        const auto measured = runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device,
-                                          nullptr, c.listing);
-        const auto reference = runAutoSize(g.job.options, g.job.fontinfo, g.job.geometry, g.device);
+        f.job.listing = c.listing;
+        const auto measured = runAutoSize(f.job, f.device);
+        const auto reference = runAutoSize(g.job, g.device);
         ASSERT_TRUE(measured.ok && reference.ok) << measured.error << reference.error;
         EXPECT_EQ(measured.points, reference.points);
     }
@@ -85,8 +85,8 @@ TEST(AutoSize, MeasuresExpandedTabsAndFormFeedPiecesLikeTheRenderer) {
 TEST(AutoSize, TwoSidedNeverGivesALargerSizeThanOneSided) {
     TempFile file(std::string(50, 'a') + "\n" + std::string(70, 'b') + "\n");
     JobFixture one(file.path(), true), two(file.path(), false);
-    const auto a = runAutoSize(one.job.options, one.job.fontinfo, one.job.geometry, one.device);
-    const auto b = runAutoSize(two.job.options, two.job.fontinfo, two.job.geometry, two.device);
+    const auto a = runAutoSize(one.job, one.device);
+    const auto b = runAutoSize(two.job, two.device);
     ASSERT_TRUE(a.ok && b.ok);
     EXPECT_LE(b.points, a.points);
 }
@@ -94,7 +94,7 @@ TEST(AutoSize, TwoSidedNeverGivesALargerSizeThanOneSided) {
 TEST(AutoSize, AbandonsItsDocumentAndDrawsNothing) {
     TempFile file("text\n");
     JobFixture f(file.path());
-    ASSERT_TRUE(runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device).ok);
+    ASSERT_TRUE(runAutoSize(f.job, f.device).ok);
     ASSERT_EQ(f.device.count("startDocument"), 1u);
     EXPECT_EQ(f.device.callsNamed("startDocument")[0].text, U"AutoSize");
     EXPECT_EQ(f.device.count("abortDocument"), 1u);
@@ -106,16 +106,16 @@ TEST(AutoSize, StopsAtOnePointAndReportsALineThatNeverFits) {
     TempFile file("fits\n" + std::string(200, 'W') + "\n");
     JobFixture f(file.path());
     f.job.geometry.normal.xRight = 1000 + 600 + 100;  // a column 100 units wide
-    f.job.fontinfo.fxPointSize = 11 * 65536;
-    const auto outcome = runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device);
+    f.job.font.pointSize = 11 * 65536;
+    const auto outcome = runAutoSize(f.job, f.device);
     EXPECT_FALSE(outcome.ok);
     EXPECT_NE(outcome.error.find("Line 2"), std::string::npos);
-    EXPECT_EQ(f.job.fontinfo.fxPointSize, 11 * 65536);  // the size the user had is kept
+    EXPECT_EQ(f.job.font.pointSize, 11 * 65536);  // the size the user had is kept
 }
 
 TEST(AutoSize, ReportsAFileThatCannotBeOpened) {
     JobFixture f("/nonexistent/quillet/autosize.txt");
-    const auto outcome = runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device);
+    const auto outcome = runAutoSize(f.job, f.device);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(f.device.count("startDocument"), 0u);
 }

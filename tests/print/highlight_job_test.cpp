@@ -156,8 +156,8 @@ TEST(HighlightedJob, BreaksPagesAndCutsLinesAsThePlainJob) {
             SCOPED_TRACE(::testing::Message() << "wrap " << wrap << ", numbers " << lineNumbers);
             JobFixture plain(path), highlighted(path);
             for (JobFixture* f : {&plain, &highlighted}) {
-                f->job.options.wrapLines = wrap ? 1 : 0;
-                f->job.options.lineNumbers = lineNumbers;
+                f->job.layout.wrapLines = wrap ? 1 : 0;
+                f->job.layout.lineNumbers = lineNumbers;
             }
             highlighted.job.highlight.language = "c";
             const JobOutcome a = plain.run(), b = highlighted.run();

@@ -125,7 +125,7 @@ TEST(JobCancel, CutLinesAreCountedOnlyWhenWrappingIsOff) {
         SCOPED_TRACE(wrap ? "wrap on" : "wrap off");
         TempFile file(text);
         JobFixture f(file.path());
-        f.job.options.wrapLines = wrap ? 1 : 0;
+        f.job.layout.wrapLines = wrap ? 1 : 0;
         const JobOutcome outcome = f.run();
         ASSERT_TRUE(outcome.ok) << outcome.error;
         EXPECT_EQ(outcome.cutLines, wrap ? 0 : 3);
@@ -135,22 +135,22 @@ TEST(JobCancel, CutLinesAreCountedOnlyWhenWrappingIsOff) {
 TEST(JobCancel, CancelledAutoSizeKeepsTheOldSize) {
     TempFile file("short lines fit at 24 points\n");
     JobFixture f(file.path());
-    f.job.fontinfo.fxPointSize = 11 * 65536;
+    f.job.font.pointSize = 11 * 65536;
     CancelToken token;
     token.cancel();
     const AutoSizeOutcome outcome =
-        runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device, &token);
+        runAutoSize(f.job, f.device, &token);
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.cancelled);
-    EXPECT_EQ(f.job.fontinfo.fxPointSize, 11 * 65536);
+    EXPECT_EQ(f.job.font.pointSize, 11 * 65536);
     EXPECT_EQ(f.device.count("abortDocument"), 1u);
 
     CancelToken idle;
     const AutoSizeOutcome fitted =
-        runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device, &idle);
+        runAutoSize(f.job, f.device, &idle);
     EXPECT_TRUE(fitted.ok);
     EXPECT_FALSE(fitted.cancelled);
-    EXPECT_EQ(f.job.fontinfo.fxPointSize, 24 * 65536);
+    EXPECT_EQ(fitted.points, 24);
 }
 
 }  // namespace

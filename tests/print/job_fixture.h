@@ -54,12 +54,11 @@ struct JobFixture {
     JobSnapshot job;
 
     explicit JobFixture(const std::string& path, bool oneSided = true) {
-        job.options.oneSided = oneSided ? 1 : 0;
-        job.options.twoSided = oneSided ? 0 : 1;
-        setFixedText(job.options.fileName, path);
-        setFixedText(job.options.titleSpec, "l{%f}, r{Page %p/%P}");
-        job.fontinfo.fAttrs = makeOutlineFattrs("Courier");
-        job.fontinfo.fxPointSize = 10 * 65536;
+        job.layout.oneSided = oneSided ? 1 : 0;
+        job.path = path;
+        job.layout.titleSpec = "l{%f}, r{Page %p/%P}";
+        job.font.attrs = makeOutlineFattrs("Courier");
+        job.font.pointSize = 10 * 65536;
         const PageArea area{27700, 1000, 19000, 1000};
         job.geometry = PageGeometry{area, area, area};
     }

@@ -26,7 +26,7 @@ Results runBoth(JobSnapshot snapshot, const std::string& path) {
     Results r;
     r.pages = printing.run().pageCount;
     r.points =
-        runAutoSize(fitting.job.options, fitting.job.fontinfo, fitting.job.geometry, fitting.device)
+        runAutoSize(fitting.job, fitting.device)
             .points;
     return r;
 }
@@ -39,9 +39,9 @@ TEST(JobRunnerThreads, ConcurrentJobsOnTheirOwnSnapshotsDoNotInterfere) {
     std::array<JobSnapshot, 3> snapshots;
     JobSnapshot dialogState = JobFixture(file.path()).job;
     for (std::size_t i = 0; i < snapshots.size(); ++i) {
-        dialogState.options.oneSided = i % 2 == 0;
-        dialogState.options.lineNumbers = i == 2;
-        dialogState.fontinfo.fxPointSize = static_cast<int32_t>(8 + 2 * i) * 65536;
+        dialogState.layout.oneSided = i % 2 == 0;
+        dialogState.layout.lineNumbers = i == 2;
+        dialogState.font.pointSize = static_cast<int32_t>(8 + 2 * i) * 65536;
         snapshots[i] = dialogState;
     }
     std::array<Results, 3> alone, together;
@@ -59,7 +59,7 @@ TEST(JobRunnerThreads, ConcurrentJobsOnTheirOwnSnapshotsDoNotInterfere) {
             JobFixture f(file.path());
             f.job = snapshot;
             together[i].points =
-                runAutoSize(f.job.options, f.job.fontinfo, f.job.geometry, f.device).points;
+                runAutoSize(f.job, f.device).points;
         });
     }
     runner.waitAll();

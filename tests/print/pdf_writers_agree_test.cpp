@@ -143,17 +143,16 @@ protected:
     std::string print(const std::string& name, bool twoUp) {
         const std::string pdf = folder.file(name);
         JobSnapshot job;
-        job.options.oneSided = twoUp ? 0 : 1;
-        job.options.twoSided = twoUp ? 1 : 0;
-        job.options.lineNumbers = 1;
-        job.options.wrapLines = 1;
-        job.options.shadeTitle = 1;
-        job.options.bottomEnabled = 1;
-        setFixedText(job.options.fileName, input);
-        setFixedText(job.options.titleSpec, "l{%f}, C{%d %t}, r{Page %p/%P}");
-        setFixedText(job.options.bottomSpec, "c{bottom %p}");
-        job.fontinfo.fAttrs = makeOutlineFattrs("Courier");
-        job.fontinfo.fxPointSize = 9 * 65536;
+        job.layout.oneSided = twoUp ? 0 : 1;
+        job.layout.lineNumbers = 1;
+        job.layout.wrapLines = 1;
+        job.layout.shadeTitle = 1;
+        job.layout.bottomEnabled = 1;
+        job.path = input;
+        job.layout.titleSpec = "l{%f}, C{%d %t}, r{Page %p/%P}";
+        job.layout.bottomSpec = "c{bottom %p}";
+        job.font.attrs = makeOutlineFattrs("Courier");
+        job.font.pointSize = 9 * 65536;
         HCINFO form = makeForm("A4", 210, 297, 5, 5, 205, 292);
         form.flAttributes = HCAPS_CURRENT;
         EXPECT_TRUE(computePageGeometry(MarginTexts{"1.00 cm", "1.00 cm", "1.00 cm", "1.00 cm"},

@@ -87,17 +87,16 @@ TEST(PreviewPixels, SheetsDrawnAloneMatchThePrintedPdf) {
                                 Layout{"two pages per sheet", false, "1.00"}}) {
         SCOPED_TRACE(layout.name);
         JobSnapshot job;
-        job.options.oneSided = layout.oneSided;
-        job.options.twoSided = !layout.oneSided;
-        job.options.lineNumbers = 1;
-        job.options.wrapLines = 1;
-        job.options.shadeTitle = 1;
-        job.options.bottomEnabled = 1;
-        setFixedText(job.options.fileName, source);
-        setFixedText(job.options.titleSpec, "l{%f}, C{%d}, r{Page %p/%P}");
-        setFixedText(job.options.bottomSpec, "c{%p}");
-        job.fontinfo.fAttrs = makeOutlineFattrs("Courier");
-        job.fontinfo.fxPointSize = 9 * 65536;
+        job.layout.oneSided = layout.oneSided;
+        job.layout.lineNumbers = 1;
+        job.layout.wrapLines = 1;
+        job.layout.shadeTitle = 1;
+        job.layout.bottomEnabled = 1;
+        job.path = source;
+        job.layout.titleSpec = "l{%f}, C{%d}, r{Page %p/%P}";
+        job.layout.bottomSpec = "c{%p}";
+        job.font.attrs = makeOutlineFattrs("Courier");
+        job.font.pointSize = 9 * 65536;
         const std::string m = layout.margins;
         ASSERT_TRUE(computePageGeometry(MarginTexts{m, m, m, m}, a4Form(), job.geometry).ok());
         const FixedClock clock{DateTime{2026, 12, 17, 0, 30, 0}};

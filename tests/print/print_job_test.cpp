@@ -72,7 +72,7 @@ TEST(PrintJob, PageCountAndNewFramesForBothLayouts) {
 TEST(PrintJob, EmptyTwoSidedSheetDrawsOnlyTheLeftHalf) {
     TempFile file("");
     JobFixture f(file.path(), false);
-    f.job.options.bottomEnabled = 1;
+    f.job.layout.bottomEnabled = 1;
     ASSERT_TRUE(f.run().ok);
     // left frame, left title box, left bottom box; nothing right of the midpoint
     EXPECT_EQ(f.device.count("strokePath"), 3u);
@@ -90,9 +90,9 @@ TEST(PrintJob, EmptyTwoSidedSheetDrawsOnlyTheLeftHalf) {
 TEST(PrintJob, OneSidedPageDrawsFramesFieldsAndBodyAtTheLayoutPositions) {
     TempFile file("hello\n");
     JobFixture f(file.path());
-    f.job.options.bottomEnabled = 1;
-    f.job.options.shadeTitle = 1;
-    setFixedText(f.job.options.bottomSpec, "c{bottom}");
+    f.job.layout.bottomEnabled = 1;
+    f.job.layout.shadeTitle = 1;
+    f.job.layout.bottomSpec = "c{bottom}";
     ASSERT_TRUE(f.run().ok);
     std::vector<std::vector<POINTL>> outlines;
     for (const RecordedCall& c : f.device.callsNamed("polyLine"))
@@ -119,8 +119,8 @@ TEST(PrintJob, AlternateMarginsUseTheSameAreasWhenCountingAndPrinting) {
         text += std::string(120, 'w') + "\n";
     TempFile file(text);
     JobFixture f(file.path());
-    f.job.options.wrapLines = 1;
-    f.job.options.alternateMargins = 1;
+    f.job.layout.wrapLines = 1;
+    f.job.layout.alternateMargins = 1;
     f.job.geometry.alternate.xLeft = 5000;
     const JobOutcome outcome = f.run();
     ASSERT_TRUE(outcome.ok) << outcome.error;
@@ -137,7 +137,7 @@ TEST(PrintJob, AlternateMarginsUseTheSameAreasWhenCountingAndPrinting) {
 TEST(PrintJob, TwoSidedRightHalfShowsTheNextPageNumber) {
     TempFile file(numberedLines(kLinesPerColumn + 3));
     JobFixture f(file.path(), false);
-    setFixedText(f.job.options.titleSpec, "c{%p of %P}");
+    f.job.layout.titleSpec = "c{%p of %P}";
     ASSERT_TRUE(f.run().ok);
     const auto texts = drawnTexts(f.device);
     EXPECT_TRUE(contains(texts, "1 of 2"));
@@ -159,7 +159,7 @@ TEST(PrintJob, FailuresAreReportedAndNothingIsPrintedAsSuccess) {
         JobFixture f(fifo);
         const JobOutcome outcome = f.run();
         EXPECT_FALSE(outcome.ok);
-        EXPECT_NE(outcome.error.find("not a regular file"), std::string::npos);
+        EXPECT_NE(outcome.error.find("a pipe or device"), std::string::npos) << outcome.error;
         EXPECT_EQ(f.device.count("startDocument"), 0u);
     }
     {
@@ -173,7 +173,7 @@ TEST(PrintJob, FailuresAreReportedAndNothingIsPrintedAsSuccess) {
     {
         TempFile file("some text\n");
         JobFixture f(file.path());
-        f.job.fontinfo.fxPointSize = 400 * 65536;  // lines taller than the body
+        f.job.font.pointSize = 400 * 65536;  // lines taller than the body
         const JobOutcome outcome = f.run();
         EXPECT_FALSE(outcome.ok);
         EXPECT_NE(outcome.error.find("too small"), std::string::npos);

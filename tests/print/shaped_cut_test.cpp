@@ -36,14 +36,14 @@ TEST(ShapedCut, LongArabicLineIsCutOnAClusterBoundary) {
     writeWholeFile(path, encodeUtf8(line) + "\n");
 
     CairoDevice device(makeForm("A4", 210, 297, 5, 10, 205, 290), nullptr, nullptr);
-    OptionsRecord options{};
+    JobLayout options{};
     options.oneSided = 1;
     options.wrapLines = 1;
-    FONTDLG fontinfo{};
-    fontinfo.fAttrs = makeOutlineFattrs("Courier");
-    fontinfo.fxPointSize = 10 << 16;
-    const SIZEF box{charBoxForFixedSize(fontinfo.fxPointSize),
-                    charBoxForFixedSize(fontinfo.fxPointSize)};
+    JobFont fontinfo{};
+    fontinfo.attrs = makeOutlineFattrs("Courier");
+    fontinfo.pointSize = 10 << 16;
+    const SIZEF box{charBoxForFixedSize(fontinfo.pointSize),
+                    charBoxForFixedSize(fontinfo.pointSize)};
 
     int cutsInsideWords = 0;
     for (int32_t width = 2000; width <= 12000; width += 777) {
@@ -61,7 +61,7 @@ TEST(ShapedCut, LongArabicLineIsCutOnAClusterBoundary) {
         EXPECT_FALSE(isMark(line[placed])) << "the rest starts with a mark";
 
         // The device's own cluster bounds and advances for the whole line.
-        device.createLogFont(1, fontinfo.fAttrs);
+        device.createLogFont(1, fontinfo.attrs);
         device.setCharSet(1);
         device.setCharBox(box);
         std::vector<uint8_t> starts;

@@ -168,12 +168,12 @@ TEST(SheetBook, EverySheetDrawnAloneEqualsTheJobsFrame) {
         SCOPED_TRACE(c.name);
         TempFile file(c.text);
         JobFixture whole(file.path(), c.oneSided);
-        setFixedText(whole.job.options.titleSpec, c.title);
-        setFixedText(whole.job.options.bottomSpec, "c{bottom %p}");
-        whole.job.options.bottomEnabled = c.bottom;
-        whole.job.options.wrapLines = c.wrap;
-        whole.job.options.lineNumbers = c.numbers;
-        whole.job.options.alternateMargins = c.alternate;
+        whole.job.layout.titleSpec = c.title;
+        whole.job.layout.bottomSpec = "c{bottom %p}";
+        whole.job.layout.bottomEnabled = c.bottom;
+        whole.job.layout.wrapLines = c.wrap;
+        whole.job.layout.lineNumbers = c.numbers;
+        whole.job.layout.alternateMargins = c.alternate;
         whole.job.listing = c.listing;
         whole.job.highlight.language = c.highlight;
         // Alternate edges differ from the normal ones, so a sheet in the wrong set shows.
@@ -222,7 +222,7 @@ TEST(SheetBook, SheetsDrawnWhileCountingDifferOnlyInThePageCount) {
     for (const Title t : {Title{"l{%f}, r{%p}", true}, Title{"r{%p/%P}", false}}) {
         SCOPED_TRACE(t.spec);
         JobFixture whole(file.path());
-        setFixedText(whole.job.options.titleSpec, t.spec);
+        whole.job.layout.titleSpec = t.spec;
         const JobSnapshot snapshot = whole.job;
         ASSERT_TRUE(printWhole(whole).ok);
         const Frames expected = framesOf(whole.device);

@@ -72,12 +72,21 @@ TEST(JobOptions, StoringKeepsTheDeviceNameAndCutsLongNames) {
 
 TEST(JobOptions, OnlyAMonochromeColourModeAsksForBlackHighlighting) {
     PRQINFO3 queue;
-    EXPECT_FALSE(asksForMonochrome(queue));
+    EXPECT_FALSE(decodeQueueJobOptions(queue).monochrome);
     for (const auto& [mode, mono] : {std::pair{"monochrome", true}, std::pair{"color", false},
                                      std::pair{"auto", false}, std::pair{"bi-level", false}}) {
         storeJobOptions(queue, {{"media", "A4"}, {"print-color-mode", mode}});
-        EXPECT_EQ(asksForMonochrome(queue), mono) << mode;
+        EXPECT_EQ(decodeQueueJobOptions(queue).monochrome, mono) << mode;
     }
+}
+
+TEST(JobOptions, DecodedOnceWithTheOutputFolder) {
+    PRQINFO3 queue;
+    storeJobOptions(queue, {{"output-folder", "/srv/pdf"}, {"copies", "2"}});
+    const QueueJobOptions decoded = decodeQueueJobOptions(queue);
+    EXPECT_EQ(decoded.outputFolder, "/srv/pdf");
+    EXPECT_EQ(decoded.values, jobOptionsOf(queue));
+    EXPECT_FALSE(decoded.monochrome);
 }
 
 }  // namespace

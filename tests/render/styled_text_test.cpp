@@ -321,9 +321,8 @@ class StyledRenderTest : public ::testing::Test {
 protected:
     StyledRenderTest() {
         options.oneSided = 1;
-        options.pageNumber = 1;
-        fontinfo.fAttrs = makeOutlineFattrs("Courier");
-        fontinfo.fxPointSize = kTenPoints;
+        fontinfo.attrs = makeOutlineFattrs("Courier");
+        fontinfo.pointSize = kTenPoints;
     }
 
     void openText(const std::string& content) {
@@ -357,8 +356,8 @@ protected:
     TempFolder folder;
     WideBoldMetrics metrics{false};
     RecordingDevice device{{20000, 28000}, metrics};
-    OptionsRecord options{};
-    FONTDLG fontinfo;
+    JobLayout options{};
+    JobFont fontinfo;
     TextFlow flow;
     QuoteSource source;
     LineStyler styler{source, testPalette()};

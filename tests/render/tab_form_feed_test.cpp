@@ -32,9 +32,8 @@ class LayoutTest : public ::testing::Test {
 protected:
     LayoutTest() {
         options.oneSided = 1;
-        options.pageNumber = 1;
-        fontinfo.fAttrs = makeOutlineFattrs("Courier");
-        fontinfo.fxPointSize = kTenPoints;
+        fontinfo.attrs = makeOutlineFattrs("Courier");
+        fontinfo.pointSize = kTenPoints;
     }
 
     void open(const std::string& content) {
@@ -74,8 +73,8 @@ protected:
     TempFolder folder;
     FixedPitchMetrics metrics{0.5, 0.2};
     RecordingDevice device{{20000, 28000}, metrics};
-    OptionsRecord options{};
-    FONTDLG fontinfo;
+    JobLayout options{};
+    JobFont fontinfo;
     TextFlow flow;
     RenderContext ctx{device, options, fontinfo, flow};
     Expected<LineReader> reader;

@@ -36,13 +36,13 @@ Drawn render(uint16_t fsSelection, const std::string& text, bool wrap) {
     EXPECT_TRUE(reader.ok()) << reader.error();
     FixedPitchMetrics metrics{0.5, 0.2, kDecoration};
     RecordingDevice device{{20000, 28000}, metrics};
-    OptionsRecord options{};
+    JobLayout options{};
     options.oneSided = 1;
     options.wrapLines = wrap ? 1 : 0;
-    FONTDLG fontinfo;
-    fontinfo.fAttrs = makeOutlineFattrs("Courier");
-    fontinfo.fAttrs.fsSelection = fsSelection;
-    fontinfo.fxPointSize = kTenPoints;
+    JobFont fontinfo;
+    fontinfo.attrs = makeOutlineFattrs("Courier");
+    fontinfo.attrs.fsSelection = fsSelection;
+    fontinfo.pointSize = kTenPoints;
     TextFlow flow;
     RenderContext ctx{device, options, fontinfo, flow};
     fillTextArea(ctx, 0, kBottom, kWidth, kTop, *reader, false);

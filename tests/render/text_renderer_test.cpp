@@ -33,9 +33,8 @@ class TextRendererTest : public ::testing::Test {
 protected:
     TextRendererTest() {
         options.oneSided = 1;
-        options.pageNumber = 1;
-        fontinfo.fAttrs = makeOutlineFattrs("Courier");
-        fontinfo.fxPointSize = kTenPoints;
+        fontinfo.attrs = makeOutlineFattrs("Courier");
+        fontinfo.pointSize = kTenPoints;
     }
 
     LineReader& openText(const std::string& content) {
@@ -60,8 +59,8 @@ protected:
     TempFolder folder;
     FixedPitchMetrics metrics{0.5, 0.2};
     RecordingDevice device{{20000, 28000}, metrics};
-    OptionsRecord options{};
-    FONTDLG fontinfo;
+    JobLayout options{};
+    JobFont fontinfo;
     TextFlow flow;
     RenderContext ctx{device, options, fontinfo, flow};
     Expected<LineReader> reader;
@@ -85,7 +84,7 @@ TEST_F(TextRendererTest, CancelledTokenStopsCountingBeforeTheNextLine) {
 }
 
 TEST_F(TextRendererTest, SetsUpTheBodyFontAndStepsDownByCeiledLineHeights) {
-    fontinfo.fxPointSize = 9 << 16;  // box 20702822: h = 315.899...
+    fontinfo.pointSize = 9 << 16;  // box 20702822: h = 315.899...
     openText("a\nb\nc\nd\ne\n");
     EXPECT_EQ(fillTextArea(ctx, 0, 8424, 5000, kTop, *reader, false), AreaOutcome::full);
     const auto calls = device.calls();
@@ -238,7 +237,7 @@ TEST_F(TextRendererTest, AreaWithoutWidthOrRoomForALineIsUnusableAndReadsNothing
         EXPECT_EQ(fill(width, 5), AreaOutcome::unusable);
     EXPECT_EQ(fillTextArea(ctx, 0, kFirstLineY + 1, 5000, kTop, *reader, false),
               AreaOutcome::unusable);
-    fontinfo.fxPointSize = 0;
+    fontinfo.pointSize = 0;
     EXPECT_EQ(fill(5000, 5), AreaOutcome::unusable);
     EXPECT_EQ(flow.lineCounter, 0);
     EXPECT_EQ(device.count("charStringAt"), 0u);
@@ -269,14 +268,14 @@ TEST_F(TextRendererTest, TwoPagesSideBySideSplitAtTheMiddle) {
     openText("l1\nl2\nr1\nr2\nn1\n");
     EXPECT_EQ(fillSheetText(ctx, 1000, bottomForLines(2), 21000, kTop, *reader, false),
               AreaOutcome::full);
-    EXPECT_EQ(options.pageNumber, 3);
+    EXPECT_EQ(flow.pageNumber, 3);
     std::vector<int64_t> xs;
     for (const RecordedCall& c : device.callsNamed("charStringAt"))
         xs.push_back(c.args[0]);
     EXPECT_EQ(xs, (std::vector<int64_t>{1000, 1000, 11550, 11550}));
     EXPECT_EQ(fillSheetText(ctx, 1000, bottomForLines(2), 21000, kTop, *reader, false),
               AreaOutcome::textEnded);
-    EXPECT_EQ(options.pageNumber, 3) << "the left page ended the text: no right page";
+    EXPECT_EQ(flow.pageNumber, 3) << "the left page ended the text: no right page";
     EXPECT_EQ(device.count("createLogFont"), 3u);
 }
 
@@ -319,7 +318,6 @@ TEST_F(TextRendererTest, SheetsCountTheirPages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         options.oneSided = c.oneSided;
-        options.pageNumber = 1;
         flow = {};
         openText(c.text);
         std::vector<AreaOutcome> results;
@@ -327,7 +325,7 @@ TEST_F(TextRendererTest, SheetsCountTheirPages) {
             results.push_back(
                 fillSheetText(ctx, 0, bottomForLines(2), c.right, kTop, *reader, false));
         EXPECT_EQ(results, c.results);
-        EXPECT_EQ(options.pageNumber, c.pages);
+        EXPECT_EQ(flow.pageNumber, c.pages);
     }
 }
 
@@ -354,13 +352,12 @@ TEST_F(TextRendererTest, CountingAndDrawingPassesAgree) {
         for (const bool countOnly : {true, false}) {
             reader->rewind();
             flow = {};
-            options.pageNumber = 1;
             device.clear();
             AreaOutcome result = AreaOutcome::full;
             while (result == AreaOutcome::full) {
                 result = fillSheetText(ctx, 0, bottomForLines(7), 6000, kTop, *reader, countOnly);
                 passes[countOnly].push_back(
-                    {result, options.pageNumber, flow.lineCounter, flow.carryPending, flow.carry});
+                    {result, flow.pageNumber, flow.lineCounter, flow.carryPending, flow.carry});
             }
             if (countOnly) {
                 EXPECT_EQ(device.count("charStringAt"), 0u);
@@ -389,10 +386,10 @@ std::size_t countByPrefixes(PresentationSpace& ps, const std::u32string& line, i
 TEST(TextRendererCutTest, OnePassCutEqualsMeasuringEveryPrefix) {
     FontLibrary fonts;
     RecordingDevice device({20000, 28000}, fonts);
-    OptionsRecord options{};
+    JobLayout options{};
     options.oneSided = 1;
     options.lineNumbers = 1;
-    FONTDLG fontinfo;
+    JobFont fontinfo;
     TextFlow flow;
     RenderContext ctx{device, options, fontinfo, flow};
     TempFolder folder;
@@ -407,9 +404,9 @@ TEST(TextRendererCutTest, OnePassCutEqualsMeasuringEveryPrefix) {
     ASSERT_TRUE(reader.ok()) << reader.error();
 
     for (const char* face : {"Helvetica", "Courier", "DejaVu Sans"}) {
-        fontinfo.fAttrs = makeOutlineFattrs(face);
+        fontinfo.attrs = makeOutlineFattrs(face);
         for (const int32_t points : {7, 11}) {
-            fontinfo.fxPointSize = points << 16;
+            fontinfo.pointSize = points << 16;
             // Wide enough for the number and one character, where the one-character rule
             // does not apply.
             for (int32_t width = 2000; width < 16000; width += 617) {

@@ -1,0 +1,131 @@
+#include "print/job_request.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "base/binary_probe.h"
+#include "render/decoded_file.h"
+
+namespace quillet {
+namespace {
+
+std::string kindProblem(FileKind kind) {
+    switch (kind) {
+        case FileKind::regular:
+            return {};
+        case FileKind::directory:
+            return "it is a folder";
+        case FileKind::stream:
+            return "it is a pipe or device, which cannot be read twice";
+        case FileKind::other:
+            break;
+    }
+    return "it is not a regular file";
+}
+
+Status checkRoom(const PageGeometry& geometry, const HCINFO& form) {
+    // A destination that has not said its paper yet (a server that does not answer) is
+    // refused, with its own reason, when its device is opened.
+    if (form.cx <= 0 || form.cy <= 0)
+        return Status::success();
+    const PageArea& a = geometry.normal;
+    const PageArea& b = geometry.alternate;
+    if (a.xRight <= a.xLeft || a.yTop <= a.yBottom || b.xRight <= b.xLeft) {
+        return Status::failure("the margins leave no room on the " + std::to_string(form.cx) +
+                               " x " + std::to_string(form.cy) + " mm page");
+    }
+    return Status::success();
+}
+
+// The opened file, or why not: the system's reason (systemError) or the file's kind.
+struct OpenedJobFile {
+    FileDescriptor file;
+    std::string problem;
+    JobRefusal refusal = JobRefusal::unreadable;
+};
+
+JobRefusal refusalFor(FileKind kind) {
+    switch (kind) {
+        case FileKind::directory:
+            return JobRefusal::folder;
+        case FileKind::stream:
+            return JobRefusal::stream;
+        case FileKind::regular:
+        case FileKind::other:
+            break;
+    }
+    return JobRefusal::notRegular;
+}
+
+OpenedJobFile openChecked(const std::string& path) {
+    // Non-blocking, so that opening a FIFO with no writer returns at once; the kind is then
+    // judged on what was opened, not on what the name may name by now.
+    OpenedJobFile opened;
+    opened.file = FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!opened.file.valid()) {
+        opened.problem = systemErrorText(errno);
+        return opened;
+    }
+    const Expected<FileKind> kind = fileKindOf(opened.file.get());
+    if (kind)
+        opened.refusal = refusalFor(*kind);
+    opened.problem = kind ? kindProblem(*kind) : kind.error();
+    return opened;
+}
+
+}  // namespace
+
+bool JobPlan::asks(JobQuestion question) const {
+    return std::find(questions.begin(), questions.end(), question) != questions.end();
+}
+
+Expected<FileDescriptor> openJobFile(const std::string& path) {
+    OpenedJobFile opened = openChecked(path);
+    if (!opened.problem.empty())
+        return Failure{opened.problem};
+    return std::move(opened.file);
+}
+
+Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor) {
+    if (refusedFor != nullptr)
+        *refusedFor = JobRefusal::settings;
+    JobPlan plan;
+    JobSnapshot& job = plan.snapshot;
+    job.path = request.path;
+    job.layout = request.settings.layout;
+    job.font = request.settings.font;
+    job.listing = request.settings.listing;
+    job.highlight = request.settings.highlight;
+    if (request.monochrome)
+        job.highlight.style = HighlightStyle::mono;
+
+    if (std::string problem = checkEncodingName(job.listing.encoding); !problem.empty())
+        return Failure{problem};
+    if (Status computed = computePageGeometry(request.margins, request.form, job.geometry);
+        !computed)
+        return Failure{computed.error()};
+    if (Status room = checkRoom(job.geometry, request.form); !room)
+        return Failure{room.error()};
+
+    const OpenedJobFile opened = openChecked(request.path);
+    if (refusedFor != nullptr)
+        *refusedFor = opened.refusal;
+    if (!opened.problem.empty()) {
+        const bool unreadable = opened.refusal == JobRefusal::unreadable;
+        return Failure{unreadable ? "cannot read: " + opened.problem : opened.problem};
+    }
+    const Expected<FileContent> content = probeForBinary(opened.file.get());
+    if (!content)
+        return Failure{"cannot read: " + content.error()};
+    if (*content == FileContent::binary)
+        plan.questions.push_back(JobQuestion::binaryFile);
+
+    plan.marginsOutside = marginsOutsidePrintableArea(request.margins, request.form);
+    if (!plan.marginsOutside.empty())
+        plan.questions.push_back(JobQuestion::marginsOutside);
+    return plan;
+}
+
+}  // namespace quillet
