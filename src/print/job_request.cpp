@@ -101,8 +101,8 @@ Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor) {
     if (request.monochrome)
         job.highlight.style = HighlightStyle::mono;
 
-    if (std::string problem = checkEncodingName(job.listing.encoding); !problem.empty())
-        return Failure{problem};
+    if (Status encoding = checkEncodingName(job.listing.encoding); !encoding)
+        return Failure{encoding.error()};
     if (Status computed = computePageGeometry(request.margins, request.form, job.geometry);
         !computed)
         return Failure{computed.error()};
