@@ -12,5 +12,6 @@ namespace quillet {
 
 using Pcre2CodePtr = UniqueHandle<pcre2_code, pcre2_code_free>;
 using Pcre2MatchDataPtr = UniqueHandle<pcre2_match_data, pcre2_match_data_free>;
+using Pcre2MatchContextPtr = UniqueHandle<pcre2_match_context, pcre2_match_context_free>;
 
 }  // namespace quillet

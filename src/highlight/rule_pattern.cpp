@@ -145,10 +145,12 @@ RulePattern::RulePattern(Compiled searching, Compiled anchored, Reuse reuse, boo
     : searching_(std::move(searching)),
       anchored_(std::move(anchored)),
       matchData_(pcre2_match_data_create_from_pattern(searching_.code.get(), nullptr)),
+      matchContext_(pcre2_match_context_create(nullptr)),
       reuse_(reuse),
       lineStartOnly_(lineStartOnly) {
-    if (!matchData_)
+    if (!matchData_ || !matchContext_)
         throw std::bad_alloc();
+    pcre2_set_match_limit(matchContext_.get(), kSearchEffort);
     learnFirstBytes();
 }
 
@@ -218,14 +220,16 @@ std::optional<PatternMatch> RulePattern::run(const Compiled& compiled, const cha
     const auto length = static_cast<PCRE2_SIZE>(end - start);
     const uint32_t options = lineStart ? 0 : PCRE2_NOTBOL;
     int found = compiled.jit ? pcre2_jit_match(compiled.code.get(), subject, length, 0, options,
-                                               matchData_.get(), nullptr)
+                                               matchData_.get(), matchContext_.get())
                              : PCRE2_ERROR_JIT_BADOPTION;
     if (found == PCRE2_ERROR_JIT_STACKLIMIT || found == PCRE2_ERROR_JIT_BADOPTION)
         // The interpreter keeps its backtracking on the heap.
         found = pcre2_match(compiled.code.get(), subject, length, 0, options | PCRE2_NO_JIT,
-                            matchData_.get(), nullptr);
+                            matchData_.get(), matchContext_.get());
     if (found == PCRE2_ERROR_NOMATCH)
         return std::nullopt;
+    if (found == PCRE2_ERROR_MATCHLIMIT)
+        throw SearchTooCostly{};
     if (found < 0)
         throw std::runtime_error("a highlighting rule gave up on a line");
     const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer(matchData_.get());

@@ -15,6 +15,11 @@
 
 namespace quillet {
 
+// Thrown by a search that backtracks past kSearchEffort: the library's engine gives up on such
+// a line (it prints plain and the state starts over), which only the library's own loop
+// decides the same way.
+struct SearchTooCostly {};
+
 struct PatternMatch {
     std::size_t offset = 0;  // from the position searched from
     std::size_t length = 0;
@@ -43,6 +48,10 @@ public:
 
     Reuse reuse() const { return reuse_; }
 
+    // How much backtracking one search may do (PCRE2's match limit) before the line is left to
+    // the library; far below where the library's engine gives up on the same search.
+    static constexpr uint32_t kSearchEffort = 2000;
+
 private:
     struct Compiled {
         Pcre2CodePtr code;
@@ -58,6 +67,7 @@ private:
     Compiled searching_;
     Compiled anchored_;
     Pcre2MatchDataPtr matchData_;
+    Pcre2MatchContextPtr matchContext_;
     Reuse reuse_;
     bool lineStartOnly_;                  // "^" holds it to a line's start
     std::array<bool, 256> firstBytes_{};  // the bytes a match can begin with

@@ -128,8 +128,12 @@ bool highlightScannedLine(const ScannedLanguage& language, const srchilite::High
                           std::vector<TokenKind>& kinds) {
     kinds.clear();
     LineWalk walk(language, main, line, states, kinds);
-    if (!walk.walk())
+    try {
+        if (!walk.walk())
+            return false;
+    } catch (const SearchTooCostly&) {
         return false;
+    }
     states = std::move(walk.states());
     return true;
 }

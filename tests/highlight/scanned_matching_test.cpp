@@ -138,5 +138,28 @@ TEST(ScannedMatching, ColoursCornerLinesAsTheLibrary) {
         EXPECT_EQ(firstDifference(definition, lines), "");
 }
 
+TEST(ScannedMatching, LeavesLinesTheLibraryGivesUpOnToTheLibrary) {
+    // Each word's '_' both alternatives of a repeated group take, so a search backtracks
+    // without end: the library's engine gives up on such a line (it prints plain and the state
+    // starts over). Each case starts afresh and carries its state from line to line.
+    struct Case {
+        const char* definition;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases{
+        {"scala.lang", {"d__________far16", "int"}},
+        // A string carried over from the line before closes, and the words after it blow up.
+        {"scala.lang",
+         {"\"", "  \"_Alignas|_Alignof|_Atomic|_Generic|_Noreturn|_Static_assert|_Thread_local\",",
+          "int"}},
+    };
+    for (const auto& each : cases) {
+        std::vector<CorpusLine> lines;
+        for (const auto& text : each.texts)
+            lines.push_back({"case", static_cast<int>(lines.size() + 1), text});
+        EXPECT_EQ(firstDifference(each.definition, lines), "");
+    }
+}
+
 }  // namespace
 }  // namespace quillet
