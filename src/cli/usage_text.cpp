@@ -1,5 +1,6 @@
 #include "cli/usage_text.h"
 
+#include "records/job_option_descriptors.h"
 #include "records/listing_descriptors.h"
 
 #ifndef QUILLET_VERSION
@@ -14,18 +15,15 @@ std::string usageLine() {
 
 namespace {
 
-// Turning the sheet is a job option, not a listing one; its lines stay where they always were,
-// after the form feed's.
-constexpr const char* kOrientationHelp =
-    "  -r, --landscape          turn the sheet to landscape; --portrait turns it back\n";
-constexpr std::string_view kOrientationAfter = "form-feed";
-
 std::string listingHelp() {
     std::string text;
     for (const ListingDescriptor& option : listingDescriptors()) {
         text += helpLines(option.shortFlag, option.name, option.valueName, option.help);
-        if (option.name == kOrientationAfter)
-            text += kOrientationHelp;
+        // Job options with a flag of their own keep their place among these.
+        for (const JobOptionDescriptor& job : jobOptionDescriptors()) {
+            if (job.helpAfter == option.name)
+                text += helpLines(job.shortFlag, job.flag, "", job.help);
+        }
     }
     return text;
 }
