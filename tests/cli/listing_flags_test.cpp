@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/cli_options.h"
+#include "records/job_option_descriptors.h"
 
 namespace quillet {
 namespace {
@@ -85,6 +86,13 @@ TEST(ListingFlags, CompletionAndManualOfferEachAndNoStaleFlag) {
     ASSERT_GT(manual.size(), 20u);
     for (const ListingDescriptor& option : listingDescriptors()) {
         const std::string flag = "--" + std::string(option.name);
+        EXPECT_TRUE(completion.contains(flag)) << flag << " missing from the completion";
+        EXPECT_TRUE(manual.contains(flag)) << flag << " missing from the manual page";
+    }
+    for (const JobOptionDescriptor& option : jobOptionDescriptors()) {
+        if (option.flag.empty())
+            continue;
+        const std::string flag = "--" + std::string(option.flag);
         EXPECT_TRUE(completion.contains(flag)) << flag << " missing from the completion";
         EXPECT_TRUE(manual.contains(flag)) << flag << " missing from the manual page";
     }

@@ -1,5 +1,7 @@
 #include "records/listing_descriptors.h"
 
+#include "records/job_option_descriptors.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -107,6 +109,38 @@ TEST(ListingDescriptors, CommandLineValuesAreStoredText) {
         HighlightOptions highlight;
         EXPECT_TRUE(option->parse(*text, {listing, highlight})) << c.option;
     }
+}
+
+// Job options and listing options share the command line and the filter's names.
+TEST(JobOptionDescriptors, NamesFlagsAndFilterNamesAreUnique) {
+    std::set<std::string_view> names, flags, filterNames;
+    std::set<char> shortFlags;
+    for (const ListingDescriptor& option : listingDescriptors()) {
+        flags.insert(option.name);
+        if (option.shortFlag != 0)
+            shortFlags.insert(option.shortFlag);
+        if (!option.filterName.empty())
+            filterNames.insert(option.filterName);
+    }
+    for (const JobOptionDescriptor& option : jobOptionDescriptors()) {
+        SCOPED_TRACE(std::string(option.name));
+        EXPECT_TRUE(names.insert(option.name).second);
+        EXPECT_NE(option.label, "");
+        EXPECT_EQ(findJobOptionDescriptor(option.name), &option);
+        if (!option.flag.empty()) {
+            EXPECT_TRUE(flags.insert(option.flag).second);
+            EXPECT_NE(std::string(option.help), "");
+            EXPECT_NE(findListingDescriptor(option.helpAfter), nullptr) << "its help has a place";
+        }
+        if (option.shortFlag != 0) {
+            EXPECT_TRUE(shortFlags.insert(option.shortFlag).second);
+        }
+        for (const std::string_view filterName : option.filterNames) {
+            EXPECT_TRUE(filterNames.insert(filterName).second) << filterName;
+            EXPECT_EQ(jobOptionForFilterName(filterName), &option);
+        }
+    }
+    EXPECT_EQ(jobOptionForFilterName("wrap"), nullptr) << "a layout option, not a job option";
 }
 
 TEST(ListingDescriptors, HelpColumns) {
