@@ -110,63 +110,62 @@ ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* own
 }
 
 ListingOptionsDialog::Row ListingOptionsDialog::addRow(const ListingDescriptor& option,
-                                                       const std::string& text,
-                                                       QFormLayout* form) {
+                                                       const std::string& text, QFormLayout* form) {
     const ListingControl& control = option.control;
     const QString label = QString::fromUtf8(control.label);
     const QString value = QString::fromStdString(text);
     Row row{&option};
     switch (control.kind) {
-    case ListingControlKind::switchedNumber: {
-        // Off is the stored "0"; the number box then shows the usual value, greyed.
-        row.check = new QCheckBox(label, this);
-        row.number = new QSpinBox(this);
-        row.number->setRange(control.smallest, control.largest);
-        row.number->setSuffix(QString::fromUtf8(control.suffix));
-        const int number = value.toInt();
-        row.check->setChecked(number > 0);
-        row.number->setValue(number > 0 ? number : control.usual);
-        row.number->setEnabled(row.check->isChecked());
-        connect(row.check, &QCheckBox::toggled, row.number, &QWidget::setEnabled);
-        auto* line = new QHBoxLayout;
-        line->addWidget(row.check);
-        line->addWidget(row.number);
-        line->addStretch();
-        form->addRow(line);
-        break;
-    }
-    case ListingControlKind::toggle:
-        row.check = new QCheckBox(label, this);
-        row.check->setChecked(text == "1");
-        form->addRow(row.check);
-        break;
-    case ListingControlKind::text:
-        row.line = new QLineEdit(value, this);
-        row.line->setPlaceholderText(QString::fromUtf8(control.placeholder));
-        form->addRow(label, row.line);
-        break;
-    case ListingControlKind::editableChoice:
-    case ListingControlKind::choice:
-    case ListingControlKind::languageChoice: {
-        row.list = new QComboBox(this);
-        row.list->setEditable(control.kind == ListingControlKind::editableChoice);
-        for (const ListingChoice& choice : control.choices)
-            row.list->addItem(QString::fromUtf8(choice.label), QString::fromUtf8(choice.value));
-        if (control.kind == ListingControlKind::languageChoice)
-            addLanguages(row.list);
-        const int known = row.list->findData(value);
-        if (known >= 0) {
-            row.list->setCurrentIndex(known);
-        } else if (control.kind == ListingControlKind::editableChoice) {
-            row.list->setEditText(value);
-        } else {
-            // A stored value no longer offered stays selectable, as it was.
-            row.list->addItem(value, value);
-            row.list->setCurrentIndex(row.list->count() - 1);
+        case ListingControlKind::switchedNumber: {
+            // Off is the stored "0"; the number box then shows the usual value, greyed.
+            row.check = new QCheckBox(label, this);
+            row.number = new QSpinBox(this);
+            row.number->setRange(control.smallest, control.largest);
+            row.number->setSuffix(QString::fromUtf8(control.suffix));
+            const int number = value.toInt();
+            row.check->setChecked(number > 0);
+            row.number->setValue(number > 0 ? number : control.usual);
+            row.number->setEnabled(row.check->isChecked());
+            connect(row.check, &QCheckBox::toggled, row.number, &QWidget::setEnabled);
+            auto* line = new QHBoxLayout;
+            line->addWidget(row.check);
+            line->addWidget(row.number);
+            line->addStretch();
+            form->addRow(line);
+            break;
         }
-        form->addRow(label, row.list);
-        break;
-    }
+        case ListingControlKind::toggle:
+            row.check = new QCheckBox(label, this);
+            row.check->setChecked(text == "1");
+            form->addRow(row.check);
+            break;
+        case ListingControlKind::text:
+            row.line = new QLineEdit(value, this);
+            row.line->setPlaceholderText(QString::fromUtf8(control.placeholder));
+            form->addRow(label, row.line);
+            break;
+        case ListingControlKind::editableChoice:
+        case ListingControlKind::choice:
+        case ListingControlKind::languageChoice: {
+            row.list = new QComboBox(this);
+            row.list->setEditable(control.kind == ListingControlKind::editableChoice);
+            for (const ListingChoice& choice : control.choices)
+                row.list->addItem(QString::fromUtf8(choice.label), QString::fromUtf8(choice.value));
+            if (control.kind == ListingControlKind::languageChoice)
+                addLanguages(row.list);
+            const int known = row.list->findData(value);
+            if (known >= 0) {
+                row.list->setCurrentIndex(known);
+            } else if (control.kind == ListingControlKind::editableChoice) {
+                row.list->setEditText(value);
+            } else {
+                // A stored value no longer offered stays selectable, as it was.
+                row.list->addItem(value, value);
+                row.list->setCurrentIndex(row.list->count() - 1);
+            }
+            form->addRow(label, row.list);
+            break;
+        }
     }
     row.main()->setObjectName(QString::fromUtf8(option.name.data(), option.name.size()));
     return row;
@@ -186,23 +185,23 @@ void ListingOptionsDialog::addLanguages(QComboBox* list) {
 
 std::string ListingOptionsDialog::valueOf(const Row& row) const {
     switch (row.option->control.kind) {
-    case ListingControlKind::switchedNumber:
-        return std::to_string(row.check->isChecked() ? row.number->value() : 0);
-    case ListingControlKind::toggle:
-        return row.check->isChecked() ? "1" : "0";
-    case ListingControlKind::text:
-        return row.line->text().trimmed().toStdString();
-    case ListingControlKind::editableChoice: {
-        // A label of the list stands for its value; anything else typed is a value itself.
-        const QString text = row.list->currentText().trimmed();
-        const int index = row.list->findText(text);
-        if (index >= 0)
-            return row.list->itemData(index).toString().toStdString();
-        return text.toStdString();
-    }
-    case ListingControlKind::choice:
-    case ListingControlKind::languageChoice:
-        return row.list->currentData().toString().toStdString();
+        case ListingControlKind::switchedNumber:
+            return std::to_string(row.check->isChecked() ? row.number->value() : 0);
+        case ListingControlKind::toggle:
+            return row.check->isChecked() ? "1" : "0";
+        case ListingControlKind::text:
+            return row.line->text().trimmed().toStdString();
+        case ListingControlKind::editableChoice: {
+            // A label of the list stands for its value; anything else typed is a value itself.
+            const QString text = row.list->currentText().trimmed();
+            const int index = row.list->findText(text);
+            if (index >= 0)
+                return row.list->itemData(index).toString().toStdString();
+            return text.toStdString();
+        }
+        case ListingControlKind::choice:
+        case ListingControlKind::languageChoice:
+            return row.list->currentData().toString().toStdString();
     }
     return {};
 }
@@ -212,17 +211,17 @@ std::string ListingOptionsDialog::refusal() const {
         const std::string text = valueOf(row);
         const std::string field = fieldName(row.option->control.label);
         switch (row.option->check) {
-        case ValueCheck::pageRange:
-            if (const Expected<PageRange> range = PageRange::parse(text); !range)
-                return field + ": " + range.error();
-            break;
-        case ValueCheck::encodingName:
-            if (const Status usable = checkEncodingName(text); !usable)
-                return field + ": " + usable.error();
-            break;
-        case ValueCheck::none:
-        case ValueCheck::languageName:  // chosen from the catalogue's list
-            break;
+            case ValueCheck::pageRange:
+                if (const Expected<PageRange> range = PageRange::parse(text); !range)
+                    return field + ": " + range.error();
+                break;
+            case ValueCheck::encodingName:
+                if (const Status usable = checkEncodingName(text); !usable)
+                    return field + ": " + usable.error();
+                break;
+            case ValueCheck::none:
+            case ValueCheck::languageName:  // chosen from the catalogue's list
+                break;
         }
     }
     return {};

@@ -125,28 +125,29 @@ std::string checkListingValue(const ListingDescriptor& option, const std::string
                               const std::string& given) {
     const std::string flag = "--" + std::string(option.name);
     switch (option.check) {
-    case ValueCheck::none:
-        break;
-    case ValueCheck::pageRange: {
-        const Expected<PageRange> range = PageRange::parse(text);
-        if (!range)
-            return flag + ": " + range.error();
-        if (range->all())
-            return flag + " needs a page number or range, such as 3-5,9 or 7-";
-        break;
-    }
-    case ValueCheck::encodingName:
-        if (text.empty())
+        case ValueCheck::none:
             break;
-        if (const Status usable = checkEncodingName(text); !usable)
-            return flag + ": " + usable.error();
-        break;
-    case ValueCheck::languageName:
-        if (text.empty() || text == kHighlightAuto)
+        case ValueCheck::pageRange: {
+            const Expected<PageRange> range = PageRange::parse(text);
+            if (!range)
+                return flag + ": " + range.error();
+            if (range->all())
+                return flag + " needs a page number or range, such as 3-5,9 or 7-";
             break;
-        if (definitionForName(text).empty())
-            return flag + " " + quoted(given) + ": no language has that name (--list-languages)";
-        break;
+        }
+        case ValueCheck::encodingName:
+            if (text.empty())
+                break;
+            if (const Status usable = checkEncodingName(text); !usable)
+                return flag + ": " + usable.error();
+            break;
+        case ValueCheck::languageName:
+            if (text.empty() || text == kHighlightAuto)
+                break;
+            if (definitionForName(text).empty())
+                return flag + " " + quoted(given) +
+                       ": no language has that name (--list-languages)";
+            break;
     }
     return {};
 }

@@ -55,7 +55,7 @@ struct CliOptions {
     std::optional<std::string> bottomSpec;  // also switches the bottom field on
     MarginOverrides margins;
     std::vector<JobOption> jobOptions;
-    std::optional<bool> landscape;        // -r true, --portrait false
+    std::optional<bool> landscape;  // -r true, --portrait false
     // The listing options given, each once, as stored text (listing_descriptors.h); checked
     // while parsing.
     std::vector<ListingArgument> listing;

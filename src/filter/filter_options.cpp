@@ -156,10 +156,8 @@ struct JobOptionMapping {
 };
 
 const JobOptionMapping kJobOptionMappings[] = {
-    {"media",
-     [](CliOptions& cli, std::string_view, const std::string& v, std::vector<std::string>& notes) {
-         return setMedia(cli, v, notes);
-     }},
+    {"media", [](CliOptions& cli, std::string_view, const std::string& v,
+                 std::vector<std::string>& notes) { return setMedia(cli, v, notes); }},
     {"orientation-requested", setSheetTurn},
 };
 

@@ -84,7 +84,8 @@ void pdfModel(JobOptionModel& model) {
     }
     model.options.push_back(std::move(media));
     model.options.push_back(orientationEntry());
-    model.options.push_back({kOutputFolderOption, optionLabel(kOutputFolderOption), {}, {}, "", {}});
+    const std::string folder = optionLabel(kOutputFolderOption);
+    model.options.push_back({kOutputFolderOption, folder, {}, {}, "", {}});
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ const JobOptionDescriptor kDescriptors[] = {
     {"output-bin", "Output tray", 0, {}, "", {}, {}},
     // --portrait turns it back; named in the same help line.
     {"orientation-requested", "Orientation", 'r', "landscape",
-     "turn the sheet to landscape; --portrait turns it back", "form-feed",
-     kOrientationFilterNames},
+     "turn the sheet to landscape; --portrait turns it back", "form-feed", kOrientationFilterNames},
     {"output-folder", "Output folder", 0, {}, "", {}, {}},
 };
 

@@ -13,9 +13,9 @@ struct JobOptionDescriptor {
     std::string_view name;   // as stored in the queue's job options and sent to the server
     std::string_view label;  // Job Properties, when the server has no text of its own
     // The command line: every option as --option NAME=VALUE; some also by a flag of their own.
-    char shortFlag;          // 0: none
-    std::string_view flag;   // empty: only --option
-    const char* help;        // the flag's help lines; empty without a flag
+    char shortFlag;              // 0: none
+    std::string_view flag;       // empty: only --option
+    const char* help;            // the flag's help lines; empty without a flag
     std::string_view helpAfter;  // the listing option whose help lines these follow
     // The print server's text options that map onto it, as the filter reads them.
     std::span<const std::string_view> filterNames;

@@ -65,10 +65,9 @@ const ListingDescriptor kDescriptors[] = {
         [](const std::string& value) -> Expected<std::string> {
             const auto width = tabWidthFromText(value);
             if (!width || *width == 0) {
-                return Failure{"--tab-width " + quoted(value) +
-                               ": give a whole number of columns from " +
-                               std::to_string(kTabWidthSmallest) + " to " +
-                               std::to_string(kTabWidthLargest)};
+                return Failure{
+                    "--tab-width " + quoted(value) + ": give a whole number of columns from " +
+                    std::to_string(kTabWidthSmallest) + " to " + std::to_string(kTabWidthLargest)};
             }
             return std::to_string(*width);
         },
@@ -166,7 +165,9 @@ const ListingDescriptor kDescriptors[] = {
         },
         ValueCheck::languageName,
         {},
-        {.kind = ListingControlKind::languageChoice, .label = "&Highlighting:", .choices = kLanguages},
+        {.kind = ListingControlKind::languageChoice,
+         .label = "&Highlighting:",
+         .choices = kLanguages},
     },
     {
         "style",

@@ -49,12 +49,12 @@ struct ListingChoice {
 
 struct ListingControl {
     ListingControlKind kind;
-    const char* label;        // with its mnemonic; a form label ends in ':'
-    int smallest = 0;         // switchedNumber: the number box's range and suffix,
-    int largest = 0;          // and the value shown when switched off
+    const char* label;  // with its mnemonic; a form label ends in ':'
+    int smallest = 0;   // switchedNumber: the number box's range and suffix,
+    int largest = 0;    // and the value shown when switched off
     int usual = 0;
     const char* suffix = "";
-    const char* placeholder = "";             // text
+    const char* placeholder = "";              // text
     std::span<const ListingChoice> choices{};  // choice, editableChoice, languageChoice's first
     std::string_view enabledBy{};  // the option whose control must be on (not the first choice)
 };
@@ -63,15 +63,15 @@ struct ListingDescriptor {
     std::string_view name;  // the command line's long flag, without "--"
     ListingGroup group;
     // Profile: absent or empty text keeps the default; written only when not the default.
-    std::string_view key;    // empty: never stored
-    const char* damage;      // the note when the stored text cannot be used
+    std::string_view key;  // empty: never stored
+    const char* damage;    // the note when the stored text cannot be used
     // The value as stored text, and back; parse fails (false) on text it cannot use.
     std::string (*format)(ListingView values);
     bool (*parse)(std::string_view text, ListingValues values);
     // Command line: the flag's value (empty for a switch) as stored text, or why not.
-    char shortFlag;          // 0: none
-    const char* valueName;   // empty: a switch
-    const char* help;        // the help lines, '\n' between them, without the flag column
+    char shortFlag;         // 0: none
+    const char* valueName;  // empty: a switch
+    const char* help;       // the help lines, '\n' between them, without the flag column
     Expected<std::string> (*fromArgument)(const std::string& value);
     ValueCheck check;
     // The same option in a print server's text options; empty: none.

@@ -174,8 +174,7 @@ TEST(CliOptions, ListingOptionsReachTheRecord) {
     // "lines" is the per-line rule, which the records hold as no name.
     EXPECT_EQ(listingArgument(parsed({"--encoding=lines", "a"}), "encoding"), "");
     EXPECT_EQ(listingArgument(parsed({"--encoding=auto", "a"}), "encoding"), "auto");
-    EXPECT_EQ(listingArgument(parsed({"--tab-width=4", "--tab-width", "2", "a"}), "tab-width"),
-              "2")
+    EXPECT_EQ(listingArgument(parsed({"--tab-width=4", "--tab-width", "2", "a"}), "tab-width"), "2")
         << "the last one given counts";
     const CliOptions none = parsed({"a"});
     EXPECT_FALSE(none.landscape);

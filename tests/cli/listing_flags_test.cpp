@@ -58,8 +58,8 @@ std::set<std::string> manualFlags() {
 
 // A value each option takes; every option needs one, so a new one cannot go untested.
 const std::map<std::string_view, std::pair<std::string, std::string>> kGiven = {
-    {"tab-width", {"4", "4"}},         {"form-feed", {"", "1"}},
-    {"pages", {"3-5,9", "3-5,9"}},     {"encoding", {"ISO-8859-1", "ISO-8859-1"}},
+    {"tab-width", {"4", "4"}},           {"form-feed", {"", "1"}},
+    {"pages", {"3-5,9", "3-5,9"}},       {"encoding", {"ISO-8859-1", "ISO-8859-1"}},
     {"highlight", {"python", "python"}}, {"style", {"mono", "mono"}},
 };
 

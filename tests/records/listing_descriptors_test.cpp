@@ -14,9 +14,8 @@ namespace {
 // Stored texts each option must read back as it wrote them, besides its default and its
 // choices; every option needs an entry, so a new one cannot go untested.
 const std::map<std::string_view, std::vector<std::string>> kStoredSamples = {
-    {"tab-width", {"1", "16"}},  {"form-feed", {"1"}},
-    {"pages", {"3-5,9", "7-"}},  {"encoding", {"KOI8-R"}},
-    {"highlight", {"python"}},   {"style", {"mono"}},
+    {"tab-width", {"1", "16"}}, {"form-feed", {"1"}},      {"pages", {"3-5,9", "7-"}},
+    {"encoding", {"KOI8-R"}},   {"highlight", {"python"}}, {"style", {"mono"}},
 };
 
 // Stored texts the profile must refuse, with its note.
