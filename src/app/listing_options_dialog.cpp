@@ -18,64 +18,71 @@
 namespace quillet {
 namespace {
 
-struct EncodingChoice {
-    const char* label;
-    const char* name;
-};
+// "E&ncoding:" names the field "Encoding" in a refusal.
+std::string fieldName(const char* label) {
+    std::string name;
+    for (const char* c = label; *c != 0; ++c) {
+        if (*c != '&' && *c != ':')
+            name += *c;
+    }
+    return name;
+}
 
-// The usual ones; any other name iconv knows may be typed.
-constexpr EncodingChoice kEncodings[] = {
-    {"Each line: UTF-8, else code page 850", ""},
-    {"Detect", kEncodingAuto},
-    {"UTF-8", "UTF-8"},
-    {"Code page 850", "CP850"},
-    {"ISO 8859-1 (Latin-1)", "ISO-8859-1"},
-    {"ISO 8859-15 (Latin-9)", "ISO-8859-15"},
-    {"Windows-1252", "WINDOWS-1252"},
-};
+// Whether a control that enables another is on: ticked, or past its first ("off") choice.
+bool switchedOn(QWidget* control) {
+    if (auto* check = qobject_cast<QCheckBox*>(control))
+        return check->isChecked();
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        return list->currentIndex() != 0;
+    return true;
+}
 
 }  // namespace
+
+QWidget* ListingOptionsDialog::Row::main() const {
+    if (check != nullptr)
+        return check;
+    if (line != nullptr)
+        return line;
+    return list;
+}
+
+ListingOptionsDialog::Row ListingOptionsDialog::row(std::string_view name) const {
+    for (const Row& row : rows_) {
+        if (row.option->name == name)
+            return row;
+    }
+    return {};
+}
 
 ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* owner,
                                            int32_t* bigJobSheets, HighlightOptions* highlight)
     : QDialog(owner), listing_(listing), threshold_(bigJobSheets), highlight_(highlight) {
     setWindowTitle(QStringLiteral("More options"));
-    expandTabs_ = new QCheckBox(QStringLiteral("&Expand tabs, a stop every"), this);
-    tabWidth_ = new QSpinBox(this);
-    tabWidth_->setRange(kTabWidthSmallest, kTabWidthLargest);
-    tabWidth_->setSuffix(QStringLiteral(" columns"));
-    expandTabs_->setChecked(listing.tabWidth > 0);
-    tabWidth_->setValue(listing.tabWidth > 0 ? listing.tabWidth : kTabWidthUsual);
-    tabWidth_->setEnabled(expandTabs_->isChecked());
-    connect(expandTabs_, &QCheckBox::toggled, tabWidth_, &QWidget::setEnabled);
-
-    formFeed_ = new QCheckBox(QStringLiteral("&Form feed starts a new page"), this);
-    formFeed_->setChecked(listing.formFeedBreaks);
-
-    pages_ = new QLineEdit(QString::fromStdString(listing.pages), this);
-    pages_->setPlaceholderText(QStringLiteral("all; or such as 3-5,9 or 7-"));
-
-    encoding_ = new QComboBox(this);
-    encoding_->setEditable(true);
-    for (const EncodingChoice& choice : kEncodings)
-        encoding_->addItem(QString::fromUtf8(choice.label), QString::fromUtf8(choice.name));
-    const int known = encoding_->findData(QString::fromStdString(listing.encoding));
-    if (known >= 0)
-        encoding_->setCurrentIndex(known);
-    else
-        encoding_->setEditText(QString::fromStdString(listing.encoding));
-
-    auto* tabs = new QHBoxLayout;
-    tabs->addWidget(expandTabs_);
-    tabs->addWidget(tabWidth_);
-    tabs->addStretch();
     auto* form = new QFormLayout;
-    form->addRow(tabs);
-    form->addRow(formFeed_);
-    form->addRow(QStringLiteral("&Pages:"), pages_);
-    form->addRow(QStringLiteral("E&ncoding:"), encoding_);
-    if (highlight_ != nullptr)
-        addHighlightRows(form);
+    const HighlightOptions noHighlight;
+    const ListingView shown{listing, highlight != nullptr ? *highlight : noHighlight};
+    for (const ListingDescriptor& option : listingDescriptors()) {
+        if (option.group == ListingGroup::highlight && highlight_ == nullptr)
+            continue;
+        rows_.push_back(addRow(option, option.format(shown), form));
+    }
+    for (const Row& dependent : rows_) {
+        const std::string_view by = dependent.option->control.enabledBy;
+        if (by.empty())
+            continue;
+        QWidget* control = dependent.main();
+        QWidget* source = row(by).main();
+        if (source == nullptr)
+            continue;
+        control->setEnabled(switchedOn(source));
+        if (auto* list = qobject_cast<QComboBox*>(source)) {
+            connect(list, &QComboBox::currentIndexChanged, control,
+                    [control](int index) { control->setEnabled(index != 0); });
+        } else if (auto* check = qobject_cast<QCheckBox*>(source)) {
+            connect(check, &QCheckBox::toggled, control, &QWidget::setEnabled);
+        }
+    }
     if (threshold_ != nullptr) {
         // 0 in the profile: never ask.
         askBigJobs_ = new QCheckBox(QStringLiteral("&Ask before printing more than"), this);
@@ -102,53 +109,121 @@ ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* own
     layout->addWidget(buttons);
 }
 
-// Off, detected, or one of the library's languages by the name of its definition; a stored
-// name the library no longer knows stays selectable, as it was.
-void ListingOptionsDialog::addHighlightRows(QFormLayout* form) {
-    highlightLanguage_ = new QComboBox(this);
-    highlightLanguage_->setObjectName(QStringLiteral("highlightLanguage"));
-    highlightLanguage_->addItem(QStringLiteral("Off"), QString());
-    highlightLanguage_->addItem(QStringLiteral("Detect from the file"),
-                                QString::fromUtf8(kHighlightAuto));
+ListingOptionsDialog::Row ListingOptionsDialog::addRow(const ListingDescriptor& option,
+                                                       const std::string& text, QFormLayout* form) {
+    const ListingControl& control = option.control;
+    const QString label = QString::fromUtf8(control.label);
+    const QString value = QString::fromStdString(text);
+    Row row{&option};
+    switch (control.kind) {
+        case ListingControlKind::switchedNumber: {
+            // Off is the stored "0"; the number box then shows the usual value, greyed.
+            row.check = new QCheckBox(label, this);
+            row.number = new QSpinBox(this);
+            row.number->setRange(control.smallest, control.largest);
+            row.number->setSuffix(QString::fromUtf8(control.suffix));
+            const int number = value.toInt();
+            row.check->setChecked(number > 0);
+            row.number->setValue(number > 0 ? number : control.usual);
+            row.number->setEnabled(row.check->isChecked());
+            connect(row.check, &QCheckBox::toggled, row.number, &QWidget::setEnabled);
+            auto* line = new QHBoxLayout;
+            line->addWidget(row.check);
+            line->addWidget(row.number);
+            line->addStretch();
+            form->addRow(line);
+            break;
+        }
+        case ListingControlKind::toggle:
+            row.check = new QCheckBox(label, this);
+            row.check->setChecked(text == "1");
+            form->addRow(row.check);
+            break;
+        case ListingControlKind::text:
+            row.line = new QLineEdit(value, this);
+            row.line->setPlaceholderText(QString::fromUtf8(control.placeholder));
+            form->addRow(label, row.line);
+            break;
+        case ListingControlKind::editableChoice:
+        case ListingControlKind::choice:
+        case ListingControlKind::languageChoice: {
+            row.list = new QComboBox(this);
+            row.list->setEditable(control.kind == ListingControlKind::editableChoice);
+            for (const ListingChoice& choice : control.choices)
+                row.list->addItem(QString::fromUtf8(choice.label), QString::fromUtf8(choice.value));
+            if (control.kind == ListingControlKind::languageChoice)
+                addLanguages(row.list);
+            const int known = row.list->findData(value);
+            if (known >= 0) {
+                row.list->setCurrentIndex(known);
+            } else if (control.kind == ListingControlKind::editableChoice) {
+                row.list->setEditText(value);
+            } else {
+                // A stored value no longer offered stays selectable, as it was.
+                row.list->addItem(value, value);
+                row.list->setCurrentIndex(row.list->count() - 1);
+            }
+            form->addRow(label, row.list);
+            break;
+        }
+    }
+    row.main()->setObjectName(QString::fromUtf8(option.name.data(), option.name.size()));
+    return row;
+}
+
+// The library's languages by the name of their definition.
+void ListingOptionsDialog::addLanguages(QComboBox* list) {
     for (const LanguageEntry& language : listLanguages()) {
         const std::string stem = language.definition.substr(0, language.definition.rfind(".lang"));
         const std::string name =
             definitionForName(stem) == language.definition || language.names.empty()
                 ? stem
                 : language.names.front();
-        highlightLanguage_->addItem(QString::fromStdString(stem), QString::fromStdString(name));
+        list->addItem(QString::fromStdString(stem), QString::fromStdString(name));
     }
-    const QString current = QString::fromStdString(highlight_->language);
-    if (highlightLanguage_->findData(current) < 0)
-        highlightLanguage_->addItem(current, current);
-    highlightLanguage_->setCurrentIndex(highlightLanguage_->findData(current));
-
-    highlightStyle_ = new QComboBox(this);
-    highlightStyle_->setObjectName(QStringLiteral("highlightStyle"));
-    highlightStyle_->addItem(QStringLiteral("Colours"));
-    highlightStyle_->addItem(QStringLiteral("Black, bold and italic"));
-    highlightStyle_->setCurrentIndex(highlight_->style == HighlightStyle::mono ? 1 : 0);
-    highlightStyle_->setEnabled(highlightLanguage_->currentIndex() != 0);
-    connect(highlightLanguage_, &QComboBox::currentIndexChanged, highlightStyle_,
-            [this](int index) { highlightStyle_->setEnabled(index != 0); });
-    form->addRow(QStringLiteral("&Highlighting:"), highlightLanguage_);
-    form->addRow(QStringLiteral("St&yle:"), highlightStyle_);
 }
 
-// A label of the list stands for its name; anything else typed is a name itself.
-std::string ListingOptionsDialog::encodingName() const {
-    const QString text = encoding_->currentText().trimmed();
-    const int index = encoding_->findText(text);
-    if (index >= 0)
-        return encoding_->itemData(index).toString().toStdString();
-    return text.toStdString();
+std::string ListingOptionsDialog::valueOf(const Row& row) const {
+    switch (row.option->control.kind) {
+        case ListingControlKind::switchedNumber:
+            return std::to_string(row.check->isChecked() ? row.number->value() : 0);
+        case ListingControlKind::toggle:
+            return row.check->isChecked() ? "1" : "0";
+        case ListingControlKind::text:
+            return row.line->text().trimmed().toStdString();
+        case ListingControlKind::editableChoice: {
+            // A label of the list stands for its value; anything else typed is a value itself.
+            const QString text = row.list->currentText().trimmed();
+            const int index = row.list->findText(text);
+            if (index >= 0)
+                return row.list->itemData(index).toString().toStdString();
+            return text.toStdString();
+        }
+        case ListingControlKind::choice:
+        case ListingControlKind::languageChoice:
+            return row.list->currentData().toString().toStdString();
+    }
+    return {};
 }
 
 std::string ListingOptionsDialog::refusal() const {
-    if (const Expected<PageRange> range = PageRange::parse(pages_->text().toStdString()); !range)
-        return "Pages: " + range.error();
-    if (const Status usable = checkEncodingName(encodingName()); !usable)
-        return "Encoding: " + usable.error();
+    for (const Row& row : rows_) {
+        const std::string text = valueOf(row);
+        const std::string field = fieldName(row.option->control.label);
+        switch (row.option->check) {
+            case ValueCheck::pageRange:
+                if (const Expected<PageRange> range = PageRange::parse(text); !range)
+                    return field + ": " + range.error();
+                break;
+            case ValueCheck::encodingName:
+                if (const Status usable = checkEncodingName(text); !usable)
+                    return field + ": " + usable.error();
+                break;
+            case ValueCheck::none:
+            case ValueCheck::languageName:  // chosen from the catalogue's list
+                break;
+        }
+    }
     return {};
 }
 
@@ -157,17 +232,12 @@ void ListingOptionsDialog::apply() {
         openWarning(this, QString::fromStdString(problem));
         return;
     }
-    listing_.tabWidth = expandTabs_->isChecked() ? tabWidth_->value() : 0;
-    listing_.formFeedBreaks = formFeed_->isChecked();
-    listing_.pages = pages_->text().trimmed().toStdString();
-    listing_.encoding = encodingName();
+    HighlightOptions unused;
+    const ListingValues values{listing_, highlight_ != nullptr ? *highlight_ : unused};
+    for (const Row& row : rows_)
+        row.option->parse(valueOf(row), values);
     if (threshold_ != nullptr)
         *threshold_ = askBigJobs_->isChecked() ? bigJobSheets_->value() : 0;
-    if (highlight_ != nullptr) {
-        highlight_->language = highlightLanguage_->currentData().toString().toStdString();
-        highlight_->style =
-            highlightStyle_->currentIndex() == 1 ? HighlightStyle::mono : HighlightStyle::color;
-    }
     accept();
 }
 

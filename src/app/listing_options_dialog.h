@@ -6,15 +6,17 @@
 #include <QDialog>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "records/highlight_options.h"
-#include "records/listing_options.h"
+#include "records/listing_descriptors.h"
 
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
 class QSpinBox;
+class QWidget;
 
 namespace quillet {
 
@@ -24,17 +26,30 @@ public:
     ListingOptionsDialog(ListingOptions& listing, QWidget* owner, int32_t* bigJobSheets = nullptr,
                          HighlightOptions* highlight = nullptr);
 
-    QCheckBox* expandTabs() const { return expandTabs_; }
-    QSpinBox* tabWidth() const { return tabWidth_; }
-    QCheckBox* formFeed() const { return formFeed_; }
-    QLineEdit* pages() const { return pages_; }
-    QComboBox* encoding() const { return encoding_; }
+    // The controls of single options (listing_descriptors.h), by the option's name.
+    QCheckBox* expandTabs() const { return row("tab-width").check; }
+    QSpinBox* tabWidth() const { return row("tab-width").number; }
+    QCheckBox* formFeed() const { return row("form-feed").check; }
+    QLineEdit* pages() const { return row("pages").line; }
+    QComboBox* encoding() const { return row("encoding").list; }
     // Null when the dialog was not given the threshold.
     QCheckBox* askBigJobs() const { return askBigJobs_; }
     QSpinBox* bigJobSheets() const { return bigJobSheets_; }
     // Null when the dialog was not given the highlighting.
-    QComboBox* highlightLanguage() const { return highlightLanguage_; }
-    QComboBox* highlightStyle() const { return highlightStyle_; }
+    QComboBox* highlightLanguage() const { return row("highlight").list; }
+    QComboBox* highlightStyle() const { return row("style").list; }
+
+    // One option's controls; all null for an option the dialog does not show.
+    struct Row {
+        const ListingDescriptor* option = nullptr;
+        QCheckBox* check = nullptr;
+        QSpinBox* number = nullptr;
+        QLineEdit* line = nullptr;
+        QComboBox* list = nullptr;
+        QWidget* main() const;  // the control that holds the value, or switches it
+    };
+    Row row(std::string_view name) const;
+    const std::vector<Row>& rows() const { return rows_; }
 
     // Why the values cannot be used, naming the field; empty when they can.
     std::string refusal() const;
@@ -43,21 +58,17 @@ public:
     void apply();
 
 private:
-    std::string encodingName() const;
-    void addHighlightRows(QFormLayout* form);
+    Row addRow(const ListingDescriptor& option, const std::string& text, QFormLayout* form);
+    void addLanguages(QComboBox* list);
+    // The option's value as stored text, as the controls show it now.
+    std::string valueOf(const Row& row) const;
 
     ListingOptions& listing_;
-    QCheckBox* expandTabs_;
-    QSpinBox* tabWidth_;
-    QCheckBox* formFeed_;
-    QLineEdit* pages_;
-    QComboBox* encoding_;
     int32_t* threshold_;
     QCheckBox* askBigJobs_ = nullptr;
     QSpinBox* bigJobSheets_ = nullptr;
     HighlightOptions* highlight_;
-    QComboBox* highlightLanguage_ = nullptr;
-    QComboBox* highlightStyle_ = nullptr;
+    std::vector<Row> rows_;
 };
 
 }  // namespace quillet

@@ -120,62 +120,35 @@ std::string setNonEmpty(std::optional<std::string>& target, const char* what,
     return {};
 }
 
-std::string setTabWidth(CliOptions& o, const std::string& v) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || value < kTabWidthSmallest ||
-        value > kTabWidthLargest) {
-        return "--tab-width " + quoted(v) + ": give a whole number of columns from " +
-               std::to_string(kTabWidthSmallest) + " to " + std::to_string(kTabWidthLargest);
+// The checks the listing table names, which need the rooms above it.
+std::string checkListingValue(const ListingDescriptor& option, const std::string& text,
+                              const std::string& given) {
+    const std::string flag = "--" + std::string(option.name);
+    switch (option.check) {
+        case ValueCheck::none:
+            break;
+        case ValueCheck::pageRange: {
+            const Expected<PageRange> range = PageRange::parse(text);
+            if (!range)
+                return flag + ": " + range.error();
+            if (range->all())
+                return flag + " needs a page number or range, such as 3-5,9 or 7-";
+            break;
+        }
+        case ValueCheck::encodingName:
+            if (text.empty())
+                break;
+            if (const Status usable = checkEncodingName(text); !usable)
+                return flag + ": " + usable.error();
+            break;
+        case ValueCheck::languageName:
+            if (text.empty() || text == kHighlightAuto)
+                break;
+            if (definitionForName(text).empty())
+                return flag + " " + quoted(given) +
+                       ": no language has that name (--list-languages)";
+            break;
     }
-    o.tabWidth = value;
-    return {};
-}
-
-std::string setPages(CliOptions& o, const std::string& v) {
-    const Expected<PageRange> range = PageRange::parse(v);
-    if (!range)
-        return "--pages: " + range.error();
-    if (range->all())
-        return "--pages needs a page number or range, such as 3-5,9 or 7-";
-    o.pages = v;
-    return {};
-}
-
-// "lines" names the per-line rule, which the records hold as no name.
-std::string setEncoding(CliOptions& o, const std::string& v) {
-    if (v.empty())
-        return "--encoding needs a value";
-    if (v == "lines") {
-        o.encoding = "";
-        return {};
-    }
-    if (const Status usable = checkEncodingName(v); !usable)
-        return "--encoding: " + usable.error();
-    o.encoding = v;
-    return {};
-}
-
-std::string setHighlight(CliOptions& o, const std::string& v) {
-    if (v.empty())
-        return "--highlight needs a language, auto or none";
-    if (v == "none" || v == kHighlightAuto) {
-        o.highlight = v == "none" ? "" : v;
-        return {};
-    }
-    if (definitionForName(v).empty())
-        return "--highlight " + quoted(v) + ": no language has that name (--list-languages)";
-    o.highlight = v;
-    return {};
-}
-
-std::string setHighlightStyle(CliOptions& o, const std::string& v) {
-    if (v == "color" || v == "colour")
-        o.highlightStyle = HighlightStyle::color;
-    else if (v == "mono")
-        o.highlightStyle = HighlightStyle::mono;
-    else
-        return "--style " + quoted(v) + ": give color or mono";
     return {};
 }
 
@@ -281,20 +254,10 @@ const OptionSpec kOptions[] = {
              "a password is never taken as an argument (process listings show arguments); "
              "use --password-file FILE, or type it when asked on the terminal");
      }},
-    {0, "tab-width", true, setTabWidth},
-    {0, "form-feed", false,
-     [](CliOptions& o, const std::string&) {
-         o.formFeed = true;
-         return std::string();
-     }},
     {'r', "landscape", false,
      [](CliOptions& o, const std::string&) { return setOrientation(o, true); }},
     {0, "portrait", false,
      [](CliOptions& o, const std::string&) { return setOrientation(o, false); }},
-    {0, "pages", true, setPages},
-    {0, "encoding", true, setEncoding},
-    {0, "highlight", true, setHighlight},
-    {0, "style", true, setHighlightStyle},
     {0, "force", false,
      [](CliOptions& o, const std::string&) {
          o.force = true;
@@ -307,20 +270,35 @@ const OptionSpec kOptions[] = {
      }},
 };
 
-const OptionSpec* findLong(std::string_view name) {
+// An option of the table above or a listing option, as the parser meets it.
+struct Found {
+    const OptionSpec* spec = nullptr;
+    const ListingDescriptor* listing = nullptr;
+    explicit operator bool() const { return spec != nullptr || listing != nullptr; }
+    bool takesValue() const { return spec ? spec->takesValue : *listing->valueName != 0; }
+    std::string apply(CliOptions& o, const std::string& value) const {
+        return spec ? spec->apply(o, value) : setListingArgument(o, *listing, value);
+    }
+};
+
+Found findLong(std::string_view name) {
     for (const OptionSpec& spec : kOptions) {
         if (spec.longName == name)
-            return &spec;
+            return {&spec, nullptr};
     }
-    return nullptr;
+    return {nullptr, findListingDescriptor(name)};
 }
 
-const OptionSpec* findShort(char name) {
+Found findShort(char name) {
     for (const OptionSpec& spec : kOptions) {
         if (spec.shortName != 0 && spec.shortName == name)
-            return &spec;
+            return {&spec, nullptr};
     }
-    return nullptr;
+    for (const ListingDescriptor& option : listingDescriptors()) {
+        if (option.shortFlag != 0 && option.shortFlag == name)
+            return {nullptr, &option};
+    }
+    return {};
 }
 
 // Walks the arguments once; each step consumes one argument or an option with its value.
@@ -354,38 +332,38 @@ private:
     void longOption(const std::string& arg) {
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
-        const OptionSpec* spec = findLong(name);
+        const Found spec = findLong(name);
         if (!spec) {
             error_ = "unknown option \"--" + name + "\"";
-        } else if (!spec->takesValue && equals != std::string::npos) {
+        } else if (!spec.takesValue() && equals != std::string::npos) {
             error_ = "option \"--" + name + "\" takes no value";
-        } else if (!spec->takesValue) {
-            error_ = spec->apply(options_, {});
+        } else if (!spec.takesValue()) {
+            error_ = spec.apply(options_, {});
         } else if (equals != std::string::npos) {
-            error_ = spec->apply(options_, arg.substr(equals + 1));
+            error_ = spec.apply(options_, arg.substr(equals + 1));
         } else {
-            applyWithNextArgument(*spec, "--" + name);
+            applyWithNextArgument(spec, "--" + name);
         }
     }
 
     // "-nw" is "-n -w"; "-dQueue" and "-d Queue" both give the queue.
     void shortOptions(const std::string& arg) {
         for (std::size_t i = 1; i < arg.size() && error_.empty(); ++i) {
-            const OptionSpec* spec = findShort(arg[i]);
+            const Found spec = findShort(arg[i]);
             if (!spec) {
                 error_ = "unknown option \"-" + std::string(1, arg[i]) + "\"";
-            } else if (!spec->takesValue) {
-                error_ = spec->apply(options_, {});
+            } else if (!spec.takesValue()) {
+                error_ = spec.apply(options_, {});
             } else if (i + 1 < arg.size()) {
-                error_ = spec->apply(options_, arg.substr(i + 1));
+                error_ = spec.apply(options_, arg.substr(i + 1));
                 return;
             } else {
-                applyWithNextArgument(*spec, "-" + std::string(1, arg[i]));
+                applyWithNextArgument(spec, "-" + std::string(1, arg[i]));
             }
         }
     }
 
-    void applyWithNextArgument(const OptionSpec& spec, const std::string& shownName) {
+    void applyWithNextArgument(const Found& spec, const std::string& shownName) {
         if (next_ >= args_.size()) {
             error_ = "option \"" + shownName + "\" needs a value";
             return;
@@ -416,6 +394,32 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> listingArgument(const CliOptions& options, std::string_view name) {
+    for (const ListingArgument& given : options.listing) {
+        if (given.option->name == name)
+            return given.text;
+    }
+    return std::nullopt;
+}
+
+std::string setListingArgument(CliOptions& options, const ListingDescriptor& option,
+                               const std::string& value) {
+    const Expected<std::string> text = option.fromArgument(value);
+    if (!text)
+        return text.error();
+    if (std::string why = checkListingValue(option, *text, value); !why.empty())
+        return why;
+    // A later value replaces an earlier one.
+    for (ListingArgument& given : options.listing) {
+        if (given.option == &option) {
+            given.text = *text;
+            return {};
+        }
+    }
+    options.listing.push_back({&option, *text});
+    return {};
+}
 
 std::optional<double> parseCentimetres(const std::string& text) {
     std::string_view rest(text);

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "records/highlight_options.h"
+#include "records/listing_descriptors.h"
 
 namespace quillet {
 
@@ -21,6 +22,12 @@ struct MarginOverrides {
     std::optional<double> right;
     std::optional<double> bottom;
     bool any() const { return top || left || right || bottom; }
+};
+
+struct ListingArgument {
+    const ListingDescriptor* option;
+    std::string text;
+    bool operator==(const ListingArgument&) const = default;
 };
 
 struct JobOption {
@@ -48,14 +55,10 @@ struct CliOptions {
     std::optional<std::string> bottomSpec;  // also switches the bottom field on
     MarginOverrides margins;
     std::vector<JobOption> jobOptions;
-    std::optional<int> tabWidth;          // --tab-width N: tab stops every N columns
-    bool formFeed = false;                // --form-feed: a form feed starts a new page
-    std::optional<bool> landscape;        // -r true, --portrait false
-    std::optional<std::string> pages;     // --pages RANGE, checked while parsing
-    std::optional<std::string> encoding;  // --encoding NAME or "auto", checked while parsing
-    // --highlight LANG|auto|none ("none" is held as an empty name), checked while parsing
-    std::optional<std::string> highlight;
-    std::optional<HighlightStyle> highlightStyle;  // --style color|mono
+    std::optional<bool> landscape;  // -r true, --portrait false
+    // The listing options given, each once, as stored text (listing_descriptors.h); checked
+    // while parsing.
+    std::vector<ListingArgument> listing;
     std::optional<std::string> profilePath;
     // Set by front ends with no working folder of their own (the print server's filter):
     // no ./QUILLET.INI is looked for, so the defaults are the ones without a profile.
@@ -74,6 +77,14 @@ struct CliParse {
 
 // args excludes the program name.
 CliParse parseCommandLine(const std::vector<std::string>& args);
+
+// The stored text of a listing option given on the command line; nothing when it was not.
+std::optional<std::string> listingArgument(const CliOptions& options, std::string_view name);
+
+// Takes a listing option's value as the command line does (value empty for a switch): the
+// descriptor's reading, then the check its descriptor names. Empty, or why not.
+std::string setListingArgument(CliOptions& options, const ListingDescriptor& option,
+                               const std::string& value);
 
 // "2.5", "2.5cm" or "2.5 cm": a finite, non-negative number of centimetres.
 std::optional<double> parseCentimetres(const std::string& text);

@@ -88,18 +88,12 @@ Status applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
     }
     if (cli.points)
         job.font.pointSize = *cli.points * kOnePoint;
-    if (cli.tabWidth)
-        job.listing.tabWidth = *cli.tabWidth;
-    if (cli.formFeed)
-        job.listing.formFeedBreaks = true;
-    if (cli.pages)
-        job.listing.pages = *cli.pages;
-    if (cli.encoding)
-        job.listing.encoding = *cli.encoding;
-    if (cli.highlight)
-        job.highlight.language = *cli.highlight;
-    if (cli.highlightStyle)
-        job.highlight.style = *cli.highlightStyle;
+    for (const ListingArgument& given : cli.listing) {
+        // Checked while parsing; a value the table cannot read is a fault of the table.
+        if (!given.option->parse(given.text, {job.listing, job.highlight}))
+            return Status::failure("--" + std::string(given.option->name) + " \"" + given.text +
+                                   "\": not a value of this option");
+    }
     return Status::success();
 }
 

@@ -1,5 +1,8 @@
 #include "cli/usage_text.h"
 
+#include "records/job_option_descriptors.h"
+#include "records/listing_descriptors.h"
+
 #ifndef QUILLET_VERSION
 #define QUILLET_VERSION "unknown"
 #endif
@@ -10,8 +13,25 @@ std::string usageLine() {
     return "usage: quillet-print [OPTION]... FILE...   (quillet-print --help for more)";
 }
 
+namespace {
+
+std::string listingHelp() {
+    std::string text;
+    for (const ListingDescriptor& option : listingDescriptors()) {
+        text += helpLines(option.shortFlag, option.name, option.valueName, option.help);
+        // Job options with a flag of their own keep their place among these.
+        for (const JobOptionDescriptor& job : jobOptionDescriptors()) {
+            if (job.helpAfter == option.name)
+                text += helpLines(job.shortFlag, job.flag, "", job.help);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string helpText() {
-    return R"(usage: quillet-print [OPTION]... FILE...
+    std::string text = R"(usage: quillet-print [OPTION]... FILE...
 Prints text files as Quillet/2 does, each file as one job. FILE "-" is standard input.
 Defaults come from the profile (--profile FILE, else ./QUILLET.INI when present), which is
 never written. Without a profile, tab stops are every 8 columns, form feeds start new
@@ -43,21 +63,7 @@ Layout:
       --alternate-margins  exchange left and right margins on even pages
       --title SPEC         title field, e.g. "l{%f}, C{%d}, r{Page %p of %P}"
       --bottom SPEC        bottom field (switches the bottom field on)
-      --tab-width N        tab stops every N columns (1 to 16)
-      --form-feed          a form feed starts a new page
-  -r, --landscape          turn the sheet to landscape; --portrait turns it back
-      --pages RANGE        print only these pages, e.g. 3-5,9 or 7- (page numbers and
-                           "Page p of P" stay those of the whole file; on two pages per
-                           sheet a sheet is printed when either page is in the range)
-      --encoding NAME|auto the file's encoding: UTF-8, CP850, ISO-8859-1, ISO-8859-15,
-                           WINDOWS-1252 or any name iconv knows; auto detects it;
-                           "lines" reads each line as UTF-8 when valid, else code page 850
-      --highlight LANG|auto|none
-                           syntax highlighting: in a named language, in the one the
-                           file's name or first line shows (auto), or none (the default)
-      --style color|mono   highlighting in colours, or black with bold keywords and
-                           italic comments (a job with print-color-mode=monochrome
-                           is always mono)
+@LISTING@
       --margins T,L,R,B    margins in centimetres; or one at a time with
       --top CM, --left CM, --right CM, --bottom-margin CM
                            (without margins: the printer's minimum margins)
@@ -83,6 +89,8 @@ Examples:
   quillet-print -d Office -2 --size auto *.log two pages per sheet on queue Office
   make 2>&1 | quillet-print --title "l{build log}, r{%p/%P}" -
 )";
+    const std::string marker = "@LISTING@\n";
+    return text.replace(text.find(marker), marker.size(), listingHelp());
 }
 
 std::string versionText() {

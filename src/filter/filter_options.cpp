@@ -6,6 +6,8 @@
 
 #include "cups/option_text.h"
 #include "printer/pdf_papers.h"
+#include "records/job_option_descriptors.h"
+#include "records/listing_descriptors.h"
 
 namespace quillet {
 namespace {
@@ -93,6 +95,13 @@ std::string setLandscape(CliOptions& cli, const std::string& value, std::vector<
     return {};
 }
 
+// The job option's text options, by the name the server gives them (job_option_descriptors.h).
+std::string setSheetTurn(CliOptions& cli, std::string_view name, const std::string& value,
+                         std::vector<std::string>& notes) {
+    return name == "landscape" ? setLandscape(cli, value, notes)
+                               : setOrientation(cli, value, notes);
+}
+
 // The middle of a PWG media name: "iso_a4_210x297mm" -> "a4".
 std::string_view pwgSizeName(std::string_view keyword) {
     const std::size_t first = keyword.find('_');
@@ -136,23 +145,49 @@ const TextOption kTextOptions[] = {
     {"columns", setColumns},
     {"prettyprint", setShade},
     {"wrap", setWrap},
-    {"orientation-requested", setOrientation},
-    {"landscape", setLandscape},
-    {"media", setMedia},
 };
+
+using JobMapper = std::string (*)(CliOptions&, std::string_view name, const std::string& value,
+                                  std::vector<std::string>& notes);
+
+struct JobOptionMapping {
+    std::string_view jobOption;
+    JobMapper map;
+};
+
+const JobOptionMapping kJobOptionMappings[] = {
+    {"media", [](CliOptions& cli, std::string_view, const std::string& v,
+                 std::vector<std::string>& notes) { return setMedia(cli, v, notes); }},
+    {"orientation-requested", setSheetTurn},
+};
+
+// Why a text option's value cannot be used; empty when it was taken or is not ours.
+std::string mapOption(const JobOption& option, CliOptions& cli, std::vector<std::string>& notes) {
+    for (const TextOption& text : kTextOptions) {
+        if (text.name == option.name)
+            return text.map(cli, option.value, notes);
+    }
+    if (const JobOptionDescriptor* job = jobOptionForFilterName(option.name)) {
+        for (const JobOptionMapping& mapping : kJobOptionMappings) {
+            if (mapping.jobOption == job->name)
+                return mapping.map(cli, option.name, option.value, notes);
+        }
+    }
+    for (const ListingDescriptor& listing : listingDescriptors()) {
+        if (!listing.filterName.empty() && listing.filterName == option.name)
+            return setListingArgument(cli, listing, option.value);
+    }
+    return {};
+}
 
 }  // namespace
 
 FilterOptionsResult applyFilterOptions(const std::vector<JobOption>& options, CliOptions& cli) {
     FilterOptionsResult result;
     for (const JobOption& option : options) {
-        for (const TextOption& text : kTextOptions) {
-            if (text.name != option.name)
-                continue;
-            if (std::string why = text.map(cli, option.value, result.notes); !why.empty()) {
-                result.error = option.name + "=" + option.value + ": " + why;
-                return result;
-            }
+        if (std::string why = mapOption(option, cli, result.notes); !why.empty()) {
+            result.error = option.name + "=" + option.value + ": " + why;
+            return result;
         }
     }
     return result;

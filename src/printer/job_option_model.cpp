@@ -78,13 +78,14 @@ Status addCupsOptions(const PRQINFO3& queue, JobOptionModel& model) {
 }
 
 void pdfModel(JobOptionModel& model) {
-    JobOptionEntry media{"media", "Paper size", {}, {}, systemDefaultPaper().keyword, {}};
+    JobOptionEntry media{"media", optionLabel("media"), {}, {}, systemDefaultPaper().keyword, {}};
     for (const PdfPaper& paper : pdfPapers()) {
         media.choices.push_back({paper.keyword, paper.label});
     }
     model.options.push_back(std::move(media));
     model.options.push_back(orientationEntry());
-    model.options.push_back({kOutputFolderOption, "Output folder", {}, {}, "", {}});
+    const std::string folder = optionLabel(kOutputFolderOption);
+    model.options.push_back({kOutputFolderOption, folder, {}, {}, "", {}});
 }
 
 }  // namespace

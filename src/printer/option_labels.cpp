@@ -4,21 +4,11 @@
 #include <cctype>
 #include <utility>
 
+#include "records/job_option_descriptors.h"
+
 namespace quillet {
 
 namespace {
-
-using Pair = std::pair<std::string_view, std::string_view>;
-
-constexpr std::array kOptionLabels = {
-    Pair{"media", "Paper size"},
-    Pair{"sides", "Sides"},
-    Pair{"print-color-mode", "Color mode"},
-    Pair{"print-quality", "Quality"},
-    Pair{"media-source", "Paper source"},
-    Pair{"copies", "Copies"},
-    Pair{"output-bin", "Output tray"},
-};
 
 struct ValueLabel {
     std::string_view option;
@@ -76,10 +66,8 @@ std::string dimensions(std::string_view size) {
 }  // namespace
 
 std::string optionLabel(std::string_view option) {
-    for (const Pair& pair : kOptionLabels) {
-        if (pair.first == option)
-            return std::string(pair.second);
-    }
+    if (const JobOptionDescriptor* known = findJobOptionDescriptor(option))
+        return std::string(known->label);
     return readable(option);
 }
 

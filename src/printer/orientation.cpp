@@ -1,5 +1,7 @@
 #include "printer/orientation.h"
 
+#include "printer/option_labels.h"
+
 namespace quillet {
 
 bool landscapeRequested(const JobOptions& options) {
@@ -28,7 +30,7 @@ std::vector<MediaSize> orientedMedia(std::vector<MediaSize> media, bool landscap
 
 JobOptionEntry orientationEntry() {
     return {kOrientationOption,
-            "Orientation",
+            optionLabel(kOrientationOption),
             {{kPortrait, "Portrait"}, {kLandscape, "Landscape"}},
             {},
             kPortrait,

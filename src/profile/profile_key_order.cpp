@@ -4,7 +4,7 @@
 
 #include "profile/file_history.h"
 #include "profile/profile_keys.h"
-#include "profile/profile_listing.h"
+#include "records/listing_descriptors.h"
 
 namespace quillet {
 
@@ -12,7 +12,10 @@ std::span<const std::string> profileKeyOrder() {
     static const std::vector<std::string> order = [] {
         std::vector<std::string> keys(kProfileKeyOrder.begin(), kProfileKeyOrder.end());
         keys.emplace_back(profile_key::bigJobSheets);
-        keys.insert(keys.end(), kListingKeyOrder.begin(), kListingKeyOrder.end());
+        for (const ListingDescriptor& option : listingDescriptors()) {
+            if (!option.key.empty())
+                keys.emplace_back(option.key);
+        }
         keys.emplace_back(profile_key::lastFolder);
         for (std::size_t i = 1; i <= kRecentFileCount; ++i)
             keys.push_back(std::string(profile_key::recentFilePrefix) + std::to_string(i));

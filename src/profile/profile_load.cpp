@@ -3,7 +3,7 @@
 #include "profile/ini_profile_store.h"
 #include "profile/profile.h"
 #include "profile/profile_fields.h"
-#include "profile/profile_listing.h"
+#include "records/listing_descriptors.h"
 #include "records/record_codec.h"
 
 namespace quillet {
@@ -152,39 +152,16 @@ OptionsRecord readOptions(ProfileReader& reader, const OptionsRecord& previous) 
     return previous;
 }
 
-// Absent keys keep the defaults: tabs and form feeds as symbols, the per-line rule.
-ListingOptions readListing(ProfileReader& reader) {
-    ListingOptions listing;
-    if (const std::string text = reader.text(profile_key::tabWidth); !text.empty()) {
-        const auto width = tabWidthFromText(text);
-        if (width)
-            listing.tabWidth = *width;
-        else
-            reader.unusable(profile_key::tabWidth, "is not a tab width from 0 to 16");
+// Absent or empty keys keep the defaults, so an older profile prints as it did. A language
+// no longer known is kept: the job then prints plain and says so.
+void readListing(ProfileReader& reader, ListingValues values) {
+    for (const ListingDescriptor& option : listingDescriptors()) {
+        if (option.key.empty())
+            continue;
+        const std::string text = reader.text(option.key);
+        if (!text.empty() && !option.parse(text, values))
+            reader.unusable(option.key, option.damage);
     }
-    if (const std::string text = reader.text(profile_key::formFeedPages); !text.empty()) {
-        const auto breaks = switchFromText(text);
-        if (breaks)
-            listing.formFeedBreaks = *breaks;
-        else
-            reader.unusable(profile_key::formFeedPages, "is neither 0 nor 1");
-    }
-    listing.encoding = reader.text(profile_key::textEncoding);
-    return listing;
-}
-
-// Absent keys leave highlighting off, in colour. A language no longer known is kept: the job
-// then prints plain and says so.
-HighlightOptions readHighlight(ProfileReader& reader) {
-    HighlightOptions highlight;
-    highlight.language = reader.text(profile_key::highlight);
-    if (const std::string text = reader.text(profile_key::highlightStyle); !text.empty()) {
-        if (const auto style = highlightStyleFromText(text))
-            highlight.style = *style;
-        else
-            reader.unusable(profile_key::highlightStyle, "is neither color nor mono");
-    }
-    return highlight;
 }
 
 }  // namespace
@@ -208,8 +185,9 @@ int loadProfile(AppState& state, ProfileStore& store, const std::string& path,
     FONTDLG font = readFont(reader, state.fontinfo);
     const OptionsRecord options = readOptions(reader, state.options);
     const int32_t bigJobSheets = readBigJobSheets(reader);
-    ListingOptions listing = readListing(reader);
-    HighlightOptions highlight = readHighlight(reader);
+    ListingOptions listing;
+    HighlightOptions highlight;
+    readListing(reader, {listing, highlight});
     store.close();
 
     state.currentQueue = std::move(queue);

@@ -3,7 +3,7 @@
 #include "profile/ini_profile_store.h"
 #include "profile/profile.h"
 #include "profile/profile_fields.h"
-#include "profile/profile_listing.h"
+#include "records/listing_descriptors.h"
 #include "records/record_codec.h"
 
 namespace quillet {
@@ -75,8 +75,10 @@ Status saveProfile(const AppState& state, ProfileStore& store, const std::string
     ProfileWriter writer(store);
     // Written only when set (below): a value set at an earlier save must not stay. The file
     // writer puts every key in its place (profile_key_order.h).
-    for (std::string_view key : kListingKeyOrder)
-        writer.remove(key);
+    for (const ListingDescriptor& option : listingDescriptors()) {
+        if (!option.key.empty())
+            writer.remove(option.key);
+    }
     if (state.currentQueue) {
         writeQueue(writer, *state.currentQueue);
     } else {
@@ -95,16 +97,11 @@ Status saveProfile(const AppState& state, ProfileStore& store, const std::string
     if (state.bigJobSheets != kDefaultBigJobSheets)
         writer.text(profile_key::bigJobSheets, std::to_string(state.bigJobSheets));
     // Also written only when set, for the same reason.
-    if (state.listing.tabWidth != 0)
-        writer.text(profile_key::tabWidth, std::to_string(state.listing.tabWidth));
-    if (state.listing.formFeedBreaks)
-        writer.text(profile_key::formFeedPages, "1");
-    if (!state.listing.encoding.empty())
-        writer.text(profile_key::textEncoding, state.listing.encoding);
-    if (!state.highlight.language.empty())
-        writer.text(profile_key::highlight, state.highlight.language);
-    if (state.highlight.style != HighlightStyle::color)
-        writer.text(profile_key::highlightStyle, highlightStyleText(state.highlight.style));
+    for (const ListingDescriptor& option : listingDescriptors()) {
+        const std::string text = option.format({state.listing, state.highlight});
+        if (!option.key.empty() && text != defaultListingText(option))
+            writer.text(option.key, text);
+    }
     const Status closed = store.close();
     if (!closed.ok())
         return closed;

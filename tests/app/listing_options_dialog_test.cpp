@@ -166,5 +166,24 @@ TEST(ListingOptionsDialog, BigJobThreshold) {
     }
 }
 
+// Every option of the table has its control, named after it; a dependent one starts greyed.
+TEST(ListingOptionsDialog, AControlForEachOption) {
+    ListingOptions listing;
+    HighlightOptions highlight;
+    int32_t sheets = 100;
+    ListingOptionsDialog dialog(listing, nullptr, &sheets, &highlight);
+    ASSERT_EQ(dialog.rows().size(), listingDescriptors().size());
+    for (const ListingDescriptor& option : listingDescriptors()) {
+        const ListingOptionsDialog::Row row = dialog.row(option.name);
+        ASSERT_NE(row.main(), nullptr) << option.name;
+        EXPECT_EQ(row.main()->objectName().toStdString(), option.name);
+        EXPECT_EQ(row.main()->isEnabled(), option.control.enabledBy.empty()) << option.name;
+    }
+    ListingOptionsDialog plain(listing, nullptr);
+    for (const ListingOptionsDialog::Row& row : plain.rows()) {
+        EXPECT_EQ(row.option->group, ListingGroup::listing) << "highlighting only when given";
+    }
+}
+
 }  // namespace
 }  // namespace quillet

@@ -164,29 +164,33 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
 TEST(CliOptions, ListingOptionsReachTheRecord) {
     const CliOptions o = parsed({"--tab-width", "4", "--form-feed", "-r", "--pages", "3-5,9",
                                  "--encoding", "ISO-8859-1", "a"});
-    EXPECT_EQ(o.tabWidth, 4);
-    EXPECT_TRUE(o.formFeed);
+    EXPECT_EQ(listingArgument(o, "tab-width"), "4");
+    EXPECT_EQ(listingArgument(o, "form-feed"), "1");
     EXPECT_EQ(o.landscape, true);
-    EXPECT_EQ(o.pages, "3-5,9");
-    EXPECT_EQ(o.encoding, "ISO-8859-1");
+    EXPECT_EQ(listingArgument(o, "pages"), "3-5,9");
+    EXPECT_EQ(listingArgument(o, "encoding"), "ISO-8859-1");
     EXPECT_EQ(parsed({"--landscape", "--portrait", "a"}).landscape, false);
     EXPECT_EQ(parsed({"--portrait", "-r", "a"}).landscape, true);
     // "lines" is the per-line rule, which the records hold as no name.
-    EXPECT_EQ(parsed({"--encoding=lines", "a"}).encoding, "");
-    EXPECT_EQ(parsed({"--encoding=auto", "a"}).encoding, "auto");
+    EXPECT_EQ(listingArgument(parsed({"--encoding=lines", "a"}), "encoding"), "");
+    EXPECT_EQ(listingArgument(parsed({"--encoding=auto", "a"}), "encoding"), "auto");
+    EXPECT_EQ(listingArgument(parsed({"--tab-width=4", "--tab-width", "2", "a"}), "tab-width"), "2")
+        << "the last one given counts";
     const CliOptions none = parsed({"a"});
-    EXPECT_FALSE(none.tabWidth || none.formFeed || none.landscape || none.pages || none.encoding);
+    EXPECT_FALSE(none.landscape);
+    EXPECT_TRUE(none.listing.empty());
 }
 
 TEST(CliOptions, HighlightingIsOffUnlessAskedFor) {
     const CliOptions none = parsed({"a"});
-    EXPECT_FALSE(none.highlight || none.highlightStyle);
-    EXPECT_EQ(parsed({"--highlight", "auto", "a"}).highlight, "auto");
-    EXPECT_EQ(parsed({"--highlight=python", "a"}).highlight, "python");
-    EXPECT_EQ(parsed({"--highlight", "none", "a"}).highlight, "")
+    EXPECT_FALSE(listingArgument(none, "highlight") || listingArgument(none, "style"));
+    EXPECT_EQ(listingArgument(parsed({"--highlight", "auto", "a"}), "highlight"), "auto");
+    EXPECT_EQ(listingArgument(parsed({"--highlight=python", "a"}), "highlight"), "python");
+    EXPECT_EQ(listingArgument(parsed({"--highlight", "none", "a"}), "highlight"), "")
         << "none switches a profile's off";
-    EXPECT_EQ(parsed({"--style", "mono", "a"}).highlightStyle, HighlightStyle::mono);
-    EXPECT_EQ(parsed({"--style", "color", "a"}).highlightStyle, HighlightStyle::color);
+    EXPECT_EQ(listingArgument(parsed({"--style", "mono", "a"}), "style"), "mono");
+    EXPECT_EQ(listingArgument(parsed({"--style", "color", "a"}), "style"), "color");
+    EXPECT_EQ(listingArgument(parsed({"--style", "colour", "a"}), "style"), "color");
     EXPECT_EQ(parsed({"--list-languages"}).action, CliAction::listLanguages);
 }
 

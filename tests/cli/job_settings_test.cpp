@@ -33,12 +33,10 @@ TEST(JobSettings, ListingDefaultsWithoutAProfileAndFromAProfile) {
     PrintSettings settings = settingsFrom(&profile);
     EXPECT_EQ(settings.job.listing, (ListingOptions{4, false, "", "CP850"}));
 
-    CliOptions cli;
-    cli.tabWidth = 2;
-    cli.formFeed = true;
-    cli.pages = "2-";
-    cli.encoding = "";
-    ASSERT_TRUE(applyCommandLine(cli, settings).ok());
+    const CliParse cli = parseCommandLine(
+        {"--tab-width", "2", "--form-feed", "--pages", "2-", "--encoding", "lines", "a"});
+    ASSERT_TRUE(cli.options) << cli.error;
+    ASSERT_TRUE(applyCommandLine(*cli.options, settings).ok());
     EXPECT_EQ(settings.job.listing, (ListingOptions{2, true, "2-", ""}));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filter/filter_run.h"
+#include "records/job_option_descriptors.h"
 
 namespace quillet {
 namespace {
@@ -152,6 +153,19 @@ TEST(FilterOptions, AnUnknownPaperKeepsTheDefaultAndSaysSo) {
     ASSERT_EQ(result.notes.size(), 1u);
     EXPECT_EQ(result.notes[0],
               "media=Custom.100x200mm: no paper of ours by that name, laid out on the default");
+}
+
+// Each text option the job option table names reaches its mapping: an unusable value is
+// refused or noted, never passed over in silence.
+TEST(FilterOptions, EveryNameOfTheJobOptionTableIsTaken) {
+    for (const JobOptionDescriptor& option : jobOptionDescriptors()) {
+        for (const std::string_view name : option.filterNames) {
+            CliOptions cli;
+            const FilterOptionsResult result =
+                applyFilterOptions({{std::string(name), "no-such-value"}}, cli);
+            EXPECT_TRUE(!result.error.empty() || !result.notes.empty()) << name;
+        }
+    }
 }
 
 TEST(FilterOptions, OptionTextIsReadAsTheServerWritesIt) {
