@@ -1,7 +1,7 @@
 // Print! and AutoSize: the captures and the size on the dialog thread, the job builder's
-// checks (which read the file) on a thread of their own; the job itself on a thread of its own with its own copy of the records and its
-// own device. Results come back through queued calls, so only the dialog thread touches
-// widgets.
+// checks (which read the file) on a thread of their own; the job itself on a thread of its own with
+// its own copy of the records and its own device. Results come back through queued calls, so only
+// the dialog thread touches widgets.
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -164,8 +164,7 @@ void MainDialog::planBuilt(const JobRequest& request, Expected<JobPlan> built,
         services_.askQuestion(this, QStringLiteral("Warning - Margins"),
                               QString::fromStdString(marginsOutsideText(plan->marginsOutside)) +
                                   QStringLiteral(" Print anyway?"),
-                              QStringLiteral("Yes"), QStringLiteral("No"),
-                              [plan, then](bool yes) {
+                              QStringLiteral("Yes"), QStringLiteral("No"), [plan, then](bool yes) {
                                   if (yes)
                                       then(plan->snapshot);
                               });
@@ -188,8 +187,7 @@ std::optional<JobRequest> MainDialog::captureJob() {
     Expected<JobSettings> settings = settingsFromControls();
     if (!settings) {
         showError(QStringLiteral("Error - Text too long"),
-                  QString::fromStdString(settings.error()) +
-                      QStringLiteral(" Please shorten it."));
+                  QString::fromStdString(settings.error()) + QStringLiteral(" Please shorten it."));
         return std::nullopt;
     }
     JobRequest request = jobRequest(*settings);
@@ -307,8 +305,9 @@ void MainDialog::printFinished(const JobResult& result, const std::string& queue
     if (result.failed()) {
         printStatus_.clear();
         updateStatus();
-        showError(kPrintErrorTitle,
-                  QStringLiteral("Printing failed: %1").arg(QString::fromStdString(result.error())));
+        showError(
+            kPrintErrorTitle,
+            QStringLiteral("Printing failed: %1").arg(QString::fromStdString(result.error())));
         return;
     }
     const JobReport& report = *result;

@@ -15,9 +15,9 @@
 #include "base/cancel_token.h"
 #include "device/print_device.h"
 #include "print/autosize.h"
+#include "print/job_request.h"
 #include "print/job_runner.h"
 #include "print/page_geometry.h"
-#include "print/job_request.h"
 #include "print/print_job.h"
 #include "profile/file_history.h"
 #include "records/app_state.h"
@@ -188,7 +188,7 @@ private:
     int commandAfterPrinter_ = 0;  // see runWhenPrinterAnswers; 0: none
     bool askingToClose_ = false;
     QString listingStatus_;  // while the server is asked for the queues or job options
-    QString noteStatus_;  // a remark on the user's last action, until the next job starts
+    QString noteStatus_;     // a remark on the user's last action, until the next job starts
     FileHistory fileHistory_;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
     bool closing_ = false;
@@ -201,9 +201,9 @@ private:
     int autoSizeChecks_ = 0;  // likewise for AutoSize
     // What the last Print! or AutoSize captured, for the profile.
     std::optional<std::pair<std::string, JobLayout>> lastCapture_;
-    JobRunner checks_;        // the job builder's file checks, off the dialog's thread
-    JobRunner setUps_;        // the print server's queries, off the dialog's thread
-    JobRunner jobs_;          // last: its threads end before anything they report to goes
+    JobRunner checks_;  // the job builder's file checks, off the dialog's thread
+    JobRunner setUps_;  // the print server's queries, off the dialog's thread
+    JobRunner jobs_;    // last: its threads end before anything they report to goes
 };
 
 }  // namespace quillet

@@ -166,7 +166,7 @@ void MainDialog::jobOptionsEdited(int generation, const std::optional<JobOptionM
 }
 
 Expected<std::unique_ptr<PrintDevice>> MainDialog::openJobDevice(const std::string& documentName,
-                                                                const std::string& sourcePath) {
+                                                                 const std::string& sourcePath) {
     if (!printer_)
         return Failure{"No printer is set up."};
     return printer_->openJobDevice(state_.currentForm, std::make_shared<FontLibrary>(),

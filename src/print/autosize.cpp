@@ -91,8 +91,7 @@ AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFo
     return font.pointSize / kOnePoint;
 }
 
-AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device,
-                           const CancelToken* cancel) {
+AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device, const CancelToken* cancel) {
     Expected<LineReader> file = LineReader::open(job.path, job.listing.encoding);
     if (!file)
         return Failure{"Cannot open \"" + job.path + "\": " + file.error()};

@@ -26,13 +26,13 @@ using AutoSizeResult = Outcome<int32_t>;
 // Fails, leaving 1 point, when a line does not fit even at 1 point. Lines are measured as
 // the renderer lays them out: tabs expanded, one piece per page break, under the rules.
 AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFont& font,
-                            int32_t xLeft, int32_t xRight, LineReader& file,
-                            const CancelToken* cancel = nullptr, const LineRules& rules = {});
+                           int32_t xLeft, int32_t xRight, LineReader& file,
+                           const CancelToken* cancel = nullptr, const LineRules& rules = {});
 
 // The whole run on the job's file, layout, font and page areas: an abandoned "AutoSize"
 // document, then fit. The token is looked at before each line. The job is not changed: the
 // caller takes the result's size.
 AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device,
-                            const CancelToken* cancel = nullptr);
+                           const CancelToken* cancel = nullptr);
 
 }  // namespace quillet

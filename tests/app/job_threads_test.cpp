@@ -17,8 +17,8 @@
 
 #include "app/listing_options_dialog.h"
 #include "app/qt_password_prompt.h"
-#include "dialog_fixture.h"
 #include "base/posix_file.h"
+#include "dialog_fixture.h"
 #include "support/command_output.h"
 
 namespace quillet {
@@ -84,8 +84,9 @@ TEST_F(JobThreads, FileChecksRunOffTheDialogThreadAndTheEventLoopGoesOn) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const FileDescriptor writer(::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     ASSERT_TRUE(writer.valid());
-    const std::string binary =
-        writeFile("program.bin", std::string("\x7f" "ELF\n") + std::string(3, '\0') + "more\n");
+    const std::string binary = writeFile("program.bin", std::string("\x7f"
+                                                                    "ELF\n") +
+                                                            std::string(3, '\0') + "more\n");
     struct Case {
         int command;
         std::string file;
@@ -145,8 +146,9 @@ TEST_F(JobThreads, FileChecksRunOffTheDialogThreadAndTheEventLoopGoesOn) {
 // An answer that comes after Print! was pressed again, or after the window began to close,
 // is dropped: only the latest press goes on, and a closing window starts nothing.
 TEST_F(JobThreads, OutOfDateFileChecksAreDropped) {
-    const std::string binary =
-        writeFile("program.bin", std::string("\x7f" "ELF\n") + std::string(3, '\0') + "more\n");
+    const std::string binary = writeFile("program.bin", std::string("\x7f"
+                                                                    "ELF\n") +
+                                                            std::string(3, '\0') + "more\n");
     chooseEverything(writeFile("memo.txt", "memo\n"));
     field(id::kSizeField)->setText("10");
     dialog_->setCheckGate([this] { gate_.wait(); });

@@ -285,8 +285,8 @@ TEST(PrintJob, FileChangedBetweenThePassesIsNeverPrintedWrongly) {
         if (!c.printed) {
             EXPECT_FALSE(outcome.ok());
             EXPECT_EQ(outcome.error(), "\"" + file.path() +
-                                         "\" changed while it was being printed; nothing was "
-                                         "printed");
+                                           "\" changed while it was being printed; nothing was "
+                                           "printed");
             EXPECT_EQ(f.device.count("abortDocument"), 1u);
             continue;
         }
@@ -299,8 +299,9 @@ TEST(PrintJob, FileChangedBetweenThePassesIsNeverPrintedWrongly) {
             EXPECT_TRUE(contains(texts, "Page " + std::to_string(page) + "/5")) << page;
         EXPECT_FALSE(contains(texts, "Page 6/5"));
         if (c.change == Change::append) {
-            EXPECT_EQ(outcome->notice, "\"" + file.path() +
-                                          "\" grew while printing; its first 5 pages were printed");
+            EXPECT_EQ(
+                outcome->notice,
+                "\"" + file.path() + "\" grew while printing; its first 5 pages were printed");
         } else {
             EXPECT_EQ(outcome->notice, "");
         }
