@@ -72,22 +72,24 @@ int main(int argc, char** argv) {
     JobSnapshot job = benchJob(path, oneSided);
     auto start = std::chrono::steady_clock::now();
     auto device = pdfDevice(out);
-    const JobOutcome outcome = runPrintJob(job, *device, SystemClock(), {});
+    const JobResult printed = runPrintJob(job, *device, SystemClock(), {});
     const double jobSeconds = secondsSince(start);
-    if (!outcome.ok) {
-        std::fprintf(stderr, "job failed: %s\n", outcome.error.c_str());
+    if (!printed) {
+        std::fprintf(stderr, "job failed: %s\n", printed.error().c_str());
         return 1;
     }
 
     JobSnapshot fit = benchJob(path, oneSided);
     start = std::chrono::steady_clock::now();
     auto fitDevice = pdfDevice(out + ".autosize");
-    const AutoSizeOutcome size = runAutoSize(fit, *fitDevice);
+    const AutoSizeResult size = runAutoSize(fit, *fitDevice);
     const double fitSeconds = secondsSince(start);
+    if (!size)
+        std::fprintf(stderr, "AutoSize failed: %s\n", size.error().c_str());
 
     std::printf(
         "job_seconds %.3f\npages %d\nautosize_seconds %.3f\nautosize_points %d\n"
         "peak_rss_kib %ld\n",
-        jobSeconds, outcome.pageCount, fitSeconds, size.points, peakKiB());
+        jobSeconds, printed->pageCount, fitSeconds, size ? *size : 0, peakKiB());
     return 0;
 }

@@ -66,9 +66,13 @@ struct PreviewTimes {
 
 PreviewTimes timePreview(const std::string& path) {
     const char* margin = "1.00";
-    PreviewWindow window([&](JobSnapshot& job, HCINFO& form, QString&) {
-        job = benchJob(path, margin);
-        form = a4();
+    PreviewWindow window([&](JobRequest& request, QString&) {
+        const JobSnapshot job = benchJob(path, margin);
+        request.path = job.path;
+        request.settings.layout = job.layout;
+        request.settings.font = job.font;
+        request.form = a4();
+        request.margins = MarginTexts{margin, margin, margin, margin};
         return true;
     });
     window.resize(700, 900);
@@ -106,9 +110,9 @@ double timePdfThenRender(const std::string& path, const std::string& scratch) {
     const std::string pdf = scratch + ".pdf";
     CairoDevice device(a4(), std::make_shared<FontLibrary>(),
                        [&] { return std::make_unique<FileSink>(pdf, true); });
-    const JobOutcome outcome = runPrintJob(job, device, SystemClock(), {});
-    if (!outcome.ok)
-        std::fprintf(stderr, "job failed: %s\n", outcome.error.c_str());
+    const JobResult printed = runPrintJob(job, device, SystemClock(), {});
+    if (!printed)
+        std::fprintf(stderr, "job failed: %s\n", printed.error().c_str());
     const std::string render =
         "pdftoppm -r 90 -f 1 -l 1 -png '" + pdf + "' '" + scratch + "' >/dev/null 2>&1";
     if (std::system(render.c_str()) != 0)

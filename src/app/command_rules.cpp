@@ -70,9 +70,10 @@ std::string bigJobQuestion(int32_t sheets) {
     return "This prints " + countOf(sheets, "sheet") + ". Print?";
 }
 
-std::string jobDoneText(const JobOutcome& outcome, const std::string& queueName) {
+std::string jobDoneText(const JobResult& result, const std::string& queueName) {
+    const JobReport& outcome = *result;
     std::string text;
-    if (outcome.cancelled) {
+    if (result.cancelled()) {
         text = outcome.pagesPrinted > 0
                    ? "Cancelled after page " + std::to_string(outcome.pagesPrinted)
                    : std::string("Cancelled before the first page");

@@ -40,8 +40,8 @@ std::string bigJobQuestion(int32_t sheets);
 
 // What the status line says once a job has ended without an error: where the pages went, or
 // where it was cancelled, and how many lines were cut. queueName: the display name of the
-// queue the job was sent to.
-std::string jobDoneText(const JobOutcome& outcome, const std::string& queueName);
+// queue the job was sent to. Only for a result that is ok or cancelled.
+std::string jobDoneText(const JobResult& result, const std::string& queueName);
 
 // A word on a size AutoSize chose that is hard to read; empty when the size is readable.
 std::string autoSizeHint(int32_t points);

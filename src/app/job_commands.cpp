@@ -1,7 +1,7 @@
-// Print! and AutoSize: the checks, the captures, the size and the geometry on the dialog
-// thread; the job itself on a thread of its own with its own copy of the records and its
-// own device. Results come back through queued calls, so only the dialog thread touches
-// widgets.
+// Print! and AutoSize: the captures and the size on the dialog thread, the job builder's
+// checks (which read the file) on a thread of their own; the job itself on a thread of its own with
+// its own copy of the records and its own device. Results come back through queued calls, so only
+// the dialog thread touches widgets.
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -16,6 +16,7 @@
 #include "app/main_dialog.h"
 #include "base/clock.h"
 #include "device/missing_glyphs.h"
+#include "device/text_codec.h"
 #include "print/autosize.h"
 #include "print/margin_check.h"
 #include "printer/job_options.h"
@@ -41,46 +42,58 @@ bool MainDialog::checkChoices() {
     return false;
 }
 
-std::optional<OptionsRecord> MainDialog::optionsFromControls(std::string& tooLong) const {
+Expected<JobSettings> MainDialog::settingsFromControls() const {
+    JobSettings settings;
+    JobLayout& layout = settings.layout;
     struct TextCapture {
         int controlId;
         const char* name;
-        char (&target)[256];
+        std::string& target;
     };
-    OptionsRecord captured = state_.options;
-    const TextCapture texts[] = {{id::kFileField, "File", captured.fileName},
-                                 {id::kTitleField, "Title", captured.titleSpec},
-                                 {id::kBottomField, "Bottom", captured.bottomSpec}};
+    const TextCapture texts[] = {{id::kTitleField, "Title", layout.titleSpec},
+                                 {id::kBottomField, "Bottom", layout.bottomSpec}};
     for (const TextCapture& text : texts) {
         const std::optional<std::string> bytes =
             recordTextFromField(field(text.controlId)->text(), kFieldTextLimit);
         if (!bytes) {
-            tooLong = text.name;
-            return std::nullopt;
+            return Failure{QStringLiteral("The %1 field holds more than 255 bytes.")
+                               .arg(QString::fromUtf8(text.name))
+                               .toStdString()};
         }
-        setFixedText(text.target, *bytes);
+        text.target = *bytes;
     }
-    auto state = [this](int controlId) { return button(controlId)->isChecked() ? 1 : 0; };
-    captured.oneSided = state(id::kOneSided);
-    captured.twoSided = state(id::kTwoSided);
-    captured.shadeTitle = state(id::kShadeTitle);
-    captured.lineNumbers = state(id::kLineNumbers);
-    captured.wrapLines = state(id::kWrapLines);
-    captured.alternateMargins = state(id::kAlternateMargins);
-    return captured;
+    auto ticked = [this](int controlId) { return button(controlId)->isChecked(); };
+    layout.oneSided = ticked(id::kOneSided);
+    layout.shadeTitle = ticked(id::kShadeTitle);
+    layout.lineNumbers = ticked(id::kLineNumbers);
+    layout.wrapLines = ticked(id::kWrapLines);
+    layout.alternateMargins = ticked(id::kAlternateMargins);
+    layout.bottomEnabled = ticked(id::kEnableBottom);
+    settings.font = fontFromRecord(state_.fontinfo);
+    settings.listing = state_.listing;
+    settings.highlight = state_.highlight;
+    return settings;
 }
 
-bool MainDialog::captureOptions() {
-    std::string tooLong;
-    const std::optional<OptionsRecord> captured = optionsFromControls(tooLong);
-    if (!captured) {
-        showError(QStringLiteral("Error - Text too long"),
-                  QStringLiteral("The %1 field holds more than 255 bytes. Please shorten it.")
-                      .arg(QString::fromStdString(tooLong)));
-        return false;
-    }
-    state_.options = *captured;
-    return true;
+std::string MainDialog::fileFromControls() const {
+    return field(id::kFileField)->text().toStdString();
+}
+
+void MainDialog::keepCaptureInRecord() {
+    if (!lastCapture_)
+        return;
+    const auto& [path, layout] = *lastCapture_;
+    OptionsRecord& options = state_.options;
+    // The record holds 255 bytes of the path: whole characters only.
+    setFixedText(options.fileName, path.substr(0, utf8SafePrefix(path, kFieldTextLimit)));
+    setFixedText(options.titleSpec, layout.titleSpec);
+    setFixedText(options.bottomSpec, layout.bottomSpec);
+    options.oneSided = layout.oneSided ? 1 : 0;
+    options.twoSided = layout.oneSided ? 0 : 1;
+    options.shadeTitle = layout.shadeTitle ? 1 : 0;
+    options.lineNumbers = layout.lineNumbers ? 1 : 0;
+    options.wrapLines = layout.wrapLines ? 1 : 0;
+    options.alternateMargins = layout.alternateMargins ? 1 : 0;
 }
 
 MarginTexts MainDialog::marginFieldTexts() const {
@@ -90,13 +103,10 @@ MarginTexts MainDialog::marginFieldTexts() const {
                        field(id::kBottomMargin)->text().toStdString()};
 }
 
-JobRequest MainDialog::jobRequest(const OptionsRecord& options) const {
+JobRequest MainDialog::jobRequest(const JobSettings& settings) const {
     JobRequest request;
-    request.path = std::string(fixedText(options.fileName));
-    request.settings.layout = layoutFromRecord(options);
-    request.settings.font = fontFromRecord(state_.fontinfo);
-    request.settings.listing = state_.listing;
-    request.settings.highlight = state_.highlight;
+    request.path = fileFromControls();
+    request.settings = settings;
     request.form = state_.currentForm;
     request.margins = marginFieldTexts();
     if (state_.currentQueue)
@@ -104,13 +114,36 @@ JobRequest MainDialog::jobRequest(const OptionsRecord& options) const {
     return request;
 }
 
-// The file is opened without waiting, so a FIFO or a device is refused at once. The command
-// line refuses a binary file; here the user may still print it, but is asked first, with No
-// the default. then runs with the job once every question is answered yes.
-void MainDialog::buildDialogJob(bool askMargins, std::function<void(const JobSnapshot&)> then) {
-    const JobRequest request = jobRequest(state_.options);
-    JobRefusal refusedFor = JobRefusal::settings;
-    Expected<JobPlan> built = buildJob(request, &refusedFor);
+void MainDialog::buildDialogJob(int commandId, JobRequest request, bool askMargins,
+                                std::function<void(const JobSnapshot&)> then) {
+    int& latest = commandId == id::kPrint ? printChecks_ : autoSizeChecks_;
+    const int generation = ++latest;
+    ++checksUnanswered_;
+    checks_.start([this, commandId, generation, request = std::move(request), askMargins,
+                   then = std::move(then), gate = checkGate_]() mutable {
+        if (gate)
+            gate();
+        JobRefusal refusedFor = JobRefusal::settings;
+        Expected<JobPlan> built = buildJob(request, &refusedFor);
+        QMetaObject::invokeMethod(
+            this,
+            [this, commandId, generation, request = std::move(request), askMargins,
+             then = std::move(then), built = std::move(built), refusedFor]() mutable {
+                --checksUnanswered_;
+                const int latest = commandId == id::kPrint ? printChecks_ : autoSizeChecks_;
+                if (closing_ || generation != latest)
+                    return;
+                planBuilt(request, std::move(built), refusedFor, askMargins, std::move(then));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// The command line refuses a binary file; here the user may still print it, but is asked
+// first, with No the default.
+void MainDialog::planBuilt(const JobRequest& request, Expected<JobPlan> built,
+                           JobRefusal refusedFor, bool askMargins,
+                           std::function<void(const JobSnapshot&)> then) {
     if (!built) {
         if (refusedFor != JobRefusal::settings) {
             const QString shown = request.path.empty() ? QStringLiteral("(no file named)")
@@ -131,8 +164,7 @@ void MainDialog::buildDialogJob(bool askMargins, std::function<void(const JobSna
         services_.askQuestion(this, QStringLiteral("Warning - Margins"),
                               QString::fromStdString(marginsOutsideText(plan->marginsOutside)) +
                                   QStringLiteral(" Print anyway?"),
-                              QStringLiteral("Yes"), QStringLiteral("No"),
-                              [plan, then](bool yes) {
+                              QStringLiteral("Yes"), QStringLiteral("No"), [plan, then](bool yes) {
                                   if (yes)
                                       then(plan->snapshot);
                               });
@@ -150,10 +182,26 @@ void MainDialog::buildDialogJob(bool askMargins, std::function<void(const JobSna
         });
 }
 
+// The controls are captured now; the job is what they held when the button was pressed.
+std::optional<JobRequest> MainDialog::captureJob() {
+    Expected<JobSettings> settings = settingsFromControls();
+    if (!settings) {
+        showError(QStringLiteral("Error - Text too long"),
+                  QString::fromStdString(settings.error()) + QStringLiteral(" Please shorten it."));
+        return std::nullopt;
+    }
+    JobRequest request = jobRequest(*settings);
+    lastCapture_.emplace(request.path, request.settings.layout);
+    return request;
+}
+
 void MainDialog::print() {
     if (printerPending_)
         return runWhenPrinterAnswers(id::kPrint);
-    if (!checkChoices() || !captureOptions())
+    if (!checkChoices())
+        return;
+    std::optional<JobRequest> request = captureJob();
+    if (!request)
         return;
     const std::optional<int32_t> points =
         wholePointsFromSizeText(field(id::kSizeField)->text().toStdString());
@@ -163,16 +211,17 @@ void MainDialog::print() {
         return;
     }
     state_.fontinfo.fxPointSize = *points * 65536;
+    request->settings.font.pointSize = state_.fontinfo.fxPointSize;
     field(id::kSizeField)
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
-
-    buildDialogJob(true, [this](const JobSnapshot& snapshot) { startPrint(snapshot); });
+    buildDialogJob(id::kPrint, std::move(*request), true,
+                   [this](const JobSnapshot& snapshot) { startPrint(snapshot); });
 }
 
 void MainDialog::startPrint(const JobSnapshot& snapshot) {
     if (closing_)
         return;
-    Expected<std::unique_ptr<PrintDevice>> device = openJobDevice(kDocumentName);
+    Expected<std::unique_ptr<PrintDevice>> device = openJobDevice(kDocumentName, snapshot.path);
     if (!device) {
         showError(kPrintErrorTitle, QString::fromStdString(device.error()));
         return;
@@ -210,10 +259,10 @@ void MainDialog::startPrint(const JobSnapshot& snapshot) {
         control.checkSheets = [this, threshold, &token](int32_t sheets) {
             return confirmSheetsFromJob(sheets, threshold, *token);
         };
-        const JobOutcome outcome = runPrintJob(snapshot, *device, clock, control);
+        const JobResult result = runPrintJob(snapshot, *device, clock, control);
         device.reset();
         QMetaObject::invokeMethod(
-            this, [this, outcome, queueName] { printFinished(outcome, queueName); },
+            this, [this, result, queueName] { printFinished(result, queueName); },
             Qt::QueuedConnection);
     });
 }
@@ -249,41 +298,48 @@ void MainDialog::askBigJob(int32_t sheets, Answer<bool> answer) {
                           QStringLiteral("Cancel"), std::move(answer));
 }
 
-void MainDialog::printFinished(const JobOutcome& outcome, const std::string& queueName) {
+void MainDialog::printFinished(const JobResult& result, const std::string& queueName) {
     button(id::kPrint)->setEnabled(true);
     --unreportedJobs_;
     printToken_.reset();
-    const bool failed = !outcome.ok && !outcome.cancelled;
-    printStatus_ = failed ? QString() : QString::fromStdString(jobDoneText(outcome, queueName));
+    if (result.failed()) {
+        printStatus_.clear();
+        updateStatus();
+        showError(
+            kPrintErrorTitle,
+            QStringLiteral("Printing failed: %1").arg(QString::fromStdString(result.error())));
+        return;
+    }
+    const JobReport& report = *result;
+    printStatus_ = QString::fromStdString(jobDoneText(result, queueName));
     // A file that grew while it printed: its counted part was printed, and the user is told.
-    if (!failed && !outcome.notice.empty())
-        printStatus_ = QString::fromStdString(outcome.notice) + QStringLiteral("; ") + printStatus_;
+    if (!report.notice.empty())
+        printStatus_ = QString::fromStdString(report.notice) + QStringLiteral("; ") + printStatus_;
     // Characters printed as boxes are always said.
-    if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
-        !failed && !missing.empty()) {
+    if (const std::string missing = missingGlyphsSentence(report.spool.missingGlyphs);
+        !missing.empty()) {
         printStatus_ += (printStatus_.isEmpty() ? QString() : QStringLiteral(". ")) +
                         QString::fromStdString(missing);
     }
     updateStatus();
-    if (failed) {
-        const std::string& error = outcome.error;
-        showError(kPrintErrorTitle,
-                  QStringLiteral("Printing failed: %1").arg(QString::fromStdString(error)));
-    }
 }
 
 void MainDialog::autoSize() {
     if (printerPending_)
         return runWhenPrinterAnswers(id::kAutoSize);
-    if (!checkChoices() || !captureOptions())
+    if (!checkChoices())
         return;
-    buildDialogJob(false, [this](const JobSnapshot& snapshot) { startAutoSize(snapshot); });
+    std::optional<JobRequest> request = captureJob();
+    if (!request)
+        return;
+    buildDialogJob(id::kAutoSize, std::move(*request), false,
+                   [this](const JobSnapshot& snapshot) { startAutoSize(snapshot); });
 }
 
 void MainDialog::startAutoSize(const JobSnapshot& snapshot) {
     if (closing_)
         return;
-    Expected<std::unique_ptr<PrintDevice>> device = openJobDevice("AutoSize");
+    Expected<std::unique_ptr<PrintDevice>> device = openJobDevice("AutoSize", snapshot.path);
     if (!device) {
         showError(kAutoSizeErrorTitle, QString::fromStdString(device.error()));
         return;
@@ -299,29 +355,29 @@ void MainDialog::startAutoSize(const JobSnapshot& snapshot) {
                  device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
         if (gate)
             gate();
-        const AutoSizeOutcome outcome = runAutoSize(snapshot, *device, token.get());
+        const AutoSizeResult result = runAutoSize(snapshot, *device, token.get());
         device.reset();
         QMetaObject::invokeMethod(
-            this, [this, outcome] { autoSizeFinished(outcome); }, Qt::QueuedConnection);
+            this, [this, result] { autoSizeFinished(result); }, Qt::QueuedConnection);
     });
 }
 
-void MainDialog::autoSizeFinished(const AutoSizeOutcome& outcome) {
+void MainDialog::autoSizeFinished(const AutoSizeResult& result) {
     button(id::kAutoSize)->setEnabled(true);
     --unreportedJobs_;
     autoSizeToken_.reset();
     // Cancelled: the size shown stays; a hard-to-read size gets a word.
-    autoSizeStatus_ = outcome.cancelled ? QStringLiteral("AutoSize cancelled")
-                      : outcome.ok      ? QString::fromStdString(autoSizeHint(outcome.points))
-                                        : QString();
+    autoSizeStatus_ = result.cancelled() ? QStringLiteral("AutoSize cancelled")
+                      : result.ok()      ? QString::fromStdString(autoSizeHint(*result))
+                                         : QString();
     updateStatus();
-    if (outcome.cancelled)
+    if (result.cancelled())
         return;
-    if (!outcome.ok) {
-        showError(kAutoSizeErrorTitle, QString::fromStdString(outcome.error));
+    if (result.failed()) {
+        showError(kAutoSizeErrorTitle, QString::fromStdString(result.error()));
         return;
     }
-    const int32_t points = outcome.points;
+    const int32_t points = *result;
     state_.fontinfo.fxPointSize = points * 65536;
     field(id::kSizeField)
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));

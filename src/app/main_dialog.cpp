@@ -121,6 +121,7 @@ MainDialog::~MainDialog() {
     passwordPrompt_->cancelPending();
     jobs_.waitAll();
     setUps_.waitAll();
+    checks_.waitAll();
 }
 
 QWidget* MainDialog::control(int controlId) const {
@@ -335,6 +336,7 @@ void MainDialog::saveSettings(std::function<void()> then) {
                   std::move(then));
         return;
     }
+    keepCaptureInRecord();
     Status saved = saveProfile(state_, profilePath_);
     if (saved)
         saved = saveFileHistory(fileHistory_, profilePath_);

@@ -8,15 +8,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/dialog_builder.h"
 #include "app/dialog_services.h"
 #include "base/cancel_token.h"
 #include "device/print_device.h"
 #include "print/autosize.h"
+#include "print/job_request.h"
 #include "print/job_runner.h"
 #include "print/page_geometry.h"
-#include "print/job_request.h"
 #include "print/print_job.h"
 #include "profile/file_history.h"
 #include "records/app_state.h"
@@ -53,6 +54,12 @@ public:
     // Opens the Preview window, as its button and Ctrl+P do.
     void openPreview();
     std::size_t runningJobs() const { return jobs_.running(); }
+    // True while a Print! or AutoSize is having its file checked off the dialog's thread and
+    // the answer has not been taken yet.
+    bool checkingJob() const { return checksUnanswered_ > 0; }
+    // For tests: the thread that checks a job's file calls hold before it starts, so a test
+    // can keep the check running. Taken by the checks started after this call.
+    void setCheckGate(std::function<void()> hold) { checkGate_ = std::move(hold); }
     // For tests: each job's thread calls hold before it starts its work, so a test can keep
     // a job running for as long as it needs. Taken by the jobs started after this call.
     void setJobGate(std::function<void()> hold) { jobGate_ = std::move(hold); }
@@ -105,18 +112,32 @@ private:
     void startAutoSize(const JobSnapshot& snapshot);
     void editListingOptions();
     bool checkChoices();
-    bool captureOptions();
-    // What the job builder is given: the captured options, the font, the form, the
-    // margins' texts and the queue's options.
-    JobRequest jobRequest(const OptionsRecord& options) const;
-    // Print! and AutoSize: builds the job, shows a refusal, or asks the plan's questions;
-    // then runs with the job once every answer is yes.
-    void buildDialogJob(bool askMargins, std::function<void(const JobSnapshot&)> then);
-    // The options record with the dialog's texts and check boxes; null when a text field
-    // holds more than 255 bytes, whose name is then in tooLong.
-    std::optional<OptionsRecord> optionsFromControls(std::string& tooLong) const;
+    // What the controls say a job prints with: the layout, the field texts, the font (at the
+    // size the font record holds). Fails with "The Title field holds more than 255 bytes."
+    // (or Bottom): those two are stored in 255 bytes. The File field has no limit here.
+    Expected<JobSettings> settingsFromControls() const;
+    // The File field's path, whole.
+    std::string fileFromControls() const;
+    // What the job builder is given: the settings, the path, the form, the margins' texts and
+    // the queue's options.
+    JobRequest jobRequest(const JobSettings& settings) const;
+    // Print! and AutoSize: the captured layout and path are kept for the profile, the job is
+    // built on checks_'s thread (the builder reads the file), and its plan comes back by a
+    // queued call, which shows a refusal or asks the plan's questions, then runs then with
+    // the job once every answer is yes. A plan is dropped when the same command was pressed
+    // again meanwhile or the window is closing.
+    void buildDialogJob(int commandId, JobRequest request, bool askMargins,
+                        std::function<void(const JobSnapshot&)> then);
+    void planBuilt(const JobRequest& request, Expected<JobPlan> built, JobRefusal refusedFor,
+                   bool askMargins, std::function<void(const JobSnapshot&)> then);
+    // The request of a Print! or AutoSize from the controls, kept for the profile; null after
+    // saying which field text is too long.
+    std::optional<JobRequest> captureJob();
+    // Writes what the last Print! or AutoSize captured into the options record, which the
+    // profile stores (the path cut to the record's 255 bytes).
+    void keepCaptureInRecord();
     // The preview (preview_commands.cpp): what Print! would run, without asking anything.
-    bool previewJob(JobSnapshot& job, HCINFO& form, QString& why);
+    bool previewJob(JobRequest& request, QString& why);
     void watchLayoutSettings();
     void layoutSettingsChanged();
     MarginTexts marginFieldTexts() const;
@@ -130,10 +151,11 @@ private:
     // The job options of the queue, read off the dialog's thread, then shown.
     void showJobOptions(int generation, const Expected<JobOptionModel>& model);
     void jobOptionsEdited(int generation, const std::optional<JobOptionModel>& edited);
-    Expected<std::unique_ptr<PrintDevice>> openJobDevice(const std::string& documentName);
+    Expected<std::unique_ptr<PrintDevice>> openJobDevice(const std::string& documentName,
+                                                         const std::string& sourcePath);
     void showFontFields();
-    void printFinished(const JobOutcome& outcome, const std::string& queueName);
-    void autoSizeFinished(const AutoSizeOutcome& outcome);
+    void printFinished(const JobResult& result, const std::string& queueName);
+    void autoSizeFinished(const AutoSizeResult& result);
     // On a job thread: asks on the GUI thread before a job of more sheets than the profile's
     // threshold; false when declined or when the job is cancelled meanwhile.
     bool confirmSheetsFromJob(int32_t sheets, int32_t threshold, const CancelToken& token);
@@ -166,15 +188,22 @@ private:
     int commandAfterPrinter_ = 0;  // see runWhenPrinterAnswers; 0: none
     bool askingToClose_ = false;
     QString listingStatus_;  // while the server is asked for the queues or job options
-    QString noteStatus_;  // a remark on the user's last action, until the next job starts
+    QString noteStatus_;     // a remark on the user's last action, until the next job starts
     FileHistory fileHistory_;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
     bool closing_ = false;
     std::function<void()> jobGate_;
     std::function<void()> pageGate_;
     int unreportedJobs_ = 0;  // started and not yet finished on this thread
-    JobRunner setUps_;        // the print server's queries, off the dialog's thread
-    JobRunner jobs_;          // last: its threads end before anything they report to goes
+    std::function<void()> checkGate_;
+    int checksUnanswered_ = 0;
+    int printChecks_ = 0;     // the latest Print!'s check; older answers are dropped
+    int autoSizeChecks_ = 0;  // likewise for AutoSize
+    // What the last Print! or AutoSize captured, for the profile.
+    std::optional<std::pair<std::string, JobLayout>> lastCapture_;
+    JobRunner checks_;  // the job builder's file checks, off the dialog's thread
+    JobRunner setUps_;  // the print server's queries, off the dialog's thread
+    JobRunner jobs_;    // last: its threads end before anything they report to goes
 };
 
 }  // namespace quillet

@@ -12,9 +12,8 @@ namespace quillet {
 
 void MainDialog::openPreview() {
     if (!preview_) {
-        preview_ = new PreviewWindow([this](JobSnapshot& job, HCINFO& form,
-                                            QString& why) { return previewJob(job, form, why); },
-                                     this);
+        preview_ = new PreviewWindow(
+            [this](JobRequest& request, QString& why) { return previewJob(request, why); }, this);
     }
     preview_->show();
     preview_->raise();
@@ -41,19 +40,19 @@ void MainDialog::layoutSettingsChanged() {
         preview_->settingsChanged();
 }
 
-bool MainDialog::previewJob(JobSnapshot& job, HCINFO& form, QString& why) {
+// Only what the controls hold: the job builder, which reads the file, runs on the preview's
+// thread.
+bool MainDialog::previewJob(JobRequest& request, QString& why) {
     if (printerPending_) {
         why = QStringLiteral("Waiting for the printer to answer\u2026");
         return false;
     }
-    std::string tooLong;
-    const std::optional<OptionsRecord> options = optionsFromControls(tooLong);
-    if (!options) {
-        why = QStringLiteral("The %1 field holds more than 255 bytes.")
-                  .arg(QString::fromStdString(tooLong));
+    Expected<JobSettings> settings = settingsFromControls();
+    if (!settings) {
+        why = QString::fromStdString(settings.error());
         return false;
     }
-    if (const char* missing = missingArgument(*options)) {
+    if (const char* missing = missingArgument(state_.options)) {
         why = missing == kChooseFileFirst   ? QStringLiteral("Choose a file to see its pages.")
               : missing == kChooseFontFirst ? QStringLiteral("Choose a font to see the pages.")
                                             : QStringLiteral("Choose a printer to see the pages.");
@@ -65,16 +64,8 @@ bool MainDialog::previewJob(JobSnapshot& job, HCINFO& form, QString& why) {
         why = QStringLiteral("The Size field must hold a positive number of points.");
         return false;
     }
-    JobRequest request = jobRequest(*options);
+    request = jobRequest(*settings);
     request.settings.font.pointSize = *points * 65536;
-    // The preview asks nothing: it shows what the job would print.
-    Expected<JobPlan> plan = buildJob(request);
-    if (!plan) {
-        why = QString::fromStdString(plan.error());
-        return false;
-    }
-    job = std::move(plan->snapshot);
-    form = state_.currentForm;
     return true;
 }
 

@@ -143,28 +143,27 @@ void PreviewWindow::refresh() {
     pause_.stop();
     laidOutOnce_ = true;
     ++generation_;
-    JobSnapshot job;
-    HCINFO form{};
+    JobRequest request;
     QString why;
     complete_ = false;
     pagesKnown_ = 0;
     pictureFinal_ = false;
     pictureCurrent_ = false;
     sheetPictureSheet_ = -1;
-    if (!source_(job, form, why)) {
+    if (!source_(request, why)) {
         picture_ = QImage();
         pictureLabel_->clear();
         showMessage(why);
         updateControls();
         return;
     }
-    form_ = form;
-    onePagePerSheet_ = job.layout.oneSided;
+    form_ = request.form;
+    onePagePerSheet_ = request.settings.layout.oneSided;
     // A range that cannot be read is reported by the layout; meanwhile every page shows.
-    Expected<PageRange> range = PageRange::parse(job.listing.pages);
+    Expected<PageRange> range = PageRange::parse(request.settings.listing.pages);
     range_ = range ? std::move(range).value() : PageRange{};
     splitMm_ = form_.cx / 2.0;
-    worker_->layOut(generation_, job, form);
+    worker_->layOut(generation_, std::move(request));
     updateControls();
     requestView();
 }

@@ -22,9 +22,10 @@ namespace quillet {
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    // Fills the job and form the next Print! would use; false with a sentence saying what is
-    // missing (a file, a printer, a margin that is not a number).
-    using JobSource = std::function<bool(JobSnapshot& job, HCINFO& form, QString& why)>;
+    // Fills the request the next Print! would build its job from (the file is not touched on
+    // the window's thread); false with a sentence saying what is missing (a file, a printer,
+    // a size that is not a number).
+    using JobSource = std::function<bool(JobRequest& request, QString& why)>;
 
     enum class Zoom { fitWidth, wholePage };
     enum class SheetView { onePage, wholeSheet };

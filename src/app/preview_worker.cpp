@@ -20,11 +20,19 @@ public:
     Run(PreviewWorker& worker, const Request& request, std::shared_ptr<FontLibrary> fonts)
         : worker_(worker),
           request_(request),
-          measure_(request.form, fonts),
-          drawing_(request.form, std::move(fonts)) {}
+          measure_(request.job.form, fonts),
+          drawing_(request.job.form, std::move(fonts)) {}
 
     void operator()(const CancelToken& token) {
-        Expected<std::unique_ptr<SheetBook>> opened = SheetBook::open(request_.job);
+        // The preview asks nothing: it shows what the job would print.
+        Expected<JobPlan> plan = buildJob(request_.job);
+        if (!plan) {
+            PreviewReport report = status();
+            report.error = plan.error();
+            worker_.report_(std::move(report));
+            return;
+        }
+        Expected<std::unique_ptr<SheetBook>> opened = SheetBook::open(plan->snapshot);
         if (!opened) {
             PreviewReport report = status();
             report.error = opened.error();
@@ -33,7 +41,7 @@ public:
         }
         book_ = std::move(opened).value();
         auto lastProgress = std::chrono::steady_clock::now();
-        const JobOutcome outcome = book_->layOut(measure_, &token, [&] {
+        const JobResult laidOut = book_->layOut(measure_, &token, [&] {
             drawIfWanted();
             const auto now = std::chrono::steady_clock::now();
             if (now - lastProgress >= kProgressInterval || book_->complete()) {
@@ -41,11 +49,11 @@ public:
                 worker_.report_(status());
             }
         });
-        if (outcome.cancelled)
+        if (laidOut.cancelled())
             return;
-        if (!outcome.ok) {
+        if (laidOut.failed()) {
             PreviewReport report = status();
-            report.error = outcome.error;
+            report.error = laidOut.error();
             worker_.report_(std::move(report));
             return;
         }
@@ -62,7 +70,7 @@ private:
         report.pagesKnown = book_->pagesKnown();
         report.sheetsKnown = book_->sheetsKnown();
         if (!book_->onePagePerSheet())
-            report.splitMm = request_.form.xLeftClip + book_->middle() / 100.0;
+            report.splitMm = request_.job.form.xLeftClip + book_->middle() / 100.0;
         return report;
     }
 
@@ -82,15 +90,15 @@ private:
         drawn_ = Drawn{request_.generation, view, final};
         drawing_.setResolution(view.pixelsPerMm);
         const SystemClock clock;
-        const JobOutcome outcome = book_->drawSheet(view.sheet, drawing_, clock);
+        const JobResult drawnSheet = book_->drawSheet(view.sheet, drawing_, clock);
         PreviewReport report = status();
-        if (outcome.ok && !drawing_.pages().empty()) {
+        if (drawnSheet.ok() && !drawing_.pages().empty()) {
             report.sheet = view.sheet;
             report.picture = std::move(drawing_.takePages().front());
             report.pixelsPerMm = view.pixelsPerMm;
             report.final = final;
         } else {
-            report.error = outcome.error;
+            report.error = drawnSheet.error();
         }
         worker_.report_(std::move(report));
     }
@@ -134,10 +142,10 @@ PreviewWorker::~PreviewWorker() {
     thread_.join();
 }
 
-void PreviewWorker::layOut(int generation, const JobSnapshot& job, const HCINFO& form) {
+void PreviewWorker::layOut(int generation, JobRequest request) {
     {
         const std::lock_guard lock(mutex_);
-        pending_ = Request{generation, job, form};
+        pending_ = Request{generation, std::move(request)};
         if (token_)
             token_->cancel();
     }

@@ -14,6 +14,7 @@
 
 #include "base/cancel_token.h"
 #include "pdf/cairo_image_device.h"
+#include "print/job_request.h"
 #include "print/print_job.h"
 
 namespace quillet {
@@ -40,16 +41,17 @@ public:
     PreviewWorker(const PreviewWorker&) = delete;
     PreviewWorker& operator=(const PreviewWorker&) = delete;
 
-    // New settings: the layout under way stops and this one starts.
-    void layOut(int generation, const JobSnapshot& job, const HCINFO& form);
+    // New settings: the layout under way stops and this one starts, beginning with the job
+    // builder's checks of the file (on this worker's thread, never the window's); a refusal
+    // is reported as the error. The page is the request's form.
+    void layOut(int generation, JobRequest request);
     // The sheet to show (0-based) and its resolution.
     void show(int32_t sheet, double pixelsPerMm);
 
 private:
     struct Request {
         int generation = 0;
-        JobSnapshot job;
-        HCINFO form{};
+        JobRequest job;
     };
     struct View {
         int32_t sheet = 0;

@@ -165,11 +165,12 @@ void MainDialog::jobOptionsEdited(int generation, const std::optional<JobOptionM
     setUpPrinter(true);
 }
 
-Expected<std::unique_ptr<PrintDevice>> MainDialog::openJobDevice(const std::string& documentName) {
+Expected<std::unique_ptr<PrintDevice>> MainDialog::openJobDevice(const std::string& documentName,
+                                                                 const std::string& sourcePath) {
     if (!printer_)
         return Failure{"No printer is set up."};
     return printer_->openJobDevice(state_.currentForm, std::make_shared<FontLibrary>(),
-                                   documentName, state_.options.fileName);
+                                   documentName, sourcePath);
 }
 
 }  // namespace quillet

@@ -132,7 +132,7 @@ private:
                                                    std::shared_ptr<FontLibrary> fonts);
     bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job);
     Expected<JobSnapshot> buildFor(const std::string& shownName, const std::string& path);
-    void reportPrinted(const std::string& shownName, const JobOutcome& outcome);
+    void reportPrinted(const std::string& shownName, const JobReport& outcome);
     std::string profilePath() const { return cli_.profilePath.value_or(kDefaultProfile); }
     bool writesToStandardOutput() const { return pdf_ && cli_.outputPath == "-"; }
     std::optional<int> setUpLogin();
@@ -276,20 +276,20 @@ bool PrintRun::autoSize(const std::string& argument, const std::string& path, Jo
         openJob(argument, path, std::make_shared<FontLibrary>());
     if (!device)
         return fail(shownName, device.error());
-    const AutoSizeOutcome outcome = runAutoSize(job, **device, io_.stop);
-    if (outcome.cancelled)
+    const AutoSizeResult points = runAutoSize(job, **device, io_.stop);
+    if (points.cancelled())
         return false;
-    if (!outcome.ok)
-        return fail(shownName, "AutoSize found no size that fits: " + outcome.error);
-    job.font.pointSize = outcome.points * kOnePoint;
+    if (!points)
+        return fail(shownName, "AutoSize found no size that fits: " + points.error());
+    job.font.pointSize = *points * kOnePoint;
     if (!cli_.quiet) {
-        std::fprintf(io_.err, "%s: AutoSize chose %d points for %s\n", kProgramName, outcome.points,
+        std::fprintf(io_.err, "%s: AutoSize chose %d points for %s\n", kProgramName, *points,
                      escapedForTerminal(shownName).c_str());
     }
     return true;
 }
 
-void PrintRun::reportPrinted(const std::string& name, const JobOutcome& outcome) {
+void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) {
     if (cli_.quiet)
         return;
     const std::string shownName = escapedForTerminal(name);
@@ -364,12 +364,13 @@ bool PrintRun::printOne(const std::string& argument) {
     JobControl control;
     control.progress = [&progress](const JobProgress& p) { progress.show(p); };
     control.cancel = io_.stop;
-    const JobOutcome outcome = runPrintJob(job, **device, clock_, control);
+    const JobResult result = runPrintJob(job, **device, clock_, control);
     progress.clear();
-    if (outcome.cancelled)
+    if (result.cancelled())
         return fail(shownName, "stopped; nothing was printed");
-    if (!outcome.ok)
-        return fail(shownName, withLoginHint(outcome.error));
+    if (!result)
+        return fail(shownName, withLoginHint(result.error()));
+    const JobReport& outcome = *result;
     if (!outcome.notice.empty())
         std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
     reportPrinted(shownName, outcome);

@@ -50,9 +50,9 @@ void preparedLines(std::string& bytes, int64_t lineCounter, bool numbered, const
 
 }  // namespace
 
-AutoSizeOutcome fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFont& font,
-                            int32_t xLeft, int32_t xRight, LineReader& file,
-                            const CancelToken* cancel, const LineRules& rules) {
+AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFont& font,
+                           int32_t xLeft, int32_t xRight, LineReader& file,
+                           const CancelToken* cancel, const LineRules& rules) {
     ps.createLogFont(kBodyLcid, font.attrs);
     ps.setCharSet(kBodyLcid);
     font.pointSize = kAutoSizeLargest * kOnePoint;
@@ -67,7 +67,7 @@ AutoSizeOutcome fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobF
     std::size_t column = 0;
     while (file.readLine(bytes)) {
         if (isCancelled(cancel))
-            return {false, true, font.pointSize / kOnePoint, {}};
+            return AutoSizeResult::cancelledWith(font.pointSize / kOnePoint);
         ++lineCounter;
         preparedLines(bytes, lineCounter, layout.lineNumbers, rules, column, lines);
         // Widths only grow with the size, so the size only ever goes down: each line is
@@ -78,9 +78,8 @@ AutoSizeOutcome fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobF
                 if (textWidthFromAdvances(advances) <= available)
                     break;
                 if (font.pointSize <= kAutoSizeSmallest * kOnePoint) {
-                    return {false, false, kAutoSizeSmallest,
-                            "Line " + std::to_string(lineCounter) +
-                                " does not fit the text column even at 1 point."};
+                    return Failure{"Line " + std::to_string(lineCounter) +
+                                   " does not fit the text column even at 1 point."};
                 }
                 font.pointSize -= kOnePoint;
                 selectBox(ps, font.pointSize);
@@ -88,15 +87,14 @@ AutoSizeOutcome fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobF
         }
     }
     if (!file.error().empty())
-        return {false, false, font.pointSize / kOnePoint, file.error()};
-    return {true, false, font.pointSize / kOnePoint, {}};
+        return Failure{file.error()};
+    return font.pointSize / kOnePoint;
 }
 
-AutoSizeOutcome runAutoSize(const JobSnapshot& job, PrintDevice& device,
-                            const CancelToken* cancel) {
+AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device, const CancelToken* cancel) {
     Expected<LineReader> file = LineReader::open(job.path, job.listing.encoding);
     if (!file)
-        return {false, false, 0, "Cannot open \"" + job.path + "\": " + file.error()};
+        return Failure{"Cannot open \"" + job.path + "\": " + file.error()};
 
     PageGeometry geometry = job.geometry;
     clampPageGeometry(geometry, device.queryPageSize());
@@ -105,11 +103,11 @@ AutoSizeOutcome runAutoSize(const JobSnapshot& job, PrintDevice& device,
     // The column the job prints the first page in.
     const TextColumn column = sheetColumnsInFrame(a.xLeft, a.xRight, !job.layout.oneSided).left;
     JobFont font = job.font;
-    AutoSizeOutcome outcome = fitFontSize(device, job.layout, font, column.xLeft, column.xRight,
-                                          *file, cancel, LineRules::from(job.listing));
+    AutoSizeResult result = fitFontSize(device, job.layout, font, column.xLeft, column.xRight,
+                                        *file, cancel, LineRules::from(job.listing));
     device.abortDocument();
     device.endDocument();
-    return outcome;
+    return result;
 }
 
 }  // namespace quillet

@@ -18,24 +18,21 @@ namespace quillet {
 inline constexpr int32_t kAutoSizeLargest = 24;
 inline constexpr int32_t kAutoSizeSmallest = 1;
 
-struct AutoSizeOutcome {
-    bool ok = false;
-    bool cancelled = false;  // stopped by its token: the size is left as it was
-    int32_t points = 0;      // the size found
-    std::string error;
-};
+// The size found, in whole points; cancelled (by its token: the size is left as it was) or
+// failed.
+using AutoSizeResult = Outcome<int32_t>;
 
 // Lowers font.pointSize from 24 points until every line fits xRight - xLeft.
 // Fails, leaving 1 point, when a line does not fit even at 1 point. Lines are measured as
 // the renderer lays them out: tabs expanded, one piece per page break, under the rules.
-AutoSizeOutcome fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFont& font,
-                            int32_t xLeft, int32_t xRight, LineReader& file,
-                            const CancelToken* cancel = nullptr, const LineRules& rules = {});
+AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFont& font,
+                           int32_t xLeft, int32_t xRight, LineReader& file,
+                           const CancelToken* cancel = nullptr, const LineRules& rules = {});
 
 // The whole run on the job's file, layout, font and page areas: an abandoned "AutoSize"
 // document, then fit. The token is looked at before each line. The job is not changed: the
-// caller takes the outcome's size.
-AutoSizeOutcome runAutoSize(const JobSnapshot& job, PrintDevice& device,
-                            const CancelToken* cancel = nullptr);
+// caller takes the result's size.
+AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device,
+                           const CancelToken* cancel = nullptr);
 
 }  // namespace quillet

@@ -252,17 +252,16 @@ bool PrintJob::printTwoSided() {
     return printPages(&PrintJob::printTwoSidedSheet);
 }
 
-JobOutcome PrintJob::fail(std::string error) {
+JobResult PrintJob::fail(std::string error) {
     device_.abortDocument();
     device_.endDocument();
-    JobOutcome outcome;
-    outcome.cancelled = cancelled_;
     if (!cancelled_)
-        outcome.error = std::move(error);
-    outcome.pageCount = pageCount_;
-    outcome.sheetCount = pageCount_ > 0 ? sheetCount() : 0;
-    outcome.pagesPrinted = pagesPrinted_;
-    return outcome;
+        return Failure{std::move(error)};
+    JobReport soFar;
+    soFar.pageCount = pageCount_;
+    soFar.sheetCount = pageCount_ > 0 ? sheetCount() : 0;
+    soFar.pagesPrinted = pagesPrinted_;
+    return JobResult::cancelledWith(std::move(soFar));
 }
 
 void PrintJob::prepare() {
@@ -293,7 +292,7 @@ AreaOutcome PrintJob::drawSheet() {
                          : printTwoSidedSheet(job_.layout.bottomEnabled);
 }
 
-JobOutcome PrintJob::run() {
+JobResult PrintJob::run() {
     prepare();
     device_.startDocument(kDocumentName);
     resetPass();
@@ -321,44 +320,37 @@ JobOutcome PrintJob::run() {
         return fail(error_.empty() ? device_.outputStatus().error() : error_);
     if (!sameBytesAsCounted())
         return fail(changedMessage());
-    JobOutcome outcome;
-    if (file_.holdsMoreThanLimit())
-        outcome.notice = grownNotice();
     Expected<SpoolReceipt> spooled = device_.endDocument();
-    outcome.ok = spooled.ok();
-    if (spooled)
-        outcome.spool = std::move(*spooled);
-    outcome.pageCount = pageCount_;
-    outcome.sheetCount = sheetCount();
-    outcome.pagesPrinted = pagesPrinted_;
-    outcome.cutLines = flow_.cutLines;
-    if (!outcome.ok)
-        outcome.error = "The document was not printed: " + spooled.error();
-    return outcome;
+    if (!spooled)
+        return Failure{"The document was not printed: " + spooled.error()};
+    JobReport report;
+    if (file_.holdsMoreThanLimit())
+        report.notice = grownNotice();
+    report.spool = std::move(*spooled);
+    report.pageCount = pageCount_;
+    report.sheetCount = sheetCount();
+    report.pagesPrinted = pagesPrinted_;
+    report.cutLines = flow_.cutLines;
+    return report;
 }
 
 int32_t sheetCountFor(int32_t pageCount, bool onePagePerSheet) {
     return onePagePerSheet ? pageCount : pageCount / 2 + pageCount % 2;
 }
 
-JobOutcome runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& clock,
-                       const JobControl& control) {
-    JobOutcome refused;
+JobResult runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& clock,
+                      const JobControl& control) {
     const Expected<PageRange> pages = PageRange::parse(job.listing.pages);
-    if (!pages) {
-        refused.error = "Pages: " + pages.error();
-        return refused;
-    }
+    if (!pages)
+        return Failure{"Pages: " + pages.error()};
     const std::string& path = job.path;
     // The file may have been replaced since the job was built.
     const Expected<FileDescriptor> checked = openJobFile(path);
     Expected<LineReader> file = Failure{checked.ok() ? std::string() : checked.error()};
     if (checked)
         file = LineReader::open(path, job.listing.encoding);
-    if (!file) {
-        refused.error = "Cannot open \"" + path + "\": " + file.error();
-        return refused;
-    }
+    if (!file)
+        return Failure{"Cannot open \"" + path + "\": " + file.error()};
     const OpenedHighlighting highlighting = openJobHighlighting(job.highlight, path);
     if (highlighting.styler) {
         // Highlighting starts on its own reader now, beside the counting pass.
@@ -368,11 +360,11 @@ JobOutcome runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock&
     }
     PrintJob printJob(job, device, clock, *file, *pages, control);
     printJob.setStyler(highlighting.styler.get());
-    JobOutcome outcome = printJob.run();
-    if (!highlighting.notice.empty() && outcome.ok)
-        outcome.notice = outcome.notice.empty() ? highlighting.notice
-                                                : outcome.notice + "; " + highlighting.notice;
-    return outcome;
+    JobResult result = printJob.run();
+    if (!highlighting.notice.empty() && result.ok())
+        result->notice = result->notice.empty() ? highlighting.notice
+                                                : result->notice + "; " + highlighting.notice;
+    return result;
 }
 
 }  // namespace quillet

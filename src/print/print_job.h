@@ -37,19 +37,26 @@ struct JobProgress {
 
 using ProgressCallback = std::function<void(const JobProgress&)>;
 // Asked once the pages are counted, before anything is printed: false cancels the job.
+// This is the one question a job asks while it runs, as only the counting pass knows the
+// sheet count; every other question is asked before the job starts (the job builder's
+// questions, see job_request.h). A front end answers it its own way: the dialog asks on its
+// thread while the job's thread waits watching the token, the command line answers from
+// its options.
 using SheetCountCheck = std::function<bool(int32_t sheetCount)>;
 
-struct JobOutcome {
-    bool ok = false;
-    bool cancelled = false;  // stopped by its token or by the sheet count check; not an error
-    std::string error;       // a sentence for the user when !ok and not cancelled
-    std::string notice;      // something the user should know about a job that printed
+// What a job did. The whole report when it printed; when it was cancelled, how far it got.
+struct JobReport {
     int32_t pageCount = 0;
     int32_t sheetCount = 0;
     int32_t pagesPrinted = 0;  // pages wholly drawn before the job ended
     int64_t cutLines = 0;      // lines cut at the right edge (wrap lines off)
+    std::string notice;        // something the user should know about a job that printed
     SpoolReceipt spool;        // where the document went, when it was printed
 };
+
+// Printed (the report), cancelled (by its token or the sheet-count question; not an error,
+// the report says how far it got) or failed (a sentence for the user).
+using JobResult = Outcome<JobReport>;
 
 // What a job can be told while it runs, beyond its snapshot.
 struct JobControl {
@@ -70,9 +77,9 @@ inline constexpr const char* kDocumentName = "Quillet/2";
 // document. Never throws. Errors about the page range begin with "Pages: ". The printing
 // pass reads exactly the bytes the counting pass counted: if they changed the job fails and
 // nothing is printed; if the file only grew, the counted part is printed and the outcome's
-// notice says so. The token is looked at before each line while counting and before each
+// report's notice says so. The token is looked at before each line while counting and before each
 // page or sheet while printing; a cancelled job aborts its document.
-JobOutcome runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& clock,
-                       const JobControl& control);
+JobResult runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& clock,
+                      const JobControl& control);
 
 }  // namespace quillet

@@ -40,7 +40,7 @@ public:
                   flow_,  control.cancel, LineRules::from(job.listing)},
           layout_(job.layout.oneSided ? kOnePagePerSheet : kTwoPagesPerSheet) {}
 
-    JobOutcome run();
+    JobResult run();
 
     // The pieces the sheet book runs on their own. prepare() fits the geometry to the
     // device; the counting pass then calls atSheet before each sheet (false stops it as a
@@ -76,7 +76,7 @@ private:
     AreaOutcome printOneSidedPage(bool bottomEnabled);
     AreaOutcome printTwoSidedSheet(bool bottomEnabled);
     void report(JobProgress::Phase phase);
-    JobOutcome fail(std::string error);
+    JobResult fail(std::string error);
     const std::string& fileName() const { return job_.path; }
     std::string changedMessage() const;
     bool sameBytesAsCounted();

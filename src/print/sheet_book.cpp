@@ -59,17 +59,13 @@ bool SheetBook::printed(int32_t sheet) const {
     return pages_.contains(first) || (pagesOn(sheet) == 2 && pages_.contains(first + 1));
 }
 
-JobOutcome SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
-                             const std::function<void()>& afterSheet) {
+JobResult SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
+                            const std::function<void()>& afterSheet) {
     starts_.clear();
     complete_ = false;
     pagesKnown_ = 0;
-    JobOutcome outcome;
-    if (!countFile_->rewind()) {
-        outcome.error = "Cannot read \"" + job_.path +
-                        "\": " + countFile_->error();
-        return outcome;
-    }
+    if (!countFile_->rewind())
+        return Failure{"Cannot read \"" + job_.path + "\": " + countFile_->error()};
     JobControl control;
     control.cancel = cancel;
     const SystemClock clock;  // nothing is drawn while counting
@@ -89,33 +85,27 @@ JobOutcome SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
     });
     measure.abortDocument();
     if (!counted) {
-        outcome.cancelled = job.cancelled();
-        if (!outcome.cancelled)
-            outcome.error = job.error();
-        return outcome;
+        if (job.cancelled())
+            return JobResult::cancelledWith(JobReport{});
+        return Failure{job.error()};
     }
     complete_ = true;
     pagesKnown_ = job.pageNumber();
     countedBytes_ = countFile_->consumed();
-    if (const std::string beyond = pages_.checkAgainst(pagesKnown_); !beyond.empty()) {
-        outcome.error = "Pages: " + beyond;
-        return outcome;
-    }
+    if (const std::string beyond = pages_.checkAgainst(pagesKnown_); !beyond.empty())
+        return Failure{"Pages: " + beyond};
     if (afterSheet)
         afterSheet();
-    outcome.ok = true;
-    outcome.pageCount = pagesKnown_;
+    JobReport report;
+    report.pageCount = pagesKnown_;
     for (int32_t sheet = 0; sheet < sheetsKnown(); ++sheet)
-        outcome.sheetCount += printed(sheet) ? 1 : 0;
-    return outcome;
+        report.sheetCount += printed(sheet) ? 1 : 0;
+    return report;
 }
 
-JobOutcome SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock& clock) {
-    JobOutcome outcome;
-    if (sheet < 0 || sheet >= sheetsKnown()) {
-        outcome.error = "That sheet is not laid out yet.";
-        return outcome;
-    }
+JobResult SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock& clock) {
+    if (sheet < 0 || sheet >= sheetsKnown())
+        return Failure{"That sheet is not laid out yet."};
     const JobControl none;
     PrintJob job(job_, device, clock, *drawFile_, pages_, none);
     job.setPageCount(pagesKnown_);
@@ -131,25 +121,23 @@ JobOutcome SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock&
     }
     job.setStyler(highlighting.styler.get());
     job.prepare();
-    if (!job.resumeAt(start, complete_ ? countedBytes_ : LineReader::kNoLimit)) {
-        outcome.error = job.error();
-        return outcome;
-    }
+    if (!job.resumeAt(start, complete_ ? countedBytes_ : LineReader::kNoLimit))
+        return Failure{job.error()};
     device.startDocument(kDocumentName);
     const AreaOutcome result = job.drawSheet();
     if (result == AreaOutcome::unusable || !job.error().empty() || !device.outputStatus().ok()) {
-        outcome.error = !job.error().empty() ? job.error() : device.outputStatus().error();
+        std::string error = !job.error().empty() ? job.error() : device.outputStatus().error();
         device.abortDocument();
-        return outcome;
+        return Failure{std::move(error)};
     }
     Expected<SpoolReceipt> spooled = device.endDocument();
-    outcome.ok = spooled.ok();
-    outcome.error = spooled.error();
-    if (spooled)
-        outcome.spool = std::move(*spooled);
-    outcome.pageCount = pagesKnown_;
-    outcome.pagesPrinted = pagesOn(sheet);
-    return outcome;
+    if (!spooled)
+        return Failure{spooled.error()};
+    JobReport report;
+    report.spool = std::move(*spooled);
+    report.pageCount = pagesKnown_;
+    report.pagesPrinted = pagesOn(sheet);
+    return report;
 }
 
 }  // namespace quillet

@@ -35,10 +35,10 @@ public:
     SheetBook& operator=(const SheetBook&) = delete;
 
     // The counting pass, measured on measure (nothing is drawn there). afterSheet is called
-    // each time one more sheet is laid out and may draw the sheets known so far. The outcome
+    // each time one more sheet is laid out and may draw the sheets known so far. The result
     // is the job's: ok with the counts, cancelled, or the error Print! would give.
-    JobOutcome layOut(PrintDevice& measure, const CancelToken* cancel,
-                      const std::function<void()>& afterSheet = {});
+    JobResult layOut(PrintDevice& measure, const CancelToken* cancel,
+                     const std::function<void()>& afterSheet = {});
 
     bool complete() const { return complete_; }
     // Sheets laid out so far; all of them once complete.
@@ -58,7 +58,7 @@ public:
 
     // Draws a known sheet as a document of one frame on device. Until the book is complete
     // the page-count variable shows the pages laid out so far.
-    JobOutcome drawSheet(int32_t sheet, PrintDevice& device, const Clock& clock);
+    JobResult drawSheet(int32_t sheet, PrintDevice& device, const Clock& clock);
 
 private:
     SheetBook(const JobSnapshot& job, PageRange pages, std::unique_ptr<LineReader> countFile,

@@ -44,7 +44,7 @@ TEST_F(BinaryFileQuestion, AsksBeforeAJobAndStartsItOnlyOnYes) {
         services_.messages.clear();
         if (c.answer)
             services_.answers.push_back(*c.answer);
-        click(c.command);
+        ASSERT_TRUE(press(c.command));
         ASSERT_EQ(services_.questions.size(), 1u);
         EXPECT_EQ(services_.questions[0].text,
                   "program.bin looks like a binary file, not text. Print it anyway?");
@@ -72,7 +72,7 @@ TEST_F(BinaryFileQuestion, TextAndFilesWithANulOnlyAfter64KiBAreNotQuestioned) {
         SCOPED_TRACE(file);
         field(id::kFileField)->setText(QString::fromStdString(file));
         field(id::kSizeField)->setText("10");
-        click(id::kPrint);
+        ASSERT_TRUE(press(id::kPrint));
         EXPECT_TRUE(services_.questions.empty());
         EXPECT_EQ(dialog_->runningJobs(), 1u);
         QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);

@@ -45,7 +45,7 @@ TEST_F(CommaLocaleDialog, MarginsTypedWithACommaPrintWhereTheySayAndAreKept) {
     field(id::kRightMargin)->setText("1,5 cm");
     field(id::kBottomMargin)->setText("2 cm");
     field(id::kSizeField)->setText("10,5");
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     EXPECT_EQ(text(id::kSizeField), "10");
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);

@@ -68,20 +68,18 @@ TEST(JobTexts, BigJobQuestionGroupsTheThousands) {
 TEST(JobTexts, AfterTheJobTheStatusSaysWhatHappened) {
     struct Case {
         const char* name;
-        JobOutcome outcome;
+        JobResult outcome;
         const char* expected;
     };
     auto outcome = [](bool cancelled, int32_t pages, int32_t printed, int64_t cut, int32_t job,
                       const char* path) {
-        JobOutcome o;
-        o.ok = !cancelled;
-        o.cancelled = cancelled;
+        JobReport o;
         o.pageCount = pages;
         o.pagesPrinted = printed;
         o.cutLines = cut;
         o.spool.jobId = job;
         o.spool.outputPath = path;
-        return o;
+        return cancelled ? JobResult::cancelledWith(o) : JobResult(o);
     };
     const Case cases[] = {
         {"queue with job id", outcome(false, 140, 140, 0, 17, ""),

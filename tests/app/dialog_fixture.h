@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +60,20 @@ protected:
     }
     QString text(int controlId) const { return field(controlId)->text(); }
     void click(int controlId) { button(controlId)->click(); }
+    // Print! or AutoSize: clicks, then takes the answer of the file's check, which runs off
+    // the dialog's thread, so the refusal, the questions or the started job are there on
+    // return. False when the check did not answer in time.
+    bool press(int controlId, int timeoutMs = 60000) {
+        click(controlId);
+        return checked(timeoutMs);
+    }
+    // Runs the event loop until no file check is waiting to be taken.
+    bool checked(int timeoutMs = 60000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (dialog_->checkingJob() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return !dialog_->checkingJob();
+    }
 
     std::string writeFile(const std::string& name, const std::string& contents) {
         const std::string file = path(name);

@@ -147,7 +147,7 @@ TEST_F(GuiThread, PrintGoesOnOnlyWhenTheQuestionIsAnswered) {
     services_.deferAnswers = true;
     for (bool yes : {false, true}) {
         services_.answers.push_back(yes);
-        click(id::kPrint);
+        ASSERT_TRUE(press(id::kPrint));
         ASSERT_EQ(services_.pending.size(), 1u);
         EXPECT_EQ(dialog_->runningJobs(), 0u);
         EXPECT_TRUE(button(id::kPrint)->isEnabled());
@@ -168,7 +168,7 @@ TEST_F(GuiThread, ClosingDuringAJobWaitsForTheAnswerFromTheEventLoop) {
     chooseEverything(writeFile("long.txt", lines));
     field(id::kSizeField)->setText("10");
     state_->bigJobSheets = 0;
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     ASSERT_EQ(dialog_->runningJobs(), 1u);
     services_.deferAnswers = true;
     services_.answers.push_back(true);  // Cancel and close
@@ -204,7 +204,7 @@ TEST_F(GuiThread, PrintServerAnswersArriveFromTheEventLoop) {
     ASSERT_TRUE(services_.answerNext());  // Save as PDF confirmed
     EXPECT_EQ(text(id::kPrinterField), "Save as PDF");
     EXPECT_TRUE(dialog_->printerPending()) << "its form is asked on another thread";
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     EXPECT_EQ(dialog_->runningJobs(), 0u);
     EXPECT_TRUE(dialog_->statusText().contains("Waiting for the printer to answer"));
     ASSERT_TRUE(settle());

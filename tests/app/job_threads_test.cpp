@@ -12,8 +12,12 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "app/listing_options_dialog.h"
 #include "app/qt_password_prompt.h"
+#include "base/posix_file.h"
 #include "dialog_fixture.h"
 #include "support/command_output.h"
 
@@ -69,6 +73,108 @@ protected:
     JobGate gate_;
 };
 
+// The job builder reads the file on a thread of its own: while a check is held there, the
+// dialog's event loop goes on (a timer fires), and once it answers Print! or AutoSize refuses,
+// asks or starts as before.
+TEST_F(JobThreads, FileChecksRunOffTheDialogThreadAndTheEventLoopGoesOn) {
+    chooseEverything(writeFile("memo.txt", "memo\n"));
+    field(id::kSizeField)->setText("10");
+    // A FIFO held open by a writer that never writes.
+    const std::string fifo = path("idle-fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const FileDescriptor writer(::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(writer.valid());
+    const std::string binary = writeFile("program.bin", std::string("\x7f"
+                                                                    "ELF\n") +
+                                                            std::string(3, '\0') + "more\n");
+    struct Case {
+        int command;
+        std::string file;
+        const char* refusal;  // words of the error shown; nothing: none
+        bool asksBinary;
+        bool starts;
+    };
+    const Case cases[] = {
+        {id::kPrint, fifo, "a pipe or device", false, false},
+        {id::kAutoSize, fifo, "a pipe or device", false, false},
+        {id::kAutoSize, "/proc/version", nullptr, false, true},
+        {id::kPrint, binary, nullptr, true, false},
+        {id::kPrint, path("memo.txt"), nullptr, false, true},
+    };
+    const auto guiThread = std::this_thread::get_id();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        JobGate check;
+        std::thread::id checkedOn;
+        dialog_->setCheckGate([&] {
+            checkedOn = std::this_thread::get_id();
+            check.wait();
+        });
+        services_.messages.clear();
+        services_.questions.clear();
+        services_.answers.push_back(false);  // No to a binary file
+        field(id::kFileField)->setText(QString::fromStdString(c.file));
+        click(c.command);
+        EXPECT_TRUE(dialog_->checkingJob());
+        bool fired = false;
+        QTimer::singleShot(10, [&fired] { fired = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, kJobTimeoutMs))
+            << "the event loop runs while the file is checked";
+        EXPECT_TRUE(services_.messages.empty());
+        EXPECT_TRUE(services_.questions.empty());
+        EXPECT_EQ(dialog_->runningJobs(), 0u);
+        check.open();
+        ASSERT_TRUE(checked());
+        EXPECT_NE(checkedOn, guiThread);
+        EXPECT_NE(checkedOn, std::thread::id());
+        if (c.refusal) {
+            ASSERT_EQ(services_.messages.size(), 1u);
+            EXPECT_NE(services_.messages[0].text.indexOf(c.refusal), -1)
+                << services_.messages[0].text.toStdString();
+        }
+        EXPECT_EQ(services_.questions.size(), c.asksBinary ? 1u : 0u);
+        EXPECT_EQ(!button(c.command)->isEnabled(), c.starts);
+        QTRY_VERIFY_WITH_TIMEOUT(button(c.command)->isEnabled(), kJobTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog_->runningJobs(), 0u, kJobTimeoutMs);
+        if (!c.refusal) {
+            EXPECT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+        }
+        services_.answers.clear();
+    }
+}
+
+// An answer that comes after Print! was pressed again, or after the window began to close,
+// is dropped: only the latest press goes on, and a closing window starts nothing.
+TEST_F(JobThreads, OutOfDateFileChecksAreDropped) {
+    const std::string binary = writeFile("program.bin", std::string("\x7f"
+                                                                    "ELF\n") +
+                                                            std::string(3, '\0') + "more\n");
+    chooseEverything(writeFile("memo.txt", "memo\n"));
+    field(id::kSizeField)->setText("10");
+    dialog_->setCheckGate([this] { gate_.wait(); });
+    field(id::kFileField)->setText(QString::fromStdString(binary));
+    click(id::kPrint);
+    field(id::kFileField)->setText(QString::fromStdString(path("memo.txt")));
+    click(id::kPrint);
+    gate_.open();
+    ASSERT_TRUE(checked());
+    EXPECT_TRUE(services_.questions.empty()) << "the binary file's check was out of date";
+    QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(path("memo.pdf")), kJobTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog_->runningJobs(), 0u, kJobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+
+    std::filesystem::remove(path("memo.pdf"));
+    JobGate closing;
+    dialog_->setCheckGate([&closing] { closing.wait(); });
+    click(id::kPrint);
+    ASSERT_TRUE(closeAndWait(kJobTimeoutMs));
+    closing.open();
+    ASSERT_TRUE(checked());
+    EXPECT_EQ(dialog_->runningJobs(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(path("memo.pdf")));
+    EXPECT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+}
+
 TEST_F(JobThreads, PrintRunsIntoThePdfDestinationWithTheRightPagesAndTitle) {
     const std::string file = writeFile("report.txt", numberedLines(200));
     chooseEverything(file);
@@ -77,7 +183,7 @@ TEST_F(JobThreads, PrintRunsIntoThePdfDestinationWithTheRightPagesAndTitle) {
     field(id::kTitleField)->setText("C{Quarterly %f}");
     field(id::kSizeField)->setText("12.7");
 
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     EXPECT_EQ(state_->fontinfo.fxPointSize, 786432);
     EXPECT_EQ(text(id::kSizeField), "12");
@@ -108,10 +214,13 @@ TEST_F(JobThreads, AutoSizeAndPrintRunTogetherAndGiveTheirButtonsBack) {
         field(margin)->setText("1");
     field(id::kSizeField)->setText("8");
 
-    click(id::kAutoSize);
-    click(id::kPrint);
+    holdJobs();
+    ASSERT_TRUE(press(id::kAutoSize));
+    ASSERT_TRUE(press(id::kPrint));
     EXPECT_FALSE(button(id::kAutoSize)->isEnabled());
     EXPECT_FALSE(button(id::kPrint)->isEnabled());
+    EXPECT_EQ(dialog_->runningJobs(), 2u);
+    gate_.open();
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kAutoSize)->isEnabled() && button(id::kPrint)->isEnabled(),
                              kJobTimeoutMs);
     EXPECT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
@@ -137,7 +246,7 @@ TEST_F(JobThreads, AutoSizeReportsALineThatNeverFits) {
     field(id::kLeftMargin)->setText("9.5");
     field(id::kRightMargin)->setText("10");
     field(id::kSizeField)->setText("10");
-    click(id::kAutoSize);
+    ASSERT_TRUE(press(id::kAutoSize));
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kAutoSize)->isEnabled(), kJobTimeoutMs);
     ASSERT_EQ(services_.messages.size(), 1u);
     EXPECT_EQ(services_.messages[0].kind, MessageKind::error);
@@ -152,7 +261,7 @@ TEST_F(JobThreads, ClosingWaitsForTheRunningJob) {
     field(id::kSizeField)->setText("10");
     // The job waits at the gate until closing has begun waiting for it.
     holdJobs();
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     ASSERT_EQ(dialog_->runningJobs(), 1u);
     // Select Printer during the job does not disturb it.
     selectPrinterNamed("Save as PDF");
@@ -180,14 +289,13 @@ TEST_F(JobThreads, EditsAfterPrintDoNotReachTheRunningJob) {
     field(id::kTitleField)->setText("c{TITLE AT PRINT}");
     field(id::kSizeField)->setText("10");
     holdJobs();
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     ASSERT_EQ(dialog_->runningJobs(), 1u);
     field(id::kTitleField)->setText("c{TITLE TYPED LATER}");
     field(id::kSizeField)->setText("30");
     // AutoSize takes the new texts into the dialog's records while the print job waits.
-    click(id::kAutoSize);
+    ASSERT_TRUE(press(id::kAutoSize));
     ASSERT_EQ(dialog_->runningJobs(), 2u);
-    EXPECT_EQ(std::string(fixedText(state_->options.titleSpec)), "c{TITLE TYPED LATER}");
     gate_.open();
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled() && button(id::kAutoSize)->isEnabled(),
                              kJobTimeoutMs);
@@ -195,6 +303,9 @@ TEST_F(JobThreads, EditsAfterPrintDoNotReachTheRunningJob) {
     const std::string page = commandOutput("pdftotext '" + path("memo.pdf") + "' - 2>/dev/null");
     EXPECT_NE(page.find("TITLE AT PRINT"), std::string::npos) << page;
     EXPECT_EQ(page.find("TITLE TYPED LATER"), std::string::npos) << page;
+    // AutoSize took the new texts for the profile.
+    open();
+    EXPECT_EQ(text(id::kTitleField), "c{TITLE TYPED LATER}");
 }
 
 TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
@@ -203,7 +314,7 @@ TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
     for (int margin : {133, 135, 137, 139})
         field(margin)->setText("1");
     field(id::kSizeField)->setText("30");
-    click(id::kAutoSize);
+    ASSERT_TRUE(press(id::kAutoSize));
     ASSERT_EQ(dialog_->runningJobs(), 1u);
     ASSERT_TRUE(closeAndWait(kJobTimeoutMs));
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
@@ -242,7 +353,7 @@ TEST_F(JobThreads, CancelDuringPrintingLeavesNoFile) {
         auto pageGate = std::make_shared<JobGate>();
         dialog_->setPageGate([pageGate] { pageGate->wait(); });
         EXPECT_TRUE(cancelButton(*dialog_)->isHidden());
-        click(id::kPrint);
+        ASSERT_TRUE(press(id::kPrint));
         ASSERT_EQ(dialog_->runningJobs(), 1u);
         EXPECT_FALSE(cancelButton(*dialog_)->isHidden());
         const bool printing = QTest::qWaitFor(
@@ -274,7 +385,7 @@ TEST_F(JobThreads, CancelledAutoSizeKeepsTheOldSize) {
     const std::string file = writeFile("long.txt", lines);
     chooseEverything(file);
     field(id::kSizeField)->setText("7");
-    click(id::kAutoSize);
+    ASSERT_TRUE(press(id::kAutoSize));
     EXPECT_FALSE(cancelButton(*dialog_)->isHidden());
     cancelButton(*dialog_)->click();
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kAutoSize)->isEnabled(), kJobTimeoutMs);
@@ -308,7 +419,7 @@ TEST_F(JobThreads, BigJobIsAskedAboutAboveTheThresholdOnly) {
         chooseEverything(file);
         field(id::kSizeField)->setText("10");
         state_->bigJobSheets = c.threshold;
-        click(id::kPrint);
+        ASSERT_TRUE(press(id::kPrint));
         QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
         EXPECT_TRUE(services_.messages.empty());
         EXPECT_EQ(std::filesystem::exists(path("long.pdf")), c.printed);
@@ -344,7 +455,7 @@ TEST_F(JobThreads, BigJobThresholdFromMoreOptionsIsAskedAndSaved) {
     EXPECT_EQ(state_->bigJobSheets, 3);
 
     services_.answers.push_back(false);
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
     ASSERT_EQ(services_.questions.size(), 1u);
     EXPECT_TRUE(services_.questions[0].text.startsWith("This prints "));
@@ -359,7 +470,7 @@ TEST_F(JobThreads, ClosingDuringAJobAsksAndMayCancelIt) {
     chooseEverything(file);
     field(id::kSizeField)->setText("10");
     state_->bigJobSheets = 0;  // no question before these 2,000 sheets
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     QTRY_VERIFY_WITH_TIMEOUT(dialog_->statusText().startsWith("Printing page "), kJobTimeoutMs);
     services_.answers.push_back(true);  // Cancel and close
     ASSERT_TRUE(closeAndWait(kJobTimeoutMs));
@@ -374,7 +485,7 @@ TEST_F(JobThreads, FileGivenAtStartPrintsWithTheRestoredSettingsAndIsNotKept) {
     // A first run prints another file; the profile keeps its font, destination and title.
     chooseEverything(writeFile("first.txt", "first run\n"));
     field(id::kTitleField)->setText("c{OPENED %f}");
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     open();
@@ -386,7 +497,7 @@ TEST_F(JobThreads, FileGivenAtStartPrintsWithTheRestoredSettingsAndIsNotKept) {
     EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono");
     // Print! needs no File button first: the file given counts as chosen. Pressed while
     // the restored printer is still being asked, it runs once the printer has answered.
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     QTRY_VERIFY_WITH_TIMEOUT(!dialog_->printerPending() && button(id::kPrint)->isEnabled(),
                              kJobTimeoutMs);
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
@@ -452,7 +563,7 @@ TEST_F(MarginQuestion, PrintAsksBeforeMarginsOutsideThePrintableArea) {
         field(id::kLeftMargin)->setText(c.left);
         if (c.answer)
             services_.answers.push_back(*c.answer);
-        click(id::kPrint);
+        ASSERT_TRUE(press(id::kPrint));
         QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
         EXPECT_TRUE(services_.messages.empty()) << c.left;
         if (!c.answer) {

@@ -69,7 +69,7 @@ TEST_F(MainDialogInput, ADroppedFileCanBePrintedAtOnce) {
     click(id::kFontChoose);
     selectPrinterNamed("Save as PDF");
     dropFiles(dialog_->control(id::kFileField), {QString::fromStdString(file)});
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     EXPECT_TRUE(services_.messages.empty()) << services_.messages.front().text.toStdString();
     QTRY_COMPARE_WITH_TIMEOUT(dialog_->runningJobs(), std::size_t{0}, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(dialog_->statusText().contains("dropped.pdf"), 20000);

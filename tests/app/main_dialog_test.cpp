@@ -168,7 +168,7 @@ TEST_F(MainDialogTest, RestartRestoresTheProfileButNotTheFile) {
     field(id::kTitleField)->setText("l{%f}, r{%p}");
     click(id::kTwoSided);
     click(id::kShadeTitle);
-    click(id::kPrint);  // captures the boxes and texts, then refuses the margin
+    ASSERT_TRUE(press(id::kPrint));  // captures the boxes and texts, then refuses the margin
     ASSERT_FALSE(services_.messages.empty());
     EXPECT_NE(services_.messages.back().text.indexOf("Top"), -1);
 
@@ -186,6 +186,62 @@ TEST_F(MainDialogTest, RestartRestoresTheProfileButNotTheFile) {
     EXPECT_EQ(state_->options.fileChosen, 0);
     EXPECT_EQ(state_->options.fontChosen, 1);
     EXPECT_EQ(state_->options.printerChosen, 1);
+}
+
+// Title and Bottom are stored in 255 bytes and refused beyond; the File field is not: a
+// longer path prints, and the profile's record keeps its first whole characters.
+TEST_F(MainDialogTest, OnlyTitleAndBottomAreHeldTo255Bytes) {
+    // Three folders of 60 two-byte characters: under the field's 255 characters, over 255
+    // bytes.
+    std::string accents;
+    for (int c = 0; c < 60; ++c)
+        accents += "\xc3\xa9";
+    std::string folder = path("long") + "/";
+    std::filesystem::create_directory(folder);
+    for (int i = 0; i < 3; ++i) {
+        folder += accents + "/";
+        std::filesystem::create_directory(folder);
+    }
+    const std::string file = folder + "memo.txt";
+    ASSERT_GT(file.size(), 255u);
+    std::ofstream(file) << "memo\n";
+    chooseEverything(file);
+    field(id::kSizeField)->setText("10");
+    click(id::kEnableBottom);
+    const QString tooLong(130, QChar(0xe9));  // 260 bytes
+    struct Case {
+        int controlId;
+        const char* message;  // nothing: printed
+    };
+    const Case cases[] = {
+        {id::kTitleField, "The Title field holds more than 255 bytes. Please shorten it."},
+        {id::kBottomField, "The Bottom field holds more than 255 bytes. Please shorten it."},
+        {id::kFileField, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controlId);
+        services_.messages.clear();
+        for (int text : {id::kTitleField, id::kBottomField})
+            field(text)->setText(text == c.controlId ? tooLong : QString());
+        ASSERT_TRUE(press(id::kPrint));
+        if (c.message) {
+            ASSERT_EQ(services_.messages.size(), 1u);
+            EXPECT_EQ(services_.messages[0].title, "Error - Text too long");
+            EXPECT_EQ(services_.messages[0].text, c.message);
+            EXPECT_EQ(dialog_->runningJobs(), 0u);
+            continue;
+        }
+        EXPECT_EQ(text(id::kFileField).toStdString(), file);
+        QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), 60000);
+        EXPECT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+        EXPECT_TRUE(std::filesystem::exists(folder + "memo.pdf"));
+    }
+    ASSERT_TRUE(closeAndWait());
+    // The record's 255 bytes hold the path's first whole characters.
+    const std::string kept(fixedText(state_->options.fileName));
+    EXPECT_GE(kept.size(), 254u);
+    EXPECT_EQ(kept, file.substr(0, kept.size()));
+    EXPECT_NE(static_cast<unsigned char>(file[kept.size()]) & 0xC0, 0x80) << "cut in a character";
 }
 
 TEST_F(MainDialogTest, PrintRefusesBadInputWithAMessageAndStartsNoJob) {
@@ -216,7 +272,7 @@ TEST_F(MainDialogTest, PrintRefusesBadInputWithAMessageAndStartsNoJob) {
         field(id::kRightMargin)->setText(c.margin);
         field(id::kFileField)
             ->setText(QString::fromStdString(c.fileField.empty() ? file : c.fileField));
-        click(id::kPrint);
+        ASSERT_TRUE(press(id::kPrint));
         ASSERT_EQ(services_.messages.size(), 1u) << c.expectedWords;
         EXPECT_EQ(services_.messages[0].kind, MessageKind::error);
         EXPECT_NE(services_.messages[0].text.indexOf(c.expectedWords), -1)
@@ -231,7 +287,7 @@ TEST_F(MainDialogTest, AutoSizeOnAFifoOrAProcFileNeverBlocks) {
     const std::string fifo = path("autosize-fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     field(id::kFileField)->setText(QString::fromStdString(fifo));
-    click(id::kAutoSize);
+    ASSERT_TRUE(press(id::kAutoSize));
     ASSERT_EQ(services_.messages.size(), 1u);
     EXPECT_NE(services_.messages[0].text.indexOf("a pipe or device"), -1)
         << services_.messages[0].text.toStdString();
@@ -240,7 +296,7 @@ TEST_F(MainDialogTest, AutoSizeOnAFifoOrAProcFileNeverBlocks) {
     // A file of the proc file system says it is empty but has text: it is read like any.
     services_.messages.clear();
     field(id::kFileField)->setText(QStringLiteral("/proc/version"));
-    click(id::kAutoSize);
+    ASSERT_TRUE(press(id::kAutoSize));
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kAutoSize)->isEnabled(), 30000);
     for (const auto& message : services_.messages)
         EXPECT_EQ(message.text.indexOf("cannot be opened"), -1) << message.text.toStdString();
@@ -412,7 +468,7 @@ TEST_F(MainDialogTest, FrozenServerNeverHoldsUpTheWindowAndPrintSaysWhy) {
     // Print! meanwhile returns at once and runs when the printer has answered.
     services_.files.push_back(QString::fromStdString(writeFile("a.txt", "a\n")));
     click(id::kFileChoose);
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     EXPECT_TRUE(dialog_->printerPending());
     EXPECT_TRUE(services_.messages.empty());
     EXPECT_TRUE(dialog_->statusText().contains("Waiting for the printer to answer"))

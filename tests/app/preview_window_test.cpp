@@ -30,7 +30,7 @@ protected:
     // Print! into the PDF destination; the number of pages it wrote.
     int printedPages(const std::string& pdf) {
         std::filesystem::remove(pdf);
-        click(id::kPrint);
+        EXPECT_TRUE(press(id::kPrint));
         EXPECT_TRUE(QTest::qWaitFor([&] { return button(id::kPrint)->isEnabled(); }, kTimeoutMs));
         return pdfPageCount(pdf);
     }

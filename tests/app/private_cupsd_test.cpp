@@ -66,7 +66,7 @@ TEST_F(PrivateCupsd, PrintOnARejectingQueueReportsTheServersReason) {
     click(id::kFontChoose);
     selectPrinterNamed("Rejecting printer");
     ASSERT_EQ(text(id::kPrinterField), "Rejecting printer");
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
     ASSERT_EQ(services_.messages.size(), 1u);
     EXPECT_EQ(services_.messages[0].kind, MessageKind::error);
@@ -120,7 +120,7 @@ TEST_F(PrivateCupsd, CancelWhilePrintingCancelsTheJobOnTheServer) {
     for (const auto& [id, state] : testing::serverJobs(kQueue, 0))
         newest = std::max(newest, id);
 
-    click(id::kPrint);
+    ASSERT_TRUE(press(id::kPrint));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return dialog_->statusText().startsWith("Printing page ") &&
@@ -193,7 +193,7 @@ TEST_F(PrivateCupsd, PasswordQueueAsksForALoginAndPrintsOnlyWithTheRightOne) {
         services_.logins.assign(c.answers.begin(), c.answers.end());
         QThread* asker = nullptr;
         services_.onLogin = [&asker] { asker = QThread::currentThread(); };
-        click(id::kPrint);
+        ASSERT_TRUE(press(id::kPrint));
         QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled() && dialog_->runningJobs() == 0,
                                  kJobTimeoutMs);
         ASSERT_EQ(services_.loginsAsked.size(), c.answers.size());

@@ -45,10 +45,10 @@ TEST(AutoSize, FindsTheLargestSizeAtWhichEveryLineFits) {
         JobFixture f(file.path(), c.oneSided);
         f.job.layout.lineNumbers = c.numbered;
         f.job.geometry.normal.xRight = c.xRight;
-        const AutoSizeOutcome outcome =
+        const AutoSizeResult outcome =
             runAutoSize(f.job, f.device);
-        ASSERT_TRUE(outcome.ok) << outcome.error;
-        EXPECT_EQ(outcome.points, c.expected);
+        ASSERT_TRUE(outcome.ok()) << outcome.error();
+        EXPECT_EQ(*outcome, c.expected);
         EXPECT_EQ(f.job.font.pointSize, 10 * 65536) << "the job is only measured, not changed";
     }
 }
@@ -77,8 +77,8 @@ TEST(AutoSize, MeasuresExpandedTabsAndFormFeedPiecesLikeTheRenderer) {
         f.job.listing = c.listing;
         const auto measured = runAutoSize(f.job, f.device);
         const auto reference = runAutoSize(g.job, g.device);
-        ASSERT_TRUE(measured.ok && reference.ok) << measured.error << reference.error;
-        EXPECT_EQ(measured.points, reference.points);
+        ASSERT_TRUE(measured.ok() && reference.ok()) << measured.error() << reference.error();
+        EXPECT_EQ(*measured, *reference);
     }
 }
 
@@ -87,14 +87,14 @@ TEST(AutoSize, TwoSidedNeverGivesALargerSizeThanOneSided) {
     JobFixture one(file.path(), true), two(file.path(), false);
     const auto a = runAutoSize(one.job, one.device);
     const auto b = runAutoSize(two.job, two.device);
-    ASSERT_TRUE(a.ok && b.ok);
-    EXPECT_LE(b.points, a.points);
+    ASSERT_TRUE(a.ok() && b.ok());
+    EXPECT_LE(*b, *a);
 }
 
 TEST(AutoSize, AbandonsItsDocumentAndDrawsNothing) {
     TempFile file("text\n");
     JobFixture f(file.path());
-    ASSERT_TRUE(runAutoSize(f.job, f.device).ok);
+    ASSERT_TRUE(runAutoSize(f.job, f.device).ok());
     ASSERT_EQ(f.device.count("startDocument"), 1u);
     EXPECT_EQ(f.device.callsNamed("startDocument")[0].text, U"AutoSize");
     EXPECT_EQ(f.device.count("abortDocument"), 1u);
@@ -108,15 +108,15 @@ TEST(AutoSize, StopsAtOnePointAndReportsALineThatNeverFits) {
     f.job.geometry.normal.xRight = 1000 + 600 + 100;  // a column 100 units wide
     f.job.font.pointSize = 11 * 65536;
     const auto outcome = runAutoSize(f.job, f.device);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_NE(outcome.error.find("Line 2"), std::string::npos);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_NE(outcome.error().find("Line 2"), std::string::npos);
     EXPECT_EQ(f.job.font.pointSize, 11 * 65536);  // the size the user had is kept
 }
 
 TEST(AutoSize, ReportsAFileThatCannotBeOpened) {
     JobFixture f("/nonexistent/quillet/autosize.txt");
     const auto outcome = runAutoSize(f.job, f.device);
-    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.ok());
     EXPECT_EQ(f.device.count("startDocument"), 0u);
 }
 

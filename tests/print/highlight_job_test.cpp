@@ -81,9 +81,9 @@ TEST_P(HighlightedSource, DrawsEachTokenInItsStyle) {
     writeWholeFile(path, c.text);
     JobFixture f(path);
     f.job.highlight.language = "auto";
-    const JobOutcome outcome = f.run();
-    ASSERT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_EQ(outcome.notice, "");
+    const JobResult outcome = f.run();
+    ASSERT_TRUE(outcome.ok()) << outcome.error();
+    EXPECT_EQ(outcome->notice, "");
     const std::vector<DrawnText> drawn = f.device.drawnTexts();
     for (const Expectation& e : c.expected) {
         SCOPED_TRACE(e.needle);
@@ -160,10 +160,10 @@ TEST(HighlightedJob, BreaksPagesAndCutsLinesAsThePlainJob) {
                 f->job.layout.lineNumbers = lineNumbers;
             }
             highlighted.job.highlight.language = "c";
-            const JobOutcome a = plain.run(), b = highlighted.run();
-            ASSERT_TRUE(a.ok && b.ok) << a.error << b.error;
-            EXPECT_EQ(b.pageCount, a.pageCount);
-            EXPECT_EQ(b.cutLines, a.cutLines);
+            const JobResult a = plain.run(), b = highlighted.run();
+            ASSERT_TRUE(a.ok() && b.ok()) << a.error() << b.error();
+            EXPECT_EQ(b->pageCount, a->pageCount);
+            EXPECT_EQ(b->cutLines, a->cutLines);
             EXPECT_EQ(frameLines(highlighted.device), frameLines(plain.device));
             EXPECT_GT(highlighted.device.count("charStringAt"), plain.device.count("charStringAt"))
                 << "highlighted lines are drawn in runs";
@@ -177,8 +177,8 @@ TEST(HighlightedJob, OffOrNothingDetectedDrawsExactlyAsWithoutHighlighting) {
     writeWholeFile(path, "int main() { return 0; } /* not C by its name */\n");
     JobFixture off(path), detected(path);
     detected.job.highlight.language = "auto";
-    ASSERT_TRUE(off.run().ok);
-    ASSERT_TRUE(detected.run().ok);
+    ASSERT_TRUE(off.run().ok());
+    ASSERT_TRUE(detected.run().ok());
     std::vector<std::string> offCalls, detectedCalls;
     for (const RecordedCall& c : off.device.calls())
         offCalls.push_back(c.toString());
@@ -194,9 +194,9 @@ TEST(HighlightedJob, APageRangeKeepsTheStateOfThePagesItSkips) {
     JobFixture f(path);
     f.job.highlight.language = "auto";
     f.job.listing.pages = "2";
-    const JobOutcome outcome = f.run();
-    ASSERT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_EQ(outcome.pagesPrinted, 1);
+    const JobResult outcome = f.run();
+    ASSERT_TRUE(outcome.ok()) << outcome.error();
+    EXPECT_EQ(outcome->pagesPrinted, 1);
     const std::vector<DrawnText> drawn = f.device.drawnTexts();
     EXPECT_EQ(lookOf(drawn, "and ends */"), kCommentLook);
     EXPECT_EQ(f.device.count("newFrame"), 0u);
@@ -209,9 +209,9 @@ TEST(HighlightedJob, UnknownLanguagePrintsPlainAndSaysSo) {
     writeWholeFile(path, "int x; /* c */\n");
     JobFixture f(path);
     f.job.highlight.language = "klingon";
-    const JobOutcome outcome = f.run();
-    ASSERT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_NE(outcome.notice.find("\"klingon\""), std::string::npos) << outcome.notice;
+    const JobResult outcome = f.run();
+    ASSERT_TRUE(outcome.ok()) << outcome.error();
+    EXPECT_NE(outcome->notice.find("\"klingon\""), std::string::npos) << outcome->notice;
     EXPECT_EQ(f.device.count("setTextColor"), 0u);
 }
 
@@ -222,7 +222,7 @@ TEST(HighlightedJob, MonochromeStyleIsBlackWithBoldKeywordsAndItalicComments) {
     JobFixture f(path);
     f.job.highlight.language = "C";
     f.job.highlight.style = HighlightStyle::mono;
-    ASSERT_TRUE(f.run().ok);
+    ASSERT_TRUE(f.run().ok());
     const std::vector<DrawnText> drawn = f.device.drawnTexts();
     EXPECT_EQ(lookOf(drawn, "return"), (Look{kBlack, true, false}));
     EXPECT_EQ(lookOf(drawn, "/* why */"), (Look{kBlack, false, true}));

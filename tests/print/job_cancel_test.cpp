@@ -46,12 +46,12 @@ TEST(JobCancel, StopsAtTheNextPageOrSheetAndAbortsTheDocument) {
             if (p.phase == c.phase && p.page == c.atPage)
                 token.cancel();
         };
-        const JobOutcome outcome = runPrintJob(f.job, f.device, f.clock, control);
+        const JobResult outcome = runPrintJob(f.job, f.device, f.clock, control);
         const bool finished = c.atPage == 5 && c.phase == JobProgress::Phase::printing;
-        EXPECT_EQ(outcome.ok, finished);
-        EXPECT_EQ(outcome.cancelled, !finished);
-        EXPECT_TRUE(outcome.error.empty()) << outcome.error;
-        EXPECT_EQ(outcome.pagesPrinted, c.pagesPrinted);
+        EXPECT_EQ(outcome.ok(), finished);
+        EXPECT_EQ(outcome.cancelled(), !finished);
+        EXPECT_TRUE(outcome.error().empty()) << outcome.error();
+        EXPECT_EQ(outcome->pagesPrinted, c.pagesPrinted);
         EXPECT_EQ(f.device.count("newFrame"), c.newFrames);
         EXPECT_EQ(f.device.count("abortDocument"), finished ? 0u : 1u);
         EXPECT_EQ(f.device.count("endDocument"), 1u);
@@ -68,9 +68,9 @@ TEST(JobCancel, ATokenCancelledBeforeTheStartDrawsNothing) {
     token.cancel();
     JobControl control;
     control.cancel = &token;
-    const JobOutcome outcome = runPrintJob(f.job, f.device, f.clock, control);
-    EXPECT_TRUE(outcome.cancelled);
-    EXPECT_FALSE(outcome.ok);
+    const JobResult outcome = runPrintJob(f.job, f.device, f.clock, control);
+    EXPECT_TRUE(outcome.cancelled());
+    EXPECT_FALSE(outcome.ok());
     EXPECT_EQ(f.device.count("charStringAt"), 0u);
     EXPECT_EQ(f.device.count("abortDocument"), 1u);
 }
@@ -106,11 +106,11 @@ TEST(JobCancel, SheetCountCheckSeesTheSheetsAndMayDecline) {
                 if (p.phase == JobProgress::Phase::printing)
                     reportedSheets = p.sheetCount;
             };
-            const JobOutcome outcome = runPrintJob(f.job, f.device, f.clock, control);
+            const JobResult outcome = runPrintJob(f.job, f.device, f.clock, control);
             EXPECT_EQ(asked, c.sheets);
-            EXPECT_EQ(outcome.sheetCount, c.sheets);
-            EXPECT_EQ(outcome.ok, accept);
-            EXPECT_EQ(outcome.cancelled, !accept);
+            EXPECT_EQ(outcome->sheetCount, c.sheets);
+            EXPECT_EQ(outcome.ok(), accept);
+            EXPECT_EQ(outcome.cancelled(), !accept);
             EXPECT_EQ(reportedSheets, accept ? c.sheets : -1);
             EXPECT_EQ(f.device.count("charStringAt") > 0, accept);
         }
@@ -126,9 +126,9 @@ TEST(JobCancel, CutLinesAreCountedOnlyWhenWrappingIsOff) {
         TempFile file(text);
         JobFixture f(file.path());
         f.job.layout.wrapLines = wrap ? 1 : 0;
-        const JobOutcome outcome = f.run();
-        ASSERT_TRUE(outcome.ok) << outcome.error;
-        EXPECT_EQ(outcome.cutLines, wrap ? 0 : 3);
+        const JobResult outcome = f.run();
+        ASSERT_TRUE(outcome.ok()) << outcome.error();
+        EXPECT_EQ(outcome->cutLines, wrap ? 0 : 3);
     }
 }
 
@@ -138,19 +138,19 @@ TEST(JobCancel, CancelledAutoSizeKeepsTheOldSize) {
     f.job.font.pointSize = 11 * 65536;
     CancelToken token;
     token.cancel();
-    const AutoSizeOutcome outcome =
+    const AutoSizeResult outcome =
         runAutoSize(f.job, f.device, &token);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_TRUE(outcome.cancelled());
     EXPECT_EQ(f.job.font.pointSize, 11 * 65536);
     EXPECT_EQ(f.device.count("abortDocument"), 1u);
 
     CancelToken idle;
-    const AutoSizeOutcome fitted =
+    const AutoSizeResult fitted =
         runAutoSize(f.job, f.device, &idle);
-    EXPECT_TRUE(fitted.ok);
-    EXPECT_FALSE(fitted.cancelled);
-    EXPECT_EQ(fitted.points, 24);
+    EXPECT_TRUE(fitted.ok());
+    EXPECT_FALSE(fitted.cancelled());
+    EXPECT_EQ(*fitted, 24);
 }
 
 }  // namespace

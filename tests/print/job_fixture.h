@@ -63,7 +63,7 @@ struct JobFixture {
         job.geometry = PageGeometry{area, area, area};
     }
 
-    JobOutcome run() { return runPrintJob(job, device, clock, {}); }
+    JobResult run() { return runPrintJob(job, device, clock, {}); }
 };
 
 }  // namespace quillet::testing

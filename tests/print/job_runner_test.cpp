@@ -19,15 +19,21 @@ struct Results {
     bool operator==(const Results&) const = default;
 };
 
+// -1 for a job that did not print, or an AutoSize that found no size.
+int32_t pagesOf(const JobResult& printed) {
+    return printed.ok() ? printed->pageCount : -1;
+}
+int32_t pointsOf(const AutoSizeResult& fitted) {
+    return fitted.ok() ? *fitted : -1;
+}
+
 Results runBoth(JobSnapshot snapshot, const std::string& path) {
     JobFixture printing(path), fitting(path);
     printing.job = snapshot;
     fitting.job = snapshot;
     Results r;
-    r.pages = printing.run().pageCount;
-    r.points =
-        runAutoSize(fitting.job, fitting.device)
-            .points;
+    r.pages = pagesOf(printing.run());
+    r.points = pointsOf(runAutoSize(fitting.job, fitting.device));
     return r;
 }
 
@@ -53,13 +59,12 @@ TEST(JobRunnerThreads, ConcurrentJobsOnTheirOwnSnapshotsDoNotInterfere) {
         runner.start([&, i, snapshot = snapshots[i]] {
             JobFixture f(file.path());
             f.job = snapshot;
-            together[i].pages = f.run().pageCount;
+            together[i].pages = pagesOf(f.run());
         });
         runner.start([&, i, snapshot = snapshots[i]]() mutable {
             JobFixture f(file.path());
             f.job = snapshot;
-            together[i].points =
-                runAutoSize(f.job, f.device).points;
+            together[i].points = pointsOf(runAutoSize(f.job, f.device));
         });
     }
     runner.waitAll();

@@ -123,9 +123,9 @@ TEST(PrintJobRange, PrintsOnlyTheSheetsOfTheRange) {
         TempFile file(numberedLines(perPage * 4 + 3));
         JobFixture f(file.path(), c.oneSided);
         f.job.listing.pages = c.range;
-        const JobOutcome outcome = f.run();
-        ASSERT_TRUE(outcome.ok) << outcome.error;
-        EXPECT_EQ(outcome.pageCount, 5);
+        const JobResult outcome = f.run();
+        ASSERT_TRUE(outcome.ok()) << outcome.error();
+        EXPECT_EQ(outcome->pageCount, 5);
         EXPECT_EQ(pageTexts(f.device), c.pages);
         const std::size_t sheets = c.oneSided ? c.pages.size() : (c.pages.size() + 1) / 2;
         EXPECT_EQ(f.device.count("newFrame"), sheets - 1);
@@ -137,7 +137,7 @@ TEST(PrintJobRange, TextOfASkippedPageIsNotDrawnAndLaterPagesGoOnWhereItEnded) {
     TempFile file(numberedLines(kLinesPerBody * 3));
     JobFixture f(file.path());
     f.job.listing.pages = "2";
-    ASSERT_TRUE(f.run().ok);
+    ASSERT_TRUE(f.run().ok());
     EXPECT_FALSE(drew(f.device, "line 71xxx"));
     EXPECT_TRUE(drew(f.device, "line 72xxx"));
     EXPECT_TRUE(drew(f.device, "line 142xx"));
@@ -157,9 +157,9 @@ TEST(PrintJobRange, BadRangesAndPagesBeyondTheEndPrintNothing) {
         TempFile file(numberedLines(kLinesPerBody * 2 + 1));
         JobFixture f(file.path());
         f.job.listing.pages = range;
-        const JobOutcome outcome = f.run();
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_EQ(outcome.error, message);
+        const JobResult outcome = f.run();
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.error(), message);
         EXPECT_EQ(f.device.count("charStringAt"), 0u);
         EXPECT_EQ(f.device.count("endDocument"), f.device.count("abortDocument"));
     }
@@ -171,9 +171,9 @@ TEST(PrintJobFormFeed, PagesAndPageCountsFollowTheFormFeedsInBothLayouts) {
         SCOPED_TRACE(oneSided);
         JobFixture f(file.path(), oneSided);
         f.job.listing.formFeedBreaks = true;
-        const JobOutcome outcome = f.run();
-        ASSERT_TRUE(outcome.ok) << outcome.error;
-        EXPECT_EQ(outcome.pageCount, 5);
+        const JobResult outcome = f.run();
+        ASSERT_TRUE(outcome.ok()) << outcome.error();
+        EXPECT_EQ(outcome->pageCount, 5);
         EXPECT_EQ(pageTexts(f.device), (std::vector<std::string>{"Page 1/5", "Page 2/5", "Page 3/5",
                                                                  "Page 4/5", "Page 5/5"}));
         EXPECT_EQ(f.device.count("newFrame"), oneSided ? 4u : 2u);
@@ -185,9 +185,9 @@ TEST(PrintJobFormFeed, PagesAndPageCountsFollowTheFormFeedsInBothLayouts) {
 TEST(PrintJobFormFeed, OffByDefaultTheFormFeedPrintsAsASymbol) {
     TempFile file("one\ftwo\n");
     JobFixture f(file.path());
-    const JobOutcome outcome = f.run();
-    ASSERT_TRUE(outcome.ok);
-    EXPECT_EQ(outcome.pageCount, 1);
+    const JobResult outcome = f.run();
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome->pageCount, 1);
     EXPECT_TRUE(drew(f.device, "one\u2640two"));
 }
 

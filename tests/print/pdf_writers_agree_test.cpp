@@ -160,9 +160,8 @@ protected:
                         .ok());
         Device device(form, fonts, [pdf] { return std::make_unique<FileSink>(pdf, true); });
         device.setTitle("sample.txt");
-        const JobOutcome outcome =
-            runPrintJob(job, device, FixedClock({2026, 12, 17, 1, 2, 3}), {});
-        EXPECT_TRUE(outcome.ok) << outcome.error;
+        const JobResult outcome = runPrintJob(job, device, FixedClock({2026, 12, 17, 1, 2, 3}), {});
+        EXPECT_TRUE(outcome.ok()) << outcome.error();
         return pdf;
     }
 

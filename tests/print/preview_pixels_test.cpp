@@ -105,21 +105,21 @@ TEST(PreviewPixels, SheetsDrawnAloneMatchThePrintedPdf) {
         CairoDevice printer(a4Form(), fonts,
                             [&] { return std::make_unique<FileSink>(pdf, false); });
         JobSnapshot printed = job;
-        const JobOutcome outcome = runPrintJob(printed, printer, clock, {});
-        ASSERT_TRUE(outcome.ok) << outcome.error;
-        ASSERT_GE(outcome.sheetCount, 3);
+        const JobResult outcome = runPrintJob(printed, printer, clock, {});
+        ASSERT_TRUE(outcome.ok()) << outcome.error();
+        ASSERT_GE(outcome->sheetCount, 3);
 
         auto opened = SheetBook::open(job);
         ASSERT_TRUE(opened.ok()) << opened.error();
         const auto& book = *opened;
         CairoImageDevice preview(a4Form(), fonts);
         preview.setResolution(kPixelsPerMm);
-        ASSERT_TRUE(book->layOut(preview, nullptr).ok);
-        ASSERT_EQ(book->sheetsKnown(), outcome.sheetCount);
+        ASSERT_TRUE(book->layOut(preview, nullptr).ok());
+        ASSERT_EQ(book->sheetsKnown(), outcome->sheetCount);
 
         std::vector<PageImage> sheets;
         for (int32_t sheet = 0; sheet < book->sheetsKnown(); ++sheet) {
-            ASSERT_TRUE(book->drawSheet(sheet, preview, clock).ok);
+            ASSERT_TRUE(book->drawSheet(sheet, preview, clock).ok());
             ASSERT_EQ(preview.pages().size(), 1u);
             sheets.push_back(preview.pages()[0]);
         }

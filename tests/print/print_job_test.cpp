@@ -54,9 +54,9 @@ TEST(PrintJob, PageCountAndNewFramesForBothLayouts) {
         SCOPED_TRACE(::testing::Message() << c.lines << " lines, oneSided " << c.oneSided);
         TempFile file(numberedLines(c.lines));
         JobFixture f(file.path(), c.oneSided);
-        const JobOutcome outcome = f.run();
-        ASSERT_TRUE(outcome.ok) << outcome.error;
-        EXPECT_EQ(outcome.pageCount, c.pages);
+        const JobResult outcome = f.run();
+        ASSERT_TRUE(outcome.ok()) << outcome.error();
+        EXPECT_EQ(outcome->pageCount, c.pages);
         EXPECT_EQ(f.device.count("newFrame"), c.newFrames);
         EXPECT_EQ(f.device.count("startDocument"), 1u);
         EXPECT_EQ(f.device.count("endDocument"), 1u);
@@ -73,7 +73,7 @@ TEST(PrintJob, EmptyTwoSidedSheetDrawsOnlyTheLeftHalf) {
     TempFile file("");
     JobFixture f(file.path(), false);
     f.job.layout.bottomEnabled = 1;
-    ASSERT_TRUE(f.run().ok);
+    ASSERT_TRUE(f.run().ok());
     // left frame, left title box, left bottom box; nothing right of the midpoint
     EXPECT_EQ(f.device.count("strokePath"), 3u);
     const int32_t mid = 1000 + 9000;
@@ -93,7 +93,7 @@ TEST(PrintJob, OneSidedPageDrawsFramesFieldsAndBodyAtTheLayoutPositions) {
     f.job.layout.bottomEnabled = 1;
     f.job.layout.shadeTitle = 1;
     f.job.layout.bottomSpec = "c{bottom}";
-    ASSERT_TRUE(f.run().ok);
+    ASSERT_TRUE(f.run().ok());
     std::vector<std::vector<POINTL>> outlines;
     for (const RecordedCall& c : f.device.callsNamed("polyLine"))
         outlines.push_back(c.points);
@@ -122,9 +122,9 @@ TEST(PrintJob, AlternateMarginsUseTheSameAreasWhenCountingAndPrinting) {
     f.job.layout.wrapLines = 1;
     f.job.layout.alternateMargins = 1;
     f.job.geometry.alternate.xLeft = 5000;
-    const JobOutcome outcome = f.run();
-    ASSERT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_EQ(f.device.count("newFrame") + 1, static_cast<std::size_t>(outcome.pageCount));
+    const JobResult outcome = f.run();
+    ASSERT_TRUE(outcome.ok()) << outcome.error();
+    EXPECT_EQ(f.device.count("newFrame") + 1, static_cast<std::size_t>(outcome->pageCount));
     // Page 2 frames start at the alternate left edge.
     std::vector<int32_t> frameLefts;
     for (const RecordedCall& c : f.device.callsNamed("polyLine"))
@@ -138,7 +138,7 @@ TEST(PrintJob, TwoSidedRightHalfShowsTheNextPageNumber) {
     TempFile file(numberedLines(kLinesPerColumn + 3));
     JobFixture f(file.path(), false);
     f.job.layout.titleSpec = "c{%p of %P}";
-    ASSERT_TRUE(f.run().ok);
+    ASSERT_TRUE(f.run().ok());
     const auto texts = drawnTexts(f.device);
     EXPECT_TRUE(contains(texts, "1 of 2"));
     EXPECT_TRUE(contains(texts, "2 of 2"));
@@ -147,9 +147,9 @@ TEST(PrintJob, TwoSidedRightHalfShowsTheNextPageNumber) {
 TEST(PrintJob, FailuresAreReportedAndNothingIsPrintedAsSuccess) {
     {
         JobFixture f("/nonexistent/quillet/file.txt");
-        const JobOutcome outcome = f.run();
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_NE(outcome.error.find("Cannot open"), std::string::npos);
+        const JobResult outcome = f.run();
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.error().find("Cannot open"), std::string::npos);
         EXPECT_EQ(f.device.count("startDocument"), 0u);
     }
     {
@@ -157,26 +157,26 @@ TEST(PrintJob, FailuresAreReportedAndNothingIsPrintedAsSuccess) {
         const std::string fifo = folder.file("fifo");
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         JobFixture f(fifo);
-        const JobOutcome outcome = f.run();
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_NE(outcome.error.find("a pipe or device"), std::string::npos) << outcome.error;
+        const JobResult outcome = f.run();
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.error().find("a pipe or device"), std::string::npos) << outcome.error();
         EXPECT_EQ(f.device.count("startDocument"), 0u);
     }
     {
         TempFile file("some text\n");
         JobFixture f(file.path());
         f.device.failWith("queue \"office\" is stopped");
-        const JobOutcome outcome = f.run();
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_NE(outcome.error.find("is stopped"), std::string::npos);
+        const JobResult outcome = f.run();
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.error().find("is stopped"), std::string::npos);
     }
     {
         TempFile file("some text\n");
         JobFixture f(file.path());
         f.job.font.pointSize = 400 * 65536;  // lines taller than the body
-        const JobOutcome outcome = f.run();
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_NE(outcome.error.find("too small"), std::string::npos);
+        const JobResult outcome = f.run();
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.error().find("too small"), std::string::npos);
         EXPECT_EQ(f.device.count("abortDocument"), 1u);
     }
 }
@@ -204,9 +204,9 @@ TEST(PrintJob, SpoolFailureMidJobAbortsOnceAndStartsNoFurtherFrame) {
                          << "oneSided " << oneSided << ", failing at frame " << failingFrame);
             JobFixture f(file.path(), oneSided);
             DeviceFailingAtFrame device(f.metrics, failingFrame);
-            const JobOutcome outcome = runPrintJob(f.job, device, f.clock, {});
-            EXPECT_FALSE(outcome.ok);
-            EXPECT_EQ(outcome.error, "disk full");
+            const JobResult outcome = runPrintJob(f.job, device, f.clock, {});
+            EXPECT_FALSE(outcome.ok());
+            EXPECT_EQ(outcome.error(), "disk full");
             EXPECT_EQ(device.count("newFrame"), failingFrame);
             EXPECT_EQ(device.count("abortDocument"), 1u);
             ASSERT_FALSE(device.calls().empty());
@@ -280,18 +280,18 @@ TEST(PrintJob, FileChangedBetweenThePassesIsNeverPrintedWrongly) {
         control.afterCounting = [&](const std::string& path) {
             applyChange(c.change, path, original);
         };
-        const JobOutcome outcome = runPrintJob(f.job, f.device, f.clock, control);
+        const JobResult outcome = runPrintJob(f.job, f.device, f.clock, control);
         const int counted = 5;  // 289 lines: 71 a page, or 72 a column
-        EXPECT_EQ(outcome.pageCount, counted);
         if (!c.printed) {
-            EXPECT_FALSE(outcome.ok);
-            EXPECT_EQ(outcome.error, "\"" + file.path() +
-                                         "\" changed while it was being printed; nothing was "
-                                         "printed");
+            EXPECT_FALSE(outcome.ok());
+            EXPECT_EQ(outcome.error(), "\"" + file.path() +
+                                           "\" changed while it was being printed; nothing was "
+                                           "printed");
             EXPECT_EQ(f.device.count("abortDocument"), 1u);
             continue;
         }
-        ASSERT_TRUE(outcome.ok) << outcome.error;
+        ASSERT_TRUE(outcome.ok()) << outcome.error();
+        EXPECT_EQ(outcome->pageCount, counted);
         EXPECT_EQ(f.device.count("abortDocument"), 0u);
         // Exactly the counted pages, every one labelled within the count.
         const auto texts = drawnTexts(f.device);
@@ -299,10 +299,11 @@ TEST(PrintJob, FileChangedBetweenThePassesIsNeverPrintedWrongly) {
             EXPECT_TRUE(contains(texts, "Page " + std::to_string(page) + "/5")) << page;
         EXPECT_FALSE(contains(texts, "Page 6/5"));
         if (c.change == Change::append) {
-            EXPECT_EQ(outcome.notice, "\"" + file.path() +
-                                          "\" grew while printing; its first 5 pages were printed");
+            EXPECT_EQ(
+                outcome->notice,
+                "\"" + file.path() + "\" grew while printing; its first 5 pages were printed");
         } else {
-            EXPECT_EQ(outcome.notice, "");
+            EXPECT_EQ(outcome->notice, "");
         }
     }
 }
@@ -315,9 +316,9 @@ TEST(PrintJob, GrownNoticeSaysPageForOnePage) {
     control.afterCounting = [&](const std::string& path) {
         applyChange(Change::append, path, original);
     };
-    const JobOutcome outcome = runPrintJob(f.job, f.device, f.clock, control);
-    ASSERT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_EQ(outcome.notice,
+    const JobResult outcome = runPrintJob(f.job, f.device, f.clock, control);
+    ASSERT_TRUE(outcome.ok()) << outcome.error();
+    EXPECT_EQ(outcome->notice,
               "\"" + file.path() + "\" grew while printing; its first page was printed");
 }
 

@@ -21,7 +21,7 @@ using testing::TempFile;
 using Frames = std::vector<std::vector<std::string>>;
 
 // The whole job, its drawing calls from the printing pass on.
-JobOutcome printWhole(JobFixture& f) {
+JobResult printWhole(JobFixture& f) {
     JobControl control;
     control.afterCounting = [&f](const std::string&) { f.device.clear(); };
     return runPrintJob(f.job, f.device, f.clock, control);
@@ -179,8 +179,8 @@ TEST(SheetBook, EverySheetDrawnAloneEqualsTheJobsFrame) {
         // Alternate edges differ from the normal ones, so a sheet in the wrong set shows.
         whole.job.geometry.alternate = PageArea{27700, 1500, 18500, 1000};
         const JobSnapshot snapshot = whole.job;
-        const JobOutcome printed = printWhole(whole);
-        ASSERT_TRUE(printed.ok) << printed.error;
+        const JobResult printed = printWhole(whole);
+        ASSERT_TRUE(printed.ok()) << printed.error();
         const Frames expected = framesOf(whole.device);
         ASSERT_GT(expected.size(), 2u);
 
@@ -188,10 +188,10 @@ TEST(SheetBook, EverySheetDrawnAloneEqualsTheJobsFrame) {
         ASSERT_TRUE(opened.ok()) << opened.error();
         const auto& book = *opened;
         JobFixture measuring(file.path(), c.oneSided);
-        const JobOutcome laidOut = book->layOut(measuring.device, nullptr);
-        ASSERT_TRUE(laidOut.ok) << laidOut.error;
-        EXPECT_EQ(laidOut.pageCount, printed.pageCount);
-        EXPECT_EQ(laidOut.sheetCount, printed.sheetCount);
+        const JobResult laidOut = book->layOut(measuring.device, nullptr);
+        ASSERT_TRUE(laidOut.ok()) << laidOut.error();
+        EXPECT_EQ(laidOut->pageCount, printed->pageCount);
+        EXPECT_EQ(laidOut->sheetCount, printed->sheetCount);
         EXPECT_EQ(measuring.device.count("charStringAt"), 0u);
 
         std::vector<int32_t> printedSheets;
@@ -204,8 +204,8 @@ TEST(SheetBook, EverySheetDrawnAloneEqualsTheJobsFrame) {
         for (std::size_t i = printedSheets.size(); i-- > 0;) {
             SCOPED_TRACE("sheet " + std::to_string(printedSheets[i]));
             JobFixture drawing(file.path(), c.oneSided);
-            const JobOutcome drawn = book->drawSheet(printedSheets[i], drawing.device, whole.clock);
-            ASSERT_TRUE(drawn.ok) << drawn.error;
+            const JobResult drawn = book->drawSheet(printedSheets[i], drawing.device, whole.clock);
+            ASSERT_TRUE(drawn.ok()) << drawn.error();
             EXPECT_EQ(firstDifference(framesOf(drawing.device)[0], expected[i]), "");
         }
     }
@@ -224,7 +224,7 @@ TEST(SheetBook, SheetsDrawnWhileCountingDifferOnlyInThePageCount) {
         JobFixture whole(file.path());
         whole.job.layout.titleSpec = t.spec;
         const JobSnapshot snapshot = whole.job;
-        ASSERT_TRUE(printWhole(whole).ok);
+        ASSERT_TRUE(printWhole(whole).ok());
         const Frames expected = framesOf(whole.device);
 
         auto opened = SheetBook::open(snapshot);
@@ -236,7 +236,7 @@ TEST(SheetBook, SheetsDrawnWhileCountingDifferOnlyInThePageCount) {
         book->layOut(measuring.device, nullptr, [&] {
             if (knownWhenDrawn == 0 && book->sheetsKnown() == 2) {
                 knownWhenDrawn = book->pagesKnown();
-                EXPECT_TRUE(book->drawSheet(1, early.device, whole.clock).ok);
+                EXPECT_TRUE(book->drawSheet(1, early.device, whole.clock).ok());
             }
         });
         ASSERT_EQ(knownWhenDrawn, 2);
@@ -261,15 +261,15 @@ TEST(SheetBook, StopsCountingWhenCancelledAndRefusesWhatItCannotPrint) {
     ASSERT_TRUE(opened.ok()) << opened.error();
     auto& book = *opened;
     CancelToken token;
-    const JobOutcome stopped = book->layOut(f.device, &token, [&] {
+    const JobResult stopped = book->layOut(f.device, &token, [&] {
         if (book->sheetsKnown() == 2)
             token.cancel();
     });
-    EXPECT_TRUE(stopped.cancelled);
-    EXPECT_FALSE(stopped.ok);
+    EXPECT_TRUE(stopped.cancelled());
+    EXPECT_FALSE(stopped.ok());
     EXPECT_FALSE(book->complete());
     EXPECT_EQ(book->sheetsKnown(), 2);
-    EXPECT_FALSE(book->drawSheet(2, f.device, f.clock).ok);
+    EXPECT_FALSE(book->drawSheet(2, f.device, f.clock).ok());
 
     struct Refusal {
         const char* name;
@@ -296,9 +296,9 @@ TEST(SheetBook, StopsCountingWhenCancelledAndRefusesWhatItCannotPrint) {
     auto openedLong = SheetBook::open(beyond.job);
     ASSERT_TRUE(openedLong.ok()) << openedLong.error();
     auto& longBook = *openedLong;
-    const JobOutcome refused = longBook->layOut(beyond.device, nullptr);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.error.rfind("Pages: ", 0), 0u) << refused.error;
+    const JobResult refused = longBook->layOut(beyond.device, nullptr);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().rfind("Pages: ", 0), 0u) << refused.error();
 }
 
 }  // namespace
