@@ -498,7 +498,9 @@ TEST_F(JobThreads, FileGivenAtStartPrintsWithTheRestoredSettingsAndIsNotKept) {
     // Print! needs no File button first: the file given counts as chosen. Pressed while
     // the restored printer is still being asked, it runs once the printer has answered.
     ASSERT_TRUE(press(id::kPrint));
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog_->printerPending() && button(id::kPrint)->isEnabled(),
+    // Its file check then runs on a thread of its own: the job starts when the check answers.
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog_->printerPending() && !dialog_->checkingJob() &&
+                                 button(id::kPrint)->isEnabled(),
                              kJobTimeoutMs);
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     const std::string page = commandOutput("pdftotext '" + path("opened.pdf") + "' - 2>/dev/null");

@@ -473,7 +473,7 @@ TEST_F(MainDialogTest, FrozenServerNeverHoldsUpTheWindowAndPrintSaysWhy) {
     EXPECT_TRUE(services_.messages.empty());
     EXPECT_TRUE(dialog_->statusText().contains("Waiting for the printer to answer"))
         << dialog_->statusText().toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog_->printerPending(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog_->printerPending() && !dialog_->checkingJob(), 60000);
     ASSERT_FALSE(services_.messages.empty());
     EXPECT_NE(services_.messages.back().text.indexOf(QString::fromStdString(
                   "the print server at " + address + " did not answer within 2 s")),
