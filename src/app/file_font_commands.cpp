@@ -92,7 +92,7 @@ void MainDialog::chooseFile() {
 }
 
 void MainDialog::openFile(const QString& path) {
-    field(id::kFileField)->setText(path);
+    showFilePath(path);
     state_.options.fileChosen = 1;
 }
 

@@ -102,6 +102,7 @@ private:
     // Commands (file_font_commands.cpp, printer_commands.cpp, job_commands.cpp).
     void chooseFile();
     void takeFile(const QString& path);
+    void showFilePath(const QString& path);
     void showFileFieldMenu(const QPoint& at);
     void chooseFont();
     void selectPrinter();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 
 #include "app/control_table.h"
 #include "app/main_dialog.h"
@@ -10,9 +11,18 @@
 namespace quillet {
 
 void MainDialog::takeFile(const QString& path) {
-    field(id::kFileField)->setText(path);
+    showFilePath(path);
     field(id::kFileField)->setCursorPosition(0);
     rememberFile(fileHistory_, path.toStdString());
+}
+
+// Typing stays held to the field's 255 characters, but a path the file dialog, a recent
+// file or the command line gives is shown whole: cut, it would name another file.
+void MainDialog::showFilePath(const QString& path) {
+    static const int typedLimit = findControl(mainDialogSpec(), id::kFileField)->textLimit;
+    QLineEdit* file = field(id::kFileField);
+    file->setMaxLength(std::max<int>(typedLimit, static_cast<int>(path.size())));
+    file->setText(path);
 }
 
 QMenu* MainDialog::createFileFieldMenu() {

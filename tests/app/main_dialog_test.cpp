@@ -244,6 +244,31 @@ TEST_F(MainDialogTest, OnlyTitleAndBottomAreHeldTo255Bytes) {
     EXPECT_NE(static_cast<unsigned char>(file[kept.size()]) & 0xC0, 0x80) << "cut in a character";
 }
 
+TEST_F(MainDialogTest, AChosenPathLongerThanTheFieldsLimitIsKeptWholeAndPrints) {
+    std::string folder = path("deep") + "/";
+    std::filesystem::create_directory(folder);
+    for (int i = 0; i < 3; ++i) {
+        folder += std::string(90, 'a' + i) + "/";
+        std::filesystem::create_directory(folder);
+    }
+    const std::string file = folder + "memo.txt";
+    ASSERT_GT(file.size(), 280u);
+    std::ofstream(file) << "memo\n";
+    chooseEverything(file);
+    EXPECT_EQ(text(id::kFileField).toStdString(), file);
+    field(id::kSizeField)->setText("10");
+    ASSERT_TRUE(press(id::kPrint));
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), 60000);
+    EXPECT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(folder + "memo.pdf"));
+
+    // What the user types is still held to the field's 255 characters.
+    services_.files.push_back(QString::fromStdString(writeFile("short.txt", "s\n")));
+    click(id::kFileChoose);
+    field(id::kFileField)->setText(QString(300, QChar('x')));
+    EXPECT_EQ(text(id::kFileField).size(), 255);
+}
+
 TEST_F(MainDialogTest, PrintRefusesBadInputWithAMessageAndStartsNoJob) {
     const std::string file = writeFile("b.txt", "b\n");
     const std::string fifo = path("fifo");
