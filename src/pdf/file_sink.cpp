@@ -92,15 +92,31 @@ void FileSink::openTemporary() {
     // name is short and fixed in length, so any target name the folder allows works.
     std::random_device seed;
     std::mt19937 random(seed());
+    // A file that is replaced keeps its mode (and, for root, its owner), so a private file
+    // stays private; the partial file is private from the start and has that mode before
+    // the rename.
+    struct stat replaced {};
+    const bool replacing =
+        ::stat(finalPath_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
     const std::string stem = folderOf(finalPath_) + "/.quillet-";
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         const std::string candidate = stem + randomSuffix(random);
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              replacing ? 0600 : 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             fail(folderOf(finalPath_), errno);
             return;
+        }
+        if (replacing) {
+            // Owner first: a change of owner clears the set-id bits the mode then restores.
+            // Anyone but root may only keep the group, and only one of theirs.
+            if (::geteuid() == 0)
+                (void)::fchown(fd, replaced.st_uid, replaced.st_gid);
+            else
+                (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+            (void)::fchmod(fd, replaced.st_mode & 07777);
         }
         std::FILE* file = ::fdopen(fd, "wb");
         if (file == nullptr) {

@@ -94,6 +94,76 @@ TEST(FileSinkTest, OverwriteReplacesTheTarget) {
     EXPECT_EQ(readWholeFile(target), "new");
 }
 
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : mode_t(-1);
+}
+
+std::string partialFileIn(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(".quillet-", 0) == 0)
+            return entry.path().string();
+    return {};
+}
+
+// A replaced file keeps its mode, and the partial file has it before the rename; a new
+// file gets what the umask allows.
+TEST(FileSinkTest, ReplacedFileKeepsItsModeNewFileFollowsTheUmask) {
+    struct Case {
+        bool existing;
+        mode_t mode;  // of the existing file
+        mode_t umask;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {true, 0600, 022, 0600},
+        {true, 0640, 077, 0640},
+        {true, 0664, 022, 0664},
+        {false, 0, 022, 0644},
+        {false, 0, 077, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "existing " << c.existing << " mode " << std::oct
+                                        << c.mode << " umask " << c.umask);
+        TempFolder folder;
+        const std::string target = folder.file("mine.pdf");
+        if (c.existing) {
+            writeWholeFile(target, "secret");
+            ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        }
+        const mode_t before = ::umask(c.umask);
+        {
+            FileSink sink(target, true);
+            ASSERT_TRUE(writeText(sink, "new"));
+            const std::string partial = partialFileIn(folder.path());
+            ASSERT_FALSE(partial.empty());
+            EXPECT_EQ(modeOf(partial), c.expected) << "the partial file";
+            ASSERT_TRUE(sink.finish().ok());
+        }
+        ::umask(before);
+        EXPECT_EQ(readWholeFile(target), "new");
+        EXPECT_EQ(modeOf(target), c.expected);
+    }
+}
+
+TEST(FileSinkTest, RootReplacingAFileKeepsItsOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    TempFolder folder;
+    const std::string target = folder.file("theirs.pdf");
+    writeWholeFile(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    FileSink sink(target, true);
+    ASSERT_TRUE(writeText(sink, "new"));
+    ASSERT_TRUE(sink.finish().ok());
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
 TEST(FileSinkTest, UnusableFolderIsAnErrorNeverSuccess) {
     TempFolder folder;
     for (const std::string& target :
