@@ -262,12 +262,8 @@ Expected<std::unique_ptr<PrintDevice>> PrintRun::openJob(const std::string& argu
     // The automatic name never replaces a file. It goes into the current folder (or the
     // folder the profile's PDF destination names), where a terminal user looks for it.
     const std::string& folder = queueOptions_.outputFolder;
-    const Expected<std::string> target = choosePdfOutputPath(
-        !folder.empty() ? folder : ".",
-        argument == "-" ? "stdin" : argument, kDocumentName);
-    if (!target)
-        return Failure{target.error()};
-    return openPdfFileDevice(form_, std::move(fonts), *target, false, title);
+    return openNumberedPdfDevice(form_, std::move(fonts), !folder.empty() ? folder : ".",
+                                 argument == "-" ? "stdin" : argument, kDocumentName, title);
 }
 
 bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job) {

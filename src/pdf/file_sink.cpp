@@ -38,11 +38,23 @@ bool pathExists(const std::string& path) {
 
 }  // namespace
 
+FileSink::FileSink(std::string path, std::function<std::string(int)> nextName, int lastNumber)
+    : FileSink(std::move(path), false, std::move(nextName), lastNumber) {}
+
 FileSink::FileSink(std::string path, bool overwrite)
-    : path_(std::move(path)), overwrite_(overwrite) {
-    if (!overwrite_ && pathExists(path_)) {
-        fail(path_, EEXIST);
-        return;
+    : FileSink(std::move(path), overwrite, {}, 0) {}
+
+FileSink::FileSink(std::string path, bool overwrite, std::function<std::string(int)> nextName,
+                   int lastNumber)
+    : path_(std::move(path)),
+      overwrite_(overwrite),
+      nextName_(std::move(nextName)),
+      lastNumber_(lastNumber) {
+    while (!overwrite_ && pathExists(path_)) {
+        if (!takeNextName()) {
+            fail(path_, EEXIST);
+            return;
+        }
     }
     const Expected<OutputTarget> target = resolveOutputTarget(path_);
     if (!target) {
@@ -151,15 +163,28 @@ bool FileSink::moveIntoPlace() {
             return fail(finalPath_, errno);
         return true;
     }
-    // Never replaces a file that appeared while the document was written.
-    if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, finalPath_.c_str(), RENAME_NOREPLACE) ==
-        0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return fail(finalPath_, errno);
-    if (::link(tempPath_.c_str(), finalPath_.c_str()) != 0)
-        return fail(finalPath_, errno);
-    ::unlink(tempPath_.c_str());
+    // Never replaces a file that appeared while the document was written; with numbered
+    // names, one that another run took meanwhile sends this one to the next name.
+    for (;;) {
+        if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, finalPath_.c_str(),
+                        RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EINVAL || errno == ENOSYS) {
+            if (::link(tempPath_.c_str(), finalPath_.c_str()) == 0) {
+                ::unlink(tempPath_.c_str());
+                return true;
+            }
+        }
+        if (errno != EEXIST || !takeNextName())
+            return fail(finalPath_, errno);
+    }
+}
+
+bool FileSink::takeNextName() {
+    if (!nextName_ || number_ >= lastNumber_)
+        return false;
+    path_ = nextName_(++number_);
+    finalPath_ = path_;
     return true;
 }
 
@@ -176,7 +201,7 @@ Expected<SpoolReceipt> FileSink::finish() {
     if (error_.empty() && moveIntoPlace()) {
         finished_ = true;
         tempPath_.clear();
-        return SpoolReceipt{0, path_, {}};
+        return SpoolReceipt{0, path_, {}};  // the name taken, when numbered
     }
     cancel();
     return Failure{error_};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 
 #include "cli/program_runner.h"
 
@@ -200,6 +201,32 @@ TEST_F(QuilletPrint, AutomaticNameNeverReplacesAFile) {
         EXPECT_TRUE(contains(text(expected), "alpha"));
     }
     EXPECT_EQ(folder.read("a.pdf"), "keep me");
+}
+
+// Runs started together all find NAME.pdf free; each must still end with a name of its own.
+TEST_F(QuilletPrint, RunsStartedTogetherEachTakeTheirOwnAutomaticName) {
+    folder.write("b.txt", numberedLines(2000));
+    constexpr int kRuns = 6;
+    std::vector<std::future<RunResult>> runs;
+    for (int i = 0; i < kRuns; ++i)
+        runs.push_back(std::async(std::launch::async, [this] { return run({"-q", "b.txt"}); }));
+    for (auto& finished : runs) {
+        const RunResult r = finished.get();
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    std::vector<std::string> expected{"b.pdf", "b.txt"};
+    for (int n = 1; n < kRuns; ++n)
+        expected.push_back("b-" + std::to_string(n) + ".pdf");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> names = folder.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+    for (const std::string& name : expected) {
+        if (name.ends_with(".pdf")) {
+            EXPECT_TRUE(contains(text(name), "source line 2000")) << name;
+        }
+    }
 }
 
 // Without -o the PDF is NAME.pdf in the current folder, as --help says, wherever the source is.

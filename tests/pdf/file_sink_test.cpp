@@ -84,6 +84,37 @@ TEST(FileSinkTest, TargetAppearingWhileWritingIsKeptWithoutOverwrite) {
     EXPECT_EQ(folder.entryCount(), 1u);
 }
 
+TEST(FileSinkTest, NumberedNamesTakeTheNextFreeOneWhenTaken) {
+    TempFolder folder;
+    const auto numbered = [&](int n) { return folder.file("b-" + std::to_string(n) + ".pdf"); };
+    writeWholeFile(folder.file("b.pdf"), "first run");
+    writeWholeFile(numbered(1), "second run");
+    // Taken at once: the sink starts on the next free name.
+    FileSink early(folder.file("b.pdf"), numbered, 10);
+    EXPECT_EQ(early.error(), "");
+    // Free when started, taken before the rename: another run finished first.
+    FileSink late(numbered(3), numbered, 10);
+    ASSERT_TRUE(writeText(late, "late"));
+    ASSERT_TRUE(writeText(early, "early"));
+    writeWholeFile(numbered(3), "third run");
+    const Expected<SpoolReceipt> earlyDone = early.finish();
+    ASSERT_TRUE(earlyDone.ok()) << earlyDone.error();
+    EXPECT_EQ(earlyDone->outputPath, numbered(2));
+    const Expected<SpoolReceipt> lateDone = late.finish();
+    ASSERT_TRUE(lateDone.ok()) << lateDone.error();
+    EXPECT_EQ(lateDone->outputPath, numbered(4));
+    EXPECT_EQ(readWholeFile(numbered(2)), "early");
+    EXPECT_EQ(readWholeFile(numbered(3)), "third run");
+    EXPECT_EQ(readWholeFile(numbered(4)), "late");
+    EXPECT_EQ(readWholeFile(folder.file("b.pdf")), "first run");
+    EXPECT_EQ(folder.entryCount(), 5u);
+    // Every number taken: an error, and nothing left behind.
+    FileSink full(folder.file("b.pdf"), numbered, 4);
+    writeText(full, "x");
+    EXPECT_FALSE(full.finish().ok());
+    EXPECT_EQ(folder.entryCount(), 5u);
+}
+
 TEST(FileSinkTest, OverwriteReplacesTheTarget) {
     TempFolder folder;
     const std::string target = folder.file("out.pdf");
