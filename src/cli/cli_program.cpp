@@ -11,6 +11,7 @@
 #include "cli/print_run.h"
 #include "cli/printer_list.h"
 #include "cli/stop_signals.h"
+#include "cli/terminal_text.h"
 #include "cli/usage_text.h"
 #include "highlight/language_catalog.h"
 
@@ -70,7 +71,7 @@ int dispatch(const std::vector<std::string>& args) {
             std::fputs(formatQueueListing(listQueues(serverProblem)).c_str(), stdout);
             if (serverProblem.empty())
                 return kExitOk;
-            std::fprintf(stderr, "%s: %s\n", kProgramName, serverProblem.c_str());
+            std::fprintf(stderr, "%s: %s\n", kProgramName, escapedForTerminal(serverProblem).c_str());
             return kExitJobFailed;
         }
         case CliAction::print:
