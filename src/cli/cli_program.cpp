@@ -50,7 +50,7 @@ int printLanguages() {
 int dispatch(const std::vector<std::string>& args) {
     const CliParse parse = parseCommandLine(args);
     if (!parse.options) {
-        std::fprintf(stderr, "%s: %s\n%s\n", kProgramName, parse.error.c_str(),
+        std::fprintf(stderr, "%s: %s\n%s\n", kProgramName, escapedForTerminal(parse.error).c_str(),
                      usageLine().c_str());
         return kExitUsage;
     }
