@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <filesystem>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include "pdf/output_target.h"
 
@@ -14,6 +18,10 @@ namespace quillet {
 namespace {
 
 constexpr int kTemporaryNameTries = 100;
+constexpr char kTemporaryPrefix[] = ".quillet-";
+constexpr std::size_t kSuffixLength = 8;
+// A partial file this old belongs to no document still being written: its run was killed.
+constexpr std::time_t kStaleSeconds = 24 * 60 * 60;
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -26,9 +34,39 @@ std::string randomSuffix(std::mt19937& random) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::uniform_int_distribution<std::size_t> pick(0, sizeof(kDigits) - 2);
     std::string suffix;
-    for (int i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < kSuffixLength; ++i)
         suffix += kDigits[pick(random)];
     return suffix;
+}
+
+bool isTemporaryName(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) ||
+        name.size() != sizeof(kTemporaryPrefix) - 1 + kSuffixLength)
+        return false;
+    return std::all_of(name.begin() + sizeof(kTemporaryPrefix) - 1, name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+    });
+}
+
+// A run killed before its rename (SIGKILL, a power cut) leaves its hidden partial file; the
+// next run into the folder removes ours that are more than a day old.
+void removeStalePartialFiles(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    if (ec)
+        return;
+    const std::time_t now = std::time(nullptr);
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!isTemporaryName(name))
+            continue;
+        struct stat info {};
+        const std::string path = entry.path().string();
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid() || now - info.st_mtime < kStaleSeconds)
+            continue;
+        ::unlink(path.c_str());
+    }
 }
 
 bool pathExists(const std::string& path) {
@@ -110,7 +148,8 @@ void FileSink::openTemporary() {
     struct stat replaced {};
     const bool replacing =
         ::stat(finalPath_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
-    const std::string stem = folderOf(finalPath_) + "/.quillet-";
+    removeStalePartialFiles(folderOf(finalPath_));
+    const std::string stem = folderOf(finalPath_) + "/" + kTemporaryPrefix;
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         const std::string candidate = stem + randomSuffix(random);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <future>
 
@@ -113,6 +114,55 @@ TEST(FileSinkTest, NumberedNamesTakeTheNextFreeOneWhenTaken) {
     writeText(full, "x");
     EXPECT_FALSE(full.finish().ok());
     EXPECT_EQ(folder.entryCount(), 5u);
+}
+
+void makeOld(const std::string& path, int days) {
+    const timespec times[2] = {{std::time(nullptr) - days * 24 * 60 * 60, 0},
+                               {std::time(nullptr) - days * 24 * 60 * 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// A killed run's hidden partial file is removed by a later run into the same folder once it
+// is a day old; anything else, and a partial file that may still be written, stays.
+TEST(FileSinkTest, StalePartialFilesOfKilledRunsAreRemoved) {
+    TempFolder folder;
+    const std::string stale = folder.file(".quillet-k1lled00");
+    writeWholeFile(stale, "from a killed run");
+    makeOld(stale, 2);
+    const std::vector<std::string> kept = {
+        folder.file(".quillet-fresh000"),    // another run may be writing it now
+        folder.file(".quillet-NOTOURS0"),    // not a name we make
+        folder.file(".quillet-short"),       // nor this
+        folder.file("quillet-abcdefgh"),     // nor this
+        folder.file("notes.txt"),            // the user's
+    };
+    for (const std::string& path : kept) {
+        writeWholeFile(path, "keep");
+        if (path != kept.front())
+            makeOld(path, 30);
+    }
+    const std::string oldFolder = folder.file(".quillet-adirname");
+    std::filesystem::create_directory(oldFolder);
+    makeOld(oldFolder, 30);
+    std::string othersStale;
+    if (::geteuid() == 0) {
+        // Root removes none of another user's partial files.
+        othersStale = folder.file(".quillet-others00");
+        writeWholeFile(othersStale, "theirs");
+        ASSERT_EQ(::chown(othersStale.c_str(), 65534, 65534), 0);
+        makeOld(othersStale, 2);
+    }
+    FileSink sink(folder.file("out.pdf"), false);
+    ASSERT_TRUE(writeText(sink, "new"));
+    ASSERT_TRUE(sink.finish().ok());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::string& path : kept)
+        EXPECT_EQ(readWholeFile(path), "keep") << path;
+    EXPECT_TRUE(std::filesystem::is_directory(oldFolder));
+    if (!othersStale.empty()) {
+        EXPECT_TRUE(std::filesystem::exists(othersStale));
+    }
+    EXPECT_EQ(readWholeFile(folder.file("out.pdf")), "new");
 }
 
 TEST(FileSinkTest, OverwriteReplacesTheTarget) {
