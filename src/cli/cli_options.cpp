@@ -1,7 +1,7 @@
 #include "cli/cli_options.h"
 
-#include <algorithm>
 #include <strings.h>
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -395,7 +395,8 @@ private:
             error_ = "standard input (\"-\") can be printed only once";
         } else if (options_.outputPath && options_.files.size() > 1) {
             error_ = "-o names one PDF file, so it takes one file to print";
-        } else if (options_.outputPath && options_.printer && !namesPdfDestination(*options_.printer)) {
+        } else if (options_.outputPath && options_.printer &&
+                   !namesPdfDestination(*options_.printer)) {
             error_ =
                 "-o writes a PDF file and cannot go with the queue \"" + *options_.printer + "\"";
         } else if (!options_.force) {

@@ -1,7 +1,7 @@
 #include "cli/print_run.h"
 
-#include <sys/stat.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -197,9 +197,9 @@ void PrintRun::sayFaceUsedInstead() {
     const FaceSlot* face = fonts.font(settings_.job.font.attrs).primaryFace();
     if (face == nullptr || ::strcasecmp(face->family.c_str(), asked.c_str()) == 0)
         return;
-    std::fprintf(io_.err, "%s: --font \"%s\": no installed font has that name; printing in \"%s\"\n",
-                 kProgramName, escapedForTerminal(asked).c_str(),
-                 escapedForTerminal(face->family).c_str());
+    std::fprintf(
+        io_.err, "%s: --font \"%s\": no installed font has that name; printing in \"%s\"\n",
+        kProgramName, escapedForTerminal(asked).c_str(), escapedForTerminal(face->family).c_str());
 }
 
 std::optional<int> PrintRun::setUp() {

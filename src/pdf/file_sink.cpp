@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <cstring>
 #include <random>
 #include <string_view>
 
@@ -43,9 +43,8 @@ bool isTemporaryName(std::string_view name) {
     if (!name.starts_with(kTemporaryPrefix) ||
         name.size() != sizeof(kTemporaryPrefix) - 1 + kSuffixLength)
         return false;
-    return std::all_of(name.begin() + sizeof(kTemporaryPrefix) - 1, name.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
-    });
+    return std::all_of(name.begin() + sizeof(kTemporaryPrefix) - 1, name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
 // A run killed before its rename (SIGKILL, a power cut) leaves its hidden partial file; the
@@ -146,8 +145,7 @@ void FileSink::openTemporary() {
     // stays private; the partial file is private from the start and has that mode before
     // the rename.
     struct stat replaced {};
-    const bool replacing =
-        ::stat(finalPath_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    const bool replacing = ::stat(finalPath_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
     removeStalePartialFiles(folderOf(finalPath_));
     const std::string stem = folderOf(finalPath_) + "/" + kTemporaryPrefix;
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {

@@ -15,7 +15,8 @@ TEST(PrinterListTest, ServerTextReachesTheTerminalEscaped) {
     const std::string text = formatQueueListing(queues);
     for (const char c : text)
         EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == '\x7f')
-            << "control byte " << int(c) << " in:\n" << text;
+            << "control byte " << int(c) << " in:\n"
+            << text;
     EXPECT_NE(text.find("\\x1b]0;pwned\\x07\\x1b[31mRED"), std::string::npos) << text;
     EXPECT_NE(text.find("stopped\\r\\x1b[2Jcleared"), std::string::npos) << text;
     // The columns stay aligned by what is shown.

@@ -431,8 +431,9 @@ TEST_F(QuilletPrint, MessagesEscapeValuesAndSayWhatHappened) {
     // A family no installed font has is replaced, and the user is told by what.
     const RunResult typo = run({"--font", "Couirer", "-o", "typo.pdf", "f.txt"});
     EXPECT_EQ(typo.status, 0) << typo.err;
-    EXPECT_TRUE(contains(typo.err, "quillet-print: --font \"Couirer\": no installed font has that "
-                                   "name; printing in \""))
+    EXPECT_TRUE(contains(typo.err,
+                         "quillet-print: --font \"Couirer\": no installed font has that "
+                         "name; printing in \""))
         << typo.err;
     const RunResult known = run({"--font", "DejaVu Sans Mono", "-o", "known.pdf", "f.txt"});
     EXPECT_EQ(known.status, 0) << known.err;

@@ -105,15 +105,16 @@ TEST(TextToPdfFilter, FailuresWriteNoPdfAndAnErrorLineForTheServer) {
     }
 }
 
-
 // The server obeys lines of standard error by their prefix: a title, file name or option
 // holding a newline must stay inside the one message line it belongs to.
 TEST(TextToPdfFilter, NoJobTextStartsALineOfItsOwnOnStandardError) {
     TempFolder folder;
     folder.write("job", "text\n");
     folder.write("binary", std::string("a\0b", 3));
-    const std::string injected = "x\nPPD: *DefaultPageSize: Letter\rATTR: printer-alert=owned\033[2J";
-    const std::string shown = "x\\nPPD: *DefaultPageSize: Letter\\rATTR: printer-alert=owned\\x1b[2J";
+    const std::string injected =
+        "x\nPPD: *DefaultPageSize: Letter\rATTR: printer-alert=owned\033[2J";
+    const std::string shown =
+        "x\\nPPD: *DefaultPageSize: Letter\\rATTR: printer-alert=owned\\x1b[2J";
     const struct {
         std::vector<std::string> args;
         int status;

@@ -130,11 +130,11 @@ TEST(FileSinkTest, StalePartialFilesOfKilledRunsAreRemoved) {
     writeWholeFile(stale, "from a killed run");
     makeOld(stale, 2);
     const std::vector<std::string> kept = {
-        folder.file(".quillet-fresh000"),    // another run may be writing it now
-        folder.file(".quillet-NOTOURS0"),    // not a name we make
-        folder.file(".quillet-short"),       // nor this
-        folder.file("quillet-abcdefgh"),     // nor this
-        folder.file("notes.txt"),            // the user's
+        folder.file(".quillet-fresh000"),  // another run may be writing it now
+        folder.file(".quillet-NOTOURS0"),  // not a name we make
+        folder.file(".quillet-short"),     // nor this
+        folder.file("quillet-abcdefgh"),   // nor this
+        folder.file("notes.txt"),          // the user's
     };
     for (const std::string& path : kept) {
         writeWholeFile(path, "keep");
@@ -197,15 +197,12 @@ TEST(FileSinkTest, ReplacedFileKeepsItsModeNewFileFollowsTheUmask) {
         mode_t expected;
     };
     const Case cases[] = {
-        {true, 0600, 022, 0600},
-        {true, 0640, 077, 0640},
-        {true, 0664, 022, 0664},
-        {false, 0, 022, 0644},
-        {false, 0, 077, 0600},
+        {true, 0600, 022, 0600}, {true, 0640, 077, 0640}, {true, 0664, 022, 0664},
+        {false, 0, 022, 0644},   {false, 0, 077, 0600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "existing " << c.existing << " mode " << std::oct
-                                        << c.mode << " umask " << c.umask);
+                                          << c.mode << " umask " << c.umask);
         TempFolder folder;
         const std::string target = folder.file("mine.pdf");
         if (c.existing) {
