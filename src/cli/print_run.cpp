@@ -189,6 +189,11 @@ std::optional<int> PrintRun::setUpFailure(const std::string& message, int status
 // another kind: the user is told which one prints.
 void PrintRun::sayFaceUsedInstead() {
     const std::string& asked = *cli_.face;
+    // fontconfig's generic names stand for a face by design.
+    for (const char* generic : {"monospace", "mono", "sans-serif", "sans", "serif"}) {
+        if (::strcasecmp(generic, asked.c_str()) == 0)
+            return;
+    }
     for (const std::string& family : scalableFontFamilies()) {
         if (::strcasecmp(family.c_str(), asked.c_str()) == 0)
             return;

@@ -435,9 +435,11 @@ TEST_F(QuilletPrint, MessagesEscapeValuesAndSayWhatHappened) {
                          "quillet-print: --font \"Couirer\": no installed font has that "
                          "name; printing in \""))
         << typo.err;
-    const RunResult known = run({"--font", "DejaVu Sans Mono", "-o", "known.pdf", "f.txt"});
-    EXPECT_EQ(known.status, 0) << known.err;
-    EXPECT_EQ(known.err, "");
+    for (const char* family : {"DejaVu Sans Mono", "dejavu sans mono", "monospace"}) {
+        const RunResult known = run({"--font", family, "-q", "-o", "known.pdf", "f.txt"});
+        EXPECT_EQ(known.status, 0) << known.err;
+        EXPECT_EQ(known.err, "") << family;
+    }
 }
 
 TEST_F(QuilletPrint, ABadEncodingInTheProfileNamesTheProfileAndTheOption) {
