@@ -1,6 +1,8 @@
 #include "cli/cli_options.h"
 
+#include <strings.h>
 #include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -8,6 +10,7 @@
 
 #include "highlight/language_catalog.h"
 #include "print/page_range.h"
+#include "printer/queue_list.h"
 #include "records/listing_options.h"
 #include "render/decoded_file.h"
 
@@ -64,8 +67,20 @@ std::string marginError(const std::string& option, const std::string& text) {
     return option + " " + quoted(text) + ": not a margin in centimetres (for example 1.5)";
 }
 
+// A margin as given here may be negative: --force allows that, and the check waits until
+// every option is read, as --force may come later.
+std::optional<double> parseSignedCentimetres(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos || text[first] != '-')
+        return parseCentimetres(text);
+    const std::optional<double> size = parseCentimetres(text.substr(first + 1));
+    if (!size || text.substr(first + 1).starts_with(' '))
+        return std::nullopt;
+    return -*size;
+}
+
 std::string setMargin(std::optional<double>& margin, const char* option, const std::string& v) {
-    margin = parseCentimetres(v);
+    margin = parseSignedCentimetres(v);
     return margin ? std::string() : marginError(option, v);
 }
 
@@ -85,7 +100,7 @@ std::string setAllMargins(CliOptions& o, const std::string& v) {
     std::optional<double>* targets[] = {&o.margins.top, &o.margins.left, &o.margins.right,
                                         &o.margins.bottom};
     for (std::size_t i = 0; i < 4; ++i) {
-        *targets[i] = parseCentimetres(parts[i]);
+        *targets[i] = parseSignedCentimetres(parts[i]);
         if (!*targets[i])
             return marginError("--margins", parts[i]);
     }
@@ -380,9 +395,28 @@ private:
             error_ = "standard input (\"-\") can be printed only once";
         } else if (options_.outputPath && options_.files.size() > 1) {
             error_ = "-o names one PDF file, so it takes one file to print";
-        } else if (options_.outputPath && options_.printer && *options_.printer != "PDF") {
+        } else if (options_.outputPath && options_.printer &&
+                   !namesPdfDestination(*options_.printer)) {
             error_ =
                 "-o writes a PDF file and cannot go with the queue \"" + *options_.printer + "\"";
+        } else if (!options_.force) {
+            checkNegativeMargins();
+        }
+    }
+
+    void checkNegativeMargins() {
+        const std::pair<const std::optional<double>*, const char*> sides[] = {
+            {&options_.margins.top, "--top"},
+            {&options_.margins.left, "--left"},
+            {&options_.margins.right, "--right"},
+            {&options_.margins.bottom, "--bottom-margin"},
+        };
+        for (const auto& [margin, option] : sides) {
+            if (*margin && **margin < 0) {
+                error_ = std::string(option) +
+                         ": a negative margin puts text off the paper; add --force to print so";
+                return;
+            }
         }
     }
 
@@ -394,6 +428,11 @@ private:
 };
 
 }  // namespace
+
+bool namesPdfDestination(const std::string& queue) {
+    // Queue names compare without case, and so does the built-in destination's.
+    return ::strcasecmp(queue.c_str(), kPdfQueueName) == 0;
+}
 
 std::optional<std::string> listingArgument(const CliOptions& options, std::string_view name) {
     for (const ListingArgument& given : options.listing) {

@@ -86,6 +86,9 @@ std::optional<std::string> listingArgument(const CliOptions& options, std::strin
 std::string setListingArgument(CliOptions& options, const ListingDescriptor& option,
                                const std::string& value);
 
+// True when -d names the built-in PDF destination: "PDF" in any case, as queue names go.
+bool namesPdfDestination(const std::string& queue);
+
 // "2.5", "2.5cm" or "2.5 cm": a finite, non-negative number of centimetres.
 std::optional<double> parseCentimetres(const std::string& text);
 

@@ -7,11 +7,12 @@
 #include <exception>
 
 #include "cli/cli_options.h"
-#include "fonts/font_families.h"
 #include "cli/print_run.h"
 #include "cli/printer_list.h"
 #include "cli/stop_signals.h"
+#include "cli/terminal_text.h"
 #include "cli/usage_text.h"
+#include "fonts/font_families.h"
 #include "highlight/language_catalog.h"
 
 namespace quillet {
@@ -49,7 +50,7 @@ int printLanguages() {
 int dispatch(const std::vector<std::string>& args) {
     const CliParse parse = parseCommandLine(args);
     if (!parse.options) {
-        std::fprintf(stderr, "%s: %s\n%s\n", kProgramName, parse.error.c_str(),
+        std::fprintf(stderr, "%s: %s\n%s\n", kProgramName, escapedForTerminal(parse.error).c_str(),
                      usageLine().c_str());
         return kExitUsage;
     }
@@ -70,7 +71,8 @@ int dispatch(const std::vector<std::string>& args) {
             std::fputs(formatQueueListing(listQueues(serverProblem)).c_str(), stdout);
             if (serverProblem.empty())
                 return kExitOk;
-            std::fprintf(stderr, "%s: %s\n", kProgramName, serverProblem.c_str());
+            std::fprintf(stderr, "%s: %s\n", kProgramName,
+                         escapedForTerminal(serverProblem).c_str());
             return kExitJobFailed;
         }
         case CliAction::print:

@@ -49,7 +49,7 @@ bool storedIsPdf(const std::optional<PRQINFO3>& stored) {
 }  // namespace
 
 bool wantsPdfDestination(const CliOptions& cli, const std::optional<PRQINFO3>& stored) {
-    if (cli.outputPath || cli.printer == kPdfQueueName)
+    if (cli.outputPath || (cli.printer && namesPdfDestination(*cli.printer)))
         return true;
     if (cli.printer)
         return false;

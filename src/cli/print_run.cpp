@@ -1,5 +1,6 @@
 #include "cli/print_run.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "cli/terminal_text.h"
 #include "cli/usage_text.h"
 #include "device/missing_glyphs.h"
+#include "fonts/font_families.h"
 #include "fonts/font_library.h"
 #include "print/autosize.h"
 #include "print/job_request.h"
@@ -30,6 +32,7 @@
 #include "printer/queue_list.h"
 #include "profile/profile.h"
 #include "profile/profile_damage.h"
+#include "render/decoded_file.h"
 
 namespace quillet {
 namespace {
@@ -77,7 +80,7 @@ LoadedProfile loadProfileFor(const CliOptions& cli, std::FILE* err) {
     }
     if (!loaded) {
         std::fprintf(err, "%s: %s holds no printer, so its settings are not used\n", kProgramName,
-                     path.c_str());
+                     escapedForTerminal(path).c_str());
         return {};
     }
     return {std::move(state), {}};
@@ -125,6 +128,7 @@ private:
     bool stopped() const { return isCancelled(io_.stop); }
     std::optional<int> setUp();
     std::optional<int> setUpFailure(const std::string& message, int status);
+    void sayFaceUsedInstead();
     bool printOne(const std::string& argument);
     bool fail(const std::string& shownName, const std::string& reason);
     Expected<std::unique_ptr<PrintDevice>> openJob(const std::string& argument,
@@ -181,6 +185,28 @@ std::optional<int> PrintRun::setUpFailure(const std::string& message, int status
     return status;
 }
 
+// A family fontconfig does not know is quietly replaced by its best match, often a face of
+// another kind: the user is told which one prints.
+void PrintRun::sayFaceUsedInstead() {
+    const std::string& asked = *cli_.face;
+    // fontconfig's generic names stand for a face by design.
+    for (const char* generic : {"monospace", "mono", "sans-serif", "sans", "serif"}) {
+        if (::strcasecmp(generic, asked.c_str()) == 0)
+            return;
+    }
+    for (const std::string& family : scalableFontFamilies()) {
+        if (::strcasecmp(family.c_str(), asked.c_str()) == 0)
+            return;
+    }
+    FontLibrary fonts;
+    const FaceSlot* face = fonts.font(settings_.job.font.attrs).primaryFace();
+    if (face == nullptr || ::strcasecmp(face->family.c_str(), asked.c_str()) == 0)
+        return;
+    std::fprintf(
+        io_.err, "%s: --font \"%s\": no installed font has that name; printing in \"%s\"\n",
+        kProgramName, escapedForTerminal(asked).c_str(), escapedForTerminal(face->family).c_str());
+}
+
 std::optional<int> PrintRun::setUp() {
     LoadedProfile loaded = loadProfileFor(cli_, io_.err);
     if (!loaded.error.empty())
@@ -192,6 +218,16 @@ std::optional<int> PrintRun::setUp() {
     settings_ = settingsFrom(profile_ ? &*profile_ : nullptr);
     if (Status applied = applyCommandLine(cli_, settings_); !applied)
         return setUpFailure(applied.error(), kExitUsage);
+    if (profile_ && !listingArgument(cli_, "encoding")) {
+        // Otherwise every job would fail on it without saying where the name came from.
+        if (Status usable = checkEncodingName(settings_.job.listing.encoding); !usable) {
+            return setUpFailure(profilePath() + ": its textEncoding: " + usable.error() +
+                                    " Give --encoding NAME (or auto), or save the profile again.",
+                                kExitJobFailed);
+        }
+    }
+    if (cli_.face)
+        sayFaceUsedInstead();
 
     const std::optional<PRQINFO3> stored = profile_ ? profile_->currentQueue : std::nullopt;
     pdf_ = wantsPdfDestination(cli_, stored);
@@ -262,12 +298,8 @@ Expected<std::unique_ptr<PrintDevice>> PrintRun::openJob(const std::string& argu
     // The automatic name never replaces a file. It goes into the current folder (or the
     // folder the profile's PDF destination names), where a terminal user looks for it.
     const std::string& folder = queueOptions_.outputFolder;
-    const Expected<std::string> target = choosePdfOutputPath(
-        !folder.empty() ? folder : ".",
-        argument == "-" ? "stdin" : argument, kDocumentName);
-    if (!target)
-        return Failure{target.error()};
-    return openPdfFileDevice(form_, std::move(fonts), *target, false, title);
+    return openNumberedPdfDevice(form_, std::move(fonts), !folder.empty() ? folder : ".",
+                                 argument == "-" ? "stdin" : argument, kDocumentName, title);
 }
 
 bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job) {

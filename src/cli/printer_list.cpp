@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/terminal_text.h"
 #include "printer/printer_device.h"
 #include "printer/queue_list.h"
 
@@ -44,7 +45,15 @@ std::vector<QueueListing> listQueues(std::string& serverProblem) {
     return listing;
 }
 
-std::string formatQueueListing(const std::vector<QueueListing>& queues) {
+std::string formatQueueListing(const std::vector<QueueListing>& listed) {
+    // Every column comes from the print server, which may hold escape sequences for the
+    // user's terminal; they are shown as visible escapes, and the widths count those.
+    std::vector<QueueListing> queues;
+    queues.reserve(listed.size());
+    for (const QueueListing& q : listed) {
+        queues.push_back({escapedForTerminal(q.name), escapedForTerminal(q.displayName),
+                          escapedForTerminal(q.status), escapedForTerminal(q.form)});
+    }
     const QueueListing heading{"QUEUE", "NAME", "STATUS", "FORM"};
     std::size_t nameWidth = heading.name.size(), displayWidth = heading.displayName.size(),
                 statusWidth = heading.status.size();
@@ -54,9 +63,9 @@ std::string formatQueueListing(const std::vector<QueueListing>& queues) {
         statusWidth = std::max(statusWidth, q.status.size());
     }
     std::string text;
-    auto addRow = [&](const QueueListing& q) {
-        text += padded(q.name, nameWidth + 2) + padded(q.displayName, displayWidth + 2) +
-                padded(q.status, statusWidth + 2) + q.form + "\n";
+    auto addRow = [&](const QueueListing& row) {
+        text += padded(row.name, nameWidth + 2) + padded(row.displayName, displayWidth + 2) +
+                padded(row.status, statusWidth + 2) + row.form + "\n";
     };
     addRow(heading);
     for (const QueueListing& q : queues)

@@ -19,7 +19,8 @@ struct QueueListing {
 // server cannot be reached or stops answering (the PDF destination is listed all the same).
 std::vector<QueueListing> listQueues(std::string& serverProblem);
 
-// One line per queue in aligned columns, under a heading.
+// One line per queue in aligned columns, under a heading; control characters in any field
+// (all of them come from the print server) are shown escaped.
 std::string formatQueueListing(const std::vector<QueueListing>& queues);
 
 // "A4 210 x 297 mm".

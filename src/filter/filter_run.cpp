@@ -11,6 +11,7 @@
 #include "base/posix_file.h"
 #include "cli/input_file.h"
 #include "cli/print_run.h"
+#include "cli/terminal_text.h"
 #include "cli/usage_text.h"
 #include "filter/filter_options.h"
 
@@ -54,7 +55,7 @@ public:
                  at = shown.find(path, at + shownName.size())) {
                 shown.replace(at, path.size(), shownName);
             }
-            std::fprintf(err, "%s%s\n", prefix, shown.c_str());
+            writeServerLine(err, prefix, shown);
         }
         std::fflush(err);
     }
@@ -66,7 +67,7 @@ private:
 };
 
 int fail(std::FILE* err, const std::string& message) {
-    std::fprintf(err, "ERROR: %s\n", message.c_str());
+    writeServerLine(err, "ERROR: ", message);
     std::fflush(err);
     return 1;
 }
@@ -76,6 +77,13 @@ bool isContinuationByte(char c) {
 }
 
 }  // namespace
+
+void writeServerLine(std::FILE* err, std::string_view prefix, std::string_view text) {
+    // The server reads every line of standard error as a command by its prefix ("PPD:",
+    // "ATTR:", ...): a job's title or file name must never start a line of its own.
+    const std::string line = std::string(prefix) + escapedForTerminal(text) + "\n";
+    std::fputs(line.c_str(), err);
+}
 
 std::string fileNameForTitle(const std::string& title) {
     std::string name;
@@ -111,7 +119,7 @@ int runFilter(const std::vector<std::string>& args, int input, std::FILE* err,
     if (!mapped.error.empty())
         return fail(err, mapped.error);
     for (const std::string& note : mapped.notes)
-        std::fprintf(err, "INFO: %s\n", note.c_str());
+        writeServerLine(err, "INFO: ", note);
 
     const bool fromFile = args.size() > kFirstOptionalArgument;
     // A file named on the command line is ours to close; standard input is not.

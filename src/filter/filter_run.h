@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/cancel_token.h"
@@ -17,6 +18,11 @@
 namespace quillet {
 
 inline constexpr const char* kFilterName = "quillet-texttopdf";
+
+// Every line the filter writes to standard error: prefix ("INFO: ", "ERROR: ") and text with
+// newlines and other control characters escaped, so that no text can make a line the
+// server obeys.
+void writeServerLine(std::FILE* err, std::string_view prefix, std::string_view text);
 
 // The file name %f shows for the job: its title with '/' and control characters replaced,
 // cut (whole UTF-8 characters) to fit the job's path record; "untitled" for an empty one.

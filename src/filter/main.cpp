@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         const int status = quillet::runFilter(args, STDIN_FILENO, stderr, &signals.token());
         return signals.caught() != 0 ? 1 : status;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "ERROR: %s\n", e.what());
+        quillet::writeServerLine(stderr, "ERROR: ", e.what());
         return 1;
     }
 }

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <random>
+#include <string_view>
 
 #include "pdf/output_target.h"
 
@@ -14,6 +18,10 @@ namespace quillet {
 namespace {
 
 constexpr int kTemporaryNameTries = 100;
+constexpr char kTemporaryPrefix[] = ".quillet-";
+constexpr std::size_t kSuffixLength = 8;
+// A partial file this old belongs to no document still being written: its run was killed.
+constexpr std::time_t kStaleSeconds = 24 * 60 * 60;
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -26,9 +34,38 @@ std::string randomSuffix(std::mt19937& random) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::uniform_int_distribution<std::size_t> pick(0, sizeof(kDigits) - 2);
     std::string suffix;
-    for (int i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < kSuffixLength; ++i)
         suffix += kDigits[pick(random)];
     return suffix;
+}
+
+bool isTemporaryName(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) ||
+        name.size() != sizeof(kTemporaryPrefix) - 1 + kSuffixLength)
+        return false;
+    return std::all_of(name.begin() + sizeof(kTemporaryPrefix) - 1, name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// A run killed before its rename (SIGKILL, a power cut) leaves its hidden partial file; the
+// next run into the folder removes ours that are more than a day old.
+void removeStalePartialFiles(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    if (ec)
+        return;
+    const std::time_t now = std::time(nullptr);
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!isTemporaryName(name))
+            continue;
+        struct stat info {};
+        const std::string path = entry.path().string();
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid() || now - info.st_mtime < kStaleSeconds)
+            continue;
+        ::unlink(path.c_str());
+    }
 }
 
 bool pathExists(const std::string& path) {
@@ -38,11 +75,23 @@ bool pathExists(const std::string& path) {
 
 }  // namespace
 
+FileSink::FileSink(std::string path, std::function<std::string(int)> nextName, int lastNumber)
+    : FileSink(std::move(path), false, std::move(nextName), lastNumber) {}
+
 FileSink::FileSink(std::string path, bool overwrite)
-    : path_(std::move(path)), overwrite_(overwrite) {
-    if (!overwrite_ && pathExists(path_)) {
-        fail(path_, EEXIST);
-        return;
+    : FileSink(std::move(path), overwrite, {}, 0) {}
+
+FileSink::FileSink(std::string path, bool overwrite, std::function<std::string(int)> nextName,
+                   int lastNumber)
+    : path_(std::move(path)),
+      overwrite_(overwrite),
+      nextName_(std::move(nextName)),
+      lastNumber_(lastNumber) {
+    while (!overwrite_ && pathExists(path_)) {
+        if (!takeNextName()) {
+            fail(path_, EEXIST);
+            return;
+        }
     }
     const Expected<OutputTarget> target = resolveOutputTarget(path_);
     if (!target) {
@@ -92,15 +141,31 @@ void FileSink::openTemporary() {
     // name is short and fixed in length, so any target name the folder allows works.
     std::random_device seed;
     std::mt19937 random(seed());
-    const std::string stem = folderOf(finalPath_) + "/.quillet-";
+    // A file that is replaced keeps its mode (and, for root, its owner), so a private file
+    // stays private; the partial file is private from the start and has that mode before
+    // the rename.
+    struct stat replaced {};
+    const bool replacing = ::stat(finalPath_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    removeStalePartialFiles(folderOf(finalPath_));
+    const std::string stem = folderOf(finalPath_) + "/" + kTemporaryPrefix;
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         const std::string candidate = stem + randomSuffix(random);
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              replacing ? 0600 : 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             fail(folderOf(finalPath_), errno);
             return;
+        }
+        if (replacing) {
+            // Owner first: a change of owner clears the set-id bits the mode then restores.
+            // Anyone but root may only keep the group, and only one of theirs.
+            if (::geteuid() == 0)
+                (void)::fchown(fd, replaced.st_uid, replaced.st_gid);
+            else
+                (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+            (void)::fchmod(fd, replaced.st_mode & 07777);
         }
         std::FILE* file = ::fdopen(fd, "wb");
         if (file == nullptr) {
@@ -135,15 +200,28 @@ bool FileSink::moveIntoPlace() {
             return fail(finalPath_, errno);
         return true;
     }
-    // Never replaces a file that appeared while the document was written.
-    if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, finalPath_.c_str(), RENAME_NOREPLACE) ==
-        0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return fail(finalPath_, errno);
-    if (::link(tempPath_.c_str(), finalPath_.c_str()) != 0)
-        return fail(finalPath_, errno);
-    ::unlink(tempPath_.c_str());
+    // Never replaces a file that appeared while the document was written; with numbered
+    // names, one that another run took meanwhile sends this one to the next name.
+    for (;;) {
+        if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, finalPath_.c_str(),
+                        RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EINVAL || errno == ENOSYS) {
+            if (::link(tempPath_.c_str(), finalPath_.c_str()) == 0) {
+                ::unlink(tempPath_.c_str());
+                return true;
+            }
+        }
+        if (errno != EEXIST || !takeNextName())
+            return fail(finalPath_, errno);
+    }
+}
+
+bool FileSink::takeNextName() {
+    if (!nextName_ || number_ >= lastNumber_)
+        return false;
+    path_ = nextName_(++number_);
+    finalPath_ = path_;
     return true;
 }
 
@@ -160,7 +238,7 @@ Expected<SpoolReceipt> FileSink::finish() {
     if (error_.empty() && moveIntoPlace()) {
         finished_ = true;
         tempPath_.clear();
-        return SpoolReceipt{0, path_, {}};
+        return SpoolReceipt{0, path_, {}};  // the name taken, when numbered
     }
     cancel();
     return Failure{error_};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ class FileSink : public ByteSink {
 public:
     // Without overwrite an existing target is an error, found at once and again at finish.
     FileSink(std::string path, bool overwrite);
+    // Never replaces a file: when path is taken, at once or by another run at finish, the
+    // document takes nextName(1), nextName(2)... up to nextName(lastNumber), whichever is free.
+    FileSink(std::string path, std::function<std::string(int)> nextName, int lastNumber);
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
@@ -31,15 +35,21 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    FileSink(std::string path, bool overwrite, std::function<std::string(int)> nextName,
+             int lastNumber);
     void openTemporary();
     void openWriteThrough(const OutputTarget& target);
     bool moveIntoPlace();
+    bool takeNextName();
     bool fail(const std::string& what, int errorNumber);
     void removeTemporary();
 
     std::string path_;       // as given
     std::string finalPath_;  // the file replaced at finish, links followed
     bool overwrite_;
+    std::function<std::string(int)> nextName_;  // empty unless numbered names are taken
+    int lastNumber_ = 0;
+    int number_ = 0;  // of the name tried last
     bool writeThrough_ = false;
     std::string tempPath_;
     StdioFilePtr file_;

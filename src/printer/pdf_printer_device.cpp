@@ -89,17 +89,30 @@ Expected<std::string> choosePdfOutputPath(const std::string& folder, const std::
     return Failure{"every name for " + stem + ".pdf in " + folder + " is taken"};
 }
 
+Expected<std::unique_ptr<PrintDevice>> openNumberedPdfDevice(
+    const HCINFO& form, std::shared_ptr<FontLibrary> fonts, const std::string& folder,
+    const std::string& sourcePath, const std::string& documentName, const std::string& title) {
+    const Expected<std::string> chosen = choosePdfOutputPath(folder, sourcePath, documentName);
+    if (!chosen)
+        return Failure{chosen.error()};
+    // Runs started together all find the same name free: the one that finishes later takes
+    // the next, as the sink never replaces a file.
+    auto nextName = [folder, stem = outputStem(sourcePath, documentName)](int n) {
+        return (fs::path(folder) / (stem + "-" + std::to_string(n) + ".pdf")).string();
+    };
+    return makeJobDevice(form, std::move(fonts), title, [path = *chosen, nextName] {
+        return std::make_unique<FileSink>(path, nextName, kMaxNumberedNames);
+    });
+}
+
 Expected<std::unique_ptr<PrintDevice>> PdfPrinterDevice::openJobDevice(
     const HCINFO& form, std::shared_ptr<FontLibrary> fonts, const std::string& documentName,
     const std::string& sourcePath) {
     std::string besideSource = fs::path(sourcePath).parent_path().string();
     const std::string folder =
         optionOr(options_, kOutputFolderOption, besideSource.empty() ? "." : besideSource);
-    const Expected<std::string> chosen = choosePdfOutputPath(folder, sourcePath, documentName);
-    if (!chosen)
-        return Failure{chosen.error()};
-    return makeJobDevice(form, std::move(fonts), documentTitleFor(sourcePath),
-                         [path = *chosen] { return std::make_unique<FileSink>(path, false); });
+    return openNumberedPdfDevice(form, std::move(fonts), folder, sourcePath, documentName,
+                                 documentTitleFor(sourcePath));
 }
 
 Expected<std::unique_ptr<PrintDevice>> openPdfFileDevice(const HCINFO& form,

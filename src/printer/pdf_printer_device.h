@@ -31,4 +31,11 @@ private:
 Expected<std::string> choosePdfOutputPath(const std::string& folder, const std::string& sourcePath,
                                           const std::string& documentName);
 
+// A PDF job device writing the name choosePdfOutputPath gives; when another run takes that
+// name before this document is finished, the next free NAME-n.pdf. title is what the PDF
+// calls itself.
+Expected<std::unique_ptr<PrintDevice>> openNumberedPdfDevice(
+    const HCINFO& form, std::shared_ptr<FontLibrary> fonts, const std::string& folder,
+    const std::string& sourcePath, const std::string& documentName, const std::string& title);
+
 }  // namespace quillet

@@ -124,7 +124,9 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--size", "big", "f"}, "not a whole number"},
         {{"--size", "", "f"}, "not a whole number"},
         {{"--top", "two", "f"}, "--top \"two\": not a margin"},
-        {{"--left", "-1", "f"}, "--left \"-1\": not a margin"},
+        // Negative only with --force, which may come later on the line.
+        {{"--left", "-1", "f"}, "--left: a negative margin puts text off the paper; add --force"},
+        {{"--left", "- 1", "--force", "f"}, "--left \"- 1\": not a margin"},
         {{"--right", "2,5", "f"}, "--right \"2,5\": not a margin"},
         {{"--bottom-margin", "nan", "f"}, "not a margin"},
         {{"--top", "1e9", "f"}, "not a margin"},

@@ -109,6 +109,8 @@ TEST(Destination, QueueChoiceFollowsCommandLineThenProfile) {
         {"the profile's queue", {}, {}, storedMemo, "Memo", "stored copy"},
         {"-o wins over the profile", {}, "x.pdf", storedMemo, kPdfQueueName, kPdfQueueComment},
         {"-d PDF", "PDF", {}, storedMemo, kPdfQueueName, kPdfQueueComment},
+        {"-d pdf (no case)", "pdf", {}, storedMemo, kPdfQueueName, kPdfQueueComment},
+        {"-d Pdf with -o", "Pdf", "x.pdf", storedMemo, kPdfQueueName, kPdfQueueComment},
         {"-d another queue", "Office", {}, storedMemo, "Office", "Office printer"},
         {"-d the stored queue keeps its options", "memo", {}, storedMemo, "Memo", "stored copy"},
         {"-d without a profile", "MEMO", {}, {}, "Memo", "server copy"},

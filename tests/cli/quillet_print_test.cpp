@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 
 #include "cli/program_runner.h"
+#include "printer/queue_list.h"
+#include "profile/profile.h"
 
 namespace quillet::testing {
 namespace {
@@ -202,6 +205,32 @@ TEST_F(QuilletPrint, AutomaticNameNeverReplacesAFile) {
     EXPECT_EQ(folder.read("a.pdf"), "keep me");
 }
 
+// Runs started together all find NAME.pdf free; each must still end with a name of its own.
+TEST_F(QuilletPrint, RunsStartedTogetherEachTakeTheirOwnAutomaticName) {
+    folder.write("b.txt", numberedLines(2000));
+    constexpr int kRuns = 6;
+    std::vector<std::future<RunResult>> runs;
+    for (int i = 0; i < kRuns; ++i)
+        runs.push_back(std::async(std::launch::async, [this] { return run({"-q", "b.txt"}); }));
+    for (auto& finished : runs) {
+        const RunResult r = finished.get();
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    std::vector<std::string> expected{"b.pdf", "b.txt"};
+    for (int n = 1; n < kRuns; ++n)
+        expected.push_back("b-" + std::to_string(n) + ".pdf");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> names = folder.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+    for (const std::string& name : expected) {
+        if (name.ends_with(".pdf")) {
+            EXPECT_TRUE(contains(text(name), "source line 2000")) << name;
+        }
+    }
+}
+
 // Without -o the PDF is NAME.pdf in the current folder, as --help says, wherever the source is.
 TEST_F(QuilletPrint, AutomaticNameIsTheSourceNameInTheCurrentFolder) {
     struct Case {
@@ -369,6 +398,64 @@ TEST_F(QuilletPrint, UsageErrorsExitTwoWithTheUsageLine) {
         EXPECT_TRUE(contains(r.err, "usage: quillet-print")) << r.err;
     }
     EXPECT_TRUE(folder.names() == std::vector<std::string>{"f.txt"});
+}
+
+TEST_F(QuilletPrint, MessagesEscapeValuesAndSayWhatHappened) {
+    folder.write("f.txt", "x\n");
+    // An option's value is echoed with its escape bytes shown, not obeyed by the terminal.
+    const RunResult encoding = run({"--encoding", "x\033[31m", "f.txt"});
+    EXPECT_EQ(encoding.status, 2);
+    EXPECT_EQ(encoding.err.find('\033'), std::string::npos) << encoding.err;
+    EXPECT_TRUE(contains(encoding.err, "x\\x1b[31m")) << encoding.err;
+    // The built-in destination's name has no case, like every queue name.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-d", "pdf", "-o", "lower.pdf", "f.txt"},
+          std::vector<std::string>{"-d", "Pdf", "-q", "f.txt"}}) {
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << args[1] << ": " << r.err;
+    }
+    EXPECT_TRUE(folder.has("lower.pdf"));
+    EXPECT_TRUE(folder.has("f.pdf"));
+    // --force allows a negative margin, as --help says; without it, it is a usage error.
+    folder.write("words.txt", "the words of a longer line\n");
+    const RunResult forced = run({"--left", "-1", "--force", "-o", "negative.pdf", "words.txt"});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    // The line starts a centimetre left of the paper's edge.
+    EXPECT_TRUE(contains(text("negative.pdf"), "words of a longer line"));
+    EXPECT_FALSE(contains(text("negative.pdf"), "the words"));
+    const RunResult unforced = run({"--left", "-1", "-o", "refused.pdf", "words.txt"});
+    EXPECT_EQ(unforced.status, 2) << unforced.err;
+    EXPECT_TRUE(contains(unforced.err, "--left: a negative margin")) << unforced.err;
+    EXPECT_TRUE(contains(unforced.err, "--force")) << unforced.err;
+    EXPECT_FALSE(folder.has("refused.pdf"));
+    // A family no installed font has is replaced, and the user is told by what.
+    const RunResult typo = run({"--font", "Couirer", "-o", "typo.pdf", "f.txt"});
+    EXPECT_EQ(typo.status, 0) << typo.err;
+    EXPECT_TRUE(contains(typo.err,
+                         "quillet-print: --font \"Couirer\": no installed font has that "
+                         "name; printing in \""))
+        << typo.err;
+    for (const char* family : {"DejaVu Sans Mono", "dejavu sans mono", "monospace"}) {
+        const RunResult known = run({"--font", family, "-q", "-o", "known.pdf", "f.txt"});
+        EXPECT_EQ(known.status, 0) << known.err;
+        EXPECT_EQ(known.err, "") << family;
+    }
+}
+
+TEST_F(QuilletPrint, ABadEncodingInTheProfileNamesTheProfileAndTheOption) {
+    folder.write("f.txt", "x\n");
+    AppState state;
+    state.currentQueue = makePdfQueue();
+    state.listing.encoding = "NO-SUCH-ENCODING";
+    ASSERT_TRUE(saveProfile(state, folder / "QUILLET.INI").ok());
+    const RunResult r = run({"-o", "out.pdf", "f.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "QUILLET.INI: its textEncoding: \"NO-SUCH-ENCODING\"")) << r.err;
+    EXPECT_TRUE(contains(r.err, "--encoding")) << r.err;
+    EXPECT_FALSE(folder.has("out.pdf"));
+    // --encoding given overrides the profile's, which then does not matter.
+    const RunResult given = run({"--encoding", "UTF-8", "-o", "out.pdf", "f.txt"});
+    EXPECT_EQ(given.status, 0) << given.err;
 }
 
 TEST_F(QuilletPrint, APathLongerThanAnyStoredFieldPrintsWhole) {

@@ -105,5 +105,37 @@ TEST(TextToPdfFilter, FailuresWriteNoPdfAndAnErrorLineForTheServer) {
     }
 }
 
+// The server obeys lines of standard error by their prefix: a title, file name or option
+// holding a newline must stay inside the one message line it belongs to.
+TEST(TextToPdfFilter, NoJobTextStartsALineOfItsOwnOnStandardError) {
+    TempFolder folder;
+    folder.write("job", "text\n");
+    folder.write("binary", std::string("a\0b", 3));
+    const std::string injected =
+        "x\nPPD: *DefaultPageSize: Letter\rATTR: printer-alert=owned\033[2J";
+    const std::string shown =
+        "x\\nPPD: *DefaultPageSize: Letter\\rATTR: printer-alert=owned\\x1b[2J";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"1", "u", injected, "1", "", folder / "job"},
+         0,
+         "INFO: \"" + shown + "\": 1 page written to standard output\n"},
+        {{"1", "u", injected, "1", "", folder / "binary"},
+         1,
+         "ERROR: \"" + shown + "\": is a binary file (it holds NUL bytes), not printed\n"},
+        {{"1", "u", "t", "1", "", folder / injected},
+         1,
+         "ERROR: cannot read " + (folder / shown) + ": No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = runFilter(c.args, folder.path());
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 }  // namespace
 }  // namespace quillet::testing

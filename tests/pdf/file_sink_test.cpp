@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <future>
 
@@ -84,6 +85,86 @@ TEST(FileSinkTest, TargetAppearingWhileWritingIsKeptWithoutOverwrite) {
     EXPECT_EQ(folder.entryCount(), 1u);
 }
 
+TEST(FileSinkTest, NumberedNamesTakeTheNextFreeOneWhenTaken) {
+    TempFolder folder;
+    const auto numbered = [&](int n) { return folder.file("b-" + std::to_string(n) + ".pdf"); };
+    writeWholeFile(folder.file("b.pdf"), "first run");
+    writeWholeFile(numbered(1), "second run");
+    // Taken at once: the sink starts on the next free name.
+    FileSink early(folder.file("b.pdf"), numbered, 10);
+    EXPECT_EQ(early.error(), "");
+    // Free when started, taken before the rename: another run finished first.
+    FileSink late(numbered(3), numbered, 10);
+    ASSERT_TRUE(writeText(late, "late"));
+    ASSERT_TRUE(writeText(early, "early"));
+    writeWholeFile(numbered(3), "third run");
+    const Expected<SpoolReceipt> earlyDone = early.finish();
+    ASSERT_TRUE(earlyDone.ok()) << earlyDone.error();
+    EXPECT_EQ(earlyDone->outputPath, numbered(2));
+    const Expected<SpoolReceipt> lateDone = late.finish();
+    ASSERT_TRUE(lateDone.ok()) << lateDone.error();
+    EXPECT_EQ(lateDone->outputPath, numbered(4));
+    EXPECT_EQ(readWholeFile(numbered(2)), "early");
+    EXPECT_EQ(readWholeFile(numbered(3)), "third run");
+    EXPECT_EQ(readWholeFile(numbered(4)), "late");
+    EXPECT_EQ(readWholeFile(folder.file("b.pdf")), "first run");
+    EXPECT_EQ(folder.entryCount(), 5u);
+    // Every number taken: an error, and nothing left behind.
+    FileSink full(folder.file("b.pdf"), numbered, 4);
+    writeText(full, "x");
+    EXPECT_FALSE(full.finish().ok());
+    EXPECT_EQ(folder.entryCount(), 5u);
+}
+
+void makeOld(const std::string& path, int days) {
+    const timespec times[2] = {{std::time(nullptr) - days * 24 * 60 * 60, 0},
+                               {std::time(nullptr) - days * 24 * 60 * 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// A killed run's hidden partial file is removed by a later run into the same folder once it
+// is a day old; anything else, and a partial file that may still be written, stays.
+TEST(FileSinkTest, StalePartialFilesOfKilledRunsAreRemoved) {
+    TempFolder folder;
+    const std::string stale = folder.file(".quillet-k1lled00");
+    writeWholeFile(stale, "from a killed run");
+    makeOld(stale, 2);
+    const std::vector<std::string> kept = {
+        folder.file(".quillet-fresh000"),  // another run may be writing it now
+        folder.file(".quillet-NOTOURS0"),  // not a name we make
+        folder.file(".quillet-short"),     // nor this
+        folder.file("quillet-abcdefgh"),   // nor this
+        folder.file("notes.txt"),          // the user's
+    };
+    for (const std::string& path : kept) {
+        writeWholeFile(path, "keep");
+        if (path != kept.front())
+            makeOld(path, 30);
+    }
+    const std::string oldFolder = folder.file(".quillet-adirname");
+    std::filesystem::create_directory(oldFolder);
+    makeOld(oldFolder, 30);
+    std::string othersStale;
+    if (::geteuid() == 0) {
+        // Root removes none of another user's partial files.
+        othersStale = folder.file(".quillet-others00");
+        writeWholeFile(othersStale, "theirs");
+        ASSERT_EQ(::chown(othersStale.c_str(), 65534, 65534), 0);
+        makeOld(othersStale, 2);
+    }
+    FileSink sink(folder.file("out.pdf"), false);
+    ASSERT_TRUE(writeText(sink, "new"));
+    ASSERT_TRUE(sink.finish().ok());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::string& path : kept)
+        EXPECT_EQ(readWholeFile(path), "keep") << path;
+    EXPECT_TRUE(std::filesystem::is_directory(oldFolder));
+    if (!othersStale.empty()) {
+        EXPECT_TRUE(std::filesystem::exists(othersStale));
+    }
+    EXPECT_EQ(readWholeFile(folder.file("out.pdf")), "new");
+}
+
 TEST(FileSinkTest, OverwriteReplacesTheTarget) {
     TempFolder folder;
     const std::string target = folder.file("out.pdf");
@@ -92,6 +173,73 @@ TEST(FileSinkTest, OverwriteReplacesTheTarget) {
     ASSERT_TRUE(writeText(sink, "new"));
     EXPECT_TRUE(sink.finish().ok());
     EXPECT_EQ(readWholeFile(target), "new");
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : mode_t(-1);
+}
+
+std::string partialFileIn(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(".quillet-", 0) == 0)
+            return entry.path().string();
+    return {};
+}
+
+// A replaced file keeps its mode, and the partial file has it before the rename; a new
+// file gets what the umask allows.
+TEST(FileSinkTest, ReplacedFileKeepsItsModeNewFileFollowsTheUmask) {
+    struct Case {
+        bool existing;
+        mode_t mode;  // of the existing file
+        mode_t umask;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {true, 0600, 022, 0600}, {true, 0640, 077, 0640}, {true, 0664, 022, 0664},
+        {false, 0, 022, 0644},   {false, 0, 077, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "existing " << c.existing << " mode " << std::oct
+                                          << c.mode << " umask " << c.umask);
+        TempFolder folder;
+        const std::string target = folder.file("mine.pdf");
+        if (c.existing) {
+            writeWholeFile(target, "secret");
+            ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        }
+        const mode_t before = ::umask(c.umask);
+        {
+            FileSink sink(target, true);
+            ASSERT_TRUE(writeText(sink, "new"));
+            const std::string partial = partialFileIn(folder.path());
+            ASSERT_FALSE(partial.empty());
+            EXPECT_EQ(modeOf(partial), c.expected) << "the partial file";
+            ASSERT_TRUE(sink.finish().ok());
+        }
+        ::umask(before);
+        EXPECT_EQ(readWholeFile(target), "new");
+        EXPECT_EQ(modeOf(target), c.expected);
+    }
+}
+
+TEST(FileSinkTest, RootReplacingAFileKeepsItsOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    TempFolder folder;
+    const std::string target = folder.file("theirs.pdf");
+    writeWholeFile(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    FileSink sink(target, true);
+    ASSERT_TRUE(writeText(sink, "new"));
+    ASSERT_TRUE(sink.finish().ok());
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST(FileSinkTest, UnusableFolderIsAnErrorNeverSuccess) {
