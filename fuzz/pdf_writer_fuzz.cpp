@@ -26,8 +26,8 @@ using fuzzing::require;
 
 // Faces of the tests' font set, with style words, and one it lacks (the fallback's case).
 constexpr std::array<const char*, 8> kFaces = {
-    "Courier",         "Courier Bold",      "Helvetica Oblique", "Times New Roman",
-    "DejaVu Sans Mono", "DejaVu Serif Bold", "Noto Sans",        "No Such Face",
+    "Courier",          "Courier Bold",      "Helvetica Oblique", "Times New Roman",
+    "DejaVu Sans Mono", "DejaVu Serif Bold", "Noto Sans",         "No Such Face",
 };
 
 std::string pdfPath() {

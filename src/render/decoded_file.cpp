@@ -133,8 +133,8 @@ ssize_t Converter::read(char* out, std::size_t size) {
         const std::size_t result = iconv(iconv_.get(), &in, &inLeft, &to, &toLeft);
         const int why = result == static_cast<std::size_t>(-1) ? errno : 0;
         begin_ = static_cast<std::size_t>(in - input_.data());
-        appendValidUtf8(std::string_view(converted_.data(),
-                                         static_cast<std::size_t>(to - converted_.data())));
+        appendValidUtf8(
+            std::string_view(converted_.data(), static_cast<std::size_t>(to - converted_.data())));
         if (why == EILSEQ || (why == EINVAL && rawEnded_)) {
             // A sequence the encoding lacks, or one cut off by the end of the file.
             begin_ = std::min(end_, begin_ + unit_);

@@ -99,9 +99,8 @@ TEST(PreviewWorkerThreads, NewSettingsReplaceTheLayoutAndTheShownSheetIsDrawnFin
         const PreviewJob shorter(folder.file("short.txt"));
         worker.layOut(2, shorter.job, shorter.form);
 
-        const int drawn = reports.waitFor([](const PreviewReport& r) {
-            return r.generation == 2 && r.final && r.sheet == 1;
-        });
+        const int drawn = reports.waitFor(
+            [](const PreviewReport& r) { return r.generation == 2 && r.final && r.sheet == 1; });
         ASSERT_GE(drawn, 0) << "the shown sheet of the latest settings was never drawn final";
         const PreviewReport report = reports.all()[static_cast<std::size_t>(drawn)];
         EXPECT_TRUE(report.complete);
@@ -115,9 +114,8 @@ TEST(PreviewWorkerThreads, NewSettingsReplaceTheLayoutAndTheShownSheetIsDrawnFin
 
         // Another sheet at another resolution, from the same layout.
         worker.show(0, 1.0);
-        const int again = reports.waitFor([](const PreviewReport& r) {
-            return r.generation == 2 && r.final && r.sheet == 0;
-        });
+        const int again = reports.waitFor(
+            [](const PreviewReport& r) { return r.generation == 2 && r.final && r.sheet == 0; });
         ASSERT_GE(again, 0);
         EXPECT_NEAR(reports.all()[static_cast<std::size_t>(again)].picture.width, 210, 1);
     }

@@ -47,8 +47,7 @@ struct PaintedShape {
     int32_t right() const { return corners.empty() ? 0 : corners.rbegin()->first; }
 };
 
-PaintedShape box(int page, int32_t left, int32_t bottom, int32_t right, int32_t top,
-                 bool filled) {
+PaintedShape box(int page, int32_t left, int32_t bottom, int32_t right, int32_t top, bool filled) {
     return {page, {{left, bottom}, {left, top}, {right, top}, {right, bottom}}, filled};
 }
 
