@@ -41,6 +41,11 @@ std::string pdfPath() {
     return path;
 }
 
+// The one output file goes when the run ends, whatever the last input did with it.
+void removeOutput() {
+    std::remove(pdfPath().c_str());
+}
+
 std::string commandOutput(const std::string& command) {
     std::string out;
     std::FILE* pipe = ::popen(command.c_str(), "r");
@@ -60,6 +65,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("FONTCONFIG_FILE", QUILLET_FUZZ_FONTS_CONF, 1);
     ::setenv("QUILLET_CACHE_HOME", "", 1);
     require(std::system("qpdf --version >/dev/null 2>&1") == 0);
+    pdfPath();
+    std::atexit(removeOutput);
     return 0;
 }
 
