@@ -77,7 +77,7 @@ threaded_targets="test_print test_render"
 # The threaded tests by their test names (the dialog's JobThreads.*, the engine's
 # JobRunnerThreads.*, the highlighting worker's StylerThreads.*); the log must list every one
 # of them, so a selection that silently misses some fails here.
-TARGETS=$threaded_targets CTEST_ARGS="-R ^(JobThreads|JobRunnerThreads|StylerThreads)\." SERVER_TESTS=no \
+TARGETS=$threaded_targets CTEST_ARGS="-R ^(JobThreads|JobRunnerThreads|StylerThreads|PreviewWorkerThreads)\." SERVER_TESTS=no \
   run_suite "threaded tests under TSan" build/tsan -DQUILLET_BUILD_APP=$app \
   -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=thread 2>&1 | tee build/tsan.test.log || status=1
 threaded_expected=$(grep -hE "^TEST(_F)?\((JobRunnerThreads|StylerThreads)," tests/print/*.cpp tests/render/*.cpp | wc -l)

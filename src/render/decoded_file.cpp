@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <uchardet/uchardet.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/unique_handle.h"
+#include "device/text_codec.h"
 #include "records/listing_options.h"
 
 namespace quillet {
@@ -20,6 +22,8 @@ namespace {
 constexpr std::size_t kDetectionBytes = 64 * 1024;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+// Room for any one character iconv writes as UTF-8 (it writes up to six bytes).
+constexpr std::size_t kLongestIconvCharacter = 8;
 
 struct Bom {
     std::size_t length = 0;
@@ -75,6 +79,7 @@ public:
 private:
     bool refill();
     std::size_t takePending(char* out, std::size_t size);
+    void appendValidUtf8(std::string_view bytes);
 
     StdioFilePtr raw_;
     long dataStart_;
@@ -82,7 +87,8 @@ private:
     std::size_t unit_;  // bytes skipped over a sequence the encoding lacks
     std::vector<char> input_ = std::vector<char>(16 * 1024);
     std::size_t begin_ = 0, end_ = 0;
-    std::string pending_;  // converted bytes that did not fit the last read
+    std::vector<char> converted_;  // what iconv wrote, before it is checked
+    std::string pending_;          // checked bytes that did not fit the last read
     bool rawEnded_ = false;
     bool failed_ = false;
 };
@@ -117,35 +123,46 @@ ssize_t Converter::read(char* out, std::size_t size) {
             }
             return 0;
         }
+        // Converted into a buffer of our own first: iconv passes some sequences no UTF-8
+        // reader accepts (values above U+10FFFF), which are checked before they go out.
+        converted_.resize(std::max(size, kLongestIconvCharacter));
         char* in = input_.data() + begin_;
         std::size_t inLeft = end_ - begin_;
-        char* to = out + written;
-        std::size_t toLeft = size - written;
+        char* to = converted_.data();
+        std::size_t toLeft = converted_.size();
         const std::size_t result = iconv(iconv_.get(), &in, &inLeft, &to, &toLeft);
         const int why = result == static_cast<std::size_t>(-1) ? errno : 0;
         begin_ = static_cast<std::size_t>(in - input_.data());
-        written = static_cast<std::size_t>(to - out);
+        appendValidUtf8(
+            std::string_view(converted_.data(), static_cast<std::size_t>(to - converted_.data())));
         if (why == EILSEQ || (why == EINVAL && rawEnded_)) {
             // A sequence the encoding lacks, or one cut off by the end of the file.
             begin_ = std::min(end_, begin_ + unit_);
             pending_.append(kReplacement);
-            written += takePending(out + written, size - written);
         } else if (why == EINVAL && !rawEnded_) {
             refill();
-        } else if (why == E2BIG && written == 0) {
-            // Too little room for even one character: convert into a spare buffer.
-            std::array<char, 8> spare{};
-            char* s = spare.data();
-            std::size_t sLeft = spare.size();
-            in = input_.data() + begin_;
-            inLeft = end_ - begin_;
-            iconv(iconv_.get(), &in, &inLeft, &s, &sLeft);
-            begin_ = static_cast<std::size_t>(in - input_.data());
-            pending_.append(spare.data(), static_cast<std::size_t>(s - spare.data()));
-            written += takePending(out, size);
         }
+        // E2BIG: the buffer is full; what did not fit is converted on the next read.
+        written = takePending(out, size);
     }
     return static_cast<ssize_t>(written);
+}
+
+// iconv writes whole characters, so each sequence it wrote is complete: one that is not
+// valid UTF-8 becomes one U+FFFD.
+void Converter::appendValidUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = utf8CharLength(bytes, i);
+        if (length > 0) {
+            pending_.append(bytes.substr(i, length));
+            i += length;
+            continue;
+        }
+        pending_.append(kReplacement);
+        ++i;
+        while (i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80)
+            ++i;
+    }
 }
 
 int Converter::restart() {

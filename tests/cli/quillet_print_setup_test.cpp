@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "cli/program_runner.h"
 #include "printer/queue_list.h"
 #include "profile/profile.h"
 #include "support/private_server.h"
+#include "support/server_jobs.h"
 #include "support/silent_server.h"
 
 namespace quillet::testing {
@@ -340,15 +342,27 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(QuilletPrintCups, JobArrivesAtTheQueue) {
+TEST_F(QuilletPrintCups, JobArrivesAtTheQueueWithItsOptions) {
     const std::string marker = "cli-marker-" + std::to_string(::getpid());
     folder.write("job.txt", marker + "\n");
     const RunResult r =
-        runQuilletPrint({"-d", "QuilletCli", "--option", "media=A5", "job.txt"}, folder.path());
+        runQuilletPrint({"-d", "QuilletCli", "--option", "media=A5", "--option", "copies=2",
+                         "--option", "sides=two-sided-long-edge", "job.txt"},
+                        folder.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(contains(r.out, "job.txt: 1 page sent to QuilletCli as job ")) << r.out;
+    const std::string sent = "job.txt: 1 page sent to QuilletCli as job ";
+    ASSERT_TRUE(contains(r.out, sent)) << r.out;
     EXPECT_TRUE(arrived("QuilletCli", marker));
     EXPECT_TRUE(folder.names() == std::vector<std::string>{"job.txt"});  // no PDF left here
+
+    // What the server holds for the job: the options as given, not only its text.
+    const int job = std::atoi(r.out.c_str() + r.out.find(sent) + sent.size());
+    ASSERT_GT(job, 0) << r.out;
+    const std::map<std::string, std::string> held =
+        testing::jobAttributes(job, {"media", "copies", "sides"});
+    EXPECT_EQ(held, (std::map<std::string, std::string>{{"media", "iso_a5_148x210mm"},
+                                                        {"copies", "2"},
+                                                        {"sides", "two-sided-long-edge"}}));
 }
 
 // The server fits the wide page onto the portrait sheet by turning it: the words of the

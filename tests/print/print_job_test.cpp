@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <ostream>
+#include <set>
+#include <utility>
 
 #include "device/text_codec.h"
 #include "job_fixture.h"
@@ -30,6 +34,50 @@ std::vector<std::string> drawnTexts(const RecordingDevice& device) {
 
 bool contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// One painted path as it shows on paper: the page it is on (counted by frames), the corners
+// it joins and whether it was filled or stroked.
+struct PaintedShape {
+    int page = 1;
+    std::set<std::pair<int32_t, int32_t>> corners;
+    bool filled = false;
+    auto operator<=>(const PaintedShape&) const = default;
+    int32_t left() const { return corners.empty() ? 0 : corners.begin()->first; }
+    int32_t right() const { return corners.empty() ? 0 : corners.rbegin()->first; }
+};
+
+PaintedShape box(int page, int32_t left, int32_t bottom, int32_t right, int32_t top, bool filled) {
+    return {page, {{left, bottom}, {left, top}, {right, top}, {right, bottom}}, filled};
+}
+
+std::ostream& operator<<(std::ostream& out, const PaintedShape& s) {
+    out << "page " << s.page << (s.filled ? " fill" : " stroke");
+    for (const auto& [x, y] : s.corners)
+        out << " " << x << "," << y;
+    return out;
+}
+
+// Every painted path of the job, sorted: how the drawing calls are ordered, where an outline
+// starts or how it is split into polylines does not matter, only what is painted where.
+std::vector<PaintedShape> paintedShapes(const RecordingDevice& device) {
+    std::vector<PaintedShape> shapes;
+    PaintedShape path;
+    for (const RecordedCall& c : device.calls()) {
+        if (c.op == "newFrame") {
+            ++path.page;
+        } else if (c.op == "beginPath") {
+            path.corners.clear();
+        } else if (c.op == "polyLine") {
+            for (const POINTL& p : c.points)
+                path.corners.insert({p.x, p.y});
+        } else if ((c.op == "fillPath" || c.op == "strokePath") && !path.corners.empty()) {
+            path.filled = c.op == "fillPath";
+            shapes.push_back(path);
+        }
+    }
+    std::sort(shapes.begin(), shapes.end());
+    return shapes;
 }
 
 struct PageCase {
@@ -75,11 +123,13 @@ TEST(PrintJob, EmptyTwoSidedSheetDrawsOnlyTheLeftHalf) {
     f.job.layout.bottomEnabled = 1;
     ASSERT_TRUE(f.run().ok());
     // left frame, left title box, left bottom box; nothing right of the midpoint
-    EXPECT_EQ(f.device.count("strokePath"), 3u);
+    const std::vector<PaintedShape> shapes = paintedShapes(f.device);
+    EXPECT_EQ(std::count_if(shapes.begin(), shapes.end(),
+                            [](const PaintedShape& s) { return !s.filled; }),
+              3);
     const int32_t mid = 1000 + 9000;
-    for (const RecordedCall& c : f.device.callsNamed("polyLine"))
-        for (const POINTL& p : c.points)
-            EXPECT_LE(p.x, mid - 250);
+    for (const PaintedShape& s : shapes)
+        EXPECT_LE(s.right(), mid - 250) << s;
     // The two title fields of the left page and nothing else: no body, no right page.
     std::vector<std::string> texts = drawnTexts(f.device);
     std::sort(texts.begin(), texts.end());
@@ -94,15 +144,17 @@ TEST(PrintJob, OneSidedPageDrawsFramesFieldsAndBodyAtTheLayoutPositions) {
     f.job.layout.shadeTitle = 1;
     f.job.layout.bottomSpec = "c{bottom}";
     ASSERT_TRUE(f.run().ok());
-    std::vector<std::vector<POINTL>> outlines;
-    for (const RecordedCall& c : f.device.callsNamed("polyLine"))
-        outlines.push_back(c.points);
-    // page frame (stroked), title box (filled + stroked), bottom box (filled + stroked)
-    ASSERT_EQ(outlines.size(), 5u);
-    EXPECT_EQ(outlines[0][1], (POINTL{1000, 27700}));
-    EXPECT_EQ(outlines[1][0], (POINTL{1000, 27700 - 750}));
-    EXPECT_EQ(outlines[3][2], (POINTL{19000, 1000 + 750}));
-    EXPECT_EQ(f.device.count("fillPath"), 2u);
+    // page frame (stroked), title box (filled + stroked), bottom box (filled + stroked): the
+    // layout's area, and boxes 750 high at its top and bottom
+    std::vector<PaintedShape> expected;
+    for (const bool filled : {false, true}) {
+        if (!filled)
+            expected.push_back(box(1, 1000, 1000, 19000, 27700, false));
+        expected.push_back(box(1, 1000, 27700 - 750, 19000, 27700, filled));
+        expected.push_back(box(1, 1000, 1000, 19000, 1000 + 750, filled));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(paintedShapes(f.device), expected);
     // The body starts two line heights (351 each) below yTop - 800, bottom field on.
     const auto body = f.device.callsNamed("charStringAt");
     const auto hello = std::find_if(body.begin(), body.end(),
@@ -125,13 +177,12 @@ TEST(PrintJob, AlternateMarginsUseTheSameAreasWhenCountingAndPrinting) {
     const JobResult outcome = f.run();
     ASSERT_TRUE(outcome.ok()) << outcome.error();
     EXPECT_EQ(f.device.count("newFrame") + 1, static_cast<std::size_t>(outcome->pageCount));
-    // Page 2 frames start at the alternate left edge.
-    std::vector<int32_t> frameLefts;
-    for (const RecordedCall& c : f.device.callsNamed("polyLine"))
-        frameLefts.push_back(c.points[0].x);
-    ASSERT_GE(frameLefts.size(), 4u);
-    EXPECT_EQ(frameLefts[0], 1000);
-    EXPECT_EQ(frameLefts[2], 5000);
+    // Page 2 frames start at the alternate left edge, page 1's at the normal one.
+    std::map<int, std::set<int32_t>> frameLefts;
+    for (const PaintedShape& s : paintedShapes(f.device))
+        frameLefts[s.page].insert(s.left());
+    EXPECT_EQ(frameLefts[1], (std::set<int32_t>{1000}));
+    EXPECT_EQ(frameLefts[2], (std::set<int32_t>{5000}));
 }
 
 TEST(PrintJob, TwoSidedRightHalfShowsTheNextPageNumber) {

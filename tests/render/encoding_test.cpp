@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A byte UTF-8 does not have becomes U+FFFD instead of code page 850.
         EncodingCase{"Utf8NamedBrokenByte", "a\xFFz\n", "UTF-8", {U"a\uFFFDz"}},
         EncodingCase{"Windows1252UnassignedByte", "a\x81z\n", "WINDOWS-1252", {U"a\uFFFDz"}},
+        // iconv passes a sequence for a value above U+10FFFF; it is no character either, and
+        // must not send the whole line to code page 850.
+        EncodingCase{
+            "Utf8BeyondUnicode", "\xC3\xA9 \xF5\x8E\x8E\x8E z\n", "UTF-8", {U"\u00E9 \uFFFD z"}},
+        EncodingCase{"Utf8BomBeyondUnicode", "\xEF\xBB\xBF\xF7\xBF\xBF\xBFz\n", "", {U"\uFFFDz"}},
         EncodingCase{"Utf8BomIsSkipped",
                      "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
                      "e caf\xC3\xA9\nzwei\n",

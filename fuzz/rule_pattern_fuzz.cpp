@@ -1,0 +1,86 @@
+// Feeds arbitrary expressions, as a language definition writes them, to the translation for
+// the faster engine and the compiled pattern, and searches a line with it. Checks that a
+// translated expression's pattern compiles or is refused without harm, that every match and
+// group lies inside the searched text, that a search finds the first place a match can begin
+// (when the expression never looks back, no earlier position matches on its own), and that a
+// match at the start is found by both the search and the anchored match.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "highlight/rule_pattern.h"
+
+namespace {
+
+using namespace quillet;
+using fuzzing::require;
+
+// Lines longer than this add time, not cases.
+constexpr std::size_t kLongestLine = 96;
+
+void requireInside(const std::optional<PatternMatch>& match, std::size_t length) {
+    if (match)
+        require(match->offset <= length && match->length <= length - match->offset);
+}
+
+void checkSearches(const RulePattern& pattern, std::string_view line, bool lineStart) {
+    const char* start = line.data();
+    const char* end = start + line.size();
+    const std::optional<PatternMatch> found = pattern.search(start, end, lineStart);
+    requireInside(found, line.size());
+
+    const std::optional<PatternMatch> atStart = pattern.matchAt(start, end, lineStart);
+    requireInside(atStart, line.size());
+    if (atStart)
+        require(found && found->offset == 0);
+    if (atStart)
+        require(atStart->offset == 0);
+
+    std::vector<std::optional<PatternMatch>> groups;
+    pattern.searchGroups(start, end, lineStart, groups);
+    for (const std::optional<PatternMatch>& group : groups)
+        requireInside(group, line.size());
+    if (!found)
+        require(groups.empty() || std::all_of(groups.begin(), groups.end(),
+                                              [](const auto& g) { return !g.has_value(); }));
+
+    // Nothing matches on its own before the first match, when the expression never looks
+    // before where it is tried.
+    if (pattern.reuse() != RulePattern::Reuse::always)
+        return;
+    const std::size_t before = found ? found->offset : line.size() + 1;
+    for (std::size_t i = 1; i < before && i <= line.size(); ++i)
+        require(!pattern.matchAt(start + i, end, false));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    // The expression, then after the first newline the line it is searched in.
+    const auto [expression, lineBytes] =
+        fuzzing::splitAt(std::string_view(reinterpret_cast<const char*>(data), size), "\n");
+    if (lineBytes.size() > kLongestLine)
+        return 0;
+    // A line of its own, as the highlighter searches: never a null pointer, even when empty.
+    const std::string line(lineBytes);
+
+    const std::optional<TranslatedExpression> translated =
+        translateExpression(std::string(expression));
+    const std::optional<RulePattern> pattern = RulePattern::compile(std::string(expression));
+    if (!translated)
+        require(!pattern);
+    if (!pattern)
+        return 0;
+    require(pattern->reuse() == translated->reuse);
+    try {
+        checkSearches(*pattern, line, true);
+        checkSearches(*pattern, line, false);
+    } catch (const SearchTooCostly&) {
+        // The library's own loop takes such a line; nothing to check here.
+    }
+    return 0;
+}
