@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "cli/program_runner.h"
@@ -28,15 +29,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-std::string firstLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
 }
 
 std::string readAll(const std::filesystem::path& file) {
@@ -49,25 +55,18 @@ protected:
     void SetUp() override {
         QUILLET_NEEDS_PRIVATE_SERVER();
         serverDir = std::filesystem::path(privateServerSocket()).parent_path();
-        const std::string port = firstLine(serverDir / "tcp-port");
-        user = firstLine(serverDir / "auth-user");
-        password = firstLine(serverDir / "auth-password");
-        if (port.empty() || user.empty() || password.empty())
-            GTEST_SKIP() << "the private server has no password queue (older cupsd-private.sh)";
-        address = "127.0.0.1:" + port;
+        const PrivateLogin login = privateServerLogin();
+        if (!login.missing.empty())
+            GTEST_SKIP() << login.missing;
+        user = login.user;
+        password = login.password;
+        address = "127.0.0.1:" + login.port;
         marker = "locked-" + std::to_string(::getpid()) + "-";
-        // The queue writes every job to one file: tests run in parallel take turns on it, or
-        // one would read another's job there.
-        queueLock =
-            ::open((serverDir / "QuilletLocked.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(queueLock, 0);
-        ASSERT_EQ(::flock(queueLock, LOCK_EX), 0);
+        // The queue writes every job to one file: the tests that print there take turns on it,
+        // or one would read another's job there.
+        queueLock = std::make_unique<QueueLock>("QuilletLocked");
+        ASSERT_TRUE(queueLock->held());
     }
-    void TearDown() override {
-        if (queueLock >= 0)
-            ::close(queueLock);
-    }
-
     // quillet-print without a controlling terminal (setsid), as a script or a service runs it.
     RunResult runDetached(std::vector<std::string> args) {
         std::vector<std::string> argv{"/usr/bin/timeout", "120", "/usr/bin/setsid", "-w",
@@ -104,7 +103,7 @@ protected:
 
     std::filesystem::path serverDir;
     std::string address, user, password, marker;
-    int queueLock = -1;
+    std::unique_ptr<QueueLock> queueLock;
     TempFolder folder;
 };
 
@@ -385,7 +384,9 @@ TEST_F(PasswordServer, PasswordInNoListingCoreOrLeftoverMemory) {
                                          "-d",          "QuilletLocked", "job.txt"};
     folder.write("job.txt", marker + "memory\n");
     TerminalScript typed{"127.0.0.1? ", {password}};
-    typed.traceExit = ::geteuid() == 0;  // a program holding a password refuses other tracers
+    // A program holding a password refuses other tracers than root; a sanitizer's program
+    // reserves terabytes of shadow and heap, too much to read back.
+    typed.traceExit = ::geteuid() == 0 && !kSanitized;
     const TerminalRun run = runOnTerminal(print, folder.path(), env, typed);
     ASSERT_EQ(run.status, 0) << run.shown;
     EXPECT_TRUE(contains(run.listings, "QuilletLocked")) << "the listing was not read";
