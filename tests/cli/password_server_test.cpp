@@ -158,6 +158,7 @@ TEST_F(PasswordServer, PasswordFileLogsInOrFailsSayingWhy) {
 // The terminal: a pseudo-terminal the program asks on, with what a user types.
 struct TerminalRun {
     int status = -1;                // exit status; -1 when it did not exit by itself
+    bool coreDumped = false;        // the kernel reports a core dump, wherever it went
     std::string shown;              // everything the terminal showed
     int questions = 0;              // how often it asked for the password
     bool echoOffWhileAsked = true;  // at every question, the terminal did not echo
@@ -294,6 +295,7 @@ TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::strin
     readShown(0);
     if (WIFEXITED(raw))
         run.status = WEXITSTATUS(raw);
+    run.coreDumped = WIFSIGNALED(raw) && WCOREDUMP(raw);
     run.echoAfter = echoes(terminal);
     ::close(master);
     ::close(terminal);
@@ -396,16 +398,18 @@ TEST_F(PasswordServer, PasswordInNoListingCoreOrLeftoverMemory) {
         EXPECT_FALSE(contains(run.memoryAtExit, password)) << "a copy outlived the job";
     }
 
-    // The core pattern decides where cores go; a program that does not protect itself shows
-    // whether this one would land in the folder at all.
+    // The core pattern decides where cores go (a file here, or a program it pipes to); the
+    // kernel's exit status says whether a dump was taken at all. A program that does not
+    // protect itself shows that this machine takes them.
     TempFolder control;
     TerminalScript quit{"127.0.0.1? ", {}};
     quit.signalAfterAnswers = SIGQUIT;
     quit.allowCore = true;
-    runOnTerminal({"/bin/sh", "-c", "printf '127.0.0.1? '; exec head -c 1"}, control.path(), {},
-                  quit);
-    if (!leftCore(control))
-        GTEST_SKIP() << "the core pattern does not put cores in the program's folder";
+    const TerminalRun unprotected = runOnTerminal(
+        {"/bin/sh", "-c", "printf '127.0.0.1? '; exec head -c 1"}, control.path(), {}, quit);
+    if (!unprotected.coreDumped && !leftCore(control))
+        GTEST_SKIP() << "this machine takes no core dumps (core_pattern pipes to a missing "
+                        "program, or cores are off)";
     // Asked again after a refused password: the first one is still held.
     TempFolder held;
     held.write("job.txt", marker + "core\n");
@@ -414,6 +418,7 @@ TEST_F(PasswordServer, PasswordInNoListingCoreOrLeftoverMemory) {
     refused.allowCore = true;
     const TerminalRun killed = runOnTerminal(print, held.path(), env, refused);
     EXPECT_EQ(killed.questions, 2) << killed.shown;
+    EXPECT_FALSE(killed.coreDumped) << "a core was dumped while a password was held";
     EXPECT_FALSE(leftCore(held)) << "a core was written while a password was held";
 }
 
