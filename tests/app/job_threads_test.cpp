@@ -378,8 +378,8 @@ TEST_F(JobThreads, ClosingDuringAJobAsksAndMayCancelIt) {
     ASSERT_TRUE(printing) << dialog_->statusText().toStdString();
     ASSERT_TRUE(asked);
     EXPECT_EQ(runningWhenAsked, 1u);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return dialog_->result() == QDialog::Accepted; },
-                                kJobTimeoutMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return dialog_->result() == QDialog::Accepted; }, kJobTimeoutMs));
     EXPECT_EQ(dialog_->runningJobs(), 0u);
     ASSERT_EQ(services_.questions.size(), 1u);
     EXPECT_EQ(services_.questions[0].text,

@@ -45,15 +45,16 @@ inline PrivateLogin privateServerLogin() {
         std::getline(in, line);
         return line;
     };
-    PrivateLogin login{firstLine("tcp-port"), firstLine("auth-user"), firstLine("auth-password"),
-                       {}};
+    PrivateLogin login{
+        firstLine("tcp-port"), firstLine("auth-user"), firstLine("auth-password"), {}};
     if (!login.port.empty() && !login.user.empty() && !login.password.empty())
         return login;
     std::error_code ec;
     if (std::filesystem::exists(dir / "auth-password", ec) &&
         ::access((dir / "auth-password").c_str(), R_OK) != 0)
-        login.missing = "the private server's login is readable by root only "
-                        "(scripts/test.sh runs the password tests as root)";
+        login.missing =
+            "the private server's login is readable by root only "
+            "(scripts/test.sh runs the password tests as root)";
     else
         login.missing = "the private server has no password queue (older cupsd-private.sh)";
     return login;
