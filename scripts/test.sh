@@ -21,20 +21,37 @@ fi
 
 status=0
 # The tests run as an unprivileged user when this script runs as root (as CI does): a test of
-# a folder the program may not write means nothing to root. Only the tests of the private
-# cupsd run as root, as it writes their queues' output readable by root only, and the print
-# filter's test, which starts a server of its own.
+# a folder the program may not write means nothing to root. These run as root, after the rest:
+# the tests of the private cupsd, as it writes their queues' output readable by root only; the
+# password tests, as its login files are root's only; the frozen-server test, which starts a
+# server of its own, as does the print filter's test; and the device-node test (mknod).
 # QUILLET_TEST_USER names the user (nobody by default).
 test_user=${QUILLET_TEST_USER:-nobody}
-server_tests='^((CupsQueues|QuilletPrintCups|PrivateCupsd)\.|filter_in_print_server$)'
+server_tests='^((CupsQueues|QuilletPrintCups|PrivateCupsd|PasswordServer|FrozenServer)\.|FileSinkTest\.DeviceNodes|filter_in_print_server$)'
+# Each ctest run's full log and console output are kept, and read at the end for the skipped
+# tests and their reasons (listed in a file: the TSan suite runs in a pipeline's subshell).
+mkdir -p build
+test_logs=build/test-logs.list
+: >"$test_logs"
+keep_log() {  # dir label
+  cp "$1/Testing/Temporary/LastTest.log" "$1.$2.LastTest.log" 2>/dev/null &&
+    echo "$(basename "$1") $2=$1.$2" >>"$test_logs"
+  return 0
+}
 run_ctest() {  # dir ctest-args... ; SERVER_TESTS=no leaves out the root run of the server tests
   local dir=$1; shift
-  if [ "$(id -u)" -ne 0 ]; then (cd "$dir" && ctest "$@"); return; fi
   local rc=0
-  as_test_user "$dir" ctest -E "$server_tests" "$@" || rc=1
+  if [ "$(id -u)" -ne 0 ]; then
+    (cd "$dir" && ctest "$@") 2>&1 | tee "$dir.all.ctest.log" || rc=1
+    keep_log "$dir" all
+    return $rc
+  fi
+  as_test_user "$dir" ctest -E "$server_tests" "$@" 2>&1 | tee "$dir.$test_user.ctest.log" || rc=1
+  keep_log "$dir" "$test_user"
   if [ "${SERVER_TESTS:-yes}" = yes ]; then
-    echo "--- the print-server tests, as root"
-    (cd "$dir" && ctest -R "$server_tests" "$@") || rc=1
+    echo "--- the print-server, password, frozen-server and device-node tests, as root"
+    (cd "$dir" && ctest -R "$server_tests" "$@") 2>&1 | tee "$dir.root.ctest.log" || rc=1
+    keep_log "$dir" root
   fi
   return $rc
 }
@@ -122,6 +139,10 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
     tail -n 40 build/fuzz.configure.log build/fuzz.build.log; status=1
   fi
 fi
+
+# Every skip with its reason; a skip that only says the harness is stale fails the run.
+mapfile -t logs <"$test_logs"
+python3 scripts/test_report.py "${logs[@]}" || status=1
 
 if [ $status -eq 0 ]; then echo "all test suites passed"; else echo "some test suites FAILED"; fi
 exit $status

@@ -9,6 +9,7 @@
 #include "dialog_fixture.h"
 #include "support/comma_locale.h"
 #include "support/pdf_words.h"
+#include "support/private_server.h"
 
 namespace quillet {
 namespace {
@@ -66,8 +67,7 @@ TEST_F(CommaLocaleDialog, MarginsTypedWithACommaPrintWhereTheySayAndAreKept) {
 // server's "Memo printer", whose A4 form has strips of 7 mm at the sides and 13 mm at the
 // top and bottom.
 TEST_F(CommaLocaleDialog, PrinterMarginsSurviveTheProfileAndReachQuilletPrint) {
-    if (std::getenv("CUPS_SERVER") == nullptr)
-        GTEST_SKIP() << "no private print server (scripts/test.sh starts one)";
+    QUILLET_NEEDS_PRIVATE_SERVER();
     selectPrinterNamed("Memo printer");
     ASSERT_EQ(text(id::kPrinterField), "Memo printer");
     const std::vector<QString> shown{"1.30 cm", "0.70 cm", "0.70 cm", "1.30 cm"};

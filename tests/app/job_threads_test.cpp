@@ -470,10 +470,27 @@ TEST_F(JobThreads, ClosingDuringAJobAsksAndMayCancelIt) {
     chooseEverything(file);
     field(id::kSizeField)->setText("10");
     state_->bigJobSheets = 0;  // no question before these 2,000 sheets
-    ASSERT_TRUE(press(id::kPrint));
-    QTRY_VERIFY_WITH_TIMEOUT(dialog_->statusText().startsWith("Printing page "), kJobTimeoutMs);
+    // The job waits after its first printed page until the question is answered, so a fast
+    // machine cannot finish all sheets before the close, and the question is asked while
+    // it runs.
+    auto pageGate = std::make_shared<JobGate>();
+    dialog_->setPageGate([pageGate] { pageGate->wait(); });
+    services_.deferAnswers = true;
     services_.answers.push_back(true);  // Cancel and close
-    ASSERT_TRUE(closeAndWait(kJobTimeoutMs));
+    click(id::kPrint);
+    const bool printing = QTest::qWaitFor(
+        [this] { return dialog_->statusText().startsWith("Printing page "); }, kJobTimeoutMs);
+    dialog_->close();
+    const bool asked = QTest::qWaitFor([this] { return !services_.pending.empty(); }, 5000);
+    const std::size_t runningWhenAsked = dialog_->runningJobs();
+    services_.answerNext();
+    pageGate->open();
+    dialog_->setPageGate({});
+    ASSERT_TRUE(printing) << dialog_->statusText().toStdString();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(runningWhenAsked, 1u);
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return dialog_->result() == QDialog::Accepted; }, kJobTimeoutMs));
     EXPECT_EQ(dialog_->runningJobs(), 0u);
     ASSERT_EQ(services_.questions.size(), 1u);
     EXPECT_EQ(services_.questions[0].text,

@@ -52,9 +52,9 @@ TEST_F(PreviewWindowTest, CtrlPOpensItOnThePageCountPrintGets) {
     const int pages = printedPages(path("notes.pdf"));
     ASSERT_GT(pages, 2);
 
-    EXPECT_TRUE(dialog_->previewButton()->isVisible() || !dialog_->isVisible());
     dialog_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    EXPECT_TRUE(dialog_->previewButton()->isVisible());
     QTest::keyClick(field(id::kSizeField), Qt::Key_P, Qt::ControlModifier);
     PreviewWindow* preview = dialog_->previewWindow();
     ASSERT_NE(preview, nullptr);

@@ -140,24 +140,19 @@ TEST_F(PrivateCupsd, CancelWhilePrintingCancelsTheJobOnTheServer) {
     EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED) << "job " << jobs[0].id;
 }
 
-std::string firstLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 // The queue that wants a login, over the server's loopback TCP port (on the socket cupsd
 // trusts the caller's uid instead of asking). The job thread asks; the login prompt shows
 // on the window's thread with the user name field preset, and its answer is used.
 TEST_F(PrivateCupsd, PasswordQueueAsksForALoginAndPrintsOnlyWithTheRightOne) {
-    const std::filesystem::path serverDir =
-        std::filesystem::path(testing::privateServerSocket()).parent_path();
-    const std::string port = firstLine(serverDir / "tcp-port");
-    const QString user = QString::fromStdString(firstLine(serverDir / "auth-user"));
-    const QString password = QString::fromStdString(firstLine(serverDir / "auth-password"));
-    if (port.empty() || user.isEmpty() || password.isEmpty())
-        GTEST_SKIP() << "the private server has no password queue (older cupsd-private.sh)";
+    const testing::PrivateLogin login = testing::privateServerLogin();
+    if (!login.missing.empty())
+        GTEST_SKIP() << login.missing;
+    const std::string port = login.port;
+    const QString user = QString::fromStdString(login.user);
+    const QString password = QString::fromStdString(login.password);
+    // Its one output file is shared with the command line's password tests.
+    const testing::QueueLock queueLock("QuilletLocked");
+    ASSERT_TRUE(queueLock.held());
     const testing::ScopedEnv server("CUPS_SERVER", "127.0.0.1:" + port);
     const testing::ScopedEnv timeout("QUILLET_SERVER_TIMEOUT", "20");
 

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "cli/program_runner.h"
@@ -28,15 +29,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-std::string firstLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
 }
 
 std::string readAll(const std::filesystem::path& file) {
@@ -49,25 +55,18 @@ protected:
     void SetUp() override {
         QUILLET_NEEDS_PRIVATE_SERVER();
         serverDir = std::filesystem::path(privateServerSocket()).parent_path();
-        const std::string port = firstLine(serverDir / "tcp-port");
-        user = firstLine(serverDir / "auth-user");
-        password = firstLine(serverDir / "auth-password");
-        if (port.empty() || user.empty() || password.empty())
-            GTEST_SKIP() << "the private server has no password queue (older cupsd-private.sh)";
-        address = "127.0.0.1:" + port;
+        const PrivateLogin login = privateServerLogin();
+        if (!login.missing.empty())
+            GTEST_SKIP() << login.missing;
+        user = login.user;
+        password = login.password;
+        address = "127.0.0.1:" + login.port;
         marker = "locked-" + std::to_string(::getpid()) + "-";
-        // The queue writes every job to one file: tests run in parallel take turns on it, or
-        // one would read another's job there.
-        queueLock =
-            ::open((serverDir / "QuilletLocked.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(queueLock, 0);
-        ASSERT_EQ(::flock(queueLock, LOCK_EX), 0);
+        // The queue writes every job to one file: the tests that print there take turns on it,
+        // or one would read another's job there.
+        queueLock = std::make_unique<QueueLock>("QuilletLocked");
+        ASSERT_TRUE(queueLock->held());
     }
-    void TearDown() override {
-        if (queueLock >= 0)
-            ::close(queueLock);
-    }
-
     // quillet-print without a controlling terminal (setsid), as a script or a service runs it.
     RunResult runDetached(std::vector<std::string> args) {
         std::vector<std::string> argv{"/usr/bin/timeout", "120", "/usr/bin/setsid", "-w",
@@ -104,7 +103,7 @@ protected:
 
     std::filesystem::path serverDir;
     std::string address, user, password, marker;
-    int queueLock = -1;
+    std::unique_ptr<QueueLock> queueLock;
     TempFolder folder;
 };
 
@@ -159,6 +158,7 @@ TEST_F(PasswordServer, PasswordFileLogsInOrFailsSayingWhy) {
 // The terminal: a pseudo-terminal the program asks on, with what a user types.
 struct TerminalRun {
     int status = -1;                // exit status; -1 when it did not exit by itself
+    bool coreDumped = false;        // the kernel reports a core dump, wherever it went
     std::string shown;              // everything the terminal showed
     int questions = 0;              // how often it asked for the password
     bool echoOffWhileAsked = true;  // at every question, the terminal did not echo
@@ -295,6 +295,7 @@ TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::strin
     readShown(0);
     if (WIFEXITED(raw))
         run.status = WEXITSTATUS(raw);
+    run.coreDumped = WIFSIGNALED(raw) && WCOREDUMP(raw);
     run.echoAfter = echoes(terminal);
     ::close(master);
     ::close(terminal);
@@ -385,7 +386,9 @@ TEST_F(PasswordServer, PasswordInNoListingCoreOrLeftoverMemory) {
                                          "-d",          "QuilletLocked", "job.txt"};
     folder.write("job.txt", marker + "memory\n");
     TerminalScript typed{"127.0.0.1? ", {password}};
-    typed.traceExit = ::geteuid() == 0;  // a program holding a password refuses other tracers
+    // A program holding a password refuses other tracers than root; a sanitizer's program
+    // reserves terabytes of shadow and heap, too much to read back.
+    typed.traceExit = ::geteuid() == 0 && !kSanitized;
     const TerminalRun run = runOnTerminal(print, folder.path(), env, typed);
     ASSERT_EQ(run.status, 0) << run.shown;
     EXPECT_TRUE(contains(run.listings, "QuilletLocked")) << "the listing was not read";
@@ -395,16 +398,18 @@ TEST_F(PasswordServer, PasswordInNoListingCoreOrLeftoverMemory) {
         EXPECT_FALSE(contains(run.memoryAtExit, password)) << "a copy outlived the job";
     }
 
-    // The core pattern decides where cores go; a program that does not protect itself shows
-    // whether this one would land in the folder at all.
+    // The core pattern decides where cores go (a file here, or a program it pipes to); the
+    // kernel's exit status says whether a dump was taken at all. A program that does not
+    // protect itself shows that this machine takes them.
     TempFolder control;
     TerminalScript quit{"127.0.0.1? ", {}};
     quit.signalAfterAnswers = SIGQUIT;
     quit.allowCore = true;
-    runOnTerminal({"/bin/sh", "-c", "printf '127.0.0.1? '; exec head -c 1"}, control.path(), {},
-                  quit);
-    if (!leftCore(control))
-        GTEST_SKIP() << "the core pattern does not put cores in the program's folder";
+    const TerminalRun unprotected = runOnTerminal(
+        {"/bin/sh", "-c", "printf '127.0.0.1? '; exec head -c 1"}, control.path(), {}, quit);
+    if (!unprotected.coreDumped && !leftCore(control))
+        GTEST_SKIP() << "this machine takes no core dumps (core_pattern pipes to a missing "
+                        "program, or cores are off)";
     // Asked again after a refused password: the first one is still held.
     TempFolder held;
     held.write("job.txt", marker + "core\n");
@@ -413,6 +418,7 @@ TEST_F(PasswordServer, PasswordInNoListingCoreOrLeftoverMemory) {
     refused.allowCore = true;
     const TerminalRun killed = runOnTerminal(print, held.path(), env, refused);
     EXPECT_EQ(killed.questions, 2) << killed.shown;
+    EXPECT_FALSE(killed.coreDumped) << "a core was dumped while a password was held";
     EXPECT_FALSE(leftCore(held)) << "a core was written while a password was held";
 }
 

@@ -2,6 +2,7 @@
 // renderer draws runs of one style where the plain line would have been, cut the same way.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -228,6 +229,16 @@ TEST(StylerThreads, AStylerLeftPartWayStopsItsWorker) {
     }
 }
 
+// Counts the lines the worker styled, readable while it runs.
+class CountingSource : public LineStyleSource {
+public:
+    void styleLine(std::string_view line, std::vector<uint8_t>& styles) override {
+        styles.assign(line.size(), kPlain);
+        lines.fetch_add(1, std::memory_order_relaxed);
+    }
+    std::atomic<std::size_t> lines{0};
+};
+
 // A worker ahead stops reading once its stock is full; a job that ends then (or never reads)
 // must still stop it.
 TEST(StylerThreads, AWorkerWithAFullStockStopsWhenTheJobEnds) {
@@ -238,18 +249,32 @@ TEST(StylerThreads, AWorkerWithAFullStockStopsWhenTheJobEnds) {
     while (text.size() < AheadStyleWorker::kStockBytes + 2 * 1024 * 1024)
         text += line;
     writeWholeFile(path, text);
+    const std::size_t fileLines = text.size() / line.size();
+    const std::size_t stockLines = AheadStyleWorker::kStockBytes / line.size();
     for (int piecesRead : {0, 10}) {
+        SCOPED_TRACE(piecesRead);
         Expected<LineReader> reader = LineReader::open(path);
         ASSERT_TRUE(reader.ok()) << reader.error();
-        QuoteSource source;
+        CountingSource source;
         auto styler = makeStyler(source, StylerMode::ahead, path);
         std::string bytes;
         std::vector<uint8_t> styles;
         for (int i = 0; i < piecesRead; ++i)
             ASSERT_TRUE(styler->readPiece(*reader, bytes, styles));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let it fill the stock
-        styler.reset();
-        EXPECT_LT(source.seen.size(), text.size() / line.size());
+        // The worker fills its stock, however slow the machine...
+        const auto filled = [&] { return source.lines.load() >= stockLines; };
+        for (int i = 0; i < 6000 && !filled(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(filled()) << source.lines.load() << " of " << stockLines << " lines";
+        // ...and then waits: given the time to read on, it styles no more than a tenth past
+        // its stock (whether the stock counts line ends, the batch it holds, the pieces taken);
+        // one that read on would style the whole file, half as much again.
+        const std::size_t bound = stockLines + stockLines / 10;
+        for (int i = 0; i < 50 && source.lines.load() <= bound; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_LE(source.lines.load(), bound);
+        styler.reset();  // joins the worker: a job that ends stops it
+        EXPECT_LT(source.lines.load(), fileLines);
     }
 }
 
