@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "print/job_request.h"
 #include "print/page_geometry.h"
 #include "support/temp_folder.h"
 
@@ -67,22 +68,19 @@ std::string numberedLines(int count) {
     return text;
 }
 
-struct PreviewJob {
-    JobSnapshot job;
-    HCINFO form = makeForm("A4", 210, 297, 5, 5, 205, 292);
-
-    explicit PreviewJob(const std::string& path) {
-        form.flAttributes = HCAPS_CURRENT;
-        job.path = path;
-        job.layout.oneSided = 1;
-        job.layout.titleSpec = "r{Page %p/%P}";
-        job.font.attrs = makeOutlineFattrs("Courier");
-        job.font.pointSize = 10 * 65536;
-        EXPECT_TRUE(computePageGeometry(MarginTexts{"1.00 cm", "1.00 cm", "1.00 cm", "1.00 cm"},
-                                        form, job.geometry)
-                        .ok());
-    }
-};
+// What the dialog hands the worker: the worker builds and checks the job itself.
+JobRequest previewRequest(const std::string& path) {
+    JobRequest request;
+    request.form = makeForm("A4", 210, 297, 5, 5, 205, 292);
+    request.form.flAttributes = HCAPS_CURRENT;
+    request.path = path;
+    request.settings.layout.oneSided = true;
+    request.settings.layout.titleSpec = "r{Page %p/%P}";
+    request.settings.font.attrs = makeOutlineFattrs("Courier");
+    request.settings.font.pointSize = 10 * 65536;
+    request.margins = MarginTexts{"1.00 cm", "1.00 cm", "1.00 cm", "1.00 cm"};
+    return request;
+}
 
 TEST(PreviewWorkerThreads, NewSettingsReplaceTheLayoutAndTheShownSheetIsDrawnFinal) {
     TempFolder folder;
@@ -92,12 +90,10 @@ TEST(PreviewWorkerThreads, NewSettingsReplaceTheLayoutAndTheShownSheetIsDrawnFin
     {
         PreviewWorker worker([&](PreviewReport r) { reports.add(std::move(r)); });
         worker.show(1, 2.0);
-        const PreviewJob longer(folder.file("long.txt"));
-        worker.layOut(1, longer.job, longer.form);
+        worker.layOut(1, previewRequest(folder.file("long.txt")));
         // The long file's layout is under way (its shown sheet drawn) when new settings come.
         ASSERT_GE(reports.waitFor([](const PreviewReport& r) { return r.generation == 1; }), 0);
-        const PreviewJob shorter(folder.file("short.txt"));
-        worker.layOut(2, shorter.job, shorter.form);
+        worker.layOut(2, previewRequest(folder.file("short.txt")));
 
         const int drawn = reports.waitFor(
             [](const PreviewReport& r) { return r.generation == 2 && r.final && r.sheet == 1; });
@@ -135,8 +131,7 @@ TEST(PreviewWorkerThreads, NewSettingsReplaceTheLayoutAndTheShownSheetIsDrawnFin
 TEST(PreviewWorkerThreads, AFileThatCannotBeReadIsReported) {
     Reports reports;
     PreviewWorker worker([&](PreviewReport r) { reports.add(std::move(r)); });
-    const PreviewJob missing("/nonexistent/quillet/preview.txt");
-    worker.layOut(7, missing.job, missing.form);
+    worker.layOut(7, previewRequest("/nonexistent/quillet/preview.txt"));
     const int failed = reports.waitFor(
         [](const PreviewReport& r) { return r.generation == 7 && !r.error.empty(); });
     ASSERT_GE(failed, 0);
