@@ -99,8 +99,8 @@ TARGETS=$threaded_targets CTEST_ARGS="-R ^(JobThreads|JobRunnerThreads|StylerThr
   -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=thread 2>&1 | tee build/tsan.test.log || status=1
 threaded_expected=$(grep -hE "^TEST(_F)?\((JobRunnerThreads|StylerThreads)," tests/print/*.cpp tests/render/*.cpp | wc -l)
 [ $app = ON ] && threaded_expected=$((threaded_expected +
-  $(grep -hE "^TEST(_F)?\(JobThreads," tests/app/*.cpp | wc -l)))
-threaded_run=$(grep -cE "Test +#[0-9]+: (JobThreads|JobRunnerThreads|StylerThreads)\." build/tsan.test.log || true)
+  $(grep -hE "^TEST(_F)?\((JobThreads|PreviewWorkerThreads)," tests/app/*.cpp | wc -l)))
+threaded_run=$(grep -cE "Test +#[0-9]+: (JobThreads|JobRunnerThreads|StylerThreads|PreviewWorkerThreads)\." build/tsan.test.log || true)
 echo "TSan ran $threaded_run of $threaded_expected threaded tests"
 [ "$threaded_run" -eq "$threaded_expected" ] && [ "$threaded_run" -gt 0 ] || status=1
 

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/listing_options_dialog.h"
 #include "app/qt_password_prompt.h"
@@ -94,10 +95,14 @@ TEST_F(JobThreads, FileChecksRunOffTheDialogThreadAndTheEventLoopGoesOn) {
         bool asksBinary;
         bool starts;
     };
+    const bool procWritable = ::access("/proc", W_OK | X_OK) == 0;
     const Case cases[] = {
         {id::kPrint, fifo, "a pipe or device", false, false},
         {id::kAutoSize, fifo, "a pipe or device", false, false},
-        {id::kAutoSize, "/proc/version", nullptr, false, true},
+        // Its size is measured on the destination's device, which an unprivileged user
+        // cannot open beside /proc/version: refused after the check, never blocked.
+        {id::kAutoSize, "/proc/version", procWritable ? nullptr : "output folder", false,
+         procWritable},
         {id::kPrint, binary, nullptr, true, false},
         {id::kPrint, path("memo.txt"), nullptr, false, true},
     };
