@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,7 @@ struct RunResult {
     int status = -1;  // exit status, or -1 when the child did not exit normally
     std::string out;
     std::string err;
+    double cpuSeconds = 0;  // user and system time the child used
 };
 
 struct RunSettings {
@@ -104,8 +106,12 @@ inline RunResult runProgram(const std::vector<std::string>& argv, const RunSetti
     }
     RunResult result;
     int raw = 0;
-    if (child > 0 && ::waitpid(child, &raw, 0) == child && WIFEXITED(raw)) {
-        result.status = WEXITSTATUS(raw);
+    rusage usage{};
+    if (child > 0 && ::wait4(child, &raw, 0, &usage) == child) {
+        if (WIFEXITED(raw))
+            result.status = WEXITSTATUS(raw);
+        result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     result.out = capture.read("out");
     result.err = capture.read("err");

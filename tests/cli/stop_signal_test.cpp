@@ -130,6 +130,27 @@ TEST(StopSignal, PdfJobLeavesNoFileBehind) {
     }
 }
 
+TEST(StopSignal, HighlightedLongLinesStopWithinASecond) {
+    // Lines of letters and digits as long as the highlighter takes at once, highlighted on
+    // the job's worker thread while the job counts and draws.
+    std::string line;
+    while (line.size() < 256 * 1024)
+        line += "deadbeef0123";
+    std::string text;
+    for (int i = 0; i < 16; ++i)
+        text += line + "\n";
+    TempFolder folder;
+    folder.write("hex.txt", text);
+    RunningPrint print({"-o", "out.pdf", "--highlight", "c", "hex.txt"}, folder.path(), {});
+    ASSERT_TRUE(print.started());
+    ASSERT_TRUE(print.waitUntil([&] { return anyNameStartsWith(folder, ".quillet-"); }))
+        << "the job ended before it could be stopped";
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(print.stopWith(SIGTERM), 143);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 1s);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"hex.txt"});
+}
+
 TEST(StopSignal, WaitingStandardInputLeavesNoCopy) {
     for (const SignalCase& c : kSignals) {
         SCOPED_TRACE(strsignal(c.signalNumber));
