@@ -20,7 +20,8 @@ public:
 
     void cancel() noexcept { requested_.store(true, std::memory_order_relaxed); }
     bool cancelled() const noexcept {
-        return requested_.load(std::memory_order_relaxed) || (also_ != nullptr && also_->cancelled());
+        return requested_.load(std::memory_order_relaxed) ||
+               (also_ != nullptr && also_->cancelled());
     }
 
 private:

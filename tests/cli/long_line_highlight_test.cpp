@@ -26,7 +26,8 @@ TEST(LongLineHighlight, AlphanumericLinesTakeTimeProportionalToSize) {
     };
     const Case cases[] = {
         {"one 64 KiB line", hexLine(64 * 1024)},
-        {"sixteen 4 KiB lines", [] {
+        {"sixteen 4 KiB lines",
+         [] {
              std::string text;
              for (int i = 0; i < 16; ++i)
                  text += hexLine(4 * 1024);

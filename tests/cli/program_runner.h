@@ -111,8 +111,9 @@ inline RunResult runProgram(const std::vector<std::string>& argv, const RunSetti
     if (child > 0 && ::wait4(child, &raw, 0, &usage) == child) {
         if (WIFEXITED(raw))
             result.status = WEXITSTATUS(raw);
-        result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        result.cpuSeconds =
+            static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     result.out = capture.read("out");
     result.err = capture.read("err");

@@ -313,9 +313,9 @@ TEST(QuilletPrintFontCache, FifoOrEndlessCacheFileIsPassedOver) {
         std::filesystem::create_directory(folder / "cache");
         ASSERT_EQ(c.make((folder / "cache/font-matches.quillet-print").c_str()), 0);
         const auto started = std::chrono::steady_clock::now();
-        const RunResult run =
-            runProgram({kQuilletPrint, "-q", "-o", "a.pdf", "a.txt"},
-                       RunSettings{folder.path(), {}, {"QUILLET_CACHE_HOME=" + folder / "cache"}, {}});
+        const RunResult run = runProgram(
+            {kQuilletPrint, "-q", "-o", "a.pdf", "a.txt"},
+            RunSettings{folder.path(), {}, {"QUILLET_CACHE_HOME=" + folder / "cache"}, {}});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
         EXPECT_TRUE(contains(pdfText(folder / "a.pdf"), "int main()"));

@@ -185,9 +185,9 @@ TEST(StopSignal, ClosedOutputPipeLeavesNoCopyOfStandardInput) {
         folder.write("big.txt", bigText());
         std::vector<std::string> argv{kQuilletPrint};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const RunResult run = runIntoShortReader(
-            argv, RunSettings{folder.path(), {}, {"TMPDIR=" + tmp.path()}, {}},
-            folder / "big.txt", c.keepBytes);
+        const RunResult run =
+            runIntoShortReader(argv, RunSettings{folder.path(), {}, {"TMPDIR=" + tmp.path()}, {}},
+                               folder / "big.txt", c.keepBytes);
         EXPECT_NE(run.status, -1) << "killed by a signal";
         EXPECT_TRUE(tmp.names().empty());
     }

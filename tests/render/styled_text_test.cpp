@@ -191,8 +191,7 @@ TEST_P(LineStylerTest, BatchesKeepLineOrderAndStateAcrossTheirEnds) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
-        reference.styleLine(std::string_view(text).substr(start, end - start), lineStyles,
-                            nullptr);
+        reference.styleLine(std::string_view(text).substr(start, end - start), lineStyles, nullptr);
         expected.insert(expected.end(), lineStyles.begin(), lineStyles.end());
         expected.push_back(kPlain);  // the line end
         start = end + 1;
