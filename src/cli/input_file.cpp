@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/binary_probe.h"
 #include "base/posix_file.h"
 #include "cli/stop_signals.h"
 
@@ -75,6 +76,7 @@ bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& nam
     std::optional<StopSignalsHeld> held;
     if (stop != nullptr)
         held.emplace();
+    std::size_t copied = 0;
     for (;;) {
         if (held && !waitForInput(fd, *held, *stop))
             return fail("cannot read " + source, EINTR);
@@ -83,9 +85,18 @@ bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& nam
             return fail("cannot read " + source, errno);
         if (got == 0)
             break;
-        if (!writeAll(out.get(), std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+        const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
+        if (!writeAll(out.get(), bytes)) {
             return fail("cannot copy " + source + " to " + path_, errno);
         }
+        // Binary input is refused by its first bytes; copying the rest (/dev/zero never
+        // ends) would only fill the disk first.
+        if (copied < kBinaryProbeBytes &&
+            bytes.substr(0, kBinaryProbeBytes - copied).find('\0') != bytes.npos) {
+            binary_ = true;
+            break;
+        }
+        copied += bytes.size();
     }
     if (!out.close())
         return fail("cannot copy " + source + " to " + path_, errno);

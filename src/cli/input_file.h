@@ -21,7 +21,9 @@ public:
     ~StdinCopy();
 
     // Copies everything from the descriptor; false with error() on failure or when stop is
-    // cancelled (a stop signal interrupts a read that waits).
+    // cancelled (a stop signal interrupts a read that waits). Input whose first
+    // kBinaryProbeBytes hold a NUL byte is binary, which no job prints: the copy ends there,
+    // holding just what shows it, and binary() says so.
     bool copyFrom(int fd, const CancelToken* stop = nullptr);
     // The same into a file called name (one path component), for a source that errors
     // call source: the print filter names its copy after the job's title, which %f shows.
@@ -29,6 +31,7 @@ public:
                   const std::string& source);
     const std::string& path() const { return path_; }
     const std::string& error() const { return error_; }
+    bool binary() const { return binary_; }
 
 private:
     bool fail(const std::string& what, int errorNumber);
@@ -36,6 +39,7 @@ private:
     std::string folder_;
     std::string path_;
     std::string error_;
+    bool binary_ = false;
 };
 
 }  // namespace quillet

@@ -376,6 +376,8 @@ bool PrintRun::printOne(const std::string& argument) {
     if (argument == "-") {
         if (!copy.emplace().copyFrom(io_.input, io_.stop))
             return stopped() ? false : fail(shownName, copy->error());
+        if (copy->binary())  // the copy holds only the bytes that show it
+            return fail(shownName, kBinaryRefusal);
         path = copy->path();
     }
     Expected<JobSnapshot> built = buildFor(shownName, path);

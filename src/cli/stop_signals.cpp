@@ -13,6 +13,7 @@ constexpr std::array<int, 3> kStopSignals{SIGINT, SIGTERM, SIGHUP};
 CancelToken gStopToken;
 volatile std::sig_atomic_t gCaught = 0;
 std::array<struct sigaction, kStopSignals.size()> gPrevious{};
+struct sigaction gPreviousPipe {};
 
 extern "C" void onStopSignal(int signalNumber) {
     if (gCaught == 0)
@@ -31,11 +32,16 @@ StopSignals::StopSignals() {
     action.sa_flags = 0;
     for (std::size_t i = 0; i < kStopSignals.size(); ++i)
         ::sigaction(kStopSignals[i], &action, &gPrevious[i]);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &gPreviousPipe);
 }
 
 StopSignals::~StopSignals() {
     for (std::size_t i = 0; i < kStopSignals.size(); ++i)
         ::sigaction(kStopSignals[i], &gPrevious[i], nullptr);
+    ::sigaction(SIGPIPE, &gPreviousPipe, nullptr);
 }
 
 StopSignalsHeld::StopSignalsHeld() {

@@ -12,7 +12,10 @@ namespace quillet {
 
 class StopSignals {
 public:
-    // Installs the handlers; the previous ones come back when this goes. One at a time.
+    // Installs the handlers, and ignores SIGPIPE: a reader that goes away (`| head`) then
+    // fails the job's writes (EPIPE) and the job ends through its error path, removing what
+    // it made (the copy of standard input) instead of being killed. The previous actions
+    // come back when this goes. One at a time.
     StopSignals();
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;

@@ -1,23 +1,29 @@
 #include "fonts/font_match_cache.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
+
+#include "base/posix_file.h"
 
 namespace quillet {
 namespace {
 
 constexpr const char* kHeader = "quillet font matches 1";
 constexpr const char* kFileName = "font-matches";
+// Far more than the answers of every request a run makes; a larger file is not ours.
+constexpr std::size_t kLargestFile = 1024 * 1024;
 
 std::string envValue(const char* name) {
     const char* value = std::getenv(name);
@@ -155,10 +161,33 @@ std::vector<std::string> splitTabs(const std::string& line) {
     }
 }
 
+// The cache file's text: only a regular file, opened without following a link or waiting on
+// a FIFO or device, and no larger than kLargestFile; null otherwise (no cache).
+std::optional<std::string> readCacheFile(const std::string& path) {
+    const FileDescriptor fd(
+        ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat info {};
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) > kLargestFile)
+        return std::nullopt;
+    // One byte more than allowed tells a file that grew since from one that did not.
+    Expected<std::string> text = readAll(fd.get(), kLargestFile + 1);
+    if (!text || text->size() > kLargestFile)
+        return std::nullopt;
+    return std::move(*text);
+}
+
+// Makes the cache folder and its parent (".cache" in a home), never more: a home or cache
+// home that does not exist is not made here.
+void makeFolder(const std::string& folder) {
+    const std::filesystem::path path(folder);
+    ::mkdir(path.parent_path().c_str(), 0700);
+    ::mkdir(path.c_str(), 0700);
+}
+
 // Writes text to path through a temporary file renamed over it, so readers never see half.
 void writeAtomically(const std::string& folder, const std::string& path, const std::string& text) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    makeFolder(folder);
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
@@ -203,7 +232,10 @@ void FontMatchCache::load() {
     loaded_ = true;
     if (folder_.empty())
         return;
-    std::ifstream in(filePath(), std::ios::binary);
+    const std::optional<std::string> text = readCacheFile(filePath());
+    if (!text)
+        return;
+    std::istringstream in(*text);
     std::string line;
     if (!in || !std::getline(in, line) || line != kHeader)
         return;

@@ -11,8 +11,9 @@ JobHighlighting::JobHighlighting(std::unique_ptr<LineHighlighter> highlighter)
 
 JobHighlighting::~JobHighlighting() = default;
 
-void JobHighlighting::styleLine(std::string_view line, std::vector<uint8_t>& styles) {
-    highlighter_->highlight(line, kinds_);
+void JobHighlighting::styleLine(std::string_view line, std::vector<uint8_t>& styles,
+                                const CancelToken* stop) {
+    highlighter_->highlight(line, kinds_, stop);
     styles.resize(kinds_.size());
     for (std::size_t i = 0; i < kinds_.size(); ++i)
         styles[i] = static_cast<uint8_t>(kinds_[i]);

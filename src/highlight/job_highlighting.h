@@ -19,7 +19,8 @@ class JobHighlighting : public LineStyleSource {
 public:
     explicit JobHighlighting(std::unique_ptr<LineHighlighter> highlighter);
     ~JobHighlighting() override;
-    void styleLine(std::string_view line, std::vector<uint8_t>& styles) override;
+    void styleLine(std::string_view line, std::vector<uint8_t>& styles,
+                   const CancelToken* stop) override;
 
 private:
     std::unique_ptr<LineHighlighter> highlighter_;

@@ -62,14 +62,25 @@ struct LineHighlighter::Engine {
         states.current = main;
     }
 
-    void highlight(std::string_view line, std::vector<TokenKind>& kinds) {
+    void highlight(std::string_view line, std::vector<TokenKind>& kinds, const CancelToken* stop) {
         ++scanning.line;
+        ScanLimits limits;
+        limits.stop = stop;
         // The library reads "\r" and "\f" as line breaks for "^" and "$"; PCRE2 does not.
         const bool scannable = scanned && line.find_first_of("\r\f\v") == line.npos;
-        if (scannable &&
-            highlightScannedLine(*scanned, highlighter->getMainState(), line, states, kinds))
+        if (scannable && !isCancelled(stop) &&
+            highlightScannedLine(*scanned, highlighter->getMainState(), line, states, kinds,
+                                 limits))
             return;
         kinds.clear();
+        // A long line the faster engine cannot take is plain, as when the library gives up
+        // on a line: the library's loop over it cannot be bounded or stopped. (The library
+        // alone, kept to compare with, takes every line.)
+        if (isCancelled(stop) || (scanned && line.size() > kLongestLibraryLine)) {
+            states = HighlightStates{highlighter->getMainState(), {}};
+            kinds.assign(line.size(), TokenKind::plain);
+            return;
+        }
         highlightWithLibrary(line, kinds);
     }
 
@@ -120,11 +131,12 @@ LineHighlighter::~LineHighlighter() {
     engine_.reset();
 }
 
-void LineHighlighter::highlight(std::string_view line, std::vector<TokenKind>& kinds) {
+void LineHighlighter::highlight(std::string_view line, std::vector<TokenKind>& kinds,
+                                const CancelToken* stop) {
     kinds.reserve(line.size());
     std::lock_guard guard(highlight_library::lock());
     try {
-        engine_->highlight(line, kinds);
+        engine_->highlight(line, kinds, stop);
     } catch (...) {
         // A rule the faster engine gives up on: the line prints plain, the state restarts.
         engine_->states = HighlightStates{engine_->highlighter->getMainState(), {}};

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cancel_token.h"
 #include "base/result.h"
 #include "highlight/token_kind.h"
 
@@ -29,7 +30,13 @@ public:
 
     // Sets kinds to one kind per byte of line (a whole line without its line end). A line
     // the library fails on is plain, and the next one starts from the language's first state.
-    void highlight(std::string_view line, std::vector<TokenKind>& kinds);
+    // Once stop is cancelled, the rest of the line is plain. A line longer than
+    // kLongestLibraryLine never goes to the library (whose loop cannot be bounded or stopped):
+    // a line the faster engine cannot take is plain, and the next starts afresh.
+    void highlight(std::string_view line, std::vector<TokenKind>& kinds,
+                   const CancelToken* stop = nullptr);
+
+    static constexpr std::size_t kLongestLibraryLine = 1024;
 
 private:
     struct Engine;

@@ -58,7 +58,8 @@ std::unique_ptr<ScannedState> scan(const srchilite::HighlightState& state, ScanC
 
 }  // namespace
 
-ScannedLanguage::ScannedLanguage(const srchilite::HighlightStatePtr& main, ScanContext& context) {
+ScannedLanguage::ScannedLanguage(const srchilite::HighlightStatePtr& main, ScanContext& context)
+    : context_(context) {
     for (const auto* state : reachableStates(main))
         if (auto scanned = scan(*state, context))
             states_.emplace(state, std::move(scanned));

@@ -36,8 +36,10 @@ public:
     // Null for a state the library runs alone.
     ScannedState* find(const srchilite::HighlightState* state) const;
     std::size_t scannedStates() const { return states_.size(); }
+    ScanContext& context() const { return context_; }
 
 private:
+    ScanContext& context_;
     std::unordered_map<const srchilite::HighlightState*, std::unique_ptr<ScannedState>> states_;
 };
 

@@ -1,5 +1,6 @@
 #include "highlight/scanned_line.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace quillet {
@@ -8,19 +9,35 @@ namespace {
 class LineWalk {
 public:
     LineWalk(const ScannedLanguage& language, const srchilite::HighlightStatePtr& main,
-             std::string_view line, HighlightStates states, std::vector<TokenKind>& kinds)
+             std::string_view line, HighlightStates states, std::vector<TokenKind>& kinds,
+             const ScanLimits& limits)
         : language_(language),
           main_(main),
           start_(line.data()),
           end_(line.data() + line.size()),
           position_(start_),
           states_(std::move(states)),
-          kinds_(kinds) {}
+          kinds_(kinds),
+          limits_(limits),
+          searchBound_(std::max(limits.searchedAtLeast, limits.searchedPerByte * line.size())) {
+        language_.context().searched = 0;
+    }
 
     bool walk();
     HighlightStates& states() { return states_; }
+    // Leaves the rest of the line plain, and the next line starts afresh, as when the
+    // library gives up on a line.
+    void plainRest() {
+        kinds_.resize(static_cast<std::size_t>(position_ - start_));  // a step cut short
+        mark(static_cast<std::size_t>(end_ - position_), TokenKind::plain);
+        states_ = HighlightStates{main_, {}};
+    }
 
 private:
+    bool beyondLimits() const {
+        return isCancelled(limits_.stop) || language_.context().searched > searchBound_;
+    }
+
     bool step(bool& matched);
     bool markElements(ScannedState& state, const RuleChoice& choice, const char* from);
     bool changeState(const RuleAction& action);
@@ -34,6 +51,8 @@ private:
     bool lineStart_ = true;  // nothing matched on the line yet
     HighlightStates states_;
     std::vector<TokenKind>& kinds_;
+    const ScanLimits& limits_;
+    std::size_t searchBound_;
     std::vector<std::optional<PatternMatch>> groups_;
 };
 
@@ -42,6 +61,10 @@ bool LineWalk::walk() {
     // of such a line prints in the state's default element.
     const std::size_t steps = 4 * static_cast<std::size_t>(end_ - start_) + 64;
     for (std::size_t step = 0; step < steps; ++step) {
+        if (beyondLimits()) {
+            plainRest();
+            return true;
+        }
         bool matched = false;
         if (!this->step(matched))
             return false;
@@ -125,9 +148,9 @@ bool LineWalk::changeState(const RuleAction& action) {
 
 bool highlightScannedLine(const ScannedLanguage& language, const srchilite::HighlightStatePtr& main,
                           std::string_view line, HighlightStates& states,
-                          std::vector<TokenKind>& kinds) {
+                          std::vector<TokenKind>& kinds, const ScanLimits& limits) {
     kinds.clear();
-    LineWalk walk(language, main, line, states, kinds);
+    LineWalk walk(language, main, line, states, kinds, limits);
     try {
         if (!walk.walk())
             return false;

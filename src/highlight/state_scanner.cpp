@@ -46,6 +46,7 @@ std::optional<StateScanner::Found> StateScanner::firstMatch(std::size_t rule, co
     auto reused = reuseKept(rule, start, end, lineStart, usable);
     if (usable)
         return reused;
+    context_.searched += static_cast<std::size_t>(end - start);
     const auto match = patterns_[rule].search(start, end, lineStart);
     Kept& kept = kept_[rule];
     kept = Kept{context_.line, end, start, nullptr, 0};

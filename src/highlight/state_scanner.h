@@ -18,6 +18,9 @@ namespace quillet {
 // kept from another line is never used.
 struct ScanContext {
     uint64_t line = 0;
+    // Bytes the searches of this line have gone over: the line's walk gives up past a bound,
+    // since searches that find nothing near can take time quadratic in a line's length.
+    std::size_t searched = 0;
 };
 
 struct RuleChoice {

@@ -356,7 +356,7 @@ JobResult runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& 
         // Highlighting starts on its own reader now, beside the counting pass.
         Expected<LineReader> ownReader = LineReader::open(path, job.listing.encoding);
         if (ownReader)
-            highlighting.styler->styleAheadFrom(std::move(*ownReader));
+            highlighting.styler->styleAheadFrom(std::move(*ownReader), control.cancel);
     }
     PrintJob printJob(job, device, clock, *file, *pages, control);
     printJob.setStyler(highlighting.styler.get());

@@ -10,8 +10,9 @@ LineStyler::LineStyler(LineStyleSource& source, std::vector<TextStyle> palette)
 
 LineStyler::~LineStyler() = default;
 
-void LineStyler::styleAheadFrom(LineReader ownReader) {
-    ahead_ = std::make_unique<AheadStyleWorker>(source_, std::move(ownReader));
+void LineStyler::styleAheadFrom(LineReader ownReader, const CancelToken* jobStop) {
+    ahead_.reset();  // a worker already running stops before the next starts on the source
+    ahead_ = std::make_unique<AheadStyleWorker>(source_, std::move(ownReader), jobStop);
     aheadReady_ = false;
     aheadStarted_ = false;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cancel_token.h"
 #include "render/line_reader.h"
 #include "render/style_worker.h"
 
@@ -25,7 +26,10 @@ struct TextStyle {
 class LineStyleSource {
 public:
     virtual ~LineStyleSource() = default;
-    virtual void styleLine(std::string_view line, std::vector<uint8_t>& styles) = 0;
+    // Once stop is cancelled (looked at often, also within a long line), the rest of the line
+    // and every later one may be left plain: the job is ending.
+    virtual void styleLine(std::string_view line, std::vector<uint8_t>& styles,
+                           const CancelToken* stop) = 0;
 };
 
 // Reads a file's pieces through a style source: every piece of a line is read before the
@@ -42,8 +46,9 @@ public:
     // A worker reads the file itself through ownReader (a second reader of the job's file, at
     // its start) and styles it from now on, while the job still counts; the pieces handed out
     // are still the job's own, and take the styles of the worker's line at the same place of
-    // the file, so a sheet drawn alone has the state of every line before it.
-    void styleAheadFrom(LineReader ownReader);
+    // the file, so a sheet drawn alone has the state of every line before it. The worker stops
+    // styling soon after jobStop is cancelled, even within a long line.
+    void styleAheadFrom(LineReader ownReader, const CancelToken* jobStop = nullptr);
 
     // As LineReader::readLine, and sets styles to one palette index per byte of bytes.
     bool readPiece(LineReader& file, std::string& bytes, std::vector<uint8_t>& styles);

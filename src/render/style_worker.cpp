@@ -20,19 +20,21 @@ bool readStyledLine(LineReader& file, StyledLine& line) {
     return !line.pieces.empty();
 }
 
-void styleWith(LineStyleSource& source, StyledLine& line) {
+void styleWith(LineStyleSource& source, StyledLine& line, const CancelToken* stop) {
     try {
-        source.styleLine(line.text, line.styles);
+        source.styleLine(line.text, line.styles, stop);
     } catch (...) {
         line.styles.clear();  // a source that gives up leaves the line plain
     }
     line.styles.resize(line.text.size(), 0);
 }
 
-AheadStyleWorker::AheadStyleWorker(LineStyleSource& source, LineReader reader)
-    : source_(source), reader_(std::move(reader)), thread_([this] { run(); }) {}
+AheadStyleWorker::AheadStyleWorker(LineStyleSource& source, LineReader reader,
+                                   const CancelToken* jobStop)
+    : source_(source), reader_(std::move(reader)), stop_(jobStop), thread_([this] { run(); }) {}
 
 AheadStyleWorker::~AheadStyleWorker() {
+    stop_.cancel();  // a long line being styled ends now rather than holding up the join
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -78,7 +80,7 @@ void AheadStyleWorker::run() {
             const std::uint64_t fileStart = reader_.consumed();
             if (!readStyledLine(reader_, line))
                 break;
-            styleWith(source_, line);
+            styleWith(source_, line, &stop_);
             batch.text += line.text;
             batch.styles.insert(batch.styles.end(), line.styles.begin(), line.styles.end());
             batch.ends.push_back(batch.text.size());

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/cancel_token.h"
 #include "render/line_reader.h"
 
 namespace quillet {
@@ -35,7 +36,7 @@ inline constexpr std::size_t kLongestStyledLine = 256 * 1024;
 bool readStyledLine(LineReader& file, StyledLine& line);
 
 // Styles a line with source (the styles cover its text; a source that fails leaves it plain).
-void styleWith(LineStyleSource& source, StyledLine& line);
+void styleWith(LineStyleSource& source, StyledLine& line, const CancelToken* stop = nullptr);
 
 // Lines styled ahead, packed: their texts one after another, one style per byte of them,
 // where each line's text ends, and where each line begins and ends in the file (the reader's
@@ -64,8 +65,11 @@ public:
     static constexpr std::size_t kBatchLines = 256;
     static constexpr std::size_t kBatchBytes = 256 * 1024;
 
-    AheadStyleWorker(LineStyleSource& source, LineReader reader);
-    ~AheadStyleWorker();  // stops after the batch being styled
+    // jobStop (may be null): once cancelled, the lines still styled are left plain, so the
+    // worker keeps up with a job that is ending instead of holding it up.
+    AheadStyleWorker(LineStyleSource& source, LineReader reader,
+                     const CancelToken* jobStop = nullptr);
+    ~AheadStyleWorker();  // stops styling at once; the line being styled is left plain
     AheadStyleWorker(const AheadStyleWorker&) = delete;
     AheadStyleWorker& operator=(const AheadStyleWorker&) = delete;
 
@@ -79,6 +83,7 @@ private:
 
     LineStyleSource& source_;
     LineReader reader_;  // the worker's alone
+    CancelToken stop_;   // cancelled by the destructor, and with the job's token
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<PackedLines> stock_;  // styled batches, in file order

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +64,7 @@ struct RunResult {
     int status = -1;  // exit status, or -1 when the child did not exit normally
     std::string out;
     std::string err;
+    double cpuSeconds = 0;  // user and system time the child used
 };
 
 struct RunSettings {
@@ -104,10 +107,68 @@ inline RunResult runProgram(const std::vector<std::string>& argv, const RunSetti
     }
     RunResult result;
     int raw = 0;
-    if (child > 0 && ::waitpid(child, &raw, 0) == child && WIFEXITED(raw)) {
-        result.status = WEXITSTATUS(raw);
+    rusage usage{};
+    if (child > 0 && ::wait4(child, &raw, 0, &usage) == child) {
+        if (WIFEXITED(raw))
+            result.status = WEXITSTATUS(raw);
+        result.cpuSeconds =
+            static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     result.out = capture.read("out");
+    result.err = capture.read("err");
+    return result;
+}
+
+// Runs argv with standard input read from inputPath and standard output into a pipe whose
+// reader takes at most keepBytes and then goes away, as `| head -c N` does (0: as `| true`).
+// out holds what the reader took.
+inline RunResult runIntoShortReader(const std::vector<std::string>& argv,
+                                    const RunSettings& settings, const std::string& inputPath,
+                                    std::size_t keepBytes) {
+    TempFolder capture;
+    const std::string err = capture / "err";
+    int output[2];
+    if (::pipe(output) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(output[0]);
+        if (::chdir(settings.folder.c_str()) != 0)
+            ::_exit(127);
+        const int inFd = ::open(inputPath.c_str(), O_RDONLY);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (inFd < 0 || errFd < 0)
+            ::_exit(127);
+        ::dup2(inFd, 0);
+        ::dup2(output[1], 1);
+        ::dup2(errFd, 2);
+        for (const std::string& assignment : settings.setEnv) {
+            const std::size_t equals = assignment.find('=');
+            ::setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(),
+                     1);
+        }
+        std::vector<char*> args;
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    RunResult result;
+    char buffer[4096];
+    while (result.out.size() < keepBytes) {
+        const ssize_t got =
+            ::read(output[0], buffer, std::min(sizeof buffer, keepBytes - result.out.size()));
+        if (got <= 0)
+            break;
+        result.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(output[0]);
+    int raw = 0;
+    if (child > 0 && ::waitpid(child, &raw, 0) == child && WIFEXITED(raw))
+        result.status = WEXITSTATUS(raw);
     result.err = capture.read("err");
     return result;
 }

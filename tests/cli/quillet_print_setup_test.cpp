@@ -1,6 +1,7 @@
 // quillet-print with what surrounds it: a profile, a terminal, a print server.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -294,6 +295,33 @@ TEST(QuilletPrintFontCache, LaterJobsSkipFontconfigsConfigurationWithTheSamePdf)
     EXPECT_TRUE(contains(pdfText(folder / "b1.pdf"), "snow \u2603 man"));
     EXPECT_EQ(withoutCreationDate(folder.read("b1.pdf")),
               withoutCreationDate(folder.read("b0.pdf")));
+}
+
+// A font match cache that is a FIFO (an open that would wait for a writer) or a link to
+// /dev/zero (a line that never ends) is no cache: the job prints as without one, at once.
+TEST(QuilletPrintFontCache, FifoOrEndlessCacheFileIsPassedOver) {
+    struct Case {
+        const char* name;
+        int (*make)(const char* path);
+    };
+    const Case cases[] = {
+        {"FIFO", [](const char* path) { return ::mkfifo(path, 0600); }},
+        {"link to /dev/zero", [](const char* path) { return ::symlink("/dev/zero", path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("a.txt", "int main() { return 0; }\n");
+        std::filesystem::create_directory(folder / "cache");
+        ASSERT_EQ(c.make((folder / "cache/font-matches.quillet-print").c_str()), 0);
+        const auto started = std::chrono::steady_clock::now();
+        const RunResult run = runProgram(
+            {kQuilletPrint, "-q", "-o", "a.pdf", "a.txt"},
+            RunSettings{folder.path(), {}, {"QUILLET_CACHE_HOME=" + folder / "cache"}, {}});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        EXPECT_TRUE(contains(pdfText(folder / "a.pdf"), "int main()"));
+    }
 }
 
 TEST(QuilletPrintTerminal, ProgressOnlyOnATerminalAndNotWhenQuiet) {

@@ -3,6 +3,7 @@
 // job on the print server.
 #include <cups/cups.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "cli/program_runner.h"
@@ -130,6 +132,27 @@ TEST(StopSignal, PdfJobLeavesNoFileBehind) {
     }
 }
 
+TEST(StopSignal, HighlightedLongLinesStopWithinASecond) {
+    // Lines of letters and digits as long as the highlighter takes at once, highlighted on
+    // the job's worker thread while the job counts and draws.
+    std::string line;
+    while (line.size() < 256 * 1024)
+        line += "deadbeef0123";
+    std::string text;
+    for (int i = 0; i < 16; ++i)
+        text += line + "\n";
+    TempFolder folder;
+    folder.write("hex.txt", text);
+    RunningPrint print({"-o", "out.pdf", "--highlight", "c", "hex.txt"}, folder.path(), {});
+    ASSERT_TRUE(print.started());
+    ASSERT_TRUE(print.waitUntil([&] { return anyNameStartsWith(folder, ".quillet-"); }))
+        << "the job ended before it could be stopped";
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(print.stopWith(SIGTERM), 143);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 1s);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"hex.txt"});
+}
+
 TEST(StopSignal, WaitingStandardInputLeavesNoCopy) {
     for (const SignalCase& c : kSignals) {
         SCOPED_TRACE(strsignal(c.signalNumber));
@@ -141,6 +164,62 @@ TEST(StopSignal, WaitingStandardInputLeavesNoCopy) {
         EXPECT_TRUE(tmp.names().empty());
         EXPECT_TRUE(folder.names().empty());
     }
+}
+
+// A reader that goes away (SIGPIPE for a program that does not ignore it) ends the job
+// through its error path: no copy of standard input stays behind.
+TEST(StopSignal, ClosedOutputPipeLeavesNoCopyOfStandardInput) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::size_t keepBytes;
+    };
+    const Case cases[] = {
+        {"PDF to a reader that takes 100 bytes", {"-o", "-", "-"}, 100},
+        {"PDF to a reader that takes nothing", {"-o", "-", "-"}, 0},
+        {"a file, with the report to a reader that takes nothing", {"-d", "PDF", "-"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder, tmp;
+        folder.write("big.txt", bigText());
+        std::vector<std::string> argv{kQuilletPrint};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const RunResult run =
+            runIntoShortReader(argv, RunSettings{folder.path(), {}, {"TMPDIR=" + tmp.path()}, {}},
+                               folder / "big.txt", c.keepBytes);
+        EXPECT_NE(run.status, -1) << "killed by a signal";
+        EXPECT_TRUE(tmp.names().empty());
+    }
+}
+
+TEST(StopSignal, BinaryStandardInputIsRefusedWithoutCopyingItAll) {
+    // A pipe that gives 64 KiB of NUL bytes and then stays open without more, as /dev/zero
+    // would go on for ever: the first 64 KiB must be enough to refuse it.
+    TempFolder folder, tmp, fifoFolder;
+    const std::string fifo = fifoFolder / "zeros";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::promise<void> finished;
+    std::thread writer([&fifo, done = finished.get_future()] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0)
+            return;
+        const std::string zeros(64 * 1024, '\0');
+        if (::write(fd, zeros.data(), zeros.size()) < 0) {
+            // The program went away before reading: the run below says so.
+        }
+        done.wait();
+        ::close(fd);
+    });
+    const RunResult run =
+        runIntoShortReader({kQuilletPrint, "-o", "out.pdf", "-"},
+                           RunSettings{folder.path(), {}, {"TMPDIR=" + tmp.path()}, {}}, fifo, 0);
+    finished.set_value();
+    writer.join();
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("binary"), std::string::npos) << run.err;
+    EXPECT_TRUE(tmp.names().empty());
+    EXPECT_TRUE(folder.names().empty());
 }
 
 TEST(StopSignal, QueueJobIsCancelledOnTheServer) {

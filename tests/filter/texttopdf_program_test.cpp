@@ -48,6 +48,19 @@ TEST(TextToPdfFilter, AFileArgumentIsPrintedUnderTheJobTitle) {
     EXPECT_EQ(r.err, "INFO: \"Shopping list\": 1 page written to standard output\n");
 }
 
+TEST(TextToPdfFilter, AReaderThatGoesAwayLeavesNoCopyOfStandardInput) {
+    TempFolder folder, tmp;
+    folder.write("big.txt", numberedLines(60000));
+    for (const std::size_t keep : {std::size_t{0}, std::size_t{100}}) {
+        SCOPED_TRACE(keep);
+        const RunResult r = runIntoShortReader(
+            {kFilter, "3", "someone", "big job", "1", ""},
+            RunSettings{folder.path(), {}, {"TMPDIR=" + tmp.path()}, {}}, folder / "big.txt", keep);
+        EXPECT_EQ(r.status, 1) << "not killed by SIGPIPE, and not a success: " << r.err;
+        EXPECT_TRUE(tmp.names().empty());
+    }
+}
+
 TEST(TextToPdfFilter, WithoutAFileStandardInputIsPrinted) {
     TempFolder folder;
     const RunResult r = runFilter({"7", "someone", "piped", "1", "columns=2 landscape"},

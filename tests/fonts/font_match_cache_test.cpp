@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -216,6 +221,65 @@ TEST_F(FontMatchCacheTest, DamagedCacheIsIgnoredAndRewritten) {
         EXPECT_EQ(throughCache(store, courier, answered), expected);
         EXPECT_TRUE(cacheAnswers(courier)) << "rewritten";
     }
+}
+
+TEST_F(FontMatchCacheTest, OnlyARegularFileOfSaneSizeIsRead) {
+    // A FIFO would block the open, /dev/zero never ends a line; a link is not followed even
+    // to a good cache; a file beyond the size bound is not read. Each is no cache, found at
+    // once, and the fresh answer replaces it with a regular file.
+    const FontRequest courier{"Nimbus Mono PS", false, false, false};
+    {
+        FaceStore store;
+        FontMatchCache cache(folder.path().string());
+        LogicalFont font(store, courier, &cache);
+    }
+    const std::string path = FontMatchCache(folder.path().string()).filePath();
+    const std::string good = readWholeFile(path);
+    ASSERT_TRUE(cacheAnswers(courier));
+    const std::string goodCopy = folder.file("good-copy");
+    writeWholeFile(goodCopy, good);
+
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+        {"link to a good cache", [&] { ASSERT_EQ(::symlink(goodCopy.c_str(), path.c_str()), 0); }},
+        {"oversized", [&] { writeWholeFile(path, good + std::string(2 * 1024 * 1024, '#')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        c.make();
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(cacheAnswers(courier));
+        bool answered = true;
+        FaceStore store;
+        EXPECT_TRUE(throughCache(store, courier, answered).has_value());
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        EXPECT_TRUE(cacheAnswers(courier)) << "rewritten";
+    }
+}
+
+TEST_F(FontMatchCacheTest, AMissingHomeIsNotMade) {
+    // The folder defaultFolder() gives for a HOME that does not exist.
+    const std::string home = folder.file("no-such-home");
+    const std::string cacheFolder = home + "/.cache/quillet";
+    FaceStore store;
+    FontMatchCache cache(cacheFolder);
+    LogicalFont font(store, FontRequest{"Nimbus Mono PS", false, false, false}, &cache);
+    ASSERT_NE(font.primaryFace(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(home));
+
+    // A home that exists gets its cache folder.
+    std::filesystem::create_directory(home);
+    FontMatchCache again(cacheFolder);
+    FaceStore otherStore;
+    LogicalFont other(otherStore, FontRequest{"Nimbus Mono PS", false, false, false}, &again);
+    EXPECT_TRUE(std::filesystem::exists(again.filePath()));
 }
 
 TEST_F(FontMatchCacheTest, CharactersTheBodyFaceLacksStillGetTheirFallbackFaces) {

@@ -2,6 +2,7 @@
 // that span lines are checked too.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -123,6 +124,40 @@ TEST(Highlighting, EmptyLineGivesNoKindsAndKeepsState) {
     ASSERT_EQ(kinds.size(), 6u);
     EXPECT_EQ(kinds[0], TokenKind::comment);
     EXPECT_EQ(kinds[5], TokenKind::plain);
+}
+
+TEST(Highlighting, StoppedHighlighterLeavesLinesPlainAndStartsAfresh) {
+    auto opened = LineHighlighter::open("c.lang");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    const auto& highlighter = *opened;
+    std::vector<TokenKind> kinds;
+    highlighter->highlight("/* open", kinds);
+    CancelToken stop;
+    stop.cancel();
+    highlighter->highlight("int x; /* still open", kinds, &stop);
+    EXPECT_EQ(kinds, std::vector<TokenKind>(20, TokenKind::plain));
+    highlighter->highlight("int y;", kinds);  // the comment was dropped with the stop
+    ASSERT_EQ(kinds.size(), 6u);
+    EXPECT_EQ(kinds[0], TokenKind::type);
+}
+
+TEST(Highlighting, LongAlphanumericLineTakesLittleTimeAndKeepsTheNextLine) {
+    // Letters and digits make a rule's search too costly for the faster engine; a line this
+    // long is not handed to the library, whose loop on it grows with the square of its length.
+    std::string hex;
+    while (hex.size() < 64 * 1024)
+        hex += "deadbeef0123";
+    auto opened = LineHighlighter::open("c.lang");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    const auto& highlighter = *opened;
+    std::vector<TokenKind> kinds;
+    const std::clock_t before = std::clock();
+    highlighter->highlight(hex, kinds);
+    EXPECT_LT(static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC, 0.5);
+    ASSERT_EQ(kinds.size(), hex.size());
+    highlighter->highlight("int y;", kinds);
+    ASSERT_EQ(kinds.size(), 6u);
+    EXPECT_EQ(kinds[0], TokenKind::type);
 }
 
 }  // namespace

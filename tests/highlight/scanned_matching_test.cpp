@@ -128,7 +128,9 @@ TEST(ScannedMatching, ColoursCornerLinesAsTheLibrary) {
         "char *s = \"\\x41\"; // tail",
         "caf\xc3\xa9 int na\xc3\xafve",
         "\xd1\x85 int",
-        std::string(3000, 'a') + " int " + std::string(2000, '('),
+        // As long as a line the library is still given (longer ones it would take too long on).
+        std::string(LineHighlighter::kLongestLibraryLine - 405, 'a') + " int " +
+            std::string(400, '('),
         "std::vector<int> v; template <typename T> T f(T t) { return t; }",
     };
     std::vector<CorpusLine> lines;

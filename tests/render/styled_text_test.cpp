@@ -31,7 +31,8 @@ constexpr uint32_t kDigitColour = 0xA0301C, kQuotedColour = 0x0B6E20, kCapitalCo
 // so the styles show whether the source saw every line whole and in order.
 class QuoteSource : public LineStyleSource {
 public:
-    void styleLine(std::string_view line, std::vector<uint8_t>& styles) override {
+    void styleLine(std::string_view line, std::vector<uint8_t>& styles,
+                   const CancelToken*) override {
         seen.emplace_back(line);
         styles.clear();
         for (const char c : line) {
@@ -191,7 +192,7 @@ TEST_P(LineStylerTest, BatchesKeepLineOrderAndStateAcrossTheirEnds) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
-        reference.styleLine(std::string_view(text).substr(start, end - start), lineStyles);
+        reference.styleLine(std::string_view(text).substr(start, end - start), lineStyles, nullptr);
         expected.insert(expected.end(), lineStyles.begin(), lineStyles.end());
         expected.push_back(kPlain);  // the line end
         start = end + 1;
