@@ -233,7 +233,8 @@ TEST(StylerThreads, AStylerLeftPartWayStopsItsWorker) {
 // Counts the lines the worker styled, readable while it runs.
 class CountingSource : public LineStyleSource {
 public:
-    void styleLine(std::string_view line, std::vector<uint8_t>& styles) override {
+    void styleLine(std::string_view line, std::vector<uint8_t>& styles,
+                   const CancelToken*) override {
         styles.assign(line.size(), kPlain);
         lines.fetch_add(1, std::memory_order_relaxed);
     }
