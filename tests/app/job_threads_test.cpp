@@ -107,13 +107,23 @@ TEST_F(JobThreads, FileChecksRunOffTheDialogThreadAndTheEventLoopGoesOn) {
         {id::kPrint, path("memo.txt"), nullptr, false, true},
     };
     const auto guiThread = std::this_thread::get_id();
+    // A gate of its own for each case, for the test's length: a finished check thread is
+    // joined only when the window goes, so one gate reused case after case would be written
+    // while an earlier case's thread still counts as touching it.
+    struct Probe {
+        JobGate gate;
+        std::thread::id checkedOn;
+    };
+    Probe probes[std::size(cases)];
+    std::size_t next = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        JobGate check;
-        std::thread::id checkedOn;
-        dialog_->setCheckGate([&] {
-            checkedOn = std::this_thread::get_id();
-            check.wait();
+        Probe& probe = probes[next++];
+        JobGate& check = probe.gate;
+        std::thread::id& checkedOn = probe.checkedOn;
+        dialog_->setCheckGate([&probe] {
+            probe.checkedOn = std::this_thread::get_id();
+            probe.gate.wait();
         });
         services_.messages.clear();
         services_.questions.clear();
