@@ -108,14 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     PdfDevice device(form, std::make_shared<FontLibrary>(),
                      [pdf] { return std::make_unique<FileSink>(pdf, true); });
     device.setTitle("fuzz.txt");
-    const JobOutcome outcome = runPrintJob(job, device, FixedClock({2026, 12, 18, 1, 2, 3}), {});
-    if (!outcome.ok) {
-        require(!outcome.error.empty());
+    const JobResult outcome = runPrintJob(job, device, FixedClock({2026, 12, 18, 1, 2, 3}), {});
+    if (!outcome.ok()) {
+        require(!outcome.error().empty());
         require(::access(pdf.c_str(), F_OK) != 0);  // a failed job leaves no file behind
         return 0;
     }
     require(commandOutput("qpdf --check '" + pdf + "' >/dev/null 2>&1") == "exit 0");
     require(commandOutput("qpdf --show-npages '" + pdf + "' 2>/dev/null") ==
-            std::to_string(outcome.sheetCount) + "\nexit 0");
+            std::to_string(outcome->sheetCount) + "\nexit 0");
     return 0;
 }
