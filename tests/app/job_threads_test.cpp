@@ -329,8 +329,11 @@ TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
     for (int margin : {133, 135, 137, 139})
         field(margin)->setText("1");
     field(id::kSizeField)->setText("30");
+    // AutoSize waits at the gate until closing has begun waiting for it.
+    holdJobs();
     ASSERT_TRUE(press(id::kAutoSize));
     ASSERT_EQ(dialog_->runningJobs(), 1u);
+    QTimer::singleShot(200, dialog_.get(), [this] { gate_.open(); });
     ASSERT_TRUE(closeAndWait(kJobTimeoutMs));
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     EXPECT_EQ(text(id::kSizeField), "5");  // as in AutoSizeAndPrintRunTogether...
