@@ -12,37 +12,15 @@
 #include <vector>
 
 #include "device/text_codec.h"
+#include "fuzz_support.h"
 #include "render/line_reader.h"
 
 namespace {
 
 using namespace quillet;
 
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-// The file in memory, named by its /proc path so the reader opens it like any file.
-class MemoryFile {
-public:
-    explicit MemoryFile(std::string_view bytes) : fd_(::memfd_create("line-reader-fuzz", 0)) {
-        require(fd_ >= 0);
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
-            require(n > 0);
-            written += static_cast<std::size_t>(n);
-        }
-    }
-    ~MemoryFile() { ::close(fd_); }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-private:
-    int fd_;
-};
+using fuzzing::MemoryFile;
+using fuzzing::require;
 
 std::vector<std::string> readAll(LineReader& reader) {
     std::vector<std::string> pieces;
