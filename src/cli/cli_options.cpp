@@ -350,6 +350,10 @@ private:
         const Found spec = findLong(name);
         if (!spec) {
             error_ = "unknown option \"--" + name + "\"";
+        } else if (spec.listing && spec.listing->valueOptional && equals == std::string::npos) {
+            const bool valued =
+                next_ < args_.size() && isOptionalValue(*spec.listing, args_[next_]);
+            error_ = spec.apply(options_, valued ? args_[next_++] : std::string());
         } else if (!spec.takesValue() && equals != std::string::npos) {
             error_ = "option \"--" + name + "\" takes no value";
         } else if (!spec.takesValue()) {

@@ -14,9 +14,11 @@ namespace {
 
 constexpr int32_t kBodyFontId = 1;
 
-// The body font made bold (2), italic (3) or both (4), for highlighted text.
-int32_t styledFontId(bool bold, bool italic) {
-    return kBodyFontId + (bold ? 1 : 0) + (italic ? 2 : 0);
+// The body font made bold (2), italic (3) or both (4), for highlighted text; underlined or
+// struck out (terminal output), 4 or 8 more.
+int32_t styledFontId(bool bold, bool italic, bool underline = false, bool strikeout = false) {
+    return kBodyFontId + (bold ? 1 : 0) + (italic ? 2 : 0) + (underline ? 4 : 0) +
+           (strikeout ? 8 : 0);
 }
 
 // The output line being laid out: the prefix and the source text it still has to place.
@@ -172,12 +174,16 @@ std::size_t placedCount(PresentationSpace& ps, OutputLine& line, int64_t availab
 
 void setBodyFont(RenderContext& ctx, FIXED box) {
     if (ctx.styler != nullptr) {
-        for (const uint16_t bits : {FATTR_SEL_BOLD, FATTR_SEL_ITALIC,
-                                    static_cast<uint16_t>(FATTR_SEL_BOLD | FATTR_SEL_ITALIC)}) {
+        // Decorated faces only for terminal output, the one styler whose styles have them.
+        const int kinds = ctx.rules.readsEscapes ? 16 : 4;
+        for (int kind = 1; kind < kinds; ++kind) {
             FATTRS attrs = ctx.font.attrs;
-            attrs.fsSelection |= bits;
-            ctx.ps.createLogFont(
-                styledFontId((bits & FATTR_SEL_BOLD) != 0, (bits & FATTR_SEL_ITALIC) != 0), attrs);
+            const bool bold = (kind & 1) != 0, italic = (kind & 2) != 0;
+            const bool underline = (kind & 4) != 0, strikeout = (kind & 8) != 0;
+            attrs.fsSelection |= (bold ? FATTR_SEL_BOLD : 0) | (italic ? FATTR_SEL_ITALIC : 0) |
+                                 (underline ? FATTR_SEL_UNDERSCORE : 0) |
+                                 (strikeout ? FATTR_SEL_STRIKEOUT : 0);
+            ctx.ps.createLogFont(styledFontId(bold, italic, underline, strikeout), attrs);
         }
     }
     ctx.ps.createLogFont(kBodyFontId, ctx.font.attrs);
@@ -210,32 +216,74 @@ void drawRun(RenderContext& ctx, POINTL at, std::u32string_view text,
              std::span<const double> bodyAdvances, const TextStyle& style,
              std::vector<double>& scratch) {
     bool styledFace = false;
+    int32_t current = kBodyFontId;
     if (style.bold || style.italic) {
-        ctx.ps.setCharSet(styledFontId(style.bold, style.italic));
+        current = styledFontId(style.bold, style.italic);
+        ctx.ps.setCharSet(current);
         ctx.ps.charAdvances(text, scratch);
         styledFace =
             std::equal(scratch.begin(), scratch.end(), bodyAdvances.begin(), bodyAdvances.end());
-        if (!styledFace)
-            ctx.ps.setCharSet(kBodyFontId);
     }
+    // Underline and strikeout never change advances.
+    const int32_t face =
+        styledFace ? styledFontId(style.bold, style.italic, style.underline, style.strikeout)
+                   : styledFontId(false, false, style.underline, style.strikeout);
+    if (face != current)
+        ctx.ps.setCharSet(face);
     ctx.ps.setTextColor(style.colour);
     ctx.ps.charStringAt(at, text);
-    if (styledFace)
+    if (face != kBodyFontId)
         ctx.ps.setCharSet(kBodyFontId);
+}
+
+// Fills the box behind a run, one line high from its bottom at y.
+void drawBackground(RenderContext& ctx, int32_t xLeft, int32_t xRight, int32_t y,
+                    int32_t lineHeight, uint32_t rgb) {
+    const int32_t top = saturateToInt32(static_cast<int64_t>(y) + lineHeight);
+    const POINTL corners[] = {{xLeft, top}, {xRight, top}, {xRight, y}, {xLeft, y}};
+    ctx.ps.setAreaColor(areaColourOfRgb(rgb));
+    ctx.ps.move({xLeft, y});
+    ctx.ps.beginPath();
+    ctx.ps.polyLine(corners);
+    ctx.ps.endPath();
+    ctx.ps.fillPath();
+    ctx.ps.setAreaColor(CLR_BLACK);
 }
 
 // Draws the first count characters of the working line, which holds the text from from, at
 // (x, y): in runs of one style at the positions their advances give, or whole when nothing
 // in it is styled or the device must draw it whole.
 void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::size_t count,
-                int32_t x, int32_t y) {
+                int32_t x, int32_t y, int32_t lineHeight) {
     const std::u32string_view text = std::u32string_view(line.working).substr(0, count);
     if (ctx.styler == nullptr || !anyStyled(ctx, line, from, count) ||
         !ctx.ps.drawsRunsApart(text)) {
         ctx.ps.charStringAt({x, y}, text);
         return;
     }
+    auto runEnd = [&](std::size_t start) {
+        const TextStyle style = styleAt(ctx, line, from, start);
+        std::size_t end = start + 1;
+        while (end < count && styleAt(ctx, line, from, end) == style)
+            ++end;
+        return end;
+    };
+    // Backgrounds first, so no box covers a glyph reaching into its neighbour.
     double advanced = 0.0;
+    for (std::size_t start = 0; start < count;) {
+        const std::size_t end = runEnd(start);
+        const double runStart = advanced;
+        for (std::size_t i = start; i < end; ++i)
+            advanced += line.advances[i];
+        const uint32_t background = styleAt(ctx, line, from, start).background;
+        if (background != kNoBackground) {
+            drawBackground(ctx, saturateToInt32(x + static_cast<int64_t>(std::llround(runStart))),
+                           saturateToInt32(x + static_cast<int64_t>(std::llround(advanced))), y,
+                           lineHeight, background);
+        }
+        start = end;
+    }
+    advanced = 0.0;
     std::size_t start = 0;
     while (start < count) {
         const TextStyle style = styleAt(ctx, line, from, start);
@@ -324,7 +372,8 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
         line.startsSourceLine = false;
         placedAny = true;
         if (!countOnly)
-            drawPlaced(ctx, line, placedFrom, count, xLeft, static_cast<int32_t>(y));
+            drawPlaced(ctx, line, placedFrom, count, xLeft, static_cast<int32_t>(y),
+                       static_cast<int32_t>(std::ceil(lineHeight)));
 
         y = static_cast<int64_t>(std::ceil(static_cast<double>(y) - lineHeight));
         if (y < yBottom)
