@@ -238,8 +238,8 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "[auto|off]",
-        "read the colours of terminal output (git diff --color=always,\n"
-        "compiler messages): SGR colours and attributes print in\n"
+        "read the colours of terminal output (coloured diffs, compiler\n"
+        "messages): SGR colours and attributes print in\n"
         "shades that read on paper, other escape sequences are left\n"
         "out; auto reads them when the file's start holds any",
         [](const std::string& value) -> Expected<std::string> {
