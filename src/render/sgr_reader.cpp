@@ -129,6 +129,7 @@ constexpr uint32_t kPaperBackground[16] = {
     0xD8D8D8, 0xF8C8C8, 0xB8E8B8, 0xF4E8A0, 0xC8D8F8, 0xF0C8F0, 0xA8E8E8, 0xF4F4F4};
 
 constexpr double kLightestText = 0.5;
+constexpr double kLightestFaint = 0.6;
 constexpr double kDarkestBackground = 0.82;
 
 uint32_t paperText(const TerminalColour& colour) {
@@ -291,9 +292,12 @@ TextStyle paperStyle(const SgrState& state, bool mono) {
     if (text.kind != TerminalColour::Kind::standard)
         style.colour = paperText(text);
     if (state.faint) {
-        const Rgb c = rgbOf(style.colour);
-        style.colour =
-            packed({c.r + (1 - c.r) * 0.45, c.g + (1 - c.g) * 0.45, c.b + (1 - c.b) * 0.45});
+        // Lighter, yet still readable: never lighter than kLightestFaint.
+        Rgb c = rgbOf(style.colour);
+        c = {c.r + (1 - c.r) * 0.45, c.g + (1 - c.g) * 0.45, c.b + (1 - c.b) * 0.45};
+        if (const double l = lightness(c); l > kLightestFaint)
+            c = {c.r * kLightestFaint / l, c.g * kLightestFaint / l, c.b * kLightestFaint / l};
+        style.colour = packed(c);
     }
     if (behind.kind != TerminalColour::Kind::standard)
         style.background = paperBackground(behind);
