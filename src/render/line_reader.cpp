@@ -55,7 +55,15 @@ std::size_t escapedTake(std::string_view window, bool codePage) {
     std::size_t at = 0;
     std::size_t chars = 0;
     while (at < window.size()) {
-        if (window[at] == '\n') {
+        const auto c = static_cast<unsigned char>(window[at]);
+        if (c >= 0x20 && c < 0x7F) {  // most bytes: one character either way
+            if (chars == kMaxLineChars)
+                return at;
+            ++chars;
+            ++at;
+            continue;
+        }
+        if (c == '\n') {
             if (chars < kMaxLineChars || (at > 0 && window[at - 1] == '\r'))
                 return at + 1;
             return at;

@@ -70,8 +70,26 @@ void appendVisibleStyledCharacters(std::string_view bytes, std::span<const uint8
         outStyles.resize(out.size(), byte < byteStyles.size() ? byteStyles[byte] : 0);
     };
     if (allAscii(bytes)) {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            append(static_cast<unsigned char>(bytes[i]), i);
+        // Runs of printable characters in bulk, as the plain variant does.
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            std::size_t end = i;
+            while (end < bytes.size() && isPrintableAscii(bytes[end]))
+                ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            outStyles.resize(out.size(), 0);
+            for (std::size_t k = i; k < end; ++k) {
+                out[at + k - i] = static_cast<unsigned char>(bytes[k]);
+                outStyles[at + k - i] = k < byteStyles.size() ? byteStyles[k] : 0;
+            }
+            column += end - i;
+            if (end < bytes.size()) {
+                append(static_cast<unsigned char>(bytes[end]), end);
+                ++end;
+            }
+            i = end;
+        }
         return;
     }
     const std::u32string chars = decodeCharacters(bytes);
@@ -96,7 +114,8 @@ bool holdsEscape(const LineRules& rules, std::string_view bytes) {
 void appendLineCharacters(std::string_view bytes, const LineRules& rules, std::size_t& column,
                           std::u32string& out) {
     if (holdsEscape(rules, bytes)) {
-        std::string visible;
+        thread_local std::string visible;  // kept: most lines of coloured output come here
+        visible.clear();
         appendWithoutEscapes(bytes, visible);
         appendVisibleCharacters(visible, rules, column, out);
         return;
@@ -108,8 +127,10 @@ void appendStyledLineCharacters(std::string_view bytes, std::span<const uint8_t>
                                 const LineRules& rules, std::size_t& column, std::u32string& out,
                                 std::vector<uint8_t>& outStyles) {
     if (holdsEscape(rules, bytes)) {
-        std::string visible;
-        std::vector<uint8_t> visibleStyles;
+        thread_local std::string visible;
+        thread_local std::vector<uint8_t> visibleStyles;
+        visible.clear();
+        visibleStyles.clear();
         appendWithoutEscapes(bytes, byteStyles, visible, visibleStyles);
         appendVisibleStyledCharacters(visible, visibleStyles, rules, column, out, outStyles);
         return;

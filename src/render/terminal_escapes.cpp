@@ -111,8 +111,11 @@ void appendWithoutEscapes(std::string_view bytes, std::span<const uint8_t> style
                           std::string& visible, std::vector<uint8_t>& visibleStyles) {
     forVisibleRuns(bytes, [&](std::size_t from, std::size_t count) {
         visible.append(bytes, from, count);
-        for (std::size_t i = from; i < from + count; ++i)
-            visibleStyles.push_back(i < styles.size() ? styles[i] : 0);
+        const std::size_t styled = std::min(from + count, std::max(from, styles.size()));
+        visibleStyles.insert(visibleStyles.end(),
+                             styles.begin() + static_cast<std::ptrdiff_t>(from),
+                             styles.begin() + static_cast<std::ptrdiff_t>(styled));
+        visibleStyles.resize(visibleStyles.size() + (from + count - styled), 0);
     });
 }
 
