@@ -166,7 +166,10 @@ bool LineReader::readLine(std::string& bytes) {
     const char* start = buffer_->data() + begin_;
     const std::string_view window(start, std::min(available, lookahead));
     std::size_t take = 0;
-    if (readsEscapes_ && std::memchr(start, kEscape, window.size()) != nullptr) {
+    // A piece without escapes ends within kLookahead bytes, and so does one whose first escape
+    // would follow its 255th character: only those bytes decide which rule reads it.
+    if (readsEscapes_ &&
+        std::memchr(start, kEscape, std::min(window.size(), kLookahead)) != nullptr) {
         take = escapedTake(window, false);
         if (take == 0)
             take = escapedTake(window, true);

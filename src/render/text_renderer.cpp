@@ -21,6 +21,12 @@ int32_t styledFontId(bool bold, bool italic, bool underline = false, bool strike
            (strikeout ? 8 : 0);
 }
 
+struct StyledRun {
+    std::size_t start = 0;  // characters of the working line
+    std::size_t end = 0;
+    const TextStyle* style = nullptr;
+};
+
 // The output line being laid out: the prefix and the source text it still has to place.
 struct OutputLine {
     std::u32string text;          // the source line (or carried rest), without prefix
@@ -33,6 +39,7 @@ struct OutputLine {
     std::vector<double> advances;
     std::vector<uint8_t> clusterStarts;
     std::vector<double> styledAdvances;  // a bold or italic run's advances in its own face
+    std::vector<StyledRun> runs;         // the runs being drawn
 };
 
 // Character count of the longest prefix of working whose measured width stays below the
@@ -193,10 +200,11 @@ void setBodyFont(RenderContext& ctx, FIXED box) {
 
 // The style of the working line's character at, the working line holding the text from
 // from; the prefix is plain.
-TextStyle styleAt(const RenderContext& ctx, const OutputLine& line, std::size_t from,
-                  std::size_t at) {
+const TextStyle& styleAt(const RenderContext& ctx, const OutputLine& line, std::size_t from,
+                         std::size_t at) {
+    static const TextStyle kPlain;
     if (at < line.prefixLength)
-        return {};
+        return kPlain;
     const std::size_t index = at - line.prefixLength + from;
     return ctx.styler->style(index < line.styles.size() ? line.styles[index] : 0);
 }
@@ -208,6 +216,20 @@ bool anyStyled(const RenderContext& ctx, const OutputLine& line, std::size_t fro
             return true;
     }
     return false;
+}
+
+// The runs of one style among the first count characters of the working line.
+void findRuns(const RenderContext& ctx, OutputLine& line, std::size_t from, std::size_t count) {
+    line.runs.clear();
+    std::size_t start = 0;
+    while (start < count) {
+        const TextStyle& style = styleAt(ctx, line, from, start);
+        std::size_t end = start + 1;
+        while (end < count && styleAt(ctx, line, from, end) == style)
+            ++end;
+        line.runs.push_back({start, end, &style});
+        start = end;
+    }
 }
 
 // Draws a run in its style's face when that face advances every character exactly as the
@@ -261,41 +283,28 @@ void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::siz
         ctx.ps.charStringAt({x, y}, text);
         return;
     }
-    auto runEnd = [&](std::size_t start) {
-        const TextStyle style = styleAt(ctx, line, from, start);
-        std::size_t end = start + 1;
-        while (end < count && styleAt(ctx, line, from, end) == style)
-            ++end;
-        return end;
-    };
+    findRuns(ctx, line, from, count);
     // Backgrounds first, so no box covers a glyph reaching into its neighbour.
     double advanced = 0.0;
-    for (std::size_t start = 0; start < count;) {
-        const std::size_t end = runEnd(start);
+    for (const StyledRun& run : line.runs) {
         const double runStart = advanced;
-        for (std::size_t i = start; i < end; ++i)
+        for (std::size_t i = run.start; i < run.end; ++i)
             advanced += line.advances[i];
-        const uint32_t background = styleAt(ctx, line, from, start).background;
-        if (background != kNoBackground) {
+        if (run.style->background != kNoBackground) {
             drawBackground(ctx, saturateToInt32(x + static_cast<int64_t>(std::llround(runStart))),
                            saturateToInt32(x + static_cast<int64_t>(std::llround(advanced))), y,
-                           lineHeight, background);
+                           lineHeight, run.style->background);
         }
-        start = end;
     }
     advanced = 0.0;
-    std::size_t start = 0;
-    while (start < count) {
-        const TextStyle style = styleAt(ctx, line, from, start);
-        std::size_t end = start + 1;
-        while (end < count && styleAt(ctx, line, from, end) == style)
-            ++end;
-        const std::span<const double> advances(line.advances.data() + start, end - start);
+    for (const StyledRun& run : line.runs) {
+        const std::span<const double> advances(line.advances.data() + run.start,
+                                               run.end - run.start);
         const POINTL at{saturateToInt32(x + static_cast<int64_t>(std::llround(advanced))), y};
-        drawRun(ctx, at, text.substr(start, end - start), advances, style, line.styledAdvances);
+        drawRun(ctx, at, text.substr(run.start, run.end - run.start), advances, *run.style,
+                line.styledAdvances);
         for (const double a : advances)
             advanced += a;
-        start = end;
     }
     ctx.ps.setTextColor(0x000000);
 }
