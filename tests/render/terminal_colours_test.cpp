@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/line_reader.h"
+#include "render/line_styler.h"
 #include "render/line_text.h"
 #include "render/sgr_reader.h"
 #include "render/terminal_escapes.h"
@@ -208,6 +210,43 @@ TEST(SgrReader, AFullTableGivesTheNearestStyle) {
     const TextStyle last = table.at(styles.back());
     EXPECT_NE(last, TextStyle{});
     EXPECT_GT((last.colour >> 16) & 0xFF, 0x50u);
+}
+
+// The styles of every byte of a file as a styler hands them out, with or without its worker.
+std::vector<TextStyle> styledBytes(const std::string& path, bool ahead) {
+    StyleTable table;
+    TerminalStyleSource source(table, false);
+    LineStyler styler(source, table);
+    if (ahead) {
+        Expected<LineReader> own = LineReader::open(path, {}, true);
+        EXPECT_TRUE(own.ok());
+        styler.styleAheadFrom(std::move(*own));
+    }
+    Expected<LineReader> reader = LineReader::open(path, {}, true);
+    EXPECT_TRUE(reader.ok());
+    std::vector<TextStyle> out;
+    std::string piece;
+    std::vector<uint8_t> styles;
+    while (reader && styler.readPiece(*reader, piece, styles)) {
+        for (const uint8_t index : styles)
+            out.push_back(styler.style(index));
+    }
+    return out;
+}
+
+// The worker adds styles to the table while the job reads those it added before.
+TEST(StylerThreads, TerminalStylesAddedByTheWorkerReadAsWithoutIt) {
+    std::string text;
+    for (int line = 0; line < 3000; ++line) {
+        const int shade = line % 300;  // more than the table holds: the nearest is used
+        text += "\x1b[38;2;" + std::to_string(shade % 256) + ";" + std::to_string(line % 7) +
+                ";90m" + std::to_string(line) + "\x1b[4m under\x1b[0m plain\n";
+    }
+    TempFolder folder;
+    writeWholeFile(folder.file("shades.txt"), text);
+    const std::vector<TextStyle> alone = styledBytes(folder.file("shades.txt"), false);
+    ASSERT_EQ(alone.size(), text.size());
+    EXPECT_EQ(styledBytes(folder.file("shades.txt"), true), alone);
 }
 
 // The pieces a reader hands out, read whole.
