@@ -238,10 +238,10 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "[auto|off]",
-        "read the colours of terminal output (coloured diffs, compiler\n"
-        "messages): SGR colours and attributes print in\n"
-        "shades that read on paper, other escape sequences are left\n"
-        "out; auto reads them when the file's start holds any",
+        "read the colours of terminal output (coloured diffs,\n"
+        "compiler messages): SGR colours and attributes print in\n"
+        "shades that read on paper, other escape sequences are\n"
+        "left out; auto reads them only when the file holds any",
         [](const std::string& value) -> Expected<std::string> {
             if (value.empty() || value == "on")
                 return std::string("on");
