@@ -24,4 +24,7 @@ git ls-files -z --cached --others --exclude-standard |
 ls -l "$out"/*.deb
 
 tests/package/package_checks.sh "$out"
-tests/package/fresh_root_test.sh "$out"
+status=0
+tests/package/fresh_root_test.sh "$out" || status=$?
+# Without root there is no root of its own to install into: the install is skipped (77).
+((status == 0 || status == 77)) || exit "$status"

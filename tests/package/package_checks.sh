@@ -81,9 +81,11 @@ echo "== lintian (source and binaries; info tags shown)"
 changes=("$out"/quillet_*_*.changes)
 lintian --fail-on error,warning --display-info "${dscs[0]}" "${changes[@]}"
 
-echo "== hardening-check"
+# Control-flow protection is not asked for: the C library's start files on this release carry
+# no IBT/SHSTK note, so the linker marks no program with it (the system's own cupsd neither).
+echo "== hardening-check (every check but control-flow protection)"
 for file in "$tree"/quillet-print/usr/bin/* "$tree"/quillet/usr/bin/* \
   "$tree"/quillet-print/usr/lib/cups/filter/* "$tree"/quillet-print/usr/lib/*/quillet/*.so; do
-  hardening-check "$file"
+  hardening-check --nocfprotection "$file"
 done
 echo "package checks: $(basename "$cli_deb") and $(basename "$app_deb") pass"
