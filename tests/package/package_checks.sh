@@ -45,7 +45,9 @@ expect_files quillet-print usr/bin/quillet-print 'usr/lib/*/quillet/quillet-high
 expect_files quillet usr/bin/quillet usr/share/man/man1/quillet.1.gz \
   usr/share/applications/quillet.desktop usr/share/icons/hicolor/scalable/apps/quillet.svg \
   usr/share/metainfo/org.example.quillet.metainfo.xml usr/libexec/quillet/print-to-pdf \
-  usr/share/doc/quillet/copyright
+  usr/share/doc/quillet/copyright usr/share/kio/servicemenus/quillet.desktop \
+  usr/share/nemo/actions/quillet-print.nemo_action \
+  usr/share/nemo/actions/quillet-print-to-pdf.nemo_action
 for size in 16 32 48 64 128; do
   icon=$tree/quillet/usr/share/icons/hicolor/${size}x${size}/apps/quillet.png
   [ -f "$icon" ] || fail "no ${size}x$size icon"
@@ -73,9 +75,15 @@ version=$(dpkg-deb -f "$app_deb" Version)
   fail "quillet's Depends: $app_depends"
 desktop-file-validate "$tree/quillet/usr/share/applications/quillet.desktop"
 appstreamcli validate --no-net "$tree/quillet/usr/share/metainfo/org.example.quillet.metainfo.xml"
-# The entry's "Print to PDF" runs the helper the package carries.
-grep -qx 'Exec=/usr/libexec/quillet/print-to-pdf %f' \
-  "$tree/quillet/usr/share/applications/quillet.desktop" || fail "the action names another helper"
+# Every "Print to PDF" runs the helper the package carries; no entry claims a type for the
+# dialog itself (the file managers' context menus may).
+for entry in usr/share/applications/quillet.desktop usr/share/kio/servicemenus/quillet.desktop \
+  usr/share/nemo/actions/quillet-print-to-pdf.nemo_action; do
+  grep -qE '^Exec=/usr/libexec/quillet/print-to-pdf %[fF]$' "$tree/quillet/$entry" ||
+    fail "$entry names another helper"
+done
+! grep -q '^MimeType=' "$tree/quillet/usr/share/applications/quillet.desktop" ||
+  fail "the dialog's entry claims a type"
 
 echo "== lintian (source and binaries; info tags shown)"
 changes=("$out"/quillet_*_*.changes)
