@@ -78,10 +78,10 @@ print_to_pdf() {
 last_notification() {
   tail -n1 "$record" | python3 -c 'import json,sys; n=json.load(sys.stdin); print(n["summary"]); print(n["body"])'
 }
-# Beside the file when its folder is writable.
+# Beside the file when its folder is writable (notes.pdf is taken: the next free name).
 print_to_pdf "$work/notes.txt" 2>/dev/null
-[ -s "$work/notes-1.pdf" ] || [ -s "$work/notes.pdf" ] || fail "no PDF beside the file"
-[[ $(last_notification) == "Printed to PDF"*"$work/notes"* ]] ||
+[ -s "$work/notes-1.pdf" ] || fail "no PDF beside the file"
+[[ $(last_notification) == "Printed to PDF"*"$work/notes-1.pdf"* ]] ||
   fail "notification: $(last_notification)"
 # A file in a folder the user cannot write: into the documents folder.
 mkdir -p "$home/Papers"
@@ -100,6 +100,9 @@ print_to_pdf /usr/share/common-licenses/GPL-3 2>/dev/null
 # A file that cannot be printed: the notification says why.
 if print_to_pdf /usr/bin/true 2>/dev/null; then fail "a binary file printed"; fi
 [[ $(last_notification) == "Not printed"*"/usr/bin/true"* ]] || fail "notification: $(last_notification)"
+# Started from a launcher without a file.
+if print_to_pdf 2>/dev/null; then fail "Print to PDF without a file succeeded"; fi
+[[ $(last_notification) == "Print to PDF"*"No file"* ]] || fail "notification: $(last_notification)"
 echo "notifications received: $(wc -l <"$record")"
 last_notification
 kill "$RECORDER_PID" "$bus_pid"
