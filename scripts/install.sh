@@ -19,6 +19,7 @@ packages=(
   xvfb xauth x11-apps imagemagick
   man-db python3
   desktop-file-utils librsvg2-bin dpkg-dev lintian
+  debhelper devscripts appstream xdg-utils xdg-user-dirs libglib2.0-bin dbus-daemon python3-gi
 )
 
 missing=()
