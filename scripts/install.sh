@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build git
   clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev
-  libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev zlib1g-dev
+  libcairo2-dev libfreetype-dev libfontconfig-dev zlib1g-dev
   libuchardet-dev
   libharfbuzz-dev libfribidi-dev libharfbuzz-bin libdeflate-dev
   libsource-highlight-dev libpcre2-dev
