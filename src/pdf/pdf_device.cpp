@@ -23,6 +23,8 @@ constexpr int kMiterJoin = 0, kRoundJoin = 1, kBevelJoin = 2;
 constexpr int kFillText = 0, kStrokeText = 1, kFillStrokeText = 2, kInvisibleText = 3;
 // The pen that thickens a face fontconfig asks to embolden, in em.
 constexpr double kEmboldenPenEm = 1.0 / 24.0;
+// Colours whose operators are kept; past that the store starts afresh.
+constexpr std::size_t kKnownColours = 512;
 
 // The colours the program uses, or one given as RGB; any other index draws black.
 uint32_t rgbForColour(int32_t colour) {
@@ -90,19 +92,27 @@ void PdfDevice::endText() {
 void PdfDevice::setColour(uint32_t rgb) {
     if (rgb == state_.colour)
         return;
+    state_.colour = rgb;
+    if (const auto known = colourText_.find(rgb); known != colourText_.end()) {
+        content_ += known->second;
+        return;
+    }
+    if (colourText_.size() >= kKnownColours)
+        colourText_.clear();
+    std::string& text = colourText_[rgb];
     const double r = channel(rgb, 16), g = channel(rgb, 8), b = channel(rgb, 0);
     const bool grey = r == g && g == b;
     for (const char* op : grey ? std::array{" g ", " G\n"} : std::array{" rg ", " RG\n"}) {
-        appendPdfNumber(content_, r);
+        appendPdfNumber(text, r);
         if (!grey) {
-            content_ += ' ';
-            appendPdfNumber(content_, g);
-            content_ += ' ';
-            appendPdfNumber(content_, b);
+            text += ' ';
+            appendPdfNumber(text, g);
+            text += ' ';
+            appendPdfNumber(text, b);
         }
-        content_ += op;
+        text += op;
     }
-    state_.colour = rgb;
+    content_ += text;
 }
 
 void PdfDevice::setLineStyle(double width, int cap, int join) {
@@ -143,16 +153,22 @@ void PdfDevice::useFont(uint32_t resource) {
 // Text space: one unit is the character box, the glyphs' own slant where fontconfig asks
 // for one.
 void PdfDevice::textMatrix(double x, double y, uint32_t slot) {
-    const SlotStyle& s = slotStyle(slot);
+    SlotStyle& s = slotStyle(slot);
     const double width = emWidth(), height = emHeight();
-    appendPdfNumber(content_, width * s.xx, 3);
-    content_ += ' ';
-    appendPdfNumber(content_, height * s.yx, 3);
-    content_ += ' ';
-    appendPdfNumber(content_, width * s.xy, 3);
-    content_ += ' ';
-    appendPdfNumber(content_, height * s.yy, 3);
-    content_ += ' ';
+    if (width != s.matrixWidth || height != s.matrixHeight) {
+        s.matrixWidth = width;
+        s.matrixHeight = height;
+        s.matrixText.clear();
+        appendPdfNumber(s.matrixText, width * s.xx, 3);
+        s.matrixText += ' ';
+        appendPdfNumber(s.matrixText, height * s.yx, 3);
+        s.matrixText += ' ';
+        appendPdfNumber(s.matrixText, width * s.xy, 3);
+        s.matrixText += ' ';
+        appendPdfNumber(s.matrixText, height * s.yy, 3);
+        s.matrixText += ' ';
+    }
+    content_ += s.matrixText;
     appendPdfNumber(content_, x);
     content_ += ' ';
     appendPdfNumber(content_, y);
@@ -342,7 +358,7 @@ void PdfDevice::showCluster(const ShapedRun& run, std::span<const ShapedGlyph> g
         content_ += "EMC\n";
 }
 
-const PdfDevice::SlotStyle& PdfDevice::slotStyle(uint32_t slot) {
+PdfDevice::SlotStyle& PdfDevice::slotStyle(uint32_t slot) {
     if (slot >= slotStyles_.size())
         slotStyles_.resize(slot + 1);
     SlotStyle& s = slotStyles_[slot];

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "device/byte_sink.h"
@@ -58,6 +59,9 @@ private:
         double xx = 1, xy = 0, yx = 0, yy = 1;
         bool embolden = false;
         bool known = false;
+        // The matrix's first four numbers as last written, for the character box they were for.
+        double matrixWidth = -1, matrixHeight = -1;
+        std::string matrixText;
     };
     // What the page's graphics state holds, so an operator is written only on a change.
     struct PageState {
@@ -90,7 +94,7 @@ private:
                      std::u32string_view chars, double& x, double baseline);
     void drawMissingBoxes(double baseline);
     bool isBitmapSlot(uint32_t slot);
-    const SlotStyle& slotStyle(uint32_t slot);
+    SlotStyle& slotStyle(uint32_t slot);
     void writePageTree();
     void drawGlyphImage(uint32_t slot, uint32_t glyph, double x, double baseline);
     void carryTextOfPicture(std::u32string_view chars, double x, double baseline);
@@ -129,6 +133,9 @@ private:
     };
     std::vector<MissingBox> boxes_;
     std::vector<uint32_t> glyphIds_;
+    // The operators that set each colour met so far: a listing in colours changes colour
+    // several times a line, among a few colours.
+    std::unordered_map<uint32_t, std::string> colourText_;
 };
 
 }  // namespace quillet

@@ -41,6 +41,12 @@ void appendGlyphCodes(std::string& out, std::span<const uint32_t> glyphs) {
 
 void appendPdfNumber(std::string& out, double value, int decimals) {
     const int64_t scale = kPowersOfTen[decimals];
+    // Positions are mostly whole page units: the same digits as below, without the rounding.
+    // (Below 2^53 once scaled, the product is exact and its rounding gives value back.)
+    if (value == std::trunc(value) && std::abs(value) * static_cast<double>(scale) < 0x1p53) {
+        appendPdfInteger(out, static_cast<int64_t>(value));
+        return;
+    }
     int64_t scaled = std::llround(value * static_cast<double>(scale));
     if (scaled < 0) {
         out += '-';

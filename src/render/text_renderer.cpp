@@ -209,11 +209,26 @@ const TextStyle& styleAt(const RenderContext& ctx, const OutputLine& line, std::
     return ctx.styler->style(index < line.styles.size() ? line.styles[index] : 0);
 }
 
+// The palette index of the working line's character at, or kPrefixIndex in the prefix:
+// characters of one index share a style, so styles are compared only where indexes differ.
+constexpr int kPrefixIndex = -1;
+int indexAt(const OutputLine& line, std::size_t from, std::size_t at) {
+    if (at < line.prefixLength)
+        return kPrefixIndex;
+    const std::size_t index = at - line.prefixLength + from;
+    return index < line.styles.size() ? line.styles[index] : 0;
+}
+
 bool anyStyled(const RenderContext& ctx, const OutputLine& line, std::size_t from,
                std::size_t count) {
+    int plain = kPrefixIndex;
     for (std::size_t i = line.prefixLength; i < count; ++i) {
+        const int index = indexAt(line, from, i);
+        if (index == plain)
+            continue;
         if (styleAt(ctx, line, from, i) != TextStyle{})
             return true;
+        plain = index;
     }
     return false;
 }
@@ -224,8 +239,10 @@ void findRuns(const RenderContext& ctx, OutputLine& line, std::size_t from, std:
     std::size_t start = 0;
     while (start < count) {
         const TextStyle& style = styleAt(ctx, line, from, start);
+        const int index = indexAt(line, from, start);
         std::size_t end = start + 1;
-        while (end < count && styleAt(ctx, line, from, end) == style)
+        while (end < count && (indexAt(line, from, end) == index ||
+                               styleAt(ctx, line, from, end) == style))
             ++end;
         line.runs.push_back({start, end, &style});
         start = end;
