@@ -139,9 +139,11 @@ void LineReader::fill(std::size_t wanted) {
         return;
     char* data = buffer_->data();
     if (begin_ + wanted > kBufferSize) {
+        checksumTaken();
         std::memmove(data, data + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
+        checksumFrom_ = 0;
     }
     while (end_ - begin_ < wanted) {
         end_ += std::fread(data + end_, 1, kBufferSize - end_, file_.get());
@@ -181,11 +183,23 @@ bool LineReader::readLine(std::string& bytes) {
     bytes.assign(start, take);
     begin_ += take;
     consumed_ += take;
-    checksum_ = static_cast<std::uint32_t>(
-        ::crc32(checksum_, reinterpret_cast<const Bytef*>(start), static_cast<uInt>(take)));
     if (bytes.size() >= 2 && bytes[bytes.size() - 1] == '\n' && bytes[bytes.size() - 2] == '\r')
         bytes.erase(bytes.size() - 2, 1);
     return true;
+}
+
+void LineReader::checksumTaken() const {
+    if (begin_ > checksumFrom_) {
+        checksum_ = static_cast<std::uint32_t>(
+            ::crc32(checksum_, reinterpret_cast<const Bytef*>(buffer_->data() + checksumFrom_),
+                    static_cast<uInt>(begin_ - checksumFrom_)));
+    }
+    checksumFrom_ = begin_;
+}
+
+std::uint32_t LineReader::checksum() const {
+    checksumTaken();
+    return checksum_;
 }
 
 // A piece that is not valid UTF-8 is code page 850: one byte, one character.
@@ -226,6 +240,7 @@ bool LineReader::rewind(std::uint64_t limit) {
     limit_ = limit;
     consumed_ = 0;
     checksum_ = 0;
+    checksumFrom_ = 0;
     return true;
 }
 
@@ -253,6 +268,7 @@ bool LineReader::resumeAt(std::uint64_t offset, std::uint64_t limit) {
             static_cast<std::size_t>(std::min<std::uint64_t>(available, offset - consumed_));
         begin_ += skip;
         consumed_ += skip;
+        checksumFrom_ = begin_;
     }
     return true;
 }

@@ -50,7 +50,7 @@ public:
     // The bytes handed out since the last rewind, and their CRC-32: two passes over the
     // same bytes give the same pair.
     std::uint64_t consumed() const { return consumed_; }
-    std::uint32_t checksum() const { return checksum_; }
+    std::uint32_t checksum() const;
     // True when the file now holds more bytes than the limit given to rewind.
     bool holdsMoreThanLimit() const;
 
@@ -68,6 +68,7 @@ private:
         : file_(file), readsEscapes_(readsEscapes) {}
     void fill(std::size_t wanted);
     std::size_t codePageTake(const char* start, std::size_t available) const;
+    void checksumTaken() const;
 
     StdioFilePtr file_;
     bool readsEscapes_ = false;
@@ -79,7 +80,11 @@ private:
     std::string error_;
     std::uint64_t limit_ = kNoLimit;
     std::uint64_t consumed_ = 0;
-    std::uint32_t checksum_ = 0;
+    // The bytes handed out from buffer_ are checksummed in blocks, not piece by piece (a
+    // piece is a few dozen bytes, too few for the CRC's fast path): checksum_ covers those
+    // before checksumFrom_, the rest up to begin_ are still to add.
+    mutable std::uint32_t checksum_ = 0;
+    mutable std::size_t checksumFrom_ = 0;
 };
 
 }  // namespace quillet

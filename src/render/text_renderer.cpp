@@ -241,8 +241,8 @@ void findRuns(const RenderContext& ctx, OutputLine& line, std::size_t from, std:
         const TextStyle& style = styleAt(ctx, line, from, start);
         const int index = indexAt(line, from, start);
         std::size_t end = start + 1;
-        while (end < count && (indexAt(line, from, end) == index ||
-                               styleAt(ctx, line, from, end) == style))
+        while (end < count &&
+               (indexAt(line, from, end) == index || styleAt(ctx, line, from, end) == style))
             ++end;
         line.runs.push_back({start, end, &style});
         start = end;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -146,6 +148,61 @@ TEST_F(LineReaderTest, RewindStartsOverAndAtEndTellsTheEnd) {
     ASSERT_TRUE(reader->rewind());
     ASSERT_TRUE(reader->readLine(piece));
     EXPECT_EQ(piece, "first\n");
+}
+
+// CRC-32 (the polynomial zlib and PNG use) bit by bit: a reference apart from the reader's.
+uint32_t crc32Of(std::string_view bytes) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The checksum covers exactly the bytes handed out since the start (or since where a pass
+// resumed), whenever it is asked for: between pieces, across buffer refills, after a rewind.
+TEST_F(LineReaderTest, ChecksumCoversTheBytesHandedOut) {
+    std::string content;
+    for (int i = 0; content.size() < 200 * 1024; ++i)
+        content += std::string(static_cast<std::size_t>((i * 53) % 400), 'k' + i % 9) +
+                   (i % 3 == 0 ? "\x1b[31mred\x1b[m\r\n" : "\n");
+    const std::string path = folder.file("input.txt");
+    writeWholeFile(path, content);
+    for (const bool escapes : {false, true}) {
+        SCOPED_TRACE(escapes ? "reading escapes" : "plain");
+        Expected<LineReader> reader = LineReader::open(path, {}, escapes);
+        ASSERT_TRUE(reader.ok()) << reader.error();
+        EXPECT_EQ(reader->checksum(), 0u);
+        std::string piece;
+        std::uint64_t offset = 0;  // where a piece ended, for resuming there
+        for (int n = 0; reader->readLine(piece); ++n) {
+            if (n == 300)
+                offset = reader->consumed();
+            if (n % 97 == 0) {
+                ASSERT_EQ(reader->checksum(), crc32Of(std::string_view(content).substr(
+                                                  0, static_cast<std::size_t>(reader->consumed()))))
+                    << "after piece " << n;
+            }
+        }
+        EXPECT_EQ(reader->consumed(), content.size());
+        EXPECT_EQ(reader->checksum(), crc32Of(content));
+
+        const std::uint64_t middle = content.size() / 2 + 11;
+        ASSERT_TRUE(reader->rewind(middle));
+        while (reader->readLine(piece)) {
+        }
+        EXPECT_EQ(reader->checksum(), crc32Of(std::string_view(content).substr(0, middle)));
+
+        ASSERT_GT(offset, 0u);
+        ASSERT_TRUE(reader->resumeAt(offset));
+        for (int n = 0; n < 50 && reader->readLine(piece); ++n) {
+        }
+        EXPECT_EQ(reader->checksum(),
+                  crc32Of(std::string_view(content).substr(
+                      offset, static_cast<std::size_t>(reader->consumed() - offset))));
+    }
 }
 
 TEST_F(LineReaderTest, OpenFailuresSayWhy) {
