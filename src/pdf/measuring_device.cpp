@@ -19,7 +19,7 @@ void MeasuringDevice::charStringAt(POINTL point, std::u32string_view text) {
     current_ = point;
     const FATTRS& attrs = currentAttrs();
     const bool outlined = (attrs.fsSelection & FATTR_SEL_OUTLINE) != 0;
-    const DecorationMetrics metrics = fonts_->decorationMetrics(attrs);
+    const DecorationMetrics metrics = currentFont().decorationMetrics();
     const double outlinePen = outlined ? outlinePenWidth(metrics, charBox_) : 0.0;
     if (needsShaping(text))
         showShapedRuns(text, x, baseline, outlinePen);
@@ -32,10 +32,26 @@ bool MeasuringDevice::drawsRunsApart(std::u32string_view text) {
     return !needsShaping(text);
 }
 
+namespace {
+constexpr int32_t kResolvedIds = 64;
+}  // namespace
+
 void MeasuringDevice::createLogFont(int32_t lcid, const FATTRS& attrs) {
     logFonts_[lcid] = attrs;
-    if (lcid == charSet_)
+    if (lcid >= 0 && static_cast<std::size_t>(lcid) < resolved_.size())
+        resolved_[static_cast<std::size_t>(lcid)] = nullptr;
+    if (lcid == charSet_) {
         font_ = nullptr;
+        attrs_ = nullptr;
+    }
+}
+
+void MeasuringDevice::setCharSet(int32_t lcid) {
+    charSet_ = lcid;
+    attrs_ = nullptr;
+    font_ = lcid >= 0 && static_cast<std::size_t>(lcid) < resolved_.size()
+                ? resolved_[static_cast<std::size_t>(lcid)]
+                : nullptr;
 }
 
 void MeasuringDevice::setTextAlignment(int32_t horizontal, int32_t vertical) {
@@ -45,13 +61,22 @@ void MeasuringDevice::setTextAlignment(int32_t horizontal, int32_t vertical) {
 
 const FATTRS& MeasuringDevice::currentAttrs() const {
     static const FATTRS kDefault = makeOutlineFattrs("Courier");
-    const auto it = logFonts_.find(charSet_);
-    return it == logFonts_.end() ? kDefault : it->second;
+    if (attrs_ == nullptr) {
+        const auto it = logFonts_.find(charSet_);
+        attrs_ = it == logFonts_.end() ? &kDefault : &it->second;
+    }
+    return *attrs_;
 }
 
 LogicalFont& MeasuringDevice::currentFont() {
-    if (font_ == nullptr)
+    if (font_ == nullptr) {
         font_ = &fonts_->font(currentAttrs());
+        if (charSet_ >= 0 && charSet_ < kResolvedIds) {
+            if (resolved_.size() <= static_cast<std::size_t>(charSet_))
+                resolved_.resize(static_cast<std::size_t>(charSet_) + 1, nullptr);
+            resolved_[static_cast<std::size_t>(charSet_)] = font_;
+        }
+    }
     return *font_;
 }
 
@@ -88,7 +113,7 @@ void MeasuringDevice::charAdvances(std::u32string_view text, std::vector<double>
 
 TextBox MeasuringDevice::queryTextBox(std::u32string_view text) {
     charAdvances(text, advances_);
-    return textBoxFor(advances_, charBox_, fonts_->descenderEm(currentAttrs()));
+    return textBoxFor(advances_, charBox_, currentFont().descenderEm());
 }
 
 MeasuringDevice::Placement MeasuringDevice::place(POINTL point, std::u32string_view text) {
@@ -102,7 +127,7 @@ MeasuringDevice::Placement MeasuringDevice::place(POINTL point, std::u32string_v
         at.x -= at.width;
     at.baseline = point.y;
     if (verticalAlign_ == TA_BOTTOM)
-        at.baseline += textDescent(charBox_, fonts_->descenderEm(currentAttrs()));
+        at.baseline += textDescent(charBox_, currentFont().descenderEm());
     return at;
 }
 

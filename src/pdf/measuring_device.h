@@ -27,10 +27,7 @@ public:
     void setTitle(std::string title) { title_ = std::move(title); }
 
     void createLogFont(int32_t lcid, const FATTRS& attrs) override;
-    void setCharSet(int32_t lcid) override {
-        charSet_ = lcid;
-        font_ = nullptr;
-    }
+    void setCharSet(int32_t lcid) override;
     void setCharBox(SIZEF box) override { charBox_ = box; }
     void setTextAlignment(int32_t horizontal, int32_t vertical) override;
     TextBox queryTextBox(std::u32string_view text) override;
@@ -94,7 +91,11 @@ protected:
 private:
     std::map<int32_t, FATTRS> logFonts_;
     int32_t charSet_ = 0;
-    LogicalFont* font_ = nullptr;  // the resolved font of charSet_, once asked for
+    LogicalFont* font_ = nullptr;            // the resolved font of charSet_, once asked for
+    mutable const FATTRS* attrs_ = nullptr;  // charSet_'s entry in logFonts_, once looked up
+    // The resolved fonts of the first ids, kept while their FATTRS stay: styled runs switch
+    // between the body face and its bold or italic ones several times a line.
+    std::vector<LogicalFont*> resolved_;
     int32_t horizontalAlign_ = TA_LEFT;
     int32_t verticalAlign_ = TA_BOTTOM;
     std::vector<uint8_t> starts_;

@@ -25,6 +25,7 @@ struct StyledRun {
     std::size_t start = 0;  // characters of the working line
     std::size_t end = 0;
     const TextStyle* style = nullptr;
+    double offset = 0.0;  // the advances before it, from the line's start
 };
 
 // The output line being laid out: the prefix and the source text it still has to place.
@@ -303,8 +304,9 @@ void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::siz
     findRuns(ctx, line, from, count);
     // Backgrounds first, so no box covers a glyph reaching into its neighbour.
     double advanced = 0.0;
-    for (const StyledRun& run : line.runs) {
+    for (StyledRun& run : line.runs) {
         const double runStart = advanced;
+        run.offset = runStart;
         for (std::size_t i = run.start; i < run.end; ++i)
             advanced += line.advances[i];
         if (run.style->background != kNoBackground) {
@@ -313,15 +315,12 @@ void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::siz
                            lineHeight, run.style->background);
         }
     }
-    advanced = 0.0;
     for (const StyledRun& run : line.runs) {
         const std::span<const double> advances(line.advances.data() + run.start,
                                                run.end - run.start);
-        const POINTL at{saturateToInt32(x + static_cast<int64_t>(std::llround(advanced))), y};
+        const POINTL at{saturateToInt32(x + static_cast<int64_t>(std::llround(run.offset))), y};
         drawRun(ctx, at, text.substr(run.start, run.end - run.start), advances, *run.style,
                 line.styledAdvances);
-        for (const double a : advances)
-            advanced += a;
     }
     ctx.ps.setTextColor(0x000000);
 }
