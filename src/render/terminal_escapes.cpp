@@ -88,7 +88,10 @@ template <typename Keep>
 void forVisibleRuns(std::string_view bytes, Keep keep) {
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const void* found = std::memchr(bytes.data() + at, kEscape, bytes.size() - at);
+        // Terminal output puts sequences back to back ("\e[1m\e[K"): no search for those.
+        const void* found = bytes[at] == kEscape
+                                ? bytes.data() + at
+                                : std::memchr(bytes.data() + at, kEscape, bytes.size() - at);
         const std::size_t escape =
             found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
                   : bytes.size();
