@@ -1,5 +1,6 @@
 #include "render/line_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "device/text_codec.h"
@@ -78,11 +79,14 @@ void appendVisibleStyledCharacters(std::string_view bytes, std::span<const uint8
                 ++end;
             const std::size_t at = out.size();
             out.resize(at + (end - i));
-            outStyles.resize(out.size(), 0);
-            for (std::size_t k = i; k < end; ++k) {
+            for (std::size_t k = i; k < end; ++k)
                 out[at + k - i] = static_cast<unsigned char>(bytes[k]);
-                outStyles[at + k - i] = k < byteStyles.size() ? byteStyles[k] : 0;
-            }
+            // The run's styles as they are; bytes past the styles are plain.
+            const std::size_t styled = std::clamp(byteStyles.size(), i, end);
+            outStyles.resize(at, 0);
+            outStyles.insert(outStyles.end(), byteStyles.begin() + static_cast<std::ptrdiff_t>(i),
+                             byteStyles.begin() + static_cast<std::ptrdiff_t>(styled));
+            outStyles.resize(out.size(), 0);
             column += end - i;
             if (end < bytes.size()) {
                 append(static_cast<unsigned char>(bytes[end]), end);
