@@ -41,5 +41,34 @@ TEST(PdfNumbersTest, NumbersHaveAPointAndNoTrailingZeros) {
     }
 }
 
+// Whole numbers (most positions) take a shorter way than the rounding: the same text for any
+// number of decimals, and the same as a value that rounds to them.
+TEST(PdfNumbersTest, WholeNumbersReadAsTheyRound) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {27337.0, 2, "27337"},
+        {-300.0, 2, "-300"},
+        {-0.0, 2, "0"},
+        {456.0, 3, "456"},
+        {1.0, 10, "1"},
+        {900000.0, 10, "900000"},
+        {27336.9999, 2, "27337"},
+        {-4.996, 2, "-5"},
+        {0.0283464567, 10, "0.0283464567"},
+        {16605.5, 2, "16605.5"},
+        {1e15, 2, "1000000000000000"},
+        {-12345678.0, 0, "-12345678"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x";
+        appendPdfNumber(out, c.value, c.decimals);
+        EXPECT_EQ(out, std::string("x") + c.text) << c.value << " with " << c.decimals;
+    }
+}
+
 }  // namespace
 }  // namespace quillet
