@@ -378,9 +378,35 @@ void MainDialog::autoSizeFinished(const AutoSizeResult& result) {
         return;
     }
     const int32_t points = *result;
-    state_.fontinfo.fxPointSize = points * 65536;
-    field(id::kSizeField)
-        ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
+    auto take = [this, points] {
+        state_.fontinfo.fxPointSize = points * 65536;
+        field(id::kSizeField)
+            ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
+    };
+    if (points >= kSmallestReadablePoints)
+        return take();
+    if (closing_)
+        return;  // nobody left to ask: the size the user typed stays
+    // A size nobody can read is the user's call, not AutoSize's.
+    const QString size = QString::fromStdString(groupedNumber(points));
+    services_.askQuestion(
+        this, QStringLiteral("AutoSize"),
+        QStringLiteral("The longest line fits only at %1 %2, which is hard to read. Wrap lines or "
+                       "one page per sheet keep the text larger. Set the Size to %1 anyway?")
+            .arg(size, points == 1 ? QStringLiteral("point") : QStringLiteral("points")),
+        QStringLiteral("Set %1 %2")
+            .arg(size, points == 1 ? QStringLiteral("point") : QStringLiteral("points")),
+        QStringLiteral("Keep the size"), [this, take, points](bool yes) {
+            if (closing_)
+                return;
+            if (yes)
+                return take();
+            autoSizeStatus_ =
+                QStringLiteral("AutoSize found %1; the Size was kept")
+                    .arg(QString::fromStdString(groupedNumber(points) +
+                                                (points == 1 ? " point" : " points")));
+            updateStatus();
+        });
 }
 
 }  // namespace quillet

@@ -162,6 +162,9 @@ private:
     bool confirmSheetsFromJob(int32_t sheets, int32_t threshold, const CancelToken& token);
     void askBigJob(int32_t sheets, Answer<bool> answer);
     void updateStatus();
+    // Shows text whole in the status area (wrapped, the window growing for its lines).
+    void setStatusText(const QString& text);
+    void fitStatus();
     void keepDamagedProfile(const std::vector<std::string>& notes);
 
     QLineEdit* field(int controlId) const;
@@ -173,6 +176,10 @@ private:
     std::string profilePath_;
     ControlMap controls_;
     QLabel* status_ = nullptr;
+    QString statusPlain_;  // what the status says, without the label's break hints
+    int tableWidth_ = 0;   // the template's size, which the status row sits below
+    int tableHeight_ = 0;
+    int rowHeight_ = 0;  // one line of the status row
     QPushButton* cancelButton_ = nullptr;
     std::shared_ptr<CancelToken> printToken_;     // of the running Print!, else null
     std::shared_ptr<CancelToken> autoSizeToken_;  // of the running AutoSize, else null

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/dialog_services.h"
@@ -33,6 +34,8 @@ public:
     // Answers to askQuestion in turn; the second answer (false) once they run out.
     std::deque<bool> answers;
     std::vector<ShownMessage> questions;
+    // The two buttons' texts of each question, yes first.
+    std::vector<std::pair<QString, QString>> questionButtons;
 
     std::vector<ShownMessage> messages;
     std::vector<FontChoice> fontPresets;
@@ -67,9 +70,8 @@ public:
     void selectPrinter(QWidget*, const QStringList& names,
                        Answer<std::optional<int>> answer) override {
         printerLists.push_back(names);
-        reply([this, names, answer] {
-            answer(printerChoice ? printerChoice(names) : std::nullopt);
-        });
+        reply(
+            [this, names, answer] { answer(printerChoice ? printerChoice(names) : std::nullopt); });
     }
     void editJobOptions(QWidget*, const JobOptionModel& model,
                         Answer<std::optional<JobOptionModel>> answer) override {
@@ -86,9 +88,10 @@ public:
         if (closed)
             reply(std::move(closed));
     }
-    void askQuestion(QWidget*, const QString& title, const QString& text, const QString&,
-                     const QString&, Answer<bool> answer) override {
+    void askQuestion(QWidget*, const QString& title, const QString& text, const QString& yes,
+                     const QString& no, Answer<bool> answer) override {
         questions.push_back({MessageKind::warning, title, text});
+        questionButtons.emplace_back(yes, no);
         reply([this, answer] {
             if (answers.empty())
                 return answer(false);

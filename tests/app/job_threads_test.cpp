@@ -229,6 +229,7 @@ TEST_F(JobThreads, AutoSizeAndPrintRunTogetherAndGiveTheirButtonsBack) {
         field(margin)->setText("1");
     field(id::kSizeField)->setText("8");
 
+    services_.answers.push_back(true);  // set the hard-to-read size all the same
     holdJobs();
     ASSERT_TRUE(press(id::kAutoSize));
     ASSERT_TRUE(press(id::kPrint));
@@ -243,6 +244,8 @@ TEST_F(JobThreads, AutoSizeAndPrintRunTogetherAndGiveTheirButtonsBack) {
     // 5 points fit (451.5), 6 do not (541.8).
     const int found = text(id::kSizeField).toInt();
     EXPECT_EQ(found, 5);
+    ASSERT_EQ(services_.questionButtons.size(), 1u);
+    EXPECT_EQ(services_.questionButtons[0].first, "Set 5 points");
     EXPECT_EQ(state_->fontinfo.fxPointSize, found * 65536);
     // Printed at 8 points, where the wide line does not fit; AutoSize then chose 5.
     EXPECT_EQ(dialog_->statusText(),
@@ -324,7 +327,9 @@ TEST_F(JobThreads, EditsAfterPrintDoNotReachTheRunningJob) {
 }
 
 TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
-    const std::string file = writeFile("wide.txt", std::string(150, 'W') + "\n");
+    // 120 characters of DejaVu Sans Mono fit the 19 cm column at 7 points, not at 8: a
+    // readable size, which AutoSize sets without asking.
+    const std::string file = writeFile("wide.txt", std::string(120, 'W') + "\n");
     chooseEverything(file);
     for (int margin : {133, 135, 137, 139})
         field(margin)->setText("1");
@@ -336,10 +341,10 @@ TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
     QTimer::singleShot(200, dialog_.get(), [this] { gate_.open(); });
     ASSERT_TRUE(closeAndWait(kJobTimeoutMs));
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
-    EXPECT_EQ(text(id::kSizeField), "5");  // as in AutoSizeAndPrintRunTogether...
+    EXPECT_EQ(text(id::kSizeField), "7");
 
     open();
-    EXPECT_EQ(text(id::kSizeField), "5");
+    EXPECT_EQ(text(id::kSizeField), "7");
 }
 
 QPushButton* cancelButton(MainDialog& dialog) {
@@ -512,7 +517,10 @@ TEST_F(JobThreads, ClosingDuringAJobAsksAndMayCancelIt) {
     EXPECT_EQ(dialog_->runningJobs(), 0u);
     ASSERT_EQ(services_.questions.size(), 1u);
     EXPECT_EQ(services_.questions[0].text,
-              "A job is still printing. Cancel it and close, or wait?");
+              "A job is still printing. Cancel it and close, or let it finish and close then?");
+    // Each button says what it does: the second one closes too, once the job is done.
+    EXPECT_EQ(services_.questionButtons[0],
+              std::make_pair(QString("Cancel and close"), QString("Wait, then close")));
     EXPECT_EQ(leftovers(folder_.path().toStdString()), std::vector<std::string>{});
 }
 
@@ -534,9 +542,9 @@ TEST_F(JobThreads, FileGivenAtStartPrintsWithTheRestoredSettingsAndIsNotKept) {
     // the restored printer is still being asked, it runs once the printer has answered.
     ASSERT_TRUE(press(id::kPrint));
     // Its file check then runs on a thread of its own: the job starts when the check answers.
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog_->printerPending() && !dialog_->checkingJob() &&
-                                 button(id::kPrint)->isEnabled(),
-                             kJobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !dialog_->printerPending() && !dialog_->checkingJob() && button(id::kPrint)->isEnabled(),
+        kJobTimeoutMs);
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     const std::string page = commandOutput("pdftotext '" + path("opened.pdf") + "' - 2>/dev/null");
     EXPECT_NE(page.find("OPENED opened.txt"), std::string::npos) << page;

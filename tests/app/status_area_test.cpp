@@ -1,0 +1,98 @@
+// The status area below the template's controls: every message is shown whole.
+#include <QLabel>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "dialog_fixture.h"
+
+namespace quillet {
+namespace {
+
+constexpr int kJobTimeoutMs = 60000;
+
+using StatusArea = DialogFixture;
+
+TEST_F(StatusArea, ALongMessageWrapsAndTheWindowGrowsForIt) {
+    dialog_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
+    auto* label = dialog_->findChild<QLabel*>(QStringLiteral("jobStatus"));
+    ASSERT_NE(label, nullptr);
+    const int emptyHeight = dialog_->height();
+    const int width = dialog_->width();
+
+    // A path with no spaces in it, far wider than the window, and lines cut at the edge.
+    const std::string deep = path(std::string(120, 'd') + "/" + std::string(90, 'e'));
+    std::filesystem::create_directories(deep);
+    const std::string file = deep + "/listing-with-a-long-name.txt";
+    std::ofstream(file) << std::string(200, 'x') << "\n" << std::string(200, 'y') << "\n";
+    chooseEverything(file);
+    field(id::kSizeField)->setText("10");
+    ASSERT_TRUE(press(id::kPrint));
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+
+    const QString said = dialog_->statusText();
+    const std::string pdf = deep + "/listing-with-a-long-name.pdf";
+    EXPECT_EQ(said.toStdString(), "Saved 1 page to " + pdf +
+                                      ". 2 lines were cut at the right edge (wrap lines is off)");
+    EXPECT_EQ(label->toolTip(), said);
+    // Wrapped onto lines that all fit inside the window, which kept its width.
+    EXPECT_EQ(dialog_->width(), width);
+    EXPECT_GT(dialog_->height(), emptyHeight);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_GE(label->height(), 3 * label->fontMetrics().height());
+    EXPECT_LE(label->geometry().bottom(), dialog_->height());
+    EXPECT_LE(label->geometry().right(), width);
+
+    // A short message gives the room back.
+    services_.files.push_back(QString::fromStdString(writeFile("short.txt", "a\n")));
+    click(id::kFileChoose);
+    ASSERT_TRUE(press(id::kPrint));
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    QTRY_COMPARE(dialog_->height(), emptyHeight);
+}
+
+TEST_F(StatusArea, AutoSizeAsksBeforeAnUnreadableSize) {
+    const std::string file = writeFile("wide.txt", std::string(600, 'W') + "\nshort\n");
+    chooseEverything(file);
+    field(id::kSizeField)->setText("10");
+    struct Case {
+        bool set;
+        QString size;
+        QString status;
+    };
+    const Case cases[] = {
+        {false, "10", "AutoSize found 3 points; the Size was kept"},
+        {true, "3",
+         "AutoSize chose 3 points: hard to read; consider wrap lines or one page per "
+         "sheet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        services_.questions.clear();
+        services_.questionButtons.clear();
+        services_.answers.push_back(c.set);
+        ASSERT_TRUE(press(id::kAutoSize));
+        QTRY_VERIFY_WITH_TIMEOUT(button(id::kAutoSize)->isEnabled(), kJobTimeoutMs);
+        ASSERT_EQ(services_.questions.size(), 1u);
+        EXPECT_EQ(services_.questions[0].text,
+                  "The longest line fits only at 3 points, which is hard to read. Wrap lines or "
+                  "one page per sheet keep the text larger. Set the Size to 3 anyway?");
+        EXPECT_EQ(services_.questionButtons[0],
+                  std::make_pair(QString("Set 3 points"), QString("Keep the size")));
+        EXPECT_EQ(text(id::kSizeField), c.size);
+        EXPECT_EQ(dialog_->statusText(), c.status);
+    }
+
+    // A readable size is set without a question.
+    services_.questions.clear();
+    writeFile("wide.txt", std::string(60, 'W') + "\n");
+    ASSERT_TRUE(press(id::kAutoSize));
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kAutoSize)->isEnabled(), kJobTimeoutMs);
+    EXPECT_TRUE(services_.questions.empty());
+    EXPECT_GE(text(id::kSizeField).toInt(), 6);
+}
+
+}  // namespace
+}  // namespace quillet
