@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "base/decimal_text.h"
 
@@ -79,7 +80,13 @@ std::string jobDoneText(const JobResult& result, const std::string& queueName) {
                    : std::string("Cancelled before the first page");
         return text;
     }
-    const std::string pages = countOf(outcome.pageCount, "page");
+    // What went to paper: with a page range fewer pages and sheets than the document has.
+    std::string pages =
+        outcome.pagesPrinted < outcome.pageCount
+            ? groupedNumber(outcome.pagesPrinted) + " of " + countOf(outcome.pageCount, "page")
+            : countOf(outcome.pagesPrinted, "page");
+    if (outcome.sheetsPrinted != outcome.pagesPrinted)
+        pages += " on " + countOf(outcome.sheetsPrinted, "sheet");
     if (!outcome.spool.outputPath.empty()) {
         text = "Saved " + pages + " to " + outcome.spool.outputPath;
     } else {
@@ -92,6 +99,34 @@ std::string jobDoneText(const JobResult& result, const std::string& queueName) {
                 (outcome.cutLines == 1 ? " was" : " were") +
                 " cut at the right edge (wrap lines is off)";
     }
+    return text;
+}
+
+std::string listingSummary(const ListingOptions& listing, const HighlightOptions& highlight) {
+    std::vector<std::string> set;
+    if (!listing.pages.empty())
+        set.push_back("pages " + listing.pages);
+    if (listing.tabWidth > 0)
+        set.push_back("tabs every " + countOf(listing.tabWidth, "column"));
+    if (listing.formFeedBreaks)
+        set.push_back("form feeds start pages");
+    if (listing.encoding == kEncodingAuto)
+        set.push_back("encoding detected");
+    else if (!listing.encoding.empty())
+        set.push_back("encoding " + listing.encoding);
+    if (!highlight.language.empty()) {
+        std::string said = highlight.language == kHighlightAuto
+                               ? std::string("highlighting detected")
+                               : "highlighting " + highlight.language;
+        if (highlight.style == HighlightStyle::mono)
+            said += " (black)";
+        set.push_back(said);
+    }
+    if (set.empty())
+        return {};
+    std::string text = "More options: ";
+    for (std::size_t i = 0; i < set.size(); ++i)
+        text += (i == 0 ? "" : ", ") + set[i];
     return text;
 }
 

@@ -126,6 +126,7 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     // The file to print is never restored.
     setFixedText(state_.options.fileName, "");
     state_.options.fileChosen = 0;
+    updateStatus();
 }
 
 MainDialog::~MainDialog() {
@@ -187,6 +188,7 @@ void MainDialog::editListingOptions() {
         new ListingOptionsDialog(state_.listing, this, &state_.bigJobSheets, &state_.highlight);
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         dialog->deleteLater();
+        updateStatus();
         layoutSettingsChanged();
     });
     dialog->open();
@@ -404,6 +406,14 @@ void MainDialog::updateStatus() {
         parts << listingStatus_;
     if (!noteStatus_.isEmpty())
         parts << noteStatus_;
+    // Settings that change what prints stay in sight while they are set.
+    const QString listing =
+        QString::fromStdString(listingSummary(state_.listing, state_.highlight));
+    if (!listing.isEmpty())
+        parts << listing;
+    moreOptions_->setToolTip(listing.isEmpty() ? QStringLiteral("Tabs, form feeds, pages, "
+                                                                "encoding, highlighting")
+                                               : listing);
     setStatusText(parts.join(QStringLiteral("    ")));
     cancelButton_->setVisible(printToken_ || autoSizeToken_);
 }

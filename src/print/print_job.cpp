@@ -234,8 +234,10 @@ bool PrintJob::printPages(AreaOutcome (PrintJob::*drawOne)(bool)) {
             report(JobProgress::Phase::printing);
             const int32_t pagesOnSheet = pagesOnThisSheet();
             result = (this->*drawOne)(bottomEnabled);
-            if (result != AreaOutcome::unusable)
+            if (result != AreaOutcome::unusable) {
                 pagesPrinted_ += pagesOnSheet;
+                ++sheetsPrinted_;
+            }
         }
         if (result == AreaOutcome::cancelled)
             cancelled_ = true;
@@ -261,6 +263,7 @@ JobResult PrintJob::fail(std::string error) {
     soFar.pageCount = pageCount_;
     soFar.sheetCount = pageCount_ > 0 ? sheetCount() : 0;
     soFar.pagesPrinted = pagesPrinted_;
+    soFar.sheetsPrinted = sheetsPrinted_;
     return JobResult::cancelledWith(std::move(soFar));
 }
 
@@ -330,6 +333,7 @@ JobResult PrintJob::run() {
     report.pageCount = pageCount_;
     report.sheetCount = sheetCount();
     report.pagesPrinted = pagesPrinted_;
+    report.sheetsPrinted = sheetsPrinted_;
     report.cutLines = flow_.cutLines;
     return report;
 }

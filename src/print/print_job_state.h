@@ -99,6 +99,7 @@ private:
     std::string error_;
     bool cancelled_ = false;
     int32_t pagesPrinted_ = 0;
+    int32_t sheetsPrinted_ = 0;
     std::uint64_t countedBytes_ = 0;
     std::uint32_t countedChecksum_ = 0;
 };

@@ -72,10 +72,11 @@ TEST(JobTexts, AfterTheJobTheStatusSaysWhatHappened) {
         const char* expected;
     };
     auto outcome = [](bool cancelled, int32_t pages, int32_t printed, int64_t cut, int32_t job,
-                      const char* path) {
+                      const char* path, int32_t sheets = -1) {
         JobReport o;
         o.pageCount = pages;
         o.pagesPrinted = printed;
+        o.sheetsPrinted = sheets < 0 ? printed : sheets;
         o.cutLines = cut;
         o.spool.jobId = job;
         o.spool.outputPath = path;
@@ -92,6 +93,12 @@ TEST(JobTexts, AfterTheJobTheStatusSaysWhatHappened) {
         {"one cut line", outcome(false, 3, 3, 1, 5, ""),
          "Sent 3 pages to Memo printer (job 5). 1 line was cut at the right edge (wrap lines "
          "is off)"},
+        {"a page range", outcome(false, 3, 2, 0, 0, "/t/ff.pdf"),
+         "Saved 2 of 3 pages to /t/ff.pdf"},
+        {"two pages a sheet", outcome(false, 5, 5, 0, 9, "", 3),
+         "Sent 5 pages on 3 sheets to Memo printer (job 9)"},
+        {"a range, two pages a sheet", outcome(false, 14, 4, 0, 0, "/t/b.pdf", 2),
+         "Saved 4 of 14 pages on 2 sheets to /t/b.pdf"},
         {"cancelled mid-job", outcome(true, 140, 37, 5, 0, ""), "Cancelled after page 37"},
         {"cancelled while counting", outcome(true, 0, 0, 0, 0, ""),
          "Cancelled before the first page"},

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/listing_options_dialog.h"
 #include "dialog_fixture.h"
+#include "support/command_output.h"
 
 namespace quillet {
 namespace {
 
 constexpr int kJobTimeoutMs = 60000;
+using testing::pdfPageCount;
 
 using StatusArea = DialogFixture;
 
@@ -51,6 +54,47 @@ TEST_F(StatusArea, ALongMessageWrapsAndTheWindowGrowsForIt) {
     ASSERT_TRUE(press(id::kPrint));
     QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
     QTRY_COMPARE(dialog_->height(), emptyHeight);
+}
+
+// Pages 2-3 of a three-page file: the status counts the two pages written, and the range
+// stays in sight, after a restart too, until it is cleared.
+TEST_F(StatusArea, APageRangeIsInSightAndThePagesWrittenAreCounted) {
+    std::string text;
+    for (int page = 1; page <= 3; ++page)
+        text += "page " + std::to_string(page) + "\f";
+    const std::string file = writeFile("ff.txt", text);
+    chooseEverything(file);
+    field(id::kSizeField)->setText("10");
+    state_->listing.formFeedBreaks = true;
+    state_->listing.pages = "2-3";
+    ASSERT_TRUE(press(id::kPrint));
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+    const std::string pdf = path("ff.pdf");
+    EXPECT_EQ(pdfPageCount(pdf), 2);
+    const std::string range = "More options: pages 2-3, form feeds start pages";
+    EXPECT_EQ(dialog_->statusText().toStdString(), "Saved 2 of 3 pages to " + pdf + "    " + range);
+    EXPECT_EQ(dialog_->moreOptionsButton()->toolTip().toStdString(), range);
+
+    // Two pages a sheet: the sheets are counted too (pages 1-2 and 3 on two sheets).
+    button(id::kTwoSided)->click();
+    ASSERT_TRUE(press(id::kPrint));
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    const std::string second = path("ff-1.pdf");
+    EXPECT_EQ(pdfPageCount(second), 2);
+    EXPECT_EQ(dialog_->statusText().toStdString(),
+              "Saved 3 pages on 2 sheets to " + second + "    " + range);
+
+    // The range is for this run; the form feeds are kept with the profile and said again.
+    ASSERT_TRUE(closeAndWait());
+    open();
+    EXPECT_EQ(dialog_->statusText().toStdString(), "More options: form feeds start pages");
+    state_->listing = ListingOptions{};
+    dialog_->moreOptionsButton()->click();
+    auto* more = dialog_->findChild<ListingOptionsDialog*>();
+    ASSERT_NE(more, nullptr);
+    more->reject();
+    QTRY_COMPARE(dialog_->statusText(), QString());
 }
 
 TEST_F(StatusArea, AutoSizeAsksBeforeAnUnreadableSize) {
