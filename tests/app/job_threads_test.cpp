@@ -537,7 +537,7 @@ TEST_F(JobThreads, FileGivenAtStartPrintsWithTheRestoredSettingsAndIsNotKept) {
     dialog_->openFile(QString::fromStdString(file));
     EXPECT_EQ(text(id::kFileField), QString::fromStdString(file));
     EXPECT_EQ(text(id::kPrinterField), "Save as PDF");
-    EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono");
+    EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono Book");
     // Print! needs no File button first: the file given counts as chosen. Pressed while
     // the restored printer is still being asked, it runs once the printer has answered.
     ASSERT_TRUE(press(id::kPrint));

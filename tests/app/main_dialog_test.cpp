@@ -88,7 +88,8 @@ TEST_F(MainDialogTest, ChosenFileAndFontFillTheFieldsAndTheFontRecord) {
     services_.fonts.push_back(FontChoice{"DejaVu Serif", true, true, 11.5});
     click(id::kFontChoose);
     ASSERT_EQ(services_.fontPresets.size(), 1u);
-    EXPECT_EQ(services_.fontPresets[0].family, "Courier");  // preset from fAttrs
+    // Preset from fAttrs: "Courier", as the font system matches it.
+    EXPECT_EQ(services_.fontPresets[0].family, "Nimbus Mono PS");
     EXPECT_EQ(text(id::kFamilyField), "DejaVu Serif Bold Italic");
     EXPECT_EQ(text(id::kSizeField), "11");
     const FONTDLG& font = state_->fontinfo;
@@ -110,7 +111,7 @@ TEST_F(MainDialogTest, ChosenFileAndFontFillTheFieldsAndTheFontRecord) {
     EXPECT_EQ(state_->fontinfo.fAttrs.fsSelection & (FATTR_SEL_BOLD | FATTR_SEL_ITALIC), 0);
 }
 
-TEST_F(MainDialogTest, FontDialogOpensOnTheRecordsStyleAndTheFieldNamesAnyButRegular) {
+TEST_F(MainDialogTest, FontDialogOpensOnTheRecordsStyleAndTheFieldNamesIt) {
     // DejaVu Sans Mono lists Oblique before Book.
     struct Case {
         bool bold;
@@ -119,7 +120,7 @@ TEST_F(MainDialogTest, FontDialogOpensOnTheRecordsStyleAndTheFieldNamesAnyButReg
         const char* shown;
     };
     const Case cases[] = {
-        {false, false, "Book", "DejaVu Sans Mono"},
+        {false, false, "Book", "DejaVu Sans Mono Book"},
         {false, true, "Oblique", "DejaVu Sans Mono Oblique"},
         {true, false, "Bold", "DejaVu Sans Mono Bold"},
         {true, true, "Bold Oblique", "DejaVu Sans Mono Bold Oblique"},
@@ -177,7 +178,7 @@ TEST_F(MainDialogTest, RestartRestoresTheProfileButNotTheFile) {
     EXPECT_EQ(text(id::kTopMargin), "abc");
     EXPECT_EQ(text(id::kLeftMargin), "2.5 cm");
     EXPECT_EQ(text(id::kTitleField), "l{%f}, r{%p}");
-    EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono");
+    EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono Book");
     EXPECT_EQ(text(id::kSizeField), "10");
     EXPECT_TRUE(button(id::kTwoSided)->isChecked());
     EXPECT_FALSE(button(id::kOneSided)->isChecked());
