@@ -20,6 +20,7 @@
 #include "print/autosize.h"
 #include "print/margin_check.h"
 #include "printer/job_options.h"
+#include "printer/printer_device.h"
 #include "printer/queue_list.h"
 
 namespace quillet {
@@ -111,6 +112,9 @@ JobRequest MainDialog::jobRequest(const JobSettings& settings) const {
     request.margins = marginFieldTexts();
     if (state_.currentQueue)
         request.monochrome = decodeQueueJobOptions(*state_.currentQueue).monochrome;
+    // A queue that prints in black by default stores no colour mode of its own.
+    if (printer_ && printer_->printsMonochrome())
+        request.monochrome = true;
     return request;
 }
 

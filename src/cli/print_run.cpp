@@ -348,7 +348,8 @@ void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) 
 Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std::string& path) {
     if (marginsRefused_)
         return Failure{"margins"};
-    JobRequest request{path, settings_.job, form_, margins_, queueOptions_.monochrome};
+    JobRequest request{path, settings_.job, form_, margins_,
+                       queueOptions_.monochrome || printer_->printsMonochrome()};
     JobRefusal refusedFor = JobRefusal::settings;
     Expected<JobPlan> plan = buildJob(request, &refusedFor);
     if (!plan) {
