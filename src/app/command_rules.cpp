@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/decimal_text.h"
+#include "fields/field_spec.h"
 
 namespace quillet {
 
@@ -99,6 +100,23 @@ std::string jobDoneText(const JobResult& result, const std::string& queueName) {
                 (outcome.cutLines == 1 ? " was" : " were") +
                 " cut at the right edge (wrap lines is off)";
     }
+    return text;
+}
+
+std::string fieldWarningsText(const JobLayout& layout) {
+    std::string text;
+    auto add = [&text](const char* name, const std::string& spec) {
+        const std::vector<std::string> warnings = fieldSpecWarnings(spec);
+        for (std::size_t i = 0; i < warnings.size(); ++i) {
+            text += (text.empty() ? ""
+                     : i == 0     ? ". "
+                                  : "; ") +
+                    (i == 0 ? std::string(name) + ": " : std::string()) + warnings[i];
+        }
+    };
+    add("Title", layout.titleSpec);
+    if (layout.bottomEnabled)
+        add("Bottom", layout.bottomSpec);
     return text;
 }
 

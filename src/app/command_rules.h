@@ -45,6 +45,11 @@ std::string bigJobQuestion(int32_t sheets);
 // queue the job was sent to. Only for a result that is ok or cancelled.
 std::string jobDoneText(const JobResult& result, const std::string& queueName);
 
+// What the title and bottom field texts hold that does not print as the user may think
+// ("Title: \"My listing\" is outside any block..."); the bottom field only when enabled.
+// Empty when both print as written.
+std::string fieldWarningsText(const JobLayout& layout);
+
 // The More options settings that change what prints, for the main dialog to show while they
 // are set ("More options: pages 2-3, tabs every 4 columns"); empty when all are the defaults.
 std::string listingSummary(const ListingOptions& listing, const HighlightOptions& highlight);

@@ -216,6 +216,9 @@ void MainDialog::print() {
     }
     state_.fontinfo.fxPointSize = *points * 65536;
     request->settings.font.pointSize = state_.fontinfo.fxPointSize;
+    // The job prints the fields as they are parsed; the user is told what will not print.
+    fieldStatus_ = QString::fromStdString(fieldWarningsText(request->settings.layout));
+    updateStatus();
     field(id::kSizeField)
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
     buildDialogJob(id::kPrint, std::move(*request), true,

@@ -406,6 +406,8 @@ void MainDialog::updateStatus() {
         parts << listingStatus_;
     if (!noteStatus_.isEmpty())
         parts << noteStatus_;
+    if (!fieldStatus_.isEmpty())
+        parts << fieldStatus_;
     // Settings that change what prints stay in sight while they are set.
     const QString listing =
         QString::fromStdString(listingSummary(state_.listing, state_.highlight));

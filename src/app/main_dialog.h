@@ -197,6 +197,7 @@ private:
     bool askingToClose_ = false;
     QString listingStatus_;  // while the server is asked for the queues or job options
     QString noteStatus_;     // a remark on the user's last action, until the next job starts
+    QString fieldStatus_;    // what the last Print!'s field texts hold that does not print
     FileHistory fileHistory_;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
     bool closing_ = false;

@@ -19,6 +19,7 @@
 #include "cli/terminal_text.h"
 #include "cli/usage_text.h"
 #include "device/missing_glyphs.h"
+#include "fields/field_spec.h"
 #include "fonts/font_families.h"
 #include "fonts/font_library.h"
 #include "print/autosize.h"
@@ -129,6 +130,7 @@ private:
     std::optional<int> setUp();
     std::optional<int> setUpFailure(const std::string& message, int status);
     void sayFaceUsedInstead();
+    void sayFieldWarnings();
     bool printOne(const std::string& argument);
     bool fail(const std::string& shownName, const std::string& reason);
     Expected<std::unique_ptr<PrintDevice>> openJob(const std::string& argument,
@@ -207,6 +209,20 @@ void PrintRun::sayFaceUsedInstead() {
         kProgramName, escapedForTerminal(asked).c_str(), escapedForTerminal(face->family).c_str());
 }
 
+// The fields print as parsed; what they hold that never prints is said, not refused.
+void PrintRun::sayFieldWarnings() {
+    const JobLayout& layout = settings_.job.layout;
+    auto say = [this](const char* field, const std::string& spec) {
+        for (const std::string& warning : fieldSpecWarnings(spec)) {
+            std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, field,
+                         escapedForTerminal(warning).c_str());
+        }
+    };
+    say("the title field", layout.titleSpec);
+    if (layout.bottomEnabled)
+        say("the bottom field", layout.bottomSpec);
+}
+
 std::optional<int> PrintRun::setUp() {
     LoadedProfile loaded = loadProfileFor(cli_, io_.err);
     if (!loaded.error.empty())
@@ -228,6 +244,7 @@ std::optional<int> PrintRun::setUp() {
     }
     if (cli_.face)
         sayFaceUsedInstead();
+    sayFieldWarnings();
 
     const std::optional<PRQINFO3> stored = profile_ ? profile_->currentQueue : std::nullopt;
     pdf_ = wantsPdfDestination(cli_, stored);

@@ -97,6 +97,41 @@ TEST_F(StatusArea, APageRangeIsInSightAndThePagesWrittenAreCounted) {
     QTRY_COMPARE(dialog_->statusText(), QString());
 }
 
+// A title that prints nothing, or not as written, prints as parsed and the status says why.
+TEST_F(StatusArea, FieldTextsThatDoNotPrintAsWrittenAreSaid) {
+    const std::string file = writeFile("memo.txt", "one line\n");
+    chooseEverything(file);
+    field(id::kSizeField)->setText("10");
+    struct Case {
+        const char* title;
+        const char* bottom;  // nullptr: the bottom field stays off
+        std::string said;
+    };
+    const Case cases[] = {
+        {"My listing of %f", nullptr,
+         "Title: \"My listing of %f\" is outside any block and does not print (a block is "
+         "l{...}, c{...} or r{...})"},
+        {"l{abc", "r{x} c{y}",
+         "Title: \"l{abc\" has no closing \"}\": the block runs to the next comma or the end. "
+         "Bottom: \"c{y}\" after a block does not print (blocks are separated by commas)"},
+        {"c{%f}", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        field(id::kTitleField)->setText(c.title);
+        if (button(id::kEnableBottom)->isChecked() != (c.bottom != nullptr))
+            click(id::kEnableBottom);
+        field(id::kBottomField)->setText(c.bottom != nullptr ? c.bottom : "");
+        ASSERT_TRUE(press(id::kPrint));
+        QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+        ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+        const QString status = dialog_->statusText();
+        EXPECT_TRUE(status.startsWith("Saved 1 page to ")) << status.toStdString();
+        const qsizetype at = status.indexOf("    ");
+        EXPECT_EQ(at < 0 ? std::string() : status.mid(at + 4).toStdString(), c.said);
+    }
+}
+
 TEST_F(StatusArea, AutoSizeAsksBeforeAnUnreadableSize) {
     const std::string file = writeFile("wide.txt", std::string(600, 'W') + "\nshort\n");
     chooseEverything(file);

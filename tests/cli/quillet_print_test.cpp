@@ -53,6 +53,44 @@ TEST_F(QuilletPrint, OneSidedOptionsReachThePdf) {
     EXPECT_TRUE(contains(r.out, "notes.txt: " + pages + " pages written to out.pdf"));
 }
 
+// A field text that does not print as written still prints as parsed, with a word on
+// standard error; the bottom field's only when it is printed.
+TEST_F(QuilletPrint, FieldTextsThatDoNotPrintAsWrittenAreSaid) {
+    folder.write("notes.txt", "one line\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+        std::string printed;  // in the PDF; empty: nothing to look for
+    };
+    const Case cases[] = {
+        {{"--title", "My listing of %f"},
+         "quillet-print: the title field: \"My listing of %f\" is outside any block and does "
+         "not print (a block is l{...}, c{...} or r{...})\n",
+         ""},
+        {{"--title", "l{abc"},
+         "quillet-print: the title field: \"l{abc\" has no closing \"}\": the block runs to the "
+         "next comma or the end\n",
+         "abc"},
+        {{"--title", "c{ok}", "--bottom", "l{a} r{b}"},
+         "quillet-print: the bottom field: \"r{b}\" after a block does not print (blocks are "
+         "separated by commas)\n",
+         "ok"},
+        {{"--title", "l{%f}, r{Page %p of %P}"}, "", "notes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args = {"-o", "out.pdf"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("notes.txt");
+        const RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        if (!c.printed.empty()) {
+            EXPECT_TRUE(contains(text("out.pdf"), c.printed)) << text("out.pdf");
+        }
+    }
+}
+
 TEST_F(QuilletPrint, TwoSidedPutsTwoPagesOnASheet) {
     folder.write("long.txt", numberedLines(300));
     ASSERT_EQ(run({"-o", "one.pdf", "-q", "long.txt"}).status, 0);
