@@ -44,6 +44,10 @@ public:
     // nothing when cancelled.
     virtual void chooseFile(QWidget* owner, const QString& folder,
                             Answer<std::optional<QString>> answer) = 0;
+    // A Save dialog for a PDF, opened on suggested (a folder and a file name); the full path
+    // chosen (the dialog itself asks before replacing a file), or nothing when cancelled.
+    virtual void choosePdfFile(QWidget* owner, const QString& title, const QString& suggested,
+                               Answer<std::optional<QString>> answer) = 0;
     // A dialog of scalable fonts preset to preset; the choice, or nothing when cancelled.
     virtual void chooseFont(QWidget* owner, const FontChoice& preset,
                             Answer<std::optional<FontChoice>> answer) = 0;

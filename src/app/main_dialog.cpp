@@ -2,12 +2,16 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 
 #include <unistd.h>
@@ -62,13 +66,26 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     preview->setAutoDefault(false);
     preview->setToolTip(QStringLiteral("The pages as Print! prints them (Ctrl+P)"));
     previewButton_ = preview;
+    // After a PDF was saved, in the Cancel button's place: open it or its folder.
+    auto* output = new QPushButton(QStringLiteral("Open PDF"), this);
+    output->setObjectName(QStringLiteral("openOutput"));
+    output->setAutoDefault(false);
+    auto* outputMenu = new QMenu(output);
+    openPdfAction_ = outputMenu->addAction(QStringLiteral("Open the PDF"));
+    showFolderAction_ = outputMenu->addAction(QStringLiteral("Show its folder"));
+    for (QAction* action : {openPdfAction_, showFolderAction_}) {
+        connect(action, &QAction::triggered, this,
+                [action] { QDesktopServices::openUrl(action->data().toUrl()); });
+    }
+    output->setMenu(outputMenu);
+    outputButton_ = output;
     const QSize table = size();
     const int lineHeight =
         std::max({status_->fontMetrics().height(), cancelButton_->sizeHint().height(),
                   more->sizeHint().height()});
     const int moreWidth = more->sizeHint().width();
     const int previewWidth = preview->sizeHint().width();
-    const int cancelWidth = cancelButton_->sizeHint().width();
+    const int cancelWidth = std::max(cancelButton_->sizeHint().width(), output->sizeHint().width());
     const int moreLeft = table.width() - kStatusMargin - moreWidth;
     const int previewLeft = moreLeft - kStatusMargin - previewWidth;
     const int cancelLeft = previewLeft - kStatusMargin - cancelWidth;
@@ -87,7 +104,9 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
                                lineHeight);
     preview->setGeometry(previewLeft, table.height() + kStatusMargin / 2, previewWidth, lineHeight);
     more->setGeometry(moreLeft, table.height() + kStatusMargin / 2, moreWidth, lineHeight);
+    output->setGeometry(cancelButton_->geometry());
     cancelButton_->hide();
+    output->hide();
     connect(cancelButton_, &QPushButton::clicked, this, &MainDialog::cancelJobs);
     connect(more, &QAbstractButton::clicked, this, &MainDialog::editListingOptions);
     connect(preview, &QAbstractButton::clicked, this, &MainDialog::openPreview);
@@ -417,7 +436,9 @@ void MainDialog::updateStatus() {
                                                                 "encoding, highlighting")
                                                : listing);
     setStatusText(parts.join(QStringLiteral("    ")));
-    cancelButton_->setVisible(printToken_ || autoSizeToken_);
+    const bool running = printToken_ || autoSizeToken_;
+    cancelButton_->setVisible(running);
+    outputButton_->setVisible(!running && !savedPdf_.isEmpty());
 }
 
 }  // namespace quillet

@@ -23,6 +23,7 @@
 #include "records/app_state.h"
 
 class QAbstractButton;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +51,8 @@ public:
     QAbstractButton* moreOptionsButton() const { return moreOptions_; }
     // The "Preview" button beside it, and the window it opens (null until first opened).
     QAbstractButton* previewButton() const { return previewButton_; }
+    // Shown once a job has saved a PDF: its menu opens the file or its folder.
+    QAbstractButton* outputButton() const { return outputButton_; }
     PreviewWindow* previewWindow() const { return preview_; }
     // Opens the Preview window, as its button and Ctrl+P do.
     void openPreview();
@@ -110,6 +113,10 @@ private:
     void print();
     void autoSize();
     void startPrint(const JobSnapshot& snapshot);
+    // The PDF destination's folder cannot be written (why): a Save dialog on the user's
+    // documents folder, or the folder last saved to, then the job into the file chosen.
+    void askWhereToSave(const JobSnapshot& snapshot, const std::string& why);
+    void runPrint(const JobSnapshot& snapshot, std::unique_ptr<PrintDevice> device);
     void startAutoSize(const JobSnapshot& snapshot);
     void editListingOptions();
     bool checkChoices();
@@ -197,7 +204,12 @@ private:
     bool askingToClose_ = false;
     QString listingStatus_;  // while the server is asked for the queues or job options
     QString noteStatus_;     // a remark on the user's last action, until the next job starts
-    QString fieldStatus_;    // what the last Print!'s field texts hold that does not print
+    QString lastSaveFolder_;
+    QString savedPdf_;  // the PDF the last job wrote, until the next job starts
+    QAbstractButton* outputButton_ = nullptr;
+    QAction* openPdfAction_ = nullptr;
+    QAction* showFolderAction_ = nullptr;  // where the Save dialog was last confirmed, for this run
+    QString fieldStatus_;  // what the last Print!'s field texts hold that does not print
     FileHistory fileHistory_;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
     bool closing_ = false;

@@ -160,6 +160,23 @@ void QtDialogServices::chooseFile(QWidget* owner, const QString& folder,
     });
 }
 
+void QtDialogServices::choosePdfFile(QWidget* owner, const QString& title, const QString& suggested,
+                                     Answer<std::optional<QString>> answer) {
+    auto* dialog = new QFileDialog(owner, title);
+    dialog->setObjectName(QStringLiteral("savePdf"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("PDF documents (*.pdf)"));
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->selectFile(suggested);
+    openThen(dialog, [answer = std::move(answer)](QFileDialog* done, int result) {
+        const QStringList chosen = done->selectedFiles();
+        if (result != QDialog::Accepted || chosen.isEmpty() || chosen.front().isEmpty())
+            return answer(std::nullopt);
+        answer(QDir::toNativeSeparators(chosen.front()));
+    });
+}
+
 void QtDialogServices::chooseFont(QWidget* owner, const FontChoice& preset,
                                   Answer<std::optional<FontChoice>> answer) {
     auto* dialog = new QFontDialog(presetFont(preset), owner);

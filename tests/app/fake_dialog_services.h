@@ -24,6 +24,8 @@ class FakeDialogServices : public DialogServices {
 public:
     std::deque<std::optional<QString>> files;
     std::deque<std::optional<FontChoice>> fonts;
+    std::deque<std::optional<QString>> pdfFiles;
+    std::vector<QString> pdfSuggestions;  // what each Save dialog was opened on
     // Picks the entry to confirm from the names shown; nothing for Cancel.
     std::function<std::optional<int>(const QStringList&)> printerChoice;
     std::function<bool(JobOptionModel&)> jobOptionsEdit;
@@ -61,6 +63,11 @@ public:
                     Answer<std::optional<QString>> answer) override {
         fileFolders.push_back(folder);
         reply([this, answer] { answer(next(files)); });
+    }
+    void choosePdfFile(QWidget*, const QString&, const QString& suggested,
+                       Answer<std::optional<QString>> answer) override {
+        pdfSuggestions.push_back(suggested);
+        reply([this, answer] { answer(next(pdfFiles)); });
     }
     void chooseFont(QWidget*, const FontChoice& preset,
                     Answer<std::optional<FontChoice>> answer) override {
