@@ -152,7 +152,8 @@ private:
     void setUpPrinter(bool showMargins);
     void printerSetUp(int generation, std::shared_ptr<PrinterDevice> device, const HCINFO& form,
                       bool showMargins);
-    void queuesListed(const std::vector<PRQINFO3>& queues);
+    // problem: why the print server could not be asked, empty when it answered.
+    void queuesListed(const std::vector<PRQINFO3>& queues, const std::string& problem);
     // A command that needs the printer's form, pressed while the printer is still being
     // asked: remembered (the latest one) and run when the answer comes.
     void runWhenPrinterAnswers(int commandId);

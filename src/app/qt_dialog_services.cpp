@@ -192,9 +192,10 @@ void QtDialogServices::chooseFont(QWidget* owner, const FontChoice& preset,
     });
 }
 
-void QtDialogServices::selectPrinter(QWidget* owner, const QStringList& names,
+void QtDialogServices::selectPrinter(QWidget* owner, const PrinterListing& listing,
                                      Answer<std::optional<int>> answer) {
-    auto* dialog = new SelectPrinterDialog(names, owner);
+    auto* dialog = new SelectPrinterDialog(listing.names, owner);
+    dialog->showStates(listing.states, listing.current, listing.note);
     openThen(dialog, [answer = std::move(answer)](SelectPrinterDialog* done, int) {
         answer(done->chosenIndex());
     });

@@ -14,7 +14,7 @@ public:
                        Answer<std::optional<QString>> answer) override;
     void chooseFont(QWidget* owner, const FontChoice& preset,
                     Answer<std::optional<FontChoice>> answer) override;
-    void selectPrinter(QWidget* owner, const QStringList& names,
+    void selectPrinter(QWidget* owner, const PrinterListing& listing,
                        Answer<std::optional<int>> answer) override;
     void editJobOptions(QWidget* owner, const JobOptionModel& model,
                         Answer<std::optional<JobOptionModel>> answer) override;

@@ -43,6 +43,7 @@ public:
     std::vector<FontChoice> fontPresets;
     std::vector<QString> fileFolders;  // the folder each file dialog opened on
     std::vector<QStringList> printerLists;
+    std::vector<PrinterListing> printerListings;
     int syntaxShown = 0;
 
     // Set: each answer waits in pending until answerNext().
@@ -74,9 +75,11 @@ public:
         fontPresets.push_back(preset);
         reply([this, answer] { answer(next(fonts)); });
     }
-    void selectPrinter(QWidget*, const QStringList& names,
+    void selectPrinter(QWidget*, const PrinterListing& listing,
                        Answer<std::optional<int>> answer) override {
+        const QStringList& names = listing.names;
         printerLists.push_back(names);
+        printerListings.push_back(listing);
         reply(
             [this, names, answer] { answer(printerChoice ? printerChoice(names) : std::nullopt); });
     }

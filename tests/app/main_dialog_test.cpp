@@ -507,6 +507,28 @@ TEST_F(MainDialogTest, FrozenServerNeverHoldsUpTheWindowAndPrintSaysWhy) {
         << services_.messages.back().text.toStdString();
 }
 
+// With no print server to ask, Select Printer lists "Save as PDF" and says why it is alone.
+TEST_F(MainDialogTest, SelectPrinterSaysWhenThePrintServerCannotBeReached) {
+    const testing::ScopedEnv serverSetting("CUPS_SERVER", path("no-server.sock"));
+    services_.printerChoice = [](const QStringList&) { return std::nullopt; };
+    click(id::kSelectPrinter);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(services_.printerListings.size(), 1u);
+    const PrinterListing& listing = services_.printerListings[0];
+    EXPECT_EQ(listing.names, QStringList{"Save as PDF"});
+    EXPECT_EQ(listing.current, -1);
+    EXPECT_TRUE(listing.note.startsWith("Only \u201CSave as PDF\u201D is listed: the print server"))
+        << listing.note.toStdString();
+    EXPECT_NE(listing.note.indexOf(QString::fromStdString(path("no-server.sock"))), -1)
+        << listing.note.toStdString();
+
+    // Chosen once, it is the current entry the next time.
+    selectPrinterNamed("Save as PDF");
+    click(id::kSelectPrinter);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(services_.printerListings.back().current, 0);
+}
+
 TEST_F(MainDialogTest, InfoFieldSyntaxOpensTheSyntaxDialog) {
     click(id::kSyntaxHelp);
     EXPECT_EQ(services_.syntaxShown, 1);

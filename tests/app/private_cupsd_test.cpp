@@ -62,6 +62,34 @@ TEST_F(PrivateCupsd, SelectPrinterListsTheQueuesSortedAndTakesOnlyAConfirmedOne)
     EXPECT_EQ(state_->options.printerChosen, 1);
 }
 
+// Each queue's state beside its name, the chosen one current the next time, no note while
+// the server answers; Job Properties is titled with the queue.
+TEST_F(PrivateCupsd, SelectPrinterShowsStatesAndTheCurrentQueue) {
+    selectPrinterNamed("Memo printer");
+    click(id::kSelectPrinter);
+    ASSERT_TRUE(settle());
+    const PrinterListing& listing = services_.printerListings.back();
+    auto stateOf = [&listing](const char* name) {
+        const qsizetype at = listing.names.indexOf(name);
+        return at < 0 ? QStringLiteral("(not listed)") : listing.states[at];
+    };
+    EXPECT_EQ(stateOf("Stopped printer"), "stopped");
+    EXPECT_EQ(stateOf("Rejecting printer"), "not accepting jobs");
+    EXPECT_EQ(stateOf("Memo printer"), "");
+    EXPECT_EQ(stateOf("Save as PDF"), "");
+    EXPECT_EQ(listing.current, listing.names.indexOf("Memo printer"));
+    EXPECT_EQ(listing.note, "");
+
+    std::string titled;
+    services_.jobOptionsEdit = [&titled](JobOptionModel& model) {
+        titled = model.queueName;
+        return false;
+    };
+    click(id::kJobProperties);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(titled, "Memo printer");
+}
+
 TEST_F(PrivateCupsd, PrintOnARejectingQueueReportsTheServersReason) {
     const std::string file = writeFile("memo.txt", "one line\n");
     services_.files.push_back(QString::fromStdString(file));
