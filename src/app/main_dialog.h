@@ -148,6 +148,7 @@ private:
     bool previewJob(JobRequest& request, QString& why);
     void watchLayoutSettings();
     void layoutSettingsChanged();
+    void placeBeside(QWidget& window) const;
     MarginTexts marginFieldTexts() const;
     void setUpPrinter(bool showMargins);
     void printerSetUp(int generation, std::shared_ptr<PrinterDevice> device, const HCINFO& form,
