@@ -380,6 +380,11 @@ void MainDialog::printFinished(const JobResult& result, const std::string& queue
     // A file that grew while it printed: its counted part was printed, and the user is told.
     if (!report.notice.empty())
         printStatus_ = QString::fromStdString(report.notice) + QStringLiteral("; ") + printStatus_;
+    if (!report.fieldOverlap.empty()) {
+        QString overlap = QString::fromStdString(report.fieldOverlap);
+        overlap[0] = overlap[0].toUpper();
+        printStatus_ += QStringLiteral(". ") + overlap;
+    }
     // Characters printed as boxes are always said.
     if (const std::string missing = missingGlyphsSentence(report.spool.missingGlyphs);
         !missing.empty()) {

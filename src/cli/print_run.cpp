@@ -426,6 +426,10 @@ bool PrintRun::printOne(const std::string& argument) {
     if (!outcome.notice.empty())
         std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
     reportPrinted(shownName, outcome);
+    if (!outcome.fieldOverlap.empty()) {
+        std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(),
+                     outcome.fieldOverlap.c_str());
+    }
     // Text lost to boxes is a warning, so it is said even when quiet.
     if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
         !missing.empty()) {

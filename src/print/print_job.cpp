@@ -42,19 +42,27 @@ void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int3
                               int halves) {
     FieldContext context{job_.path, flow_.pageNumber, pageCount_, {}, {}};
     refreshClockTexts(context, clock_);
+    // Overlapping blocks print as they fall; the first page where they do is reported.
+    auto noteOverlap = [this, kind, &context](bool overlapping) {
+        if (overlapping && fieldOverlap_.empty()) {
+            fieldOverlap_ =
+                std::string(kind == FieldKind::title ? "the title" : "the bottom field") +
+                "'s blocks overlap on page " + std::to_string(context.page);
+        }
+    };
     if (job_.layout.oneSided) {
-        drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::large, leftX, baseY,
-                      rightX);
+        noteOverlap(drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::large, leftX,
+                                  baseY, rightX));
         return;
     }
     const SheetColumns columns = sheetColumns(leftX, rightX, true);
-    drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small, columns.left.xLeft,
-                  baseY, columns.left.xRight);
+    noteOverlap(drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
+                              columns.left.xLeft, baseY, columns.left.xRight));
     if (halves == 2) {
         ++context.page;
         refreshClockTexts(context, clock_);
-        drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
-                      columns.right.xLeft, baseY, columns.right.xRight);
+        noteOverlap(drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
+                                  columns.right.xLeft, baseY, columns.right.xRight));
     }
 }
 
@@ -334,6 +342,7 @@ JobResult PrintJob::run() {
     report.sheetCount = sheetCount();
     report.pagesPrinted = pagesPrinted_;
     report.sheetsPrinted = sheetsPrinted_;
+    report.fieldOverlap = fieldOverlap_;
     report.cutLines = flow_.cutLines;
     return report;
 }

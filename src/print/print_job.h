@@ -52,6 +52,7 @@ struct JobReport {
     int32_t sheetsPrinted = 0;  // sheets drawn; fewer than sheetCount with a page range
     int64_t cutLines = 0;       // lines cut at the right edge (wrap lines off)
     std::string notice;         // something the user should know about a job that printed
+    std::string fieldOverlap;   // "the title's blocks overlap on page 1"; empty when none do
     SpoolReceipt spool;         // where the document went, when it was printed
 };
 

@@ -132,6 +132,26 @@ TEST_F(StatusArea, FieldTextsThatDoNotPrintAsWrittenAreSaid) {
     }
 }
 
+// Blocks that overlap on a narrow page print as they fall, and the status says where.
+TEST_F(StatusArea, OverlappingTitleBlocksAreSaid) {
+    const std::string file = writeFile("memo.txt", "one line\n");
+    chooseEverything(file);
+    field(id::kSizeField)->setText("10");
+    field(id::kTitleField)->setText("l{%f}, c{%d}, r{Page %p of %P}");
+    click(id::kTwoSided);
+    field(id::kLeftMargin)->setText("14");
+    ASSERT_TRUE(press(id::kPrint));
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+    EXPECT_EQ(dialog_->statusText().toStdString(),
+              "Saved 1 page to " + path("memo.pdf") + ". The title's blocks overlap on page 1");
+
+    field(id::kLeftMargin)->setText("1");
+    ASSERT_TRUE(press(id::kPrint));
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    EXPECT_EQ(dialog_->statusText().toStdString(), "Saved 1 page to " + path("memo-1.pdf"));
+}
+
 TEST_F(StatusArea, AutoSizeAsksBeforeAnUnreadableSize) {
     const std::string file = writeFile("wide.txt", std::string(600, 'W') + "\nshort\n");
     chooseEverything(file);

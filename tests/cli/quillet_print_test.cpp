@@ -54,7 +54,7 @@ TEST_F(QuilletPrint, OneSidedOptionsReachThePdf) {
 }
 
 // A field text that does not print as written still prints as parsed, with a word on
-// standard error; the bottom field's only when it is printed.
+// standard error; the bottom field's only when it is printed; so do blocks that overlap.
 TEST_F(QuilletPrint, FieldTextsThatDoNotPrintAsWrittenAreSaid) {
     folder.write("notes.txt", "one line\n");
     struct Case {
@@ -76,6 +76,10 @@ TEST_F(QuilletPrint, FieldTextsThatDoNotPrintAsWrittenAreSaid) {
          "separated by commas)\n",
          "ok"},
         {{"--title", "l{%f}, r{Page %p of %P}"}, "", "notes.txt"},
+        // Landscape, two pages a sheet and a 20 cm left margin leave the title no room.
+        {{"--title", "l{%f}, c{%d}, r{Page %p of %P}", "-r", "-2", "--left", "20"},
+         "quillet-print: notes.txt: the title's blocks overlap on page 1\n",
+         "notes.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
