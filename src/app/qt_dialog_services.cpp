@@ -93,6 +93,18 @@ protected:
             box->open();
             return true;
         }
+        // Shift for a capital letter is part of typing, not a choice from the list.
+        switch (key->key()) {
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+            case Qt::Key_Meta:
+            case Qt::Key_CapsLock:
+                return false;
+            default:
+                break;
+        }
         // The list's own search starts afresh after a pause, and so does this record of it.
         if (!timer_.isValid() || timer_.hasExpired(QApplication::keyboardInputInterval()))
             typed_.clear();

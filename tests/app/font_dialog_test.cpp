@@ -125,10 +125,17 @@ TEST_F(FontDialog, AnUnknownFamilyIsRefusedWithAMessage) {
     refused->accept();
     EXPECT_EQ(fontField(), "") << "nothing was taken";
 
-    // A family typed whole is taken as before.
+    // A family typed whole is taken as before, Shift pressed for its capitals as a
+    // keyboard sends it.
     families->setFocus();
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    QTest::keyClicks(families, "DejaVu Serif");
+    for (const QChar c : QStringLiteral("DejaVu Serif")) {
+        if (c.isUpper())
+            QTest::keyPress(families, Qt::Key_Shift);
+        QTest::keyClicks(families, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        if (c.isUpper())
+            QTest::keyRelease(families, Qt::Key_Shift, Qt::ShiftModifier);
+    }
     QTest::keyClick(families, Qt::Key_Return);
     QTRY_VERIFY(fontDialog() == nullptr);
     EXPECT_EQ(fontField(), "DejaVu Serif Book");
