@@ -28,7 +28,8 @@ void MainDialog::placeBeside(QWidget& window) const {
     const QScreen* shown = screen();
     if (shown == nullptr)
         return;
-    const QRect frame = besideDialog(frameGeometry(), window.size(), shown->availableGeometry());
+    const QRect frame = besideDialog(frameGeometry(), window.size(),
+                                     window.minimumSizeHint().width(), shown->availableGeometry());
     window.resize(frame.size());
     window.move(frame.topLeft());
 }

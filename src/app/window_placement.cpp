@@ -10,7 +10,7 @@ constexpr int kGap = 8;
 
 }  // namespace
 
-QRect besideDialog(const QRect& dialog, QSize wanted, const QRect& room) {
+QRect besideDialog(const QRect& dialog, QSize wanted, int narrowest, const QRect& room) {
     QSize size = wanted.boundedTo(room.size());
     const int rightRoom = room.right() - dialog.right() - kGap;
     const int leftRoom = dialog.left() - room.left() - kGap;
@@ -20,10 +20,10 @@ QRect besideDialog(const QRect& dialog, QSize wanted, const QRect& room) {
     } else if (leftRoom >= size.width()) {
         x = dialog.left() - kGap - size.width();
     } else if (rightRoom >= leftRoom) {
-        size.setWidth(std::max(rightRoom, size.width() / 2));
+        size.setWidth(std::min(size.width(), std::max(rightRoom, narrowest)));
         x = room.right() + 1 - size.width();
     } else {
-        size.setWidth(std::max(leftRoom, size.width() / 2));
+        size.setWidth(std::min(size.width(), std::max(leftRoom, narrowest)));
         x = room.left();
     }
     const int y = std::clamp(dialog.top(), room.top(), room.bottom() + 1 - size.height());
