@@ -132,6 +132,10 @@ std::string listingSummary(const ListingOptions& listing, const HighlightOptions
         set.push_back("encoding detected");
     else if (!listing.encoding.empty())
         set.push_back("encoding " + listing.encoding);
+    if (listing.terminalColours == TerminalColours::on)
+        set.push_back("terminal colours");
+    else if (listing.terminalColours == TerminalColours::automatic)
+        set.push_back("terminal colours when the file has them");
     if (!highlight.language.empty()) {
         std::string said = highlight.language == kHighlightAuto
                                ? std::string("highlighting detected")

@@ -119,5 +119,49 @@ TEST(JobTexts, AutoSizeHintBelowSixPoints) {
     EXPECT_EQ(autoSizeHint(24), "");
 }
 
+// Every More options setting that changes what prints is named while it is set.
+TEST(JobTexts, ListingSummaryNamesEverySettingThatChangesThePrint) {
+    using Set = void (*)(ListingOptions&, HighlightOptions&);
+    struct Case {
+        Set set;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](ListingOptions&, HighlightOptions&) {}, ""},
+        {[](ListingOptions& l, HighlightOptions&) { l.pages = "2-3"; }, "More options: pages 2-3"},
+        {[](ListingOptions& l, HighlightOptions&) {
+             l.tabWidth = 4;
+             l.formFeedBreaks = true;
+         },
+         "More options: tabs every 4 columns, form feeds start pages"},
+        {[](ListingOptions& l, HighlightOptions&) { l.tabWidth = 1; },
+         "More options: tabs every 1 column"},
+        {[](ListingOptions& l, HighlightOptions&) { l.encoding = "auto"; },
+         "More options: encoding detected"},
+        {[](ListingOptions& l, HighlightOptions&) { l.encoding = "CP850"; },
+         "More options: encoding CP850"},
+        {[](ListingOptions& l, HighlightOptions&) { l.terminalColours = TerminalColours::on; },
+         "More options: terminal colours"},
+        {[](ListingOptions& l, HighlightOptions&) {
+             l.terminalColours = TerminalColours::automatic;
+         },
+         "More options: terminal colours when the file has them"},
+        {[](ListingOptions&, HighlightOptions& h) { h.language = "auto"; },
+         "More options: highlighting detected"},
+        {[](ListingOptions&, HighlightOptions& h) {
+             h.language = "cpp";
+             h.style = HighlightStyle::mono;
+         },
+         "More options: highlighting cpp (black)"},
+        {[](ListingOptions&, HighlightOptions& h) { h.style = HighlightStyle::mono; }, ""},
+    };
+    for (const Case& c : cases) {
+        ListingOptions listing;
+        HighlightOptions highlight;
+        c.set(listing, highlight);
+        EXPECT_EQ(listingSummary(listing, highlight), c.expected) << c.expected;
+    }
+}
+
 }  // namespace
 }  // namespace quillet
