@@ -342,8 +342,12 @@ void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) 
     if (cli_.quiet)
         return;
     const std::string shownName = escapedForTerminal(name);
+    // What was written: with a page range fewer pages than the document has.
     const std::string pages =
-        std::to_string(outcome.pageCount) + (outcome.pageCount == 1 ? " page" : " pages");
+        (outcome.pagesPrinted < outcome.pageCount
+             ? std::to_string(outcome.pagesPrinted) + " of " + std::to_string(outcome.pageCount)
+             : std::to_string(outcome.pageCount)) +
+        (outcome.pageCount == 1 ? " page" : " pages");
     if (writesToStandardOutput()) {
         // Standard output carries the PDF itself.
         std::fprintf(io_.err, "%s: %s written to standard output\n", shownName.c_str(),

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "dialog_fixture.h"
@@ -57,10 +59,11 @@ TEST_F(SavePdf, AnUnwritableFolderOpensASaveDialogAndTheStatusLeadsToTheFile) {
     ASSERT_EQ(services_.pdfSuggestions.size(), 1u);
     EXPECT_EQ(services_.pdfSuggestions[0].toStdString(), path("home/Documents/stdio.pdf"));
     EXPECT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+    // The system's reason, in the language the tests run in.
     EXPECT_EQ(dialog_->statusText().toStdString(),
-              "Not saved: cannot write in the output folder " + path("locked") +
-                  ": Permission denied. Print! again to choose another folder, or set one in "
-                  "Job Properties.");
+              "Not saved: cannot write in the output folder " + path("locked") + ": " +
+                  std::strerror(EACCES) +
+                  ". Print! again to choose another folder, or set one in Job Properties.");
     EXPECT_FALSE(dialog_->outputButton()->isVisible());
 
     // Chosen: the PDF is written there, the status names it whole, and the button beside the

@@ -122,6 +122,21 @@ std::string pagedLines() {
     return text;
 }
 
+// The report counts the pages written, not the document's.
+TEST_F(QuilletPrint, APageRangesReportCountsThePagesWritten) {
+    std::string paged = pagedLines();
+    for (std::size_t at = paged.find(" line 10\n"); at != std::string::npos;
+         at = paged.find(" line 10\n", at + 1))
+        paged.insert(paged.find('\n', at) + 1, "\f");
+    folder.write("paged.txt", paged);
+    const RunResult range = run({"-o", "out.pdf", "--pages", "2-3", "paged.txt"});
+    ASSERT_EQ(range.status, 0) << range.err;
+    EXPECT_EQ(range.out, "paged.txt: 2 of 4 pages written to out.pdf\n");
+    EXPECT_EQ(pdfInfo(folder / "out.pdf", "Pages"), "2");
+    const RunResult whole = run({"-o", "out.pdf", "paged.txt"});
+    EXPECT_EQ(whole.out, "paged.txt: 4 pages written to out.pdf\n");
+}
+
 TEST_F(QuilletPrint, PageRangesPrintOnlyTheirPagesNumberedAsInTheWholeFile) {
     // Form feeds make the pages: one every ten lines.
     std::string paged = pagedLines();
