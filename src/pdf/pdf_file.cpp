@@ -51,6 +51,82 @@ void PdfFile::object(uint32_t number, std::string_view body) {
     endObject();
 }
 
+namespace {
+constexpr uint64_t kPacked = uint64_t{1} << 63;
+constexpr int kPackedIndexBits = 16;
+// Objects per object stream: a reader inflates a whole stream to reach one object.
+constexpr uint32_t kObjectsPerStream = 500;
+constexpr std::size_t kBytesPerStream = 64 * 1024;
+}  // namespace
+
+void PdfFile::packedObject(uint32_t number, std::string_view body) {
+    appendPdfInteger(packedIndex_, number);
+    packedIndex_ += ' ';
+    appendPdfInteger(packedIndex_, static_cast<int64_t>(packedBodies_.size()));
+    packedIndex_ += ' ';
+    packedBodies_ += body;
+    packedBodies_ += '\n';
+    packedNumbers_.push_back(number);
+    ++packedCount_;
+    anyPacked_ = true;
+    if (packedCount_ >= kObjectsPerStream || packedBodies_.size() >= kBytesPerStream)
+        writeObjectStream();
+}
+
+void PdfFile::writeObjectStream() {
+    if (packedCount_ == 0)
+        return;
+    const uint32_t stream = reserve();
+    for (uint32_t i = 0; i < packedCount_; ++i)
+        starts_[packedNumbers_[i] - 1] =
+            kPacked | (uint64_t{stream} << kPackedIndexBits) | uint64_t{i};
+    std::string dictionary = " /Type /ObjStm /N ";
+    appendPdfInteger(dictionary, packedCount_);
+    dictionary += " /First ";
+    appendPdfInteger(dictionary, static_cast<int64_t>(packedIndex_.size()));
+    packedIndex_ += packedBodies_;
+    deflatedStream(stream, dictionary, packedIndex_);
+    packedIndex_.clear();
+    packedBodies_.clear();
+    packedNumbers_.clear();
+    packedCount_ = 0;
+}
+
+// The cross-reference table as a stream, which can point into object streams.
+void PdfFile::finishWithStream(uint32_t catalog, uint32_t info) {
+    writeObjectStream();
+    const uint32_t self = reserve();
+    const uint64_t xref = offset_;
+    starts_[self - 1] = xref;
+    // W [1 5 2]: the type, the offset or the object stream's number, the index in it.
+    std::string table;
+    table.reserve((starts_.size() + 1) * 8);
+    auto entry = [&](unsigned type, uint64_t field, unsigned index) {
+        table += static_cast<char>(type);
+        for (int shift = 32; shift >= 0; shift -= 8)
+            table += static_cast<char>((field >> shift) & 0xFF);
+        table += static_cast<char>((index >> 8) & 0xFF);
+        table += static_cast<char>(index & 0xFF);
+    };
+    entry(0, 0, 0xFFFF);
+    for (const uint64_t start : starts_) {
+        if (start == 0)
+            ok_ = false;  // a reserved object was never written
+        if ((start & kPacked) != 0)
+            entry(2, (start & ~kPacked) >> kPackedIndexBits,
+                  static_cast<unsigned>(start & ((1u << kPackedIndexBits) - 1)));
+        else
+            entry(1, start, 0);
+    }
+    const std::string size = std::to_string(starts_.size() + 1);
+    deflatedStream(self,
+                   " /Type /XRef /Size " + size + " /W [1 5 2] /Root " + std::to_string(catalog) +
+                       " 0 R /Info " + std::to_string(info) + " 0 R",
+                   table);
+    put("startxref\n" + std::to_string(xref) + "\n%%EOF\n");
+    flush();
+}
+
 void PdfFile::deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data) {
     std::size_t length = 0;
     if (compressor_ != nullptr) {
@@ -76,6 +152,10 @@ void PdfFile::deflatedStream(uint32_t number, std::string_view dictionary, std::
 // The table goes out entry by entry: built whole, it and the copies made while it grew
 // were the largest blocks a long document asked for.
 void PdfFile::finish(uint32_t catalog, uint32_t info) {
+    if (anyPacked_) {
+        finishWithStream(catalog, info);
+        return;
+    }
     const uint64_t xref = offset_;
     put("xref\n0 " + std::to_string(starts_.size() + 1) + "\n0000000000 65535 f \n");
     char entry[24];

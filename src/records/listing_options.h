@@ -19,6 +19,7 @@ struct ListingOptions {
     bool formFeedBreaks = false;  // a form feed starts a new page instead of printing a symbol
     std::string pages;            // the page range to print; empty: every page
     std::string encoding;         // empty, kEncodingAuto or an iconv name
+    bool taggedPdf = true;        // a PDF keeps the text's structure (reading order, artifacts)
     bool operator==(const ListingOptions&) const = default;
 };
 

@@ -31,6 +31,8 @@ struct OutputLine {
     std::vector<double> advances;
     std::vector<uint8_t> clusterStarts;
     std::vector<double> styledAdvances;  // a bold or italic run's advances in its own face
+    std::vector<TextStand> stands;       // text's characters that stand for others (tabs)
+    std::vector<TextStand> drawnStands;  // those of the text drawn, at their drawn places
 };
 
 // Character count of the longest prefix of working whose measured width stays below the
@@ -103,13 +105,17 @@ bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
         bytes.pop_back();
     line.text.clear();
     line.styles.clear();
+    line.stands.clear();
     if (ctx.styler != nullptr)
         appendStyledLineCharacters(bytes, byteStyles, ctx.rules, ctx.flow.tabColumn, line.text,
-                                   line.styles);
+                                   line.styles, &line.stands);
     else
-        appendLineCharacters(bytes, ctx.rules, ctx.flow.tabColumn, line.text);
+        appendLineCharacters(bytes, ctx.rules, ctx.flow.tabColumn, line.text, &line.stands);
     if (lineEnds)
         ctx.flow.tabColumn = 0;
+    if (!ctx.flow.midLine)
+        ctx.flow.lineMarked = false;
+    ctx.flow.midLine = !lineEnds;
     line.firstUnplaced = 0;
     line.startsSourceLine = true;
     composeWorking(ctx, line);
@@ -119,8 +125,10 @@ bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
 void takeCarry(RenderContext& ctx, OutputLine& line) {
     line.text = std::move(ctx.flow.carry);
     line.styles = std::move(ctx.flow.carryStyles);
+    line.stands = std::move(ctx.flow.carryStands);
     ctx.flow.carry.clear();
     ctx.flow.carryStyles.clear();
+    ctx.flow.carryStands.clear();
     line.firstUnplaced = 0;
     line.startsSourceLine = ctx.flow.carryNumbered;
     ctx.flow.carryPending = false;
@@ -134,6 +142,25 @@ void putCarry(RenderContext& ctx, const OutputLine& line) {
                                                           line.firstUnplaced, line.styles.size())),
                                 line.styles.end());
     ctx.flow.carryNumbered = line.startsSourceLine;
+    ctx.flow.carryStands.clear();
+    for (const TextStand& stand : line.stands) {
+        if (stand.at + stand.length <= line.firstUnplaced)
+            continue;
+        // A tab cut by the wrap gave its character to the part before the cut.
+        const bool cut = stand.at < line.firstUnplaced;
+        const std::size_t at = cut ? line.firstUnplaced : stand.at;
+        ctx.flow.carryStands.push_back({at - line.firstUnplaced, stand.at + stand.length - at,
+                                        cut ? std::u32string() : stand.text});
+    }
+}
+
+// Tells the device once that the line being drawn began; a line begun on a page the job
+// skips is told on the first page that shows it.
+void markSourceLine(RenderContext& ctx) {
+    if (!ctx.flow.lineMarked) {
+        ctx.ps.beginSourceLine();
+        ctx.flow.lineMarked = true;
+    }
 }
 
 bool pageBreakEndsSegment(const OutputLine& line) {
@@ -141,7 +168,12 @@ bool pageBreakEndsSegment(const OutputLine& line) {
 }
 
 // Steps past the page break that ends the segment; true when text follows it on this line.
-bool passPageBreak(RenderContext& ctx, OutputLine& line) {
+// The form feed is still the line's text where it is drawn.
+bool passPageBreak(RenderContext& ctx, OutputLine& line, bool countOnly) {
+    if (!countOnly) {
+        markSourceLine(ctx);
+        ctx.ps.addUndrawnText(std::u32string(1, kPageBreakMark));
+    }
     ctx.flow.breakPending = true;
     line.firstUnplaced = line.segmentEnd + 1;
     return line.firstUnplaced < line.text.size();
@@ -224,12 +256,30 @@ void drawRun(RenderContext& ctx, POINTL at, std::u32string_view text,
         ctx.ps.setCharSet(kBodyFontId);
 }
 
+// Tells the device how the first count characters of the working line, which holds the text
+// from from, read: the prefix is no text, and a tab's blanks are the tab.
+void markDrawnText(RenderContext& ctx, OutputLine& line, std::size_t from, std::size_t count) {
+    markSourceLine(ctx);
+    const std::size_t end = from + (count - std::min(count, line.prefixLength));
+    line.drawnStands.clear();
+    for (const TextStand& stand : line.stands) {
+        if (stand.at >= end || stand.at + stand.length <= from)
+            continue;
+        const std::size_t at = std::max(stand.at, from);
+        const std::size_t last = std::min(stand.at + stand.length, end);
+        line.drawnStands.push_back({at - from + line.prefixLength, last - at,
+                                    stand.at < from ? std::u32string() : stand.text});
+    }
+    ctx.ps.markLineText({std::min(count, line.prefixLength), line.drawnStands});
+}
+
 // Draws the first count characters of the working line, which holds the text from from, at
 // (x, y): in runs of one style at the positions their advances give, or whole when nothing
 // in it is styled or the device must draw it whole.
 void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::size_t count,
                 int32_t x, int32_t y) {
     const std::u32string_view text = std::u32string_view(line.working).substr(0, count);
+    markDrawnText(ctx, line, from, count);
     if (ctx.styler == nullptr || !anyStyled(ctx, line, from, count) ||
         !ctx.ps.drawsRunsApart(text)) {
         ctx.ps.charStringAt({x, y}, text);
@@ -305,7 +355,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
         }
         // Nothing before the form feed: no output line for it.
         if (pageBreakEndsSegment(line) && line.segmentEnd == line.firstUnplaced) {
-            continuation = passPageBreak(ctx, line);
+            continuation = passPageBreak(ctx, line, countOnly);
             continue;
         }
 
@@ -317,7 +367,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
             continuation = true;
             line.firstUnplaced += count - line.prefixLength;
         } else if (pageBreakEndsSegment(line)) {
-            continuation = passPageBreak(ctx, line);
+            continuation = passPageBreak(ctx, line, countOnly);
         }
         if (count < line.working.size() && !ctx.layout.wrapLines && !countOnly)
             ++ctx.flow.cutLines;
