@@ -258,8 +258,9 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
         glyphIds_.clear();
         placed = false;
     };
-    // Where the marks change next, counted as readingCursor_ counts.
-    std::size_t boundary = reading_ ? nextMarkBoundary(readingCursor_) : SIZE_MAX;
+    // Where the marks change next, counted as readingCursor_ counts: a run drawn apart
+    // starts with its own marks.
+    std::size_t boundary = reading_ ? readingCursor_ : SIZE_MAX;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (readingCursor_ + i >= boundary) {
             flush();

@@ -61,6 +61,7 @@ const std::map<std::string_view, std::pair<std::string, std::string>> kGiven = {
     {"tab-width", {"4", "4"}},           {"form-feed", {"", "1"}},
     {"pages", {"3-5,9", "3-5,9"}},       {"encoding", {"ISO-8859-1", "ISO-8859-1"}},
     {"highlight", {"python", "python"}}, {"style", {"mono", "mono"}},
+    {"no-tags", {"", "0"}},
 };
 
 TEST(ListingFlags, EachOptionIsParsedByItsDescriptor) {
