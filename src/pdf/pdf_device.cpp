@@ -707,7 +707,8 @@ bool PdfDevice::syncMark() {
     }
     switch (want_) {
         case Mark::line:
-            content_ += "/P << /MCID ";
+            // Readers take the text a sequence stands for from a Span's ActualText only.
+            content_ += lineActualText_ ? "/Span << /MCID " : "/P << /MCID ";
             appendPdfInteger(content_, structure_->lineMark());
             if (lineActualText_) {
                 content_ += " /ActualText ";
