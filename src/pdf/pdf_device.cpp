@@ -263,7 +263,10 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
     std::size_t boundary = reading_ ? readingCursor_ : SIZE_MAX;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (readingCursor_ + i >= boundary) {
+            // The glyphs after the boundary go on from where the text position is.
+            const bool continues = !glyphIds_.empty();
             flush();
+            placed = continues;
             markAt(readingCursor_ + i);
             boundary = nextMarkBoundary(readingCursor_ + i);
         }
@@ -708,14 +711,14 @@ bool PdfDevice::syncMark() {
     switch (want_) {
         case Mark::line:
             // Readers take the text a sequence stands for from a Span's ActualText only.
-            content_ += lineActualText_ ? "/Span << /MCID " : "/P << /MCID ";
+            content_ += lineActualText_ ? "/Span<</MCID " : "/P<</MCID ";
             appendPdfInteger(content_, structure_->lineMark());
             if (lineActualText_) {
                 content_ += " /ActualText ";
                 content_ += pdfTextString(*lineActualText_);
                 lineActualText_.reset();
             }
-            content_ += " >> BDC\n";
+            content_ += ">>BDC\n";
             openSerial_ = lineSerial_;
             newLineMark_ = false;
             break;

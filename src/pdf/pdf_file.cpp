@@ -57,6 +57,9 @@ constexpr int kPackedIndexBits = 16;
 // Objects per object stream: a reader inflates a whole stream to reach one object.
 constexpr uint32_t kObjectsPerStream = 500;
 constexpr std::size_t kBytesPerStream = 64 * 1024;
+constexpr std::size_t kXrefRow = 8;
+// The structure is a small part of the work and deflates far better with a longer search.
+constexpr int kTightDeflateLevel = 6;
 }  // namespace
 
 void PdfFile::packedObject(uint32_t number, std::string_view body) {
@@ -85,7 +88,7 @@ void PdfFile::writeObjectStream() {
     dictionary += " /First ";
     appendPdfInteger(dictionary, static_cast<int64_t>(packedIndex_.size()));
     packedIndex_ += packedBodies_;
-    deflatedStream(stream, dictionary, packedIndex_);
+    tightStream(stream, dictionary, packedIndex_);
     packedIndex_.clear();
     packedBodies_.clear();
     packedNumbers_.clear();
@@ -98,15 +101,24 @@ void PdfFile::finishWithStream(uint32_t catalog, uint32_t info) {
     const uint32_t self = reserve();
     const uint64_t xref = offset_;
     starts_[self - 1] = xref;
-    // W [1 5 2]: the type, the offset or the object stream's number, the index in it.
+    // W [1 5 2]: the type, the offset or the object stream's number, the index in it. Each
+    // row is written as its difference from the row above (the PNG "up" predictor): rows of
+    // neighbouring objects differ in a byte or two, which then deflate to almost nothing.
     std::string table;
-    table.reserve((starts_.size() + 1) * 8);
+    table.reserve((starts_.size() + 1) * (kXrefRow + 1));
+    unsigned char above[kXrefRow] = {};
     auto entry = [&](unsigned type, uint64_t field, unsigned index) {
-        table += static_cast<char>(type);
-        for (int shift = 32; shift >= 0; shift -= 8)
-            table += static_cast<char>((field >> shift) & 0xFF);
-        table += static_cast<char>((index >> 8) & 0xFF);
-        table += static_cast<char>(index & 0xFF);
+        unsigned char row[kXrefRow];
+        row[0] = static_cast<unsigned char>(type);
+        for (int i = 0; i < 5; ++i)
+            row[1 + i] = static_cast<unsigned char>((field >> (32 - 8 * i)) & 0xFF);
+        row[6] = static_cast<unsigned char>((index >> 8) & 0xFF);
+        row[7] = static_cast<unsigned char>(index & 0xFF);
+        table += '\x02';
+        for (std::size_t i = 0; i < kXrefRow; ++i) {
+            table += static_cast<char>(static_cast<unsigned char>(row[i] - above[i]));
+            above[i] = row[i];
+        }
     };
     entry(0, 0, 0xFFFF);
     for (const uint64_t start : starts_) {
@@ -119,20 +131,32 @@ void PdfFile::finishWithStream(uint32_t catalog, uint32_t info) {
             entry(1, start, 0);
     }
     const std::string size = std::to_string(starts_.size() + 1);
-    deflatedStream(self,
-                   " /Type /XRef /Size " + size + " /W [1 5 2] /Root " + std::to_string(catalog) +
-                       " 0 R /Info " + std::to_string(info) + " 0 R",
-                   table);
+    tightStream(self,
+                " /Type /XRef /Size " + size +
+                    " /W [1 5 2] /DecodeParms << /Columns 8 /Predictor 12 >> /Root " +
+                    std::to_string(catalog) + " 0 R /Info " + std::to_string(info) + " 0 R",
+                table);
     put("startxref\n" + std::to_string(xref) + "\n%%EOF\n");
     flush();
 }
 
 void PdfFile::deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data) {
+    stream(compressor_.get(), number, dictionary, data);
+}
+
+void PdfFile::tightStream(uint32_t number, std::string_view dictionary, std::string_view data) {
+    if (!tightCompressor_)
+        tightCompressor_.reset(libdeflate_alloc_compressor(kTightDeflateLevel));
+    stream(tightCompressor_.get(), number, dictionary, data);
+}
+
+void PdfFile::stream(libdeflate_compressor* compressor, uint32_t number,
+                     std::string_view dictionary, std::string_view data) {
     std::size_t length = 0;
-    if (compressor_ != nullptr) {
-        deflated_.resize(libdeflate_zlib_compress_bound(compressor_.get(), data.size()));
-        length = libdeflate_zlib_compress(compressor_.get(), data.data(), data.size(),
-                                          deflated_.data(), deflated_.size());
+    if (compressor != nullptr) {
+        deflated_.resize(libdeflate_zlib_compress_bound(compressor, data.size()));
+        length = libdeflate_zlib_compress(compressor, data.data(), data.size(), deflated_.data(),
+                                          deflated_.size());
     }
     if (length == 0) {
         ok_ = false;

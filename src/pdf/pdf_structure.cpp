@@ -96,15 +96,15 @@ uint32_t StructureTree::endPage() {
 void StructureTree::endLine() {
     if (line_ == 0)
         return;
-    std::string body = "<< /S /P /P ";
+    std::string body = "<</S/P/P ";
     appendReference(body, lineParent_);
     bool onePage = true;
     for (const Mark& mark : lineMarks_)
         onePage = onePage && mark.page == lineMarks_.front().page;
     if (!lineMarks_.empty() && onePage) {
-        body += " /Pg ";
+        body += "/Pg ";
         appendReference(body, lineMarks_.front().page);
-        body += " /K ";
+        body += "/K ";
         if (lineMarks_.size() == 1) {
             appendPdfInteger(body, lineMarks_.front().mcid);
         } else {
@@ -126,7 +126,7 @@ void StructureTree::endLine() {
         }
         body += ']';
     }
-    body += " >>";
+    body += ">>";
     file_.packedObject(line_, body);
     line_ = 0;
     lineMarks_.clear();
