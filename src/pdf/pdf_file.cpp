@@ -58,8 +58,9 @@ constexpr int kPackedIndexBits = 16;
 constexpr uint32_t kObjectsPerStream = 500;
 constexpr std::size_t kBytesPerStream = 64 * 1024;
 constexpr std::size_t kXrefRow = 8;
-// The structure is a small part of the work and deflates far better with a longer search.
-constexpr int kTightDeflateLevel = 6;
+// Objects per cross-reference stream: a long document's table goes out in sections, each
+// pointing to the one before, so no part of it is held whole.
+constexpr uint32_t kXrefSection = 65536;
 }  // namespace
 
 void PdfFile::packedObject(uint32_t number, std::string_view body) {
@@ -88,66 +89,77 @@ void PdfFile::writeObjectStream() {
     dictionary += " /First ";
     appendPdfInteger(dictionary, static_cast<int64_t>(packedIndex_.size()));
     packedIndex_ += packedBodies_;
-    tightStream(stream, dictionary, packedIndex_);
+    deflatedStream(stream, dictionary, packedIndex_);
     packedIndex_.clear();
     packedBodies_.clear();
     packedNumbers_.clear();
     packedCount_ = 0;
 }
 
-// The cross-reference table as a stream, which can point into object streams.
+// The cross-reference table as streams, which can point into object streams: a section of
+// kXrefSection objects each, the last one (holding the sections' own objects) named by
+// startxref and each naming the one before.
 void PdfFile::finishWithStream(uint32_t catalog, uint32_t info) {
     writeObjectStream();
-    const uint32_t self = reserve();
-    const uint64_t xref = offset_;
-    starts_[self - 1] = xref;
-    // W [1 5 2]: the type, the offset or the object stream's number, the index in it. Each
-    // row is written as its difference from the row above (the PNG "up" predictor): rows of
-    // neighbouring objects differ in a byte or two, which then deflate to almost nothing.
-    std::string table;
-    table.reserve((starts_.size() + 1) * (kXrefRow + 1));
-    unsigned char above[kXrefRow] = {};
-    auto entry = [&](unsigned type, uint64_t field, unsigned index) {
-        unsigned char row[kXrefRow];
-        row[0] = static_cast<unsigned char>(type);
-        for (int i = 0; i < 5; ++i)
-            row[1 + i] = static_cast<unsigned char>((field >> (32 - 8 * i)) & 0xFF);
-        row[6] = static_cast<unsigned char>((index >> 8) & 0xFF);
-        row[7] = static_cast<unsigned char>(index & 0xFF);
-        table += '\x02';
-        for (std::size_t i = 0; i < kXrefRow; ++i) {
-            table += static_cast<char>(static_cast<unsigned char>(row[i] - above[i]));
-            above[i] = row[i];
+    const auto objects = static_cast<uint32_t>(starts_.size());
+    const uint32_t sections = objects / kXrefSection + 1;
+    const uint32_t firstSection = objects + 1;
+    for (uint32_t i = 0; i < sections; ++i)
+        reserve();
+    const auto size = static_cast<uint32_t>(starts_.size() + 1);
+    uint64_t previous = 0;
+    for (uint32_t section = 0; section < sections; ++section) {
+        const uint32_t self = firstSection + section;
+        const uint32_t first = section * kXrefSection;
+        const uint32_t end = section + 1 == sections ? size : first + kXrefSection;
+        const uint64_t at = offset_;
+        starts_[self - 1] = at;
+        // W [1 5 2]: the type, the offset or the object stream's number, the index in it.
+        // Each row goes as its difference from the row above (the PNG "up" predictor): rows
+        // of neighbouring objects differ in a byte or two, which deflate to almost nothing.
+        std::string table;
+        table.reserve((end - first) * (kXrefRow + 1));
+        unsigned char above[kXrefRow] = {};
+        for (uint32_t number = first; number < end; ++number) {
+            unsigned char row[kXrefRow] = {};
+            if (number == 0) {
+                row[6] = row[7] = 0xFF;
+            } else {
+                const uint64_t start = starts_[number - 1];
+                if (start == 0)
+                    ok_ = false;  // a reserved object was never written
+                const bool packed = (start & kPacked) != 0;
+                const uint64_t field = packed ? (start & ~kPacked) >> kPackedIndexBits : start;
+                const unsigned index =
+                    packed ? static_cast<unsigned>(start & ((1u << kPackedIndexBits) - 1)) : 0;
+                row[0] = packed ? 2 : 1;
+                for (int i = 0; i < 5; ++i)
+                    row[1 + i] = static_cast<unsigned char>((field >> (32 - 8 * i)) & 0xFF);
+                row[6] = static_cast<unsigned char>((index >> 8) & 0xFF);
+                row[7] = static_cast<unsigned char>(index & 0xFF);
+            }
+            table += '\x02';
+            for (std::size_t i = 0; i < kXrefRow; ++i) {
+                table += static_cast<char>(static_cast<unsigned char>(row[i] - above[i]));
+                above[i] = row[i];
+            }
         }
-    };
-    entry(0, 0, 0xFFFF);
-    for (const uint64_t start : starts_) {
-        if (start == 0)
-            ok_ = false;  // a reserved object was never written
-        if ((start & kPacked) != 0)
-            entry(2, (start & ~kPacked) >> kPackedIndexBits,
-                  static_cast<unsigned>(start & ((1u << kPackedIndexBits) - 1)));
-        else
-            entry(1, start, 0);
+        std::string dictionary = " /Type /XRef /Size " + std::to_string(size) + " /Index [" +
+                                 std::to_string(first) + ' ' + std::to_string(end - first) +
+                                 "] /W [1 5 2] /DecodeParms << /Columns 8 /Predictor 12 >>"
+                                 " /Root " + std::to_string(catalog) + " 0 R /Info " +
+                                 std::to_string(info) + " 0 R";
+        if (section > 0)
+            dictionary += " /Prev " + std::to_string(previous);
+        deflatedStream(self, dictionary, table);
+        previous = at;
     }
-    const std::string size = std::to_string(starts_.size() + 1);
-    tightStream(self,
-                " /Type /XRef /Size " + size +
-                    " /W [1 5 2] /DecodeParms << /Columns 8 /Predictor 12 >> /Root " +
-                    std::to_string(catalog) + " 0 R /Info " + std::to_string(info) + " 0 R",
-                table);
-    put("startxref\n" + std::to_string(xref) + "\n%%EOF\n");
+    put("startxref\n" + std::to_string(previous) + "\n%%EOF\n");
     flush();
 }
 
 void PdfFile::deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data) {
     stream(compressor_.get(), number, dictionary, data);
-}
-
-void PdfFile::tightStream(uint32_t number, std::string_view dictionary, std::string_view data) {
-    if (!tightCompressor_)
-        tightCompressor_.reset(libdeflate_alloc_compressor(kTightDeflateLevel));
-    stream(tightCompressor_.get(), number, dictionary, data);
 }
 
 void PdfFile::stream(libdeflate_compressor* compressor, uint32_t number,

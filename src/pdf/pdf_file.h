@@ -39,8 +39,6 @@ public:
     // A stream whose data is deflated; dictionary holds its entries other than the filter
     // and the length, written between << and >>.
     void deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data);
-    // The same, deflated harder: for the small, repetitive data of the structure.
-    void tightStream(uint32_t number, std::string_view dictionary, std::string_view data);
     // An object that is no stream, kept with others in a deflated object stream: many small
     // objects (a tagged document's structure) then cost a few bytes each. Once any is
     // packed, the cross-reference table is written as a stream.
@@ -61,7 +59,6 @@ private:
 
     ByteSink& sink_;
     DeflateCompressorPtr compressor_;
-    DeflateCompressorPtr tightCompressor_;  // made on first use
     uint64_t offset_ = 0;          // bytes put so far, flushed or not
     // By object number - 1; 0 until written. A packed object's entry has kPacked set, its
     // object stream's number above kPackedIndexBits and its index in that stream below.

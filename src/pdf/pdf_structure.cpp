@@ -96,7 +96,8 @@ uint32_t StructureTree::endPage() {
 void StructureTree::endLine() {
     if (line_ == 0)
         return;
-    std::string body = "<</S/P/P ";
+    std::string& body = scratch_;  // reused: one per line of the file
+    body.assign("<</S/P/P ");
     appendReference(body, lineParent_);
     bool onePage = true;
     for (const Mark& mark : lineMarks_)

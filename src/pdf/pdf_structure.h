@@ -63,6 +63,7 @@ private:
     uint32_t page_ = 0;               // the page object, 0 between pages
     std::vector<uint32_t> parents_;   // by marked-content number of the page: its line
     std::deque<uint32_t> pageParents_;  // by StructParents key: the page's parent array
+    std::string scratch_;
 };
 
 }  // namespace quillet

@@ -167,13 +167,14 @@ bool pageBreakEndsSegment(const OutputLine& line) {
     return line.segmentEnd < line.text.size();
 }
 
+// The form feed passed is still the line's text, after what was drawn before it.
+void markPageBreak(RenderContext& ctx) {
+    markSourceLine(ctx);
+    ctx.ps.addUndrawnText(std::u32string(1, kPageBreakMark));
+}
+
 // Steps past the page break that ends the segment; true when text follows it on this line.
-// The form feed is still the line's text where it is drawn.
-bool passPageBreak(RenderContext& ctx, OutputLine& line, bool countOnly) {
-    if (!countOnly) {
-        markSourceLine(ctx);
-        ctx.ps.addUndrawnText(std::u32string(1, kPageBreakMark));
-    }
+bool passPageBreak(RenderContext& ctx, OutputLine& line) {
     ctx.flow.breakPending = true;
     line.firstUnplaced = line.segmentEnd + 1;
     return line.firstUnplaced < line.text.size();
@@ -355,7 +356,9 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
         }
         // Nothing before the form feed: no output line for it.
         if (pageBreakEndsSegment(line) && line.segmentEnd == line.firstUnplaced) {
-            continuation = passPageBreak(ctx, line, countOnly);
+            continuation = passPageBreak(ctx, line);
+            if (!countOnly)
+                markPageBreak(ctx);
             continue;
         }
 
@@ -363,11 +366,13 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
         const std::size_t placedFrom = line.firstUnplaced;
         const std::size_t count = placedCount(ctx.ps, line, available);
         continuation = false;
+        bool passedBreak = false;
         if (count < line.working.size() && ctx.layout.wrapLines) {
             continuation = true;
             line.firstUnplaced += count - line.prefixLength;
         } else if (pageBreakEndsSegment(line)) {
-            continuation = passPageBreak(ctx, line, countOnly);
+            continuation = passPageBreak(ctx, line);
+            passedBreak = true;
         }
         if (count < line.working.size() && !ctx.layout.wrapLines && !countOnly)
             ++ctx.flow.cutLines;
@@ -375,6 +380,8 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
         placedAny = true;
         if (!countOnly)
             drawPlaced(ctx, line, placedFrom, count, xLeft, static_cast<int32_t>(y));
+        if (!countOnly && passedBreak)
+            markPageBreak(ctx);
 
         y = static_cast<int64_t>(std::ceil(static_cast<double>(y) - lineHeight));
         if (y < yBottom)

@@ -183,6 +183,7 @@ class TaggedDocument:
         root = self.pdf.Root.StructTreeRoot
         nums = root.ParentTree.Nums
         parents = {int(nums[i]): nums[i + 1] for i in range(0, len(nums), 2)}
+        arrays = {}
         for number, page in enumerate(self.page_list, 1):
             if "/StructParents" not in page:
                 problems.append(f"page {number} has no StructParents")
@@ -191,11 +192,12 @@ class TaggedDocument:
             if array is None:
                 problems.append(f"page {number}: no parent tree entry")
                 continue
-            for element in self.elements:
-                for mark_page, mcid in element["marks"]:
-                    if mark_page == page.objgen and array[mcid].objgen != \
-                            element["element"].objgen:
-                        problems.append(f"page {number}: MCID {mcid}'s parent is wrong")
+            arrays[page.objgen] = [item.objgen for item in array]
+        for element in self.elements:
+            for mark_page, mcid in element["marks"]:
+                array = arrays.get(mark_page, [])
+                if mcid >= len(array) or array[mcid] != element["element"].objgen:
+                    problems.append(f"MCID {mcid}'s parent in the parent tree is wrong")
         return problems
 
     def accessibility_problems(self):
