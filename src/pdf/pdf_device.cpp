@@ -950,8 +950,7 @@ void PdfDevice::writeTaggedCatalog(std::u32string_view title, bool fontsEmbedded
     const uint32_t metadata = file_->reserve();
     const std::string xmp = xmpPacket(title, isoDate, fontsEmbedded);
     file_->object(metadata, "<< /Type /Metadata /Subtype /XML /Length " +
-                                std::to_string(xmp.size()) + " >>\nstream\n" + xmp +
-                                "\nendstream");
+                                std::to_string(xmp.size()) + " >>\nstream\n" + xmp + "\nendstream");
     std::string lang;
     for (const char c : structure_->language()) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')

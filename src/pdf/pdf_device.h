@@ -143,16 +143,16 @@ private:
     std::u32string firstTitle_;
     std::string firstLanguage_;
     std::unique_ptr<StructureTree> structure_;
-    uint32_t pageObject_ = 0;  // reserved when the page opens
-    Mark want_ = Mark::layout;   // what the next drawing is
-    Mark open_ = Mark::none;     // the marked sequence open in the content
-    bool openInText_ = false;    // begun inside the text object, so it ends before ET
-    uint64_t lineSerial_ = 0;    // counts the lines begun
-    uint64_t openSerial_ = 0;    // the line of the open line sequence
-    bool newLineMark_ = false;   // the next line text starts a sequence of its own
+    uint32_t pageObject_ = 0;   // reserved when the page opens
+    Mark want_ = Mark::layout;  // what the next drawing is
+    Mark open_ = Mark::none;    // the marked sequence open in the content
+    bool openInText_ = false;   // begun inside the text object, so it ends before ET
+    uint64_t lineSerial_ = 0;   // counts the lines begun
+    uint64_t openSerial_ = 0;   // the line of the open line sequence
+    bool newLineMark_ = false;  // the next line text starts a sequence of its own
     // Given with the next line sequence opened: shaped text in logical order, a tab.
     std::optional<std::u32string> lineActualText_;
-    bool standOpen_ = false;         // a span with the text a tab's blanks stand for
+    bool standOpen_ = false;  // a span with the text a tab's blanks stand for
     // The reading of the line's text being drawn: active from markLineText to markArtifact.
     bool reading_ = false;
     std::size_t readingPrefix_ = 0;

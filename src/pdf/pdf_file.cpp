@@ -147,8 +147,9 @@ void PdfFile::finishWithStream(uint32_t catalog, uint32_t info) {
         std::string dictionary = " /Type /XRef /Size " + std::to_string(size) + " /Index [" +
                                  std::to_string(first) + ' ' + std::to_string(end - first) +
                                  "] /W [1 5 2] /DecodeParms << /Columns 8 /Predictor 12 >>"
-                                 " /Root " + std::to_string(catalog) + " 0 R /Info " +
-                                 std::to_string(info) + " 0 R";
+                                 " /Root " +
+                                 std::to_string(catalog) + " 0 R /Info " + std::to_string(info) +
+                                 " 0 R";
         if (section > 0)
             dictionary += " /Prev " + std::to_string(previous);
         deflatedStream(self, dictionary, table);

@@ -59,11 +59,11 @@ private:
 
     ByteSink& sink_;
     DeflateCompressorPtr compressor_;
-    uint64_t offset_ = 0;          // bytes put so far, flushed or not
+    uint64_t offset_ = 0;  // bytes put so far, flushed or not
     // By object number - 1; 0 until written. A packed object's entry has kPacked set, its
     // object stream's number above kPackedIndexBits and its index in that stream below.
     std::deque<uint64_t> starts_;
-    std::string pending_;          // small writes gathered into large ones
+    std::string pending_;  // small writes gathered into large ones
     std::vector<unsigned char> deflated_;
     std::string scratch_;
     std::string packedIndex_;   // "number offset ..." of the object stream being filled

@@ -22,6 +22,17 @@ std::string referenceArray(const Numbers& objects) {
     return out;
 }
 
+// Plain ASCII as a literal string, which tools show as it is; any other text as UTF-16.
+std::string titleString(std::u32string_view title) {
+    std::string literal = "(";
+    for (const char32_t c : title) {
+        if (c < 0x20 || c > 0x7E || c == U'(' || c == U')' || c == U'\\')
+            return pdfTextString(title);
+        literal += static_cast<char>(c);
+    }
+    return literal + ")";
+}
+
 // A language tag as a PDF string, with only the characters a tag has.
 std::string languageString(std::string_view tag) {
     std::string out = "(";
@@ -43,7 +54,7 @@ void StructureTree::beginFile(std::u32string_view title, std::string_view lang) 
     endFile();
     fileElement_ = file_.reserve();
     files_.push_back(fileElement_);
-    fileTitle_ = pdfTextString(title);
+    fileTitle_ = title.empty() ? std::string() : titleString(title);
     fileLanguage_ = std::string(lang);
     if (files_.size() == 1 && !lang.empty())
         firstLanguage_ = fileLanguage_;
@@ -151,7 +162,7 @@ void StructureTree::endFile() {
     endBlock();
     std::string body = "<< /S /Part /P ";
     appendReference(body, document_);
-    if (fileTitle_.size() > 6)  // more than an empty text string
+    if (!fileTitle_.empty())
         body += " /T " + fileTitle_;
     if (!fileLanguage_.empty() && fileLanguage_ != firstLanguage_)
         body += " /Lang " + languageString(fileLanguage_);

@@ -60,8 +60,8 @@ private:
     uint32_t lineParent_ = 0;
     std::vector<Mark> lineMarks_;
 
-    uint32_t page_ = 0;               // the page object, 0 between pages
-    std::vector<uint32_t> parents_;   // by marked-content number of the page: its line
+    uint32_t page_ = 0;                 // the page object, 0 between pages
+    std::vector<uint32_t> parents_;     // by marked-content number of the page: its line
     std::deque<uint32_t> pageParents_;  // by StructParents key: the page's parent array
     std::string scratch_;
 };

@@ -13,14 +13,14 @@ struct EncodingLanguage {
 
 // Encodings made for one language; the Latin and Unicode ones say nothing.
 constexpr EncodingLanguage kEncodingLanguages[] = {
-    {"SHIFTJIS", "ja"},  {"SJIS", "ja"},         {"CP932", "ja"},      {"EUCJP", "ja"},
-    {"ISO2022JP", "ja"}, {"GB2312", "zh-CN"},    {"GBK", "zh-CN"},     {"GB18030", "zh-CN"},
-    {"CP936", "zh-CN"},  {"BIG5", "zh-TW"},      {"BIG5HKSCS", "zh-HK"}, {"EUCKR", "ko"},
-    {"CP949", "ko"},     {"KOI8R", "ru"},        {"KOI8U", "uk"},      {"ISO88597", "el"},
-    {"WINDOWS1253", "el"}, {"CP1253", "el"},     {"ISO88598", "he"},   {"WINDOWS1255", "he"},
-    {"CP1255", "he"},    {"ISO88596", "ar"},     {"WINDOWS1256", "ar"}, {"CP1256", "ar"},
-    {"ISO88599", "tr"},  {"WINDOWS1254", "tr"},  {"CP1254", "tr"},     {"TIS620", "th"},
-    {"CP874", "th"},     {"WINDOWS874", "th"},   {"ISO885911", "th"},  {"VISCII", "vi"},
+    {"SHIFTJIS", "ja"},    {"SJIS", "ja"},        {"CP932", "ja"},        {"EUCJP", "ja"},
+    {"ISO2022JP", "ja"},   {"GB2312", "zh-CN"},   {"GBK", "zh-CN"},       {"GB18030", "zh-CN"},
+    {"CP936", "zh-CN"},    {"BIG5", "zh-TW"},     {"BIG5HKSCS", "zh-HK"}, {"EUCKR", "ko"},
+    {"CP949", "ko"},       {"KOI8R", "ru"},       {"KOI8U", "uk"},        {"ISO88597", "el"},
+    {"WINDOWS1253", "el"}, {"CP1253", "el"},      {"ISO88598", "he"},     {"WINDOWS1255", "he"},
+    {"CP1255", "he"},      {"ISO88596", "ar"},    {"WINDOWS1256", "ar"},  {"CP1256", "ar"},
+    {"ISO88599", "tr"},    {"WINDOWS1254", "tr"}, {"CP1254", "tr"},       {"TIS620", "th"},
+    {"CP874", "th"},       {"WINDOWS874", "th"},  {"ISO885911", "th"},    {"VISCII", "vi"},
     {"WINDOWS1258", "vi"}, {"CP1258", "vi"},
 };
 

@@ -58,7 +58,8 @@ void appendLineCharacters(std::string_view bytes, const LineRules& rules, std::s
                 out[at + k - i] = static_cast<unsigned char>(bytes[k]);
             column += end - i;
             if (end < bytes.size())
-                appendCharacter(static_cast<unsigned char>(bytes[end++]), rules, column, out, stands);
+                appendCharacter(static_cast<unsigned char>(bytes[end++]), rules, column, out,
+                                stands);
             i = end;
         }
         return;
@@ -69,8 +70,7 @@ void appendLineCharacters(std::string_view bytes, const LineRules& rules, std::s
 
 void appendStyledLineCharacters(std::string_view bytes, std::span<const uint8_t> byteStyles,
                                 const LineRules& rules, std::size_t& column, std::u32string& out,
-                                std::vector<uint8_t>& outStyles,
-                                std::vector<TextStand>* stands) {
+                                std::vector<uint8_t>& outStyles, std::vector<TextStand>* stands) {
     auto append = [&](char32_t c, std::size_t byte) {
         appendCharacter(c, rules, column, out, stands);
         outStyles.resize(out.size(), byte < byteStyles.size() ? byteStyles[byte] : 0);

@@ -49,6 +49,7 @@ class PageContent:
         self.loose = []  # (operator, index) of content outside any tag or artifact
         self.unmapped = set()  # glyph codes a font has no ToUnicode entry for
         self.nested_mcids = 0
+        self.mixed = 0  # artifacts inside tagged content, or tagged content inside artifacts
         fonts = page.Resources.get("/Font", {})
         maps = {name: to_unicode_map(fonts[name]) for name in fonts.keys()}
         stack = []  # dicts: artifact, mcid, actual
@@ -68,6 +69,9 @@ class PageContent:
                         self.mcid_order.append(entry["mcid"])
                     if "/ActualText" in props:
                         entry["actual"] = text_string(props.ActualText)
+                if (entry["artifact"] and any(e["mcid"] is not None for e in stack)) or \
+                        (entry["mcid"] is not None and any(e["artifact"] for e in stack)):
+                    self.mixed += 1
                 stack.append(entry)
                 covered = any(e["actual"] is not None for e in stack[:-1])
                 if entry["actual"] is not None and not covered:
@@ -169,6 +173,8 @@ class TaggedDocument:
                 problems.append(f"page {number}: a marked-content number is used twice")
             if content.nested_mcids:
                 problems.append(f"page {number}: tagged content nested in tagged content")
+            if content.mixed:
+                problems.append(f"page {number}: artifacts and tagged content nested")
             for mcid in content.mcid_order:
                 if (page.objgen, mcid) not in self.referenced:
                     problems.append(f"page {number}: MCID {mcid} is in no structure element")
@@ -180,6 +186,8 @@ class TaggedDocument:
 
     def _parent_tree_problems(self):
         problems = []
+        if "/StructTreeRoot" not in self.pdf.Root:
+            return ["no structure tree"]
         root = self.pdf.Root.StructTreeRoot
         nums = root.ParentTree.Nums
         parents = {int(nums[i]): nums[i + 1] for i in range(0, len(nums), 2)}
@@ -234,7 +242,7 @@ class TaggedDocument:
             if self.pages[page.objgen].unmapped:
                 problems.append(f"page {number}: glyph codes without Unicode: "
                                 f"{sorted(self.pages[page.objgen].unmapped)[:5]}")
-        role_map = root.StructTreeRoot.get("/RoleMap", {})
+        role_map = root.get("/StructTreeRoot", {}).get("/RoleMap", {})
         for element in self.elements:
             kind = element["type"]
             if kind not in STANDARD_TYPES and f"/{kind}" not in role_map:

@@ -13,12 +13,18 @@ TEST(DocumentLanguage, EncodingThenLocaleThenEnglish) {
         const char* language;
     };
     const Case cases[] = {
-        {"SHIFT_JIS", "de_DE.UTF-8", "ja"}, {"euc-kr", "", "ko"},
-        {"KOI8-R", "C", "ru"},              {"windows-1256", "", "ar"},
-        {"UTF-8", "de_CH.UTF-8@euro", "de-CH"}, {"ISO-8859-1", "fr_FR", "fr-FR"},
-        {"", "C", "en"},                    {"auto", "POSIX", "en"},
-        {"", "C.UTF-8", "en"},              {"", "", "en"},
-        {"CP850", "pt_BR.ISO-8859-1", "pt-BR"}, {"", "x1_@", "en"},
+        {"SHIFT_JIS", "de_DE.UTF-8", "ja"},
+        {"euc-kr", "", "ko"},
+        {"KOI8-R", "C", "ru"},
+        {"windows-1256", "", "ar"},
+        {"UTF-8", "de_CH.UTF-8@euro", "de-CH"},
+        {"ISO-8859-1", "fr_FR", "fr-FR"},
+        {"", "C", "en"},
+        {"auto", "POSIX", "en"},
+        {"", "C.UTF-8", "en"},
+        {"", "", "en"},
+        {"CP850", "pt_BR.ISO-8859-1", "pt-BR"},
+        {"", "x1_@", "en"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(documentLanguage(c.encoding, c.locale), c.language)
