@@ -88,6 +88,7 @@ Examples:
   quillet-print -o listing.pdf -n -w main.cpp  numbered, wrapped, into listing.pdf
   quillet-print -d Office -2 --size auto *.log two pages per sheet on queue Office
   make 2>&1 | quillet-print --title "l{build log}, r{%p/%P}" -
+  git diff --color=always | quillet-print --ansi -
 )";
     const std::string marker = "@LISTING@\n";
     return text.replace(text.find(marker), marker.size(), listingHelp());

@@ -24,8 +24,8 @@ enum class ArtifactKind : uint8_t {
 };
 
 // Characters of drawn text that stand for other text of the file: the blanks of a tab
-// ("\t"), a control character's symbol (the character). A span of no characters is text
-// that prints nothing at that place (a form feed that started a page).
+// ("\t"), the symbol of a tab or form feed. A span of no characters is text that prints
+// nothing at that place.
 struct TextStand {
     std::size_t at = 0;  // in the drawn text, counted over every call since markLineText
     std::size_t length = 0;

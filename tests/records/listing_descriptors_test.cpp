@@ -16,6 +16,7 @@ namespace {
 const std::map<std::string_view, std::vector<std::string>> kStoredSamples = {
     {"tab-width", {"1", "16"}}, {"form-feed", {"1"}},      {"pages", {"3-5,9", "7-"}},
     {"encoding", {"KOI8-R"}},   {"highlight", {"python"}}, {"style", {"mono"}},
+    {"ansi", {"on", "auto"}},
     {"no-tags", {"0"}},
 };
 
@@ -25,6 +26,7 @@ const std::map<std::string_view, std::vector<std::string>> kUnusable = {
     {"form-feed", {"2", "yes"}},
     {"no-tags", {"2", "off"}},
     {"style", {"colour", "grey"}},
+    {"ansi", {"1", "yes", "AUTO"}},
 };
 
 TEST(ListingDescriptors, StoredTextRoundTrips) {

@@ -171,7 +171,8 @@ TEST(StructureMarks, PiecesAreOneLineAndCountingMarksNothing) {
                                                "line", "draw     "}));
 }
 
-// Stands are noted where the laid-out characters stand for others, at their places.
+// Stands are noted where the laid-out characters stand for others, at their places: a tab's
+// blanks, a tab or form feed shown as its symbol.
 TEST(StructureMarks, LineCharactersNoteTheirStands) {
     struct StandCase {
         std::string bytes;
@@ -183,7 +184,7 @@ TEST(StructureMarks, LineCharactersNoteTheirStands) {
         {"a\tb", {8, false}, 0, {{1, 7, U"\t"}}},
         {"\t\tx", {4, false}, 2, {{0, 2, U"\t"}, {2, 4, U"\t"}}},
         {"a\tb", {0, false}, 0, {{1, 1, U"\t"}}},
-        {"\x01\x7f", {0, false}, 0, {{0, 1, U"\x01"}, {1, 1, U"\x7f"}}},
+        {"\f\x01\x1b\x7f", {0, false}, 0, {{0, 1, U"\f"}}},  // other controls read as shown
         {"caf\xc3\xa9\tz", {4, false}, 0, {{4, 4, U"\t"}}},
         {"a\fb", {0, true}, 0, {}},  // a page break is no stand: the renderer passes it
         {"plain", {8, false}, 0, {}},
