@@ -132,6 +132,11 @@ void PdfDevice::endText() {
 // when a new text object was begun, whose text position must be set.
 bool PdfDevice::prepareText() {
     if (!state_.inText) {
+        if (marksOutsideText_) {
+            syncMark();
+            beginText();
+            return true;
+        }
         if (tagging() && open_ != Mark::none && markChanges())
             closeMark();
         beginText();
@@ -329,6 +334,11 @@ void PdfDevice::showShapedRuns(std::u32string_view text, double x, double baseli
         closeStand();
         lineActualText_ = readingText(text);
         newLineMark_ = true;
+        coveringShaped_ = true;
+        // Its sequences begin outside the text object, so a picture among the glyphs, which
+        // ends the text object, does not end them.
+        endText();
+        marksOutsideText_ = true;
     }
     for (const ShapedRun& run : line.runs) {
         prepareText();
@@ -353,8 +363,12 @@ void PdfDevice::showShapedRuns(std::u32string_view text, double x, double baseli
             i = j;
         }
     }
-    if (reading_)
+    if (reading_) {
         readingCursor_ += text.size();
+        coveringShaped_ = false;
+        marksOutsideText_ = false;
+        newLineMark_ = true;
+    }
     state_.drawn = true;
     drawMissingBoxes(baseline);
 }
@@ -389,7 +403,8 @@ void PdfDevice::showCluster(const ShapedRun& run, std::span<const ShapedGlyph> g
             }
             x += g.advanceEm * em;
         }
-        if (drawn)
+        // A line sequence that gives its whole text needs no text under the picture.
+        if (drawn && !coveringShaped_)
             carryTextOfPicture(chars, clusterX, baseline);
         return;
     }
@@ -704,7 +719,8 @@ bool PdfDevice::syncMark() {
         if (!openInText_ && state_.inText) {
             endText();
             closeMark();
-            beginText();
+            if (!marksOutsideText_)
+                beginText();
             restarted = true;
         } else {
             closeMark();
@@ -713,6 +729,10 @@ bool PdfDevice::syncMark() {
     switch (want_) {
         case Mark::line:
             // Readers take the text a sequence stands for from a Span's ActualText only.
+            // A shaped line's text was given whole by its first sequence; any later one (after
+            // a picture ended the text object) gives none.
+            if (!lineActualText_ && coveringShaped_)
+                lineActualText_.emplace();
             content_ += lineActualText_ ? "/Span<</MCID " : "/P<</MCID ";
             appendPdfInteger(content_, structure_->lineMark());
             if (lineActualText_) {
@@ -737,6 +757,8 @@ bool PdfDevice::syncMark() {
     }
     open_ = want_ == Mark::none ? Mark::layout : want_;
     openInText_ = state_.inText;
+    if (restarted && !state_.inText)
+        beginText();
     return restarted;
 }
 
@@ -933,7 +955,8 @@ void PdfDevice::finishDocument() {
     const std::time_t now = std::time(nullptr);
     const std::u32string title = title_.empty() ? documentName_ : decodeLine(title_);
     if (tagging())
-        writeTaggedCatalog(title, fontFailure.empty(), pdfDate(now, true));
+        writeTaggedCatalog(title, fontFailure.empty() && embedded_->everyGlyphMapped(),
+                           pdfDate(now, true));
     else
         file_->object(catalog_,
                       "<< /Type /Catalog /Pages " + std::to_string(pageTree_) + " 0 R >>");
@@ -946,11 +969,11 @@ void PdfDevice::finishDocument() {
 
 // The catalog of a tagged document: its structure, language and metadata, and the title
 // shown in a viewer's window (an accessible document names itself).
-void PdfDevice::writeTaggedCatalog(std::u32string_view title, bool fontsEmbedded,
+void PdfDevice::writeTaggedCatalog(std::u32string_view title, bool universal,
                                    const std::string& isoDate) {
     structure_->finish();
     const uint32_t metadata = file_->reserve();
-    const std::string xmp = xmpPacket(title, isoDate, fontsEmbedded);
+    const std::string xmp = xmpPacket(title, isoDate, universal);
     file_->object(metadata, "<< /Type /Metadata /Subtype /XML /Length " +
                                 std::to_string(xmp.size()) + " >>\nstream\n" + xmp + "\nendstream");
     std::string lang;

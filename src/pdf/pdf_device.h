@@ -91,7 +91,7 @@ private:
     std::size_t nextMarkBoundary(std::size_t at) const;
     void markAt(std::size_t at);
     std::u32string readingText(std::u32string_view text) const;
-    void writeTaggedCatalog(std::u32string_view title, bool fontsEmbedded,
+    void writeTaggedCatalog(std::u32string_view title, bool universal,
                             const std::string& isoDate);
 
     bool ensurePage();
@@ -153,6 +153,8 @@ private:
     // Given with the next line sequence opened: shaped text in logical order, a tab.
     std::optional<std::u32string> lineActualText_;
     bool standOpen_ = false;  // a span with the text a tab's blanks stand for
+    bool coveringShaped_ = false;  // a shaped line's text is given: later sequences add none
+    bool marksOutsideText_ = false;  // sequences begin outside text objects (a shaped line)
     // The reading of the line's text being drawn: active from markLineText to markArtifact.
     bool reading_ = false;
     std::size_t readingPrefix_ = 0;

@@ -44,6 +44,10 @@ CASES = [
      "printed part"),
     ("licence with a bottom field", "/usr/share/common-licenses/GPL-3",
      ["-w", "--bottom", "c{Page %p of %P}", "--title", "l{%f}, r{%d}"], "exact"),
+    # Clusters of several glyphs (a conjunct) leave glyphs without a text of their own: the
+    # document then does not claim PDF/UA.
+    ("Devanagari and emoji", os.path.join(FIXTURES, "scripts.txt"), ["-n", "-w"],
+     "exact, not universal"),
 ]
 
 
@@ -107,7 +111,11 @@ def compare_lines(got, want, how):
     return problems
 
 
-def check_case(quillet_print, folder, name, source, options):
+UNMAPPED = "glyph codes without Unicode"
+NOT_CLAIMED = "the metadata do not name PDF/UA-1"
+
+
+def check_case(quillet_print, folder, name, source, options, universal):
     tagged = os.path.join(folder, "tagged.pdf")
     plain = os.path.join(folder, "plain.pdf")
     for pdf in (tagged, plain):
@@ -121,7 +129,12 @@ def check_case(quillet_print, folder, name, source, options):
         problems.append("qpdf --check: " + checked.stdout + checked.stderr)
     document = tagged_pdf.TaggedDocument(tagged)
     problems += document.content_problems()
-    problems += document.accessibility_problems()
+    accessibility = document.accessibility_problems()
+    if not universal:
+        if NOT_CLAIMED not in accessibility:
+            problems.append("claims PDF/UA-1 with glyphs that map to no text")
+        accessibility = [p for p in accessibility if p != NOT_CLAIMED and UNMAPPED not in p]
+    problems += accessibility
     untagged = tagged_pdf.TaggedDocument(plain)
     if "/StructTreeRoot" in untagged.pdf.Root or "/MarkInfo" in untagged.pdf.Root:
         problems.append("--no-tags still wrote a structure")
@@ -139,8 +152,11 @@ def main():
                 print(f"FAIL {name}: no file {source}")
                 failures += 1
                 continue
-            document, problems = check_case(quillet_print, folder, name, source, options)
-            problems += compare_lines(document.line_texts(), file_lines(source), how)
+            universal = not how.endswith(", not universal")
+            document, problems = check_case(quillet_print, folder, name, source, options,
+                                            universal)
+            problems += compare_lines(document.line_texts(), file_lines(source),
+                                      how.split(",")[0])
             for ppm in glob.glob(os.path.join(folder, "*.ppm")):
                 os.remove(ppm)
             status = "ok  " if not problems else "FAIL"
