@@ -5,6 +5,10 @@
 //
 // Measures exactly as CairoDevice (both are MeasuringDevices) and draws the same marks: the
 // cairo device stays as the reference the tests compare this one with.
+//
+// A job that begins a file (beginFile) before the first page gets a tagged PDF: its structure
+// marks become marked content and a structure tree (pdf_structure.h), and what is drawn stays
+// exactly as untagged.
 #pragma once
 
 #include <deque>
