@@ -7,18 +7,19 @@ packages=(
   build-essential cmake pkg-config ninja-build git
   clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev
-  libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev zlib1g-dev
+  libcairo2-dev libfreetype-dev libfontconfig-dev zlib1g-dev
   libuchardet-dev
   libharfbuzz-dev libfribidi-dev libharfbuzz-bin libdeflate-dev
   libsource-highlight-dev libpcre2-dev
   libcups2-dev cups cups-client cups-filters cups-daemon
   fonts-urw-base35 fonts-dejavu-core
-  poppler-utils qpdf locales
+  poppler-utils qpdf python3-pikepdf locales
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   xvfb xauth x11-apps imagemagick
   man-db python3
   desktop-file-utils librsvg2-bin dpkg-dev lintian
+  debhelper devscripts appstream xdg-utils xdg-user-dirs libglib2.0-bin dbus-daemon python3-gi
 )
 
 missing=()
