@@ -66,7 +66,14 @@ struct CliOptions {
     std::optional<std::string> user;          // -U: the user name the print server is given
     std::optional<std::string> passwordFile;  // --password-file: its first line
     bool quiet = false;
-    bool force = false;              // print even with margins outside the printable area
+    bool force = false;  // print even with margins outside the printable area
+    // Set by the print server's filter, where nobody can be asked: a file with NUL bytes
+    // prints, its control bytes shown as the dialog shows them.
+    bool printBinary = false;
+    // The body size from a pitch (the filter's cpi and lpi): characters per inch in the body
+    // face, else lines per inch. Over --size.
+    std::optional<double> charactersPerInch;
+    std::optional<double> linesPerInch;
     std::vector<std::string> files;  // "-" is standard input
 };
 
