@@ -346,6 +346,33 @@ TEST_F(QuilletPrint, StandardInputIsPrintedAndItsCopyRemoved) {
     EXPECT_TRUE(tmp.names().empty());
 }
 
+// UTF-16 holds a NUL byte in every ASCII character: decoded first, it is text, from a file
+// or from standard input, by its mark or by --encoding.
+TEST_F(QuilletPrint, UtfSixteenPrintsAsText) {
+    using namespace std::string_literals;
+    const std::string marked = "\xFF\xFEG\0r\0\xFC\0n\0\n\0"s;  // "Grün"
+    const std::string unmarked = "G\0r\0\xFC\0n\0\n\0"s;
+    folder.write("marked.txt", marked);
+    folder.write("unmarked.txt", unmarked);
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {{"-o", "out.pdf", "marked.txt"}, ""},
+        {{"-o", "out.pdf", "--encoding", "UTF-16", "marked.txt"}, ""},
+        {{"-o", "out.pdf", "--encoding", "UTF-16LE", "unmarked.txt"}, ""},
+        {{"-o", "out.pdf", "-"}, marked},
+        {{"-o", "out.pdf", "--encoding=UTF-16LE", "-"}, unmarked},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(c.args, c.input);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(text("out.pdf"), "Gr\u00FCn")) << c.args.back();
+    }
+    // Read as bytes, the same file is binary.
+    EXPECT_TRUE(contains(run({"--encoding", "lines", "unmarked.txt"}).err, "is a binary file"));
+}
+
 TEST_F(QuilletPrint, EmptyFilePrintsOnePage) {
     folder.write("empty.txt", "");
     const RunResult r = run({"-o", "e.pdf", "--title", "c{%p of %P}", "empty.txt"});
