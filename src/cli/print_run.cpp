@@ -242,15 +242,22 @@ std::optional<int> PrintRun::setUp() {
     std::vector<JobOption> jobOptions = cli_.jobOptions;
     if (cli_.landscape)
         jobOptions.push_back({kOrientationOption, *cli_.landscape ? kLandscape : kPortrait});
-    if (std::string refused = applyJobOptions(queue_, jobOptions); !refused.empty()) {
-        return setUpFailure(refused, kExitJobFailed);
-    }
+    const AppliedJobOptions applied = applyJobOptions(queue_, jobOptions);
+    if (!applied.error.empty())
+        return setUpFailure(applied.error, kExitJobFailed);
 
     queueOptions_ = decodeQueueJobOptions(queue_);
     printer_ = PrinterDevice::openPrinterDevice(queue_, prompt_);
     const std::string shownQueue = "printer \"" + queueDisplayName(queue_) + "\"";
     if (std::string reason = printer_->unavailableReason(); !reason.empty()) {
         return setUpFailure(shownQueue + ": " + reason, kExitJobFailed);
+    }
+    if (!applied.passed.empty()) {
+        std::vector<std::pair<std::string, std::string>> attributes;
+        for (const JobOption& option : applied.passed)
+            attributes.emplace_back(option.name, option.value);
+        if (!printer_->passJobAttributes(attributes))
+            return setUpFailure(shownQueue + " takes no job attributes", kExitJobFailed);
     }
     // The profile's form is the starting point, as in the dialog; the device then says
     // which of its forms is current.

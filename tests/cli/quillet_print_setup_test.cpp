@@ -393,6 +393,27 @@ TEST_F(QuilletPrintCups, JobArrivesAtTheQueueWithItsOptions) {
                                                         {"sides", "two-sided-long-edge"}}));
 }
 
+// --option takes any job attribute, as lp -o does: the ones the program knows are checked
+// against the queue, the rest go to the server as given.
+TEST_F(QuilletPrintCups, AnyJobAttributeReachesTheServer) {
+    const std::string marker = "attributes-" + std::to_string(::getpid());
+    folder.write("job.txt", marker + "\n");
+    const RunResult r = runQuilletPrint(
+        {"-d", "QuilletCli", "--option", "number-up=2", "--option", "job-priority=30", "--option",
+         "orientation-requested=4", "--option", "copies=2", "job.txt"},
+        folder.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string sent = "job.txt: 1 page sent to QuilletCli as job ";
+    ASSERT_TRUE(contains(r.out, sent)) << r.out;
+    EXPECT_TRUE(arrived("QuilletCli", marker));
+    const int job = std::atoi(r.out.c_str() + r.out.find(sent) + sent.size());
+    ASSERT_GT(job, 0) << r.out;
+    // Orientation turns the page the job draws (as -r does), so it is not sent.
+    EXPECT_EQ(testing::jobAttributes(job, {"number-up", "job-priority", "copies"}),
+              (std::map<std::string, std::string>{
+                  {"number-up", "2"}, {"job-priority", "30"}, {"copies", "2"}}));
+}
+
 // The server fits the wide page onto the portrait sheet by turning it: the words of the
 // page arrive running up the sheet, and the line is as long as the turned sheet allows.
 // The only test that prints on QuilletTwo.

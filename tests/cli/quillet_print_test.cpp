@@ -373,6 +373,22 @@ TEST_F(QuilletPrint, UtfSixteenPrintsAsText) {
     EXPECT_TRUE(contains(run({"--encoding", "lines", "unmarked.txt"}).err, "is a binary file"));
 }
 
+// The PDF destination has no print server to hand a job attribute to: it says so, naming
+// what it takes.
+TEST_F(QuilletPrint, ThePdfDestinationRefusesJobAttributesItCannotHonour) {
+    folder.write("a.txt", "a\n");
+    const RunResult r = run({"--option", "number-up=2", "-o", "a.pdf", "a.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err,
+                         "--option number-up=2: the PDF destination has no such option (it takes "
+                         "media, orientation-requested, output-folder)"))
+        << r.err;
+    EXPECT_FALSE(folder.has("a.pdf"));
+    // IPP's numbers turn the page here too.
+    ASSERT_EQ(run({"--option", "orientation-requested=4", "-o", "b.pdf", "a.txt"}).status, 0);
+    EXPECT_TRUE(contains(pdfInfo(folder / "b.pdf", "Page size"), "841.89 x 595.276"));
+}
+
 TEST_F(QuilletPrint, EmptyFilePrintsOnePage) {
     folder.write("empty.txt", "");
     const RunResult r = run({"-o", "e.pdf", "--title", "c{%p of %P}", "empty.txt"});
