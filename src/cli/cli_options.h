@@ -42,6 +42,7 @@ inline constexpr int32_t kLargestPointSize = 1000;
 struct CliOptions {
     CliAction action = CliAction::print;
     std::optional<std::string> printer;     // -d: a queue name or "PDF"
+    std::string printerVariable;            // the variable that named printer, when not -d
     std::optional<std::string> outputPath;  // -o
     std::optional<std::string> face;        // --font
     std::optional<int32_t> points;          // --size N
@@ -82,8 +83,13 @@ struct CliParse {
     std::string error;                  // else why not, one sentence
 };
 
-// args excludes the program name.
-CliParse parseCommandLine(const std::vector<std::string>& args);
+// args excludes the program name. With no file named, standard input is printed when
+// inputWaits (it is not a terminal), as "-".
+CliParse parseCommandLine(const std::vector<std::string>& args, bool inputWaits = false);
+
+// Without -d or -o, the queue PRINTER names, else LPDEST's, as lp takes them; empty ones
+// are not names. getVariable is getenv, or a test's.
+void takePrinterFromEnvironment(CliOptions& options, const char* (*getVariable)(const char*));
 
 // The stored text of a listing option given on the command line; nothing when it was not.
 std::optional<std::string> listingArgument(const CliOptions& options, std::string_view name);

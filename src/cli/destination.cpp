@@ -87,8 +87,10 @@ Expected<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINF
         if (!isPdfQueue(queue) && sameQueueName(queue.name, *cli.printer))
             return queue;
     }
-    return Failure{"no printer queue \"" + *cli.printer +
-                   "\" (quillet-print --list-printers shows them)"};
+    const std::string namedBy =
+        cli.printerVariable.empty() ? "" : "named by " + cli.printerVariable + "; ";
+    return Failure{"no printer queue \"" + *cli.printer + "\" (" + namedBy +
+                   "quillet-print --list-printers shows them)"};
 }
 
 AppliedJobOptions applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options) {

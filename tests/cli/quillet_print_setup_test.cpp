@@ -393,6 +393,30 @@ TEST_F(QuilletPrintCups, JobArrivesAtTheQueueWithItsOptions) {
                                                         {"sides", "two-sided-long-edge"}}));
 }
 
+// Without -d, PRINTER and then LPDEST name the queue, as for lp; -o still writes a PDF file.
+TEST_F(QuilletPrintCups, PrinterAndLpdestChooseTheQueue) {
+    folder.write("job.txt", "from the environment\n");
+    const auto runWith = [&](std::vector<std::string> args, std::vector<std::string> env) {
+        return runProgram(args, RunSettings{folder.path(), {}, env, {"PRINTER", "LPDEST"}});
+    };
+    const RunResult printer =
+        runWith({kQuilletPrint, "job.txt"}, {"PRINTER=QuilletCli", "LPDEST=QuilletMemo"});
+    EXPECT_TRUE(contains(printer.out, "sent to QuilletCli")) << printer.out << printer.err;
+    const RunResult lpdest = runWith({kQuilletPrint, "job.txt"}, {"PRINTER=", "LPDEST=QuilletCli"});
+    EXPECT_TRUE(contains(lpdest.out, "sent to QuilletCli")) << lpdest.out << lpdest.err;
+    const RunResult dashD =
+        runWith({kQuilletPrint, "-d", "QuilletCli", "job.txt"}, {"PRINTER=QuilletMemo"});
+    EXPECT_TRUE(contains(dashD.out, "sent to QuilletCli")) << dashD.out << dashD.err;
+    const RunResult file =
+        runWith({kQuilletPrint, "-o", "job.pdf", "job.txt"}, {"PRINTER=QuilletCli"});
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_TRUE(folder.has("job.pdf"));
+    const RunResult missing = runWith({kQuilletPrint, "job.txt"}, {"PRINTER=NoSuchQueue"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(contains(missing.err, "no printer queue \"NoSuchQueue\" (named by PRINTER;"))
+        << missing.err;
+}
+
 // --option takes any job attribute, as lp -o does: the ones the program knows are checked
 // against the queue, the rest go to the server as given.
 TEST_F(QuilletPrintCups, AnyJobAttributeReachesTheServer) {

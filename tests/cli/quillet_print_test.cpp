@@ -389,6 +389,24 @@ TEST_F(QuilletPrint, ThePdfDestinationRefusesJobAttributesItCannotHonour) {
     EXPECT_TRUE(contains(pdfInfo(folder / "b.pdf", "Page size"), "841.89 x 595.276"));
 }
 
+// As with every peer: no file named and standard input not a terminal, it is printed.
+TEST_F(QuilletPrint, WithoutAFileStandardInputIsPrinted) {
+    const RunResult r = run({"--title", "l{%f}"}, "from a pipe\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(folder.has("stdin.pdf")) << r.out;
+    EXPECT_TRUE(contains(text("stdin.pdf"), "from a pipe"));
+    const RunResult out = run({"-o", "-"}, "to standard output\n");
+    ASSERT_EQ(out.status, 0) << out.err;
+    EXPECT_TRUE(out.out.starts_with("%PDF-"));
+
+    if (!std::filesystem::exists("/usr/bin/script"))
+        GTEST_SKIP() << "no script(1) for a terminal";
+    // On a terminal nobody is piping anything: the usage is shown.
+    const RunResult terminal = runProgram({"/usr/bin/script", "-qec", kQuilletPrint, "/dev/null"},
+                                          RunSettings{folder.path(), {}, {}, {}});
+    EXPECT_TRUE(contains(terminal.out, "quillet-print: no file to print")) << terminal.out;
+}
+
 TEST_F(QuilletPrint, EmptyFilePrintsOnePage) {
     folder.write("empty.txt", "");
     const RunResult r = run({"-o", "e.pdf", "--title", "c{%p of %P}", "empty.txt"});
@@ -429,7 +447,6 @@ TEST_F(QuilletPrint, UsageErrorsExitTwoWithTheUsageLine) {
         {"--size", "-4", "f.txt"},
         {"--size", "5000", "f.txt"},
         {"--size", "ten", "f.txt"},
-        {},
         {"--profile", "nope.ini", "f.txt"},
         {"--font", std::string(40, 'F'), "f.txt"},
     };
