@@ -34,8 +34,7 @@ std::string helpText() {
     std::string text = R"(usage: quillet-print [OPTION]... FILE...
 Prints text files as Quillet/2 does, each file as one job. FILE "-" is standard input;
 without a FILE, standard input is printed when it is not a terminal. Long options may be
-shortened while they stay unique (--line for --line-numbers), and take a value as
---name VALUE or --name=VALUE.
+shortened while they stay unique, and take their value after a space or an equals sign.
 Defaults come from the profile (--profile FILE, else ./QUILLET.INI when present), which is
 never written. Without a profile, tab stops are every 8 columns, form feeds start new
 pages and the encoding is detected (auto); with one, the profile's settings apply.
