@@ -407,6 +407,31 @@ TEST_F(QuilletPrint, WithoutAFileStandardInputIsPrinted) {
     EXPECT_TRUE(contains(terminal.out, "quillet-print: no file to print")) << terminal.out;
 }
 
+// Printers and viewers expect a Letter page of 612 x 792 points, not its whole millimetres.
+TEST_F(QuilletPrint, LetterAndLegalPagesHaveTheirExactSizeInPoints) {
+    folder.write("a.txt", "a\n");
+    const struct {
+        const char* paper;
+        std::vector<std::string> args;
+        const char* size;
+    } cases[] = {
+        {"letter", {}, "612 x 792 pts (letter)"},
+        {"letter", {"-r"}, "792 x 612 pts (letter)"},
+        {"legal", {}, "612 x 1008 pts"},
+        {"a4", {}, "595.276 x 841.89 pts (A4)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "a.pdf", "a.txt"});
+        std::vector<std::string> argv{kQuilletPrint};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const RunResult r = runProgram(
+            argv, RunSettings{folder.path(), {}, {std::string("PAPERSIZE=") + c.paper}, {}});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(pdfInfo(folder / "a.pdf", "Page size"), c.size) << c.paper;
+    }
+}
+
 TEST_F(QuilletPrint, EmptyFilePrintsOnePage) {
     folder.write("empty.txt", "");
     const RunResult r = run({"-o", "e.pdf", "--title", "c{%p of %P}", "empty.txt"});
