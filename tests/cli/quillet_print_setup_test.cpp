@@ -436,6 +436,13 @@ TEST_F(QuilletPrintCups, AnyJobAttributeReachesTheServer) {
     EXPECT_EQ(testing::jobAttributes(job, {"number-up", "job-priority", "copies"}),
               (std::map<std::string, std::string>{
                   {"number-up", "2"}, {"job-priority", "30"}, {"copies", "2"}}));
+
+    // A value the server refuses is the server's to say.
+    const RunResult refused =
+        runQuilletPrint({"-d", "QuilletCli", "--option", "number-up=7", "job.txt"}, folder.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(contains(refused.err, "the print server refused the job: Bad number-up value 7"))
+        << refused.err;
 }
 
 // The server fits the wide page onto the portrait sheet by turning it: the words of the

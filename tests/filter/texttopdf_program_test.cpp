@@ -208,6 +208,7 @@ TEST(TextToPdfFilter, EveryLineAndByteOfTheJobPrints) {
         longLine += "w" + std::to_string(100 + word) + "xy ";  // 259 characters
     folder.write("long", longLine + "\n");
     folder.write("nul", std::string("before\0after\x01\x7f end\n", 23));
+    folder.write("utf16", std::string("\xFF\xFEG\0r\0\xFC\0n\0\n\0", 12));
     const RunResult wrapped = runFilter({"1", "u", "t", "1", "", folder / "long"}, folder.path());
     ASSERT_EQ(wrapped.status, 0) << wrapped.err;
     // The line breaks anywhere, so its text is compared without the spaces and line ends.
@@ -229,6 +230,10 @@ TEST(TextToPdfFilter, EveryLineAndByteOfTheJobPrints) {
     EXPECT_TRUE(contains(nulText, "before")) << nulText;
     EXPECT_TRUE(contains(nulText, "after")) << nulText;
     EXPECT_TRUE(contains(nulText, "end")) << nulText;
+
+    const RunResult utf16 = runFilter({"1", "u", "t", "1", "", folder / "utf16"}, folder.path());
+    ASSERT_EQ(utf16.status, 0) << utf16.err;
+    EXPECT_TRUE(contains(pdfText(savedPdf(folder, utf16, "utf16.pdf")), "Gr\u00FCn"));
 }
 
 // cpi sets the pitch of the body face, lpi the step from line to line.
