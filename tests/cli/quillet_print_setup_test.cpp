@@ -419,7 +419,7 @@ TEST_F(QuilletPrintCups, PrinterAndLpdestChooseTheQueue) {
 
 // --option takes any job attribute, as lp -o does: the ones the program knows are checked
 // against the queue, the rest go to the server as given.
-TEST_F(QuilletPrintCups, AnyJobAttributeReachesTheServer) {
+TEST_F(QuilletPrintCups, AnyJobAttributeArrivesAtTheServer) {
     const std::string marker = "attributes-" + std::to_string(::getpid());
     folder.write("job.txt", marker + "\n");
     const RunResult r = runQuilletPrint(
@@ -437,12 +437,12 @@ TEST_F(QuilletPrintCups, AnyJobAttributeReachesTheServer) {
               (std::map<std::string, std::string>{
                   {"number-up", "2"}, {"job-priority", "30"}, {"copies", "2"}}));
 
-    // A value the server refuses is the server's to say.
+    // A value the server refuses is the server's to say (in the server's language).
     const RunResult refused =
         runQuilletPrint({"-d", "QuilletCli", "--option", "number-up=7", "job.txt"}, folder.path());
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(contains(refused.err, "the print server refused the job: Bad number-up value 7"))
-        << refused.err;
+    EXPECT_TRUE(contains(refused.err, "the print server refused the job: ")) << refused.err;
+    EXPECT_TRUE(contains(refused.err, "number-up")) << refused.err;
 }
 
 // The server fits the wide page onto the portrait sheet by turning it: the words of the
