@@ -207,7 +207,7 @@ TEST(TextToPdfFilter, EveryLineAndByteOfTheJobPrints) {
     for (int word = 0; word < 37; ++word)
         longLine += "w" + std::to_string(100 + word) + "xy ";  // 259 characters
     folder.write("long", longLine + "\n");
-    folder.write("nul", std::string("before\0after\x01\x7f end\n", 23));
+    folder.write("nul", std::string("before\0after\x01\x7f end\n", 19));
     folder.write("utf16", std::string("\xFF\xFEG\0r\0\xFC\0n\0\n\0", 12));
     const RunResult wrapped = runFilter({"1", "u", "t", "1", "", folder / "long"}, folder.path());
     ASSERT_EQ(wrapped.status, 0) << wrapped.err;
