@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "print/job_styling.h"
 #include "render/sheet_columns.h"
 #include "render/text_renderer.h"
 
@@ -93,7 +94,7 @@ AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFo
 }
 
 AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device, const CancelToken* cancel) {
-    Expected<LineReader> file = LineReader::open(job.path, job.listing.encoding);
+    Expected<LineReader> file = openJobReader(job);
     if (!file)
         return Failure{"Cannot open \"" + job.path + "\": " + file.error()};
 
