@@ -19,6 +19,7 @@
 #include "cli/terminal_text.h"
 #include "cli/usage_text.h"
 #include "device/missing_glyphs.h"
+#include "fields/field_spec.h"
 #include "fonts/font_families.h"
 #include "fonts/font_library.h"
 #include "print/autosize.h"
@@ -129,12 +130,14 @@ private:
     std::optional<int> setUp();
     std::optional<int> setUpFailure(const std::string& message, int status);
     void sayFaceUsedInstead();
+    void sayFieldWarnings();
     bool printOne(const std::string& argument);
     bool fail(const std::string& shownName, const std::string& reason);
     Expected<std::unique_ptr<PrintDevice>> openJob(const std::string& argument,
                                                    const std::string& path,
                                                    std::shared_ptr<FontLibrary> fonts);
     bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job);
+    bool sizeForPitch(const std::string& argument, const std::string& path, JobSnapshot& job);
     Expected<JobSnapshot> buildFor(const std::string& shownName, const std::string& path);
     void reportPrinted(const std::string& shownName, const JobReport& outcome);
     std::string profilePath() const { return cli_.profilePath.value_or(kDefaultProfile); }
@@ -207,6 +210,20 @@ void PrintRun::sayFaceUsedInstead() {
         kProgramName, escapedForTerminal(asked).c_str(), escapedForTerminal(face->family).c_str());
 }
 
+// The fields print as parsed; what they hold that never prints is said, not refused.
+void PrintRun::sayFieldWarnings() {
+    const JobLayout& layout = settings_.job.layout;
+    auto say = [this](const char* field, const std::string& spec) {
+        for (const std::string& warning : fieldSpecWarnings(spec)) {
+            std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, field,
+                         escapedForTerminal(warning).c_str());
+        }
+    };
+    say("the title field", layout.titleSpec);
+    if (layout.bottomEnabled)
+        say("the bottom field", layout.bottomSpec);
+}
+
 std::optional<int> PrintRun::setUp() {
     LoadedProfile loaded = loadProfileFor(cli_, io_.err);
     if (!loaded.error.empty())
@@ -228,6 +245,7 @@ std::optional<int> PrintRun::setUp() {
     }
     if (cli_.face)
         sayFaceUsedInstead();
+    sayFieldWarnings();
 
     const std::optional<PRQINFO3> stored = profile_ ? profile_->currentQueue : std::nullopt;
     pdf_ = wantsPdfDestination(cli_, stored);
@@ -241,15 +259,22 @@ std::optional<int> PrintRun::setUp() {
     std::vector<JobOption> jobOptions = cli_.jobOptions;
     if (cli_.landscape)
         jobOptions.push_back({kOrientationOption, *cli_.landscape ? kLandscape : kPortrait});
-    if (std::string refused = applyJobOptions(queue_, jobOptions); !refused.empty()) {
-        return setUpFailure(refused, kExitJobFailed);
-    }
+    const AppliedJobOptions applied = applyJobOptions(queue_, jobOptions);
+    if (!applied.error.empty())
+        return setUpFailure(applied.error, kExitJobFailed);
 
     queueOptions_ = decodeQueueJobOptions(queue_);
     printer_ = PrinterDevice::openPrinterDevice(queue_, prompt_);
     const std::string shownQueue = "printer \"" + queueDisplayName(queue_) + "\"";
     if (std::string reason = printer_->unavailableReason(); !reason.empty()) {
         return setUpFailure(shownQueue + ": " + reason, kExitJobFailed);
+    }
+    if (!applied.passed.empty()) {
+        std::vector<std::pair<std::string, std::string>> attributes;
+        for (const JobOption& option : applied.passed)
+            attributes.emplace_back(option.name, option.value);
+        if (!printer_->passJobAttributes(attributes))
+            return setUpFailure(shownQueue + " takes no job attributes", kExitJobFailed);
     }
     // The profile's form is the starting point, as in the dialog; the device then says
     // which of its forms is current.
@@ -321,12 +346,30 @@ bool PrintRun::autoSize(const std::string& argument, const std::string& path, Jo
     return true;
 }
 
+bool PrintRun::sizeForPitch(const std::string& argument, const std::string& path,
+                            JobSnapshot& job) {
+    const std::string shownName = argument == "-" ? "standard input" : argument;
+    const Expected<std::unique_ptr<PrintDevice>> device =
+        openJob(argument, path, std::make_shared<FontLibrary>());
+    if (!device)
+        return fail(shownName, device.error());
+    const Expected<FIXED> size = quillet::sizeForPitch(job, **device, *cli_.charactersPerInch);
+    if (!size)
+        return fail(shownName, size.error());
+    job.font.pointSize = *size;
+    return true;
+}
+
 void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) {
     if (cli_.quiet)
         return;
     const std::string shownName = escapedForTerminal(name);
+    // What was written: with a page range fewer pages than the document has.
     const std::string pages =
-        std::to_string(outcome.pageCount) + (outcome.pageCount == 1 ? " page" : " pages");
+        (outcome.pagesPrinted < outcome.pageCount
+             ? std::to_string(outcome.pagesPrinted) + " of " + std::to_string(outcome.pageCount)
+             : std::to_string(outcome.pageCount)) +
+        (outcome.pageCount == 1 ? " page" : " pages");
     if (writesToStandardOutput()) {
         // Standard output carries the PDF itself.
         std::fprintf(io_.err, "%s: %s written to standard output\n", shownName.c_str(),
@@ -348,7 +391,8 @@ void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) 
 Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std::string& path) {
     if (marginsRefused_)
         return Failure{"margins"};
-    JobRequest request{path, settings_.job, form_, margins_, queueOptions_.monochrome};
+    JobRequest request{path, settings_.job, form_, margins_,
+                       queueOptions_.monochrome || printer_->printsMonochrome()};
     JobRefusal refusedFor = JobRefusal::settings;
     Expected<JobPlan> plan = buildJob(request, &refusedFor);
     if (!plan) {
@@ -356,7 +400,7 @@ Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std
         fail(shownName, reason);
         return Failure{reason};
     }
-    if (plan->asks(JobQuestion::binaryFile)) {
+    if (plan->asks(JobQuestion::binaryFile) && !cli_.printBinary) {
         fail(shownName, kBinaryRefusal);
         return Failure{kBinaryRefusal};
     }
@@ -374,9 +418,10 @@ bool PrintRun::printOne(const std::string& argument) {
     std::optional<StdinCopy> copy;
     std::string path = argument;
     if (argument == "-") {
-        if (!copy.emplace().copyFrom(io_.input, io_.stop))
+        if (!copy.emplace().copyFrom(io_.input, io_.stop, "stdin", "standard input",
+                                     settings_.job.listing.encoding, cli_.printBinary))
             return stopped() ? false : fail(shownName, copy->error());
-        if (copy->binary())  // the copy holds only the bytes that show it
+        if (copy->binary() && !cli_.printBinary)  // the copy holds only what shows it
             return fail(shownName, kBinaryRefusal);
         path = copy->path();
     }
@@ -388,6 +433,8 @@ bool PrintRun::printOne(const std::string& argument) {
         return fail(shownName, "-o names the file being printed, which the PDF would replace");
     }
     if (cli_.autoSize && !autoSize(argument, path, job))
+        return false;
+    if (cli_.charactersPerInch && !sizeForPitch(argument, path, job))
         return false;
 
     const Expected<std::unique_ptr<PrintDevice>> device =
@@ -408,6 +455,10 @@ bool PrintRun::printOne(const std::string& argument) {
     if (!outcome.notice.empty())
         std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
     reportPrinted(shownName, outcome);
+    if (!outcome.fieldOverlap.empty()) {
+        std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(),
+                     outcome.fieldOverlap.c_str());
+    }
     // Text lost to boxes is a warning, so it is said even when quiet.
     if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
         !missing.empty()) {

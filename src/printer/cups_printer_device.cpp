@@ -36,6 +36,9 @@ void CupsPrinterDevice::readCapabilities() {
     const bool landscape = landscapeRequested(options_);
     options_.erase(kOrientationOption);
     options_ = supportedOptions(queue, options_);
+    const auto mode = options_.find("print-color-mode");
+    monochrome_ = (mode != options_.end() ? mode->second
+                                          : queue.defaultValue("print-color-mode")) == "monochrome";
     media_ = orientedMedia(readMediaList(queue), landscape);
     const auto selected = options_.find("media");
     forms_ = formsFromMedia(media_, selected == options_.end() ? "" : selected->second,
@@ -65,6 +68,7 @@ Expected<std::unique_ptr<PrintDevice>> CupsPrinterDevice::openJobDevice(
         options["media"] = keyword;
     }
     CupsJobRequest request{queueName_, documentName, {options.begin(), options.end()}};
+    request.options.insert(request.options.end(), passed_.begin(), passed_.end());
     auto prompt = prompt_;
     // The queue shows the document name; the PDF itself is titled after the file.
     return makeJobDevice(form, std::move(fonts), documentTitleFor(sourcePath),

@@ -53,6 +53,48 @@ TEST_F(QuilletPrint, OneSidedOptionsReachThePdf) {
     EXPECT_TRUE(contains(r.out, "notes.txt: " + pages + " pages written to out.pdf"));
 }
 
+// A field text that does not print as written still prints as parsed, with a word on
+// standard error; the bottom field's only when it is printed; so do blocks that overlap.
+TEST_F(QuilletPrint, FieldTextsThatDoNotPrintAsWrittenAreSaid) {
+    folder.write("notes.txt", "one line\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+        std::string printed;  // in the PDF; empty: nothing to look for
+    };
+    const Case cases[] = {
+        {{"--title", "My listing of %f"},
+         "quillet-print: the title field: \"My listing of %f\" is outside any block and does "
+         "not print (a block is l{...}, c{...} or r{...})\n",
+         ""},
+        {{"--title", "l{abc"},
+         "quillet-print: the title field: \"l{abc\" has no closing \"}\": the block runs to the "
+         "next comma or the end\n",
+         "abc"},
+        {{"--title", "c{ok}", "--bottom", "l{a} r{b}"},
+         "quillet-print: the bottom field: \"r{b}\" after a block does not print (blocks are "
+         "separated by commas)\n",
+         "ok"},
+        {{"--title", "l{%f}, r{Page %p of %P}"}, "", "notes.txt"},
+        // Landscape, two pages a sheet and a 20 cm left margin leave the title no room.
+        {{"--title", "l{%f}, c{%d}, r{Page %p of %P}", "-r", "-2", "--left", "20"},
+         "quillet-print: notes.txt: the title's blocks overlap on page 1\n",
+         "notes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args = {"-o", "out.pdf"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("notes.txt");
+        const RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        if (!c.printed.empty()) {
+            EXPECT_TRUE(contains(text("out.pdf"), c.printed)) << text("out.pdf");
+        }
+    }
+}
+
 TEST_F(QuilletPrint, TwoSidedPutsTwoPagesOnASheet) {
     folder.write("long.txt", numberedLines(300));
     ASSERT_EQ(run({"-o", "one.pdf", "-q", "long.txt"}).status, 0);
@@ -78,6 +120,21 @@ std::string pagedLines() {
         for (int line = 1; line <= 10; ++line)
             text += "text of page " + std::to_string(page) + " line " + std::to_string(line) + "\n";
     return text;
+}
+
+// The report counts the pages written, not the document's.
+TEST_F(QuilletPrint, APageRangesReportCountsThePagesWritten) {
+    std::string paged = pagedLines();
+    for (std::size_t at = paged.find(" line 10\n"); at != std::string::npos;
+         at = paged.find(" line 10\n", at + 1))
+        paged.insert(paged.find('\n', at) + 1, "\f");
+    folder.write("paged.txt", paged);
+    const RunResult range = run({"-o", "out.pdf", "--pages", "2-3", "paged.txt"});
+    ASSERT_EQ(range.status, 0) << range.err;
+    EXPECT_EQ(range.out, "paged.txt: 2 of 4 pages written to out.pdf\n");
+    EXPECT_EQ(pdfInfo(folder / "out.pdf", "Pages"), "2");
+    const RunResult whole = run({"-o", "out.pdf", "paged.txt"});
+    EXPECT_EQ(whole.out, "paged.txt: 4 pages written to out.pdf\n");
 }
 
 TEST_F(QuilletPrint, PageRangesPrintOnlyTheirPagesNumberedAsInTheWholeFile) {
@@ -346,6 +403,92 @@ TEST_F(QuilletPrint, StandardInputIsPrintedAndItsCopyRemoved) {
     EXPECT_TRUE(tmp.names().empty());
 }
 
+// UTF-16 holds a NUL byte in every ASCII character: decoded first, it is text, from a file
+// or from standard input, by its mark or by --encoding.
+TEST_F(QuilletPrint, UtfSixteenPrintsAsText) {
+    using namespace std::string_literals;
+    const std::string marked = "\xFF\xFEG\0r\0\xFC\0n\0\n\0"s;  // "Grün"
+    const std::string unmarked = "G\0r\0\xFC\0n\0\n\0"s;
+    folder.write("marked.txt", marked);
+    folder.write("unmarked.txt", unmarked);
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {{"-o", "out.pdf", "marked.txt"}, ""},
+        {{"-o", "out.pdf", "--encoding", "UTF-16", "marked.txt"}, ""},
+        {{"-o", "out.pdf", "--encoding", "UTF-16LE", "unmarked.txt"}, ""},
+        {{"-o", "out.pdf", "-"}, marked},
+        {{"-o", "out.pdf", "--encoding=UTF-16LE", "-"}, unmarked},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(c.args, c.input);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(text("out.pdf"), "Gr\u00FCn")) << c.args.back();
+    }
+    // Read as bytes, the same file is binary.
+    EXPECT_TRUE(contains(run({"--encoding", "lines", "unmarked.txt"}).err, "is a binary file"));
+}
+
+// The PDF destination has no print server to hand a job attribute to: it says so, naming
+// what it takes.
+TEST_F(QuilletPrint, ThePdfDestinationRefusesJobAttributesItCannotHonour) {
+    folder.write("a.txt", "a\n");
+    const RunResult r = run({"--option", "number-up=2", "-o", "a.pdf", "a.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err,
+                         "--option number-up=2: the PDF destination has no such option (it takes "
+                         "media, orientation-requested, output-folder)"))
+        << r.err;
+    EXPECT_FALSE(folder.has("a.pdf"));
+    // IPP's numbers turn the page here too.
+    ASSERT_EQ(run({"--option", "orientation-requested=4", "-o", "b.pdf", "a.txt"}).status, 0);
+    EXPECT_TRUE(contains(pdfInfo(folder / "b.pdf", "Page size"), "841.89 x 595.276"));
+}
+
+// As with every peer: no file named and standard input not a terminal, it is printed.
+TEST_F(QuilletPrint, WithoutAFileStandardInputIsPrinted) {
+    const RunResult r = run({"--title", "l{%f}"}, "from a pipe\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(folder.has("stdin.pdf")) << r.out;
+    EXPECT_TRUE(contains(text("stdin.pdf"), "from a pipe"));
+    const RunResult out = run({"-o", "-"}, "to standard output\n");
+    ASSERT_EQ(out.status, 0) << out.err;
+    EXPECT_TRUE(out.out.starts_with("%PDF-"));
+
+    if (!std::filesystem::exists("/usr/bin/script"))
+        GTEST_SKIP() << "no script(1) for a terminal";
+    // On a terminal nobody is piping anything: the usage is shown.
+    const RunResult terminal = runProgram({"/usr/bin/script", "-qec", kQuilletPrint, "/dev/null"},
+                                          RunSettings{folder.path(), {}, {}, {}});
+    EXPECT_TRUE(contains(terminal.out, "quillet-print: no file to print")) << terminal.out;
+}
+
+// Printers and viewers expect a Letter page of 612 x 792 points, not its whole millimetres.
+TEST_F(QuilletPrint, LetterAndLegalPagesHaveTheirExactSizeInPoints) {
+    folder.write("a.txt", "a\n");
+    const struct {
+        const char* paper;
+        std::vector<std::string> args;
+        const char* size;
+    } cases[] = {
+        {"letter", {}, "612 x 792 pts (letter)"},
+        {"letter", {"-r"}, "792 x 612 pts (letter)"},
+        {"legal", {}, "612 x 1008 pts"},
+        {"a4", {}, "595.276 x 841.89 pts (A4)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "a.pdf", "a.txt"});
+        std::vector<std::string> argv{kQuilletPrint};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const RunResult r = runProgram(
+            argv, RunSettings{folder.path(), {}, {std::string("PAPERSIZE=") + c.paper}, {}});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(pdfInfo(folder / "a.pdf", "Page size"), c.size) << c.paper;
+    }
+}
+
 TEST_F(QuilletPrint, EmptyFilePrintsOnePage) {
     folder.write("empty.txt", "");
     const RunResult r = run({"-o", "e.pdf", "--title", "c{%p of %P}", "empty.txt"});
@@ -386,7 +529,6 @@ TEST_F(QuilletPrint, UsageErrorsExitTwoWithTheUsageLine) {
         {"--size", "-4", "f.txt"},
         {"--size", "5000", "f.txt"},
         {"--size", "ten", "f.txt"},
-        {},
         {"--profile", "nope.ini", "f.txt"},
         {"--font", std::string(40, 'F'), "f.txt"},
     };
