@@ -207,12 +207,16 @@ TEST(QuilletPrintNoServer, PrintServerLibraryIsOpenedOnlyForAServer) {
     EXPECT_TRUE(contains(list.out, "Save as PDF")) << list.out;
 }
 
-// The PDF without its creation time, which differs from run to run.
+// The PDF without its creation time, which differs from run to run: in the document's
+// information and in its XMP metadata.
 std::string withoutCreationDate(const std::string& pdf) {
     std::string text = pdf;
     const std::size_t at = text.find("/CreationDate (");
     if (at != std::string::npos)
         text.erase(at, text.find(')', at) - at);
+    const std::size_t xmp = text.find("<xmp:CreateDate>");
+    if (xmp != std::string::npos)
+        text.erase(xmp, text.find("</xmp:CreateDate>", xmp) - xmp);
     return text;
 }
 
