@@ -67,6 +67,12 @@ struct CliOptions {
     std::optional<std::string> passwordFile;  // --password-file: its first line
     bool quiet = false;
     bool force = false;              // print even with margins outside the printable area
+    // One document of all the files (--combine; -o with several files, --index); an index
+    // sheet first; folders taken with their text files, less those matching --exclude.
+    bool combine = false;
+    bool index = false;
+    bool recursive = false;
+    std::vector<std::string> excludes;
     std::vector<std::string> files;  // "-" is standard input
 };
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "base/binary_probe.h"
+#include "print/page_range.h"
 #include "render/decoded_file.h"
 
 namespace quillet {
@@ -88,18 +89,46 @@ Expected<FileDescriptor> openJobFile(const std::string& path) {
     return std::move(opened.file);
 }
 
-Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor) {
+namespace {
+
+// One file's checks: it opens as a regular file and its first bytes can be read.
+Status checkJobFile(const std::string& path, JobPlan& plan, JobRefusal* refusedFor) {
+    const OpenedJobFile opened = openChecked(path);
+    if (refusedFor != nullptr)
+        *refusedFor = opened.refusal;
+    if (!opened.problem.empty()) {
+        const bool unreadable = opened.refusal == JobRefusal::unreadable;
+        return Status::failure(unreadable ? "cannot read: " + opened.problem : opened.problem);
+    }
+    const Expected<FileContent> content = probeForBinary(opened.file.get());
+    if (!content)
+        return Status::failure("cannot read: " + content.error());
+    if (*content == FileContent::binary) {
+        if (!plan.asks(JobQuestion::binaryFile))
+            plan.questions.push_back(JobQuestion::binaryFile);
+        plan.binaryFiles.push_back(path);
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor,
+                           std::string* refusedFile) {
     if (refusedFor != nullptr)
         *refusedFor = JobRefusal::settings;
     JobPlan plan;
     JobSnapshot& job = plan.snapshot;
-    job.path = request.path;
+    job.path = request.files.empty() ? request.path : request.files.front();
     job.layout = request.settings.layout;
     job.font = request.settings.font;
     job.listing = request.settings.listing;
     job.highlight = request.settings.highlight;
     if (request.monochrome)
         job.highlight.style = HighlightStyle::mono;
+    job.files = request.files;
+    job.index = request.index && !request.files.empty();
+    job.duplex = request.duplex;
 
     if (Status encoding = checkEncodingName(job.listing.encoding); !encoding)
         return Failure{encoding.error()};
@@ -108,19 +137,20 @@ Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor) {
         return Failure{computed.error()};
     if (Status room = checkRoom(job.geometry, request.form); !room)
         return Failure{room.error()};
-
-    const OpenedJobFile opened = openChecked(request.path);
-    if (refusedFor != nullptr)
-        *refusedFor = opened.refusal;
-    if (!opened.problem.empty()) {
-        const bool unreadable = opened.refusal == JobRefusal::unreadable;
-        return Failure{unreadable ? "cannot read: " + opened.problem : opened.problem};
+    if (!job.files.empty()) {
+        const Expected<PageRange> range = PageRange::parse(job.listing.pages);
+        if (range && !range->all())
+            return Failure{"a page range is for one file, not for a document of several"};
     }
-    const Expected<FileContent> content = probeForBinary(opened.file.get());
-    if (!content)
-        return Failure{"cannot read: " + content.error()};
-    if (*content == FileContent::binary)
-        plan.questions.push_back(JobQuestion::binaryFile);
+
+    const std::vector<std::string> one{job.path};
+    for (const std::string& path : job.files.empty() ? one : job.files) {
+        if (Status checked = checkJobFile(path, plan, refusedFor); !checked) {
+            if (refusedFile != nullptr)
+                *refusedFile = path;
+            return Failure{checked.error()};
+        }
+    }
 
     plan.marginsOutside = marginsOutsidePrintableArea(request.margins, request.form);
     if (!plan.marginsOutside.empty())
