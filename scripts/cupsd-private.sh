@@ -22,7 +22,7 @@
 # QuilletTwo, "QuilletStopped" (disabled) and "QuilletRejecting" (not accepting jobs) for
 # the failure tests, and one queue for each test that prints and then reads what its queue
 # holds: "QuilletAbort" (the aborted-document test), "QuilletCli" (the command-line
-# program's test), "QuilletCancel" (the stop-signal test) and "QuilletCombined" (a document
+# program's test), "QuilletCancel" (the stop-signal test) and "QuilletReview" (a document
 # of several files), so tests running at the same
 # time never see each other's jobs.
 # DIR/private-server marks the folder as one of these servers for the tests' skip rule.
@@ -186,7 +186,7 @@ make_queues() {
     add_queue "$dir" QuilletCli -D "Command-line jobs"
     add_queue "$dir" QuilletCancel -D "Cancelled jobs"
     add_queue "$dir" QuilletDialogCancel -D "Dialog cancelled jobs"
-    add_queue "$dir" QuilletCombined -D "Documents of several files"
+    add_queue "$dir" QuilletReview -D "Documents of several files"
     cupsdisable -h "$sock" -r "stopped for the tests" QuilletStopped
     cupsreject -h "$sock" -r "rejecting for the tests" QuilletRejecting
     quiet_lpadmin -h "$sock" -p QuilletMemo -c QuilletClass

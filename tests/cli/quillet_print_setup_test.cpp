@@ -427,17 +427,17 @@ TEST_F(QuilletPrintCups, CombinedDocumentIsOneJobOnTheQueue) {
     folder.write("one.txt", marker + "-first\n");
     folder.write("two.txt", marker + "-second\n");
     folder.write("three.txt", marker + "-third\n");
-    const RunResult r = runQuilletPrint({"-d", "QuilletCombined", "--combine", "--index",
+    const RunResult r = runQuilletPrint({"-d", "QuilletReview", "--combine", "--index",
                                          "--option", "sides=two-sided-long-edge", "one.txt",
                                          "two.txt", "three.txt"},
                                         folder.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string sent = "one.txt and 2 more files: 3 pages sent to QuilletCombined as job ";
+    const std::string sent = "one.txt and 2 more files: 3 pages sent to QuilletReview as job ";
     EXPECT_TRUE(contains(r.out, sent)) << r.out;
     EXPECT_EQ(r.out.find("sent to"), r.out.rfind("sent to")) << "one job only: " << r.out;
     // Each job replaces the queue's output file: all three files in it make one job.
-    ASSERT_TRUE(arrived("QuilletCombined", marker + "-third"));
-    const std::string out = outputDir + "/QuilletCombined.pdf";
+    ASSERT_TRUE(arrived("QuilletReview", marker + "-third"));
+    const std::string out = outputDir + "/QuilletReview.pdf";
     const std::string text = pdfText(out);
     const std::size_t first = text.find(marker + "-first"), second = text.find(marker + "-second");
     EXPECT_LT(first, second);
