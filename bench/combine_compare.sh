@@ -17,8 +17,9 @@ need_packages enscript ghostscript time
 build_bench quillet-print
 program=$PWD/build/bench/quillet-print
 
-find /usr/include -name '*.h' -size -200k -print0 | sort -z | head -z -n "$count" |
-  xargs -0 -I{} cp --parents {} "$work"
+# head ends the pipe early: the list is made first.
+find /usr/include -name '*.h' -size -200k -print0 | sort -z >"$work/all.list"
+head -z -n "$count" "$work/all.list" | xargs -0 -I{} cp --parents {} "$work"
 (cd "$work" && find usr -name '*.h' | sort >files.list)
 mapfile -t files <"$work/files.list"
 echo "input: ${#files[@]} files, $(cd "$work" && cat "${files[@]}" | wc -c) bytes," \

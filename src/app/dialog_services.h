@@ -44,6 +44,13 @@ public:
     // nothing when cancelled.
     virtual void chooseFile(QWidget* owner, const QString& folder,
                             Answer<std::optional<QString>> answer) = 0;
+    // The same, taking one file or several: their full paths in the order chosen.
+    virtual void chooseFiles(QWidget* owner, const QString& folder,
+                             Answer<std::optional<QStringList>> answer) {
+        chooseFile(owner, folder, [answer = std::move(answer)](std::optional<QString> path) {
+            answer(path ? std::optional<QStringList>(QStringList{*path}) : std::nullopt);
+        });
+    }
     // A dialog of scalable fonts preset to preset; the choice, or nothing when cancelled.
     virtual void chooseFont(QWidget* owner, const FontChoice& preset,
                             Answer<std::optional<FontChoice>> answer) = 0;

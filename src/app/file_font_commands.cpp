@@ -81,9 +81,9 @@ void MainDialog::chooseFile() {
     const QString folder =
         last.empty() ? QString()
                      : QString::fromStdString(usableFolder(last, QDir::homePath().toStdString()));
-    services_.chooseFile(this, folder, [this](std::optional<QString> path) {
-        if (path)
-            takeFile(*path);
+    services_.chooseFiles(this, folder, [this](std::optional<QStringList> paths) {
+        if (paths)
+            takeFiles(*paths);
         noteStatus_.clear();
         updateStatus();
         // Showing the dialog is what counts, whatever the user did in it.

@@ -22,6 +22,8 @@ struct ShownMessage {
 class FakeDialogServices : public DialogServices {
 public:
     std::deque<std::optional<QString>> files;
+    // Answers of the file dialog taking several files; while empty, files answers it.
+    std::deque<std::optional<QStringList>> fileLists;
     std::deque<std::optional<FontChoice>> fonts;
     // Picks the entry to confirm from the names shown; nothing for Cancel.
     std::function<std::optional<int>(const QStringList&)> printerChoice;
@@ -58,6 +60,13 @@ public:
                     Answer<std::optional<QString>> answer) override {
         fileFolders.push_back(folder);
         reply([this, answer] { answer(next(files)); });
+    }
+    void chooseFiles(QWidget* owner, const QString& folder,
+                     Answer<std::optional<QStringList>> answer) override {
+        if (fileLists.empty())
+            return DialogServices::chooseFiles(owner, folder, std::move(answer));
+        fileFolders.push_back(folder);
+        reply([this, answer] { answer(next(fileLists)); });
     }
     void chooseFont(QWidget*, const FontChoice& preset,
                     Answer<std::optional<FontChoice>> answer) override {
