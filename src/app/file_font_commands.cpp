@@ -96,6 +96,12 @@ void MainDialog::openFile(const QString& path) {
     state_.options.fileChosen = 1;
 }
 
+// Several files named on the command line: one document, as a drop of them makes.
+void MainDialog::openFiles(const QStringList& paths) {
+    takeFiles(paths);
+    state_.options.fileChosen = 1;
+}
+
 void MainDialog::chooseFont() {
     prepareFontDialogRecord(state_.fontinfo);
     services_.chooseFont(this, presetFrom(state_.fontinfo),

@@ -70,6 +70,7 @@ public:
     void cancelJobs();
     // Puts path in the File field as if it had been chosen with the File button.
     void openFile(const QString& path);
+    void openFiles(const QStringList& paths);
     // True while the chosen printer is still being asked for its forms.
     bool printerPending() const { return printerPending_; }
 

@@ -12,5 +12,7 @@ namespace quillet {
 // options already taken out). The first argument that is not an option names the file;
 // after "--" every argument is a file name, even one that starts with '-'.
 std::optional<QString> fileToOpen(const QStringList& arguments);
+// Every file the arguments name, in order: several are printed as one document.
+QStringList filesToOpen(const QStringList& arguments);
 
 }  // namespace quillet

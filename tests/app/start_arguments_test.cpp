@@ -29,5 +29,11 @@ TEST(StartArguments, FirstNonOptionArgumentIsTheFile) {
     }
 }
 
+TEST(StartArguments, EveryNonOptionArgumentIsAFileOfTheDocument) {
+    EXPECT_EQ(filesToOpen({"quillet", "a.c", "-x", "", "b.c", "--", "-c.c"}),
+              (QStringList{"a.c", "b.c", "-c.c"}));
+    EXPECT_TRUE(filesToOpen({"quillet", "--verbose"}).isEmpty());
+}
+
 }  // namespace
 }  // namespace quillet

@@ -7,6 +7,7 @@
 
 #include "device/text_codec.h"
 #include "job_fixture.h"
+#include "print/sheet_book.h"
 #include "support/temp_folder.h"
 
 namespace quillet::testing {
@@ -252,6 +253,32 @@ TEST(CombinedJob, ARangeOfPagesIsRefusedForSeveralFiles) {
     const JobResult outcome = f.run();
     ASSERT_FALSE(outcome.ok());
     EXPECT_TRUE(outcome.error().starts_with("Pages: ")) << outcome.error();
+}
+
+TEST(CombinedJob, ThePreviewsBookHoldsEveryFilesSheetsInOrder) {
+    CombinedFixture f;
+    Expected<std::unique_ptr<SheetBook>> opened = SheetBook::open(f.job);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    SheetBook& book = **opened;
+    int calls = 0;
+    const JobResult laidOut = book.layOut(f.device, nullptr, [&] { ++calls; });
+    ASSERT_TRUE(laidOut.ok()) << laidOut.error();
+    EXPECT_TRUE(book.complete());
+    EXPECT_EQ(book.sheetsKnown(), 6);
+    EXPECT_EQ(book.pagesKnown(), 6);
+    EXPECT_GE(calls, 6);
+    // Each sheet drawn alone shows its file's page and the document's.
+    const std::vector<std::string> fields = {
+        "a.txt | file 1/2 doc 1/6", "a.txt | file 2/2 doc 2/6", "b.txt | file 1/1 doc 3/6",
+        "c.txt | file 1/3 doc 4/6", "c.txt | file 2/3 doc 5/6", "c.txt | file 3/3 doc 6/6"};
+    for (int sheet = 0; sheet < 6; ++sheet) {
+        RecordingDevice drawing{SIZEL{20000, 28700}, f.metrics};
+        ASSERT_TRUE(book.drawSheet(sheet, drawing, f.clock).ok());
+        const std::vector<std::string> pages = pageTexts(drawing);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_TRUE(holds(pages[0], fields[static_cast<std::size_t>(sheet)])) << pages[0];
+    }
+    EXPECT_EQ(book.firstPageOf(3), 1);
 }
 
 }  // namespace
