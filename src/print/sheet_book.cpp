@@ -105,25 +105,33 @@ JobResult SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
     complete_ = false;
     pagesKnown_ = 0;
     if (!parts_.empty()) {
+        // The window counts two pages to a sheet: a file that ends on a left page leaves its
+        // right one as a place in the count, so a page still names its sheet.
         JobReport whole;
+        realPages_ = 0;
         for (std::size_t i = 0; i < parts_.size(); ++i) {
-            const int32_t before = pagesKnown_;
+            const int32_t before = pagesKnown_, realBefore = realPages_;
             const bool last = i + 1 == parts_.size();
-            const JobResult part = parts_[i]->layOut(measure, cancel, [&, last] {
-                pagesKnown_ = before + parts_[i]->pagesKnown();
-                middle_ = parts_[i]->middle();
+            SheetBook& part = *parts_[i];
+            const JobResult laidOut = part.layOut(measure, cancel, [&, last] {
+                pagesKnown_ = before + part.pagesKnown();
+                realPages_ = realBefore + part.pagesKnown();
+                middle_ = part.middle();
                 // A part's last call comes when it is complete; the book is complete with
                 // the last part.
-                complete_ = last && parts_[i]->complete();
+                complete_ = last && part.complete();
                 if (afterSheet)
                     afterSheet();
             });
-            if (!part)
-                return part;
-            pagesKnown_ = before + part->pageCount;
-            middle_ = parts_[i]->middle();
-            whole.pageCount += part->pageCount;
-            whole.sheetCount += part->sheetCount;
+            if (!laidOut)
+                return laidOut;
+            realPages_ = realBefore + laidOut->pageCount;
+            const int32_t places = onePagePerSheet() || last ? laidOut->pageCount
+                                                             : 2 * part.sheetsKnown();
+            pagesKnown_ = before + places;
+            middle_ = part.middle();
+            whole.pageCount += laidOut->pageCount;
+            whole.sheetCount += laidOut->sheetCount;
         }
         complete_ = true;
         return whole;
@@ -173,7 +181,7 @@ JobResult SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock& 
     if (!parts_.empty()) {
         const Place place = placeOf(sheet);
         place.part->documentPagesBefore_ = place.pagesBefore;
-        place.part->documentPages_ = pagesKnown_;
+        place.part->documentPages_ = realPages_;
         return place.part->drawSheet(place.sheet, device, clock);
     }
     const JobControl none;

@@ -45,7 +45,8 @@ public:
     bool complete() const { return complete_; }
     // Sheets laid out so far; all of them once complete.
     int32_t sheetsKnown() const;
-    // Pages laid out so far; the page count once complete.
+    // Pages laid out so far; the page count once complete. A combined book of two-page
+    // sheets also counts the empty right page of a file that ends on a left one.
     int32_t pagesKnown() const { return pagesKnown_; }
     // The number of the left (or only) page of a known sheet.
     int32_t firstPageOf(int32_t sheet) const;
@@ -78,6 +79,7 @@ private:
     std::vector<std::unique_ptr<SheetBook>> parts_;  // a book per file of a combined job
     int32_t documentPagesBefore_ = 0;  // set on a part: where its pages fall in the document
     int32_t documentPages_ = 0;
+    int32_t realPages_ = 0;  // a combined book's pages, without the places of empty halves
     std::unique_ptr<LineReader> countFile_;
     std::unique_ptr<LineReader> drawFile_;
     std::vector<SheetStart> starts_;

@@ -281,5 +281,26 @@ TEST(CombinedJob, ThePreviewsBookHoldsEveryFilesSheetsInOrder) {
     EXPECT_EQ(book.firstPageOf(3), 1);
 }
 
+TEST(CombinedJob, ThePreviewsBookOfTwoPageSheetsKeepsTwoPagePlacesASheet) {
+    CombinedFixture f;
+    f.job.layout.oneSided = 0;
+    Expected<std::unique_ptr<SheetBook>> opened = SheetBook::open(f.job);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    SheetBook& book = **opened;
+    ASSERT_TRUE(book.layOut(f.device, nullptr).ok());
+    // a: one full sheet; b: a left page and an empty right one; c: a sheet and a half.
+    EXPECT_EQ(book.sheetsKnown(), 4);
+    EXPECT_EQ(book.pagesKnown(), 7);
+    const std::vector<std::string> fields = {"a.txt | file 1/2 doc 1/6", "b.txt | file 1/1 doc 3/6",
+                                             "c.txt | file 1/3 doc 4/6",
+                                             "c.txt | file 3/3 doc 6/6"};
+    for (int sheet = 0; sheet < 4; ++sheet) {
+        RecordingDevice drawing{SIZEL{20000, 28700}, f.metrics};
+        ASSERT_TRUE(book.drawSheet(sheet, drawing, f.clock).ok());
+        const std::string page = pageTexts(drawing).front();
+        EXPECT_TRUE(holds(page, fields[static_cast<std::size_t>(sheet)])) << page;
+    }
+}
+
 }  // namespace
 }  // namespace quillet::testing
