@@ -24,10 +24,11 @@ status=0
 # a folder the program may not write means nothing to root. These run as root, after the rest:
 # the tests of the private cupsd, as it writes their queues' output readable by root only; the
 # password tests, as its login files are root's only; the frozen-server test, which starts a
-# server of its own, as does the print filter's test; and the device-node test (mknod).
+# server of its own, as does the print filter's test; the device-node test (mknod) and the
+# test that a replaced file keeps its owner (chown).
 # QUILLET_TEST_USER names the user (nobody by default).
 test_user=${QUILLET_TEST_USER:-nobody}
-server_tests='^((CupsQueues|QuilletPrintCups|PrivateCupsd|PasswordServer|FrozenServer)\.|FileSinkTest\.DeviceNodes|filter_in_print_server$)'
+server_tests='^((CupsQueues|QuilletPrintCups|PrivateCupsd|PasswordServer|FrozenServer)\.|FileSinkTest\.(DeviceNodes|RootReplacingAFileKeepsItsOwner)|filter_in_print_server$)'
 # Each ctest run's full log and console output are kept, and read at the end for the skipped
 # tests and their reasons (listed in a file: the TSan suite runs in a pipeline's subshell).
 mkdir -p build
@@ -112,12 +113,14 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
      ninja -C build/fuzz -j"$jobs" $(basename -s .cpp fuzz/*.cpp) >build/fuzz.build.log 2>&1; then
     # Each fuzzer starts from its corpus in fuzz/corpus/NAME and the corpus keeps what a run
     # finds, merged down to the smallest set with the same coverage (commit it when it grew).
+    # An input that takes longer than the per-input bound is a finding, as a crash is.
     for f in fuzz/*.cpp; do
       name=$(basename "$f" .cpp)
       corpus=$root/fuzz/corpus/$name
       found=$(mktemp -d) merged=$(mktemp -d)
       mkdir -p "$corpus"
       if ! (cd "$found" && "$root/build/fuzz/$name" -max_total_time=${QUILLET_FUZZ_SECONDS:-30} \
+              -timeout=${QUILLET_FUZZ_INPUT_SECONDS:-10} \
               -rss_limit_mb=2048 -artifact_prefix="$root/build/$name-" "$found" "$corpus" \
               >"$root/build/$name.log" 2>&1); then
         tail -n 40 "build/$name.log"; status=1
