@@ -422,7 +422,7 @@ TEST_F(QuilletPrintCups, LandscapeJobArrivesTurnedWithTheWideTextColumn) {
 }
 
 // Several files with an index, printed on both sides: one job, all of them in it.
-TEST_F(QuilletPrintCups, CombinedDocumentIsOneJobOnTheQueue) {
+TEST_F(QuilletPrintCups, CombinedDocumentArrivesAsOneJob) {
     const std::string marker = "pack-" + std::to_string(::getpid());
     folder.write("one.txt", marker + "-first\n");
     folder.write("two.txt", marker + "-second\n");
