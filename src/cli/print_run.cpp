@@ -144,7 +144,8 @@ private:
     Expected<std::unique_ptr<PrintDevice>> openJob(const std::string& argument,
                                                    const std::string& path,
                                                    std::shared_ptr<FontLibrary> fonts);
-    bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job);
+    bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job,
+                  const std::string& shownAs = {});
     Expected<JobSnapshot> buildFor(const std::string& shownName, const std::string& path);
     void reportPrinted(const std::string& shownName, const JobReport& outcome);
     std::string profilePath() const { return cli_.profilePath.value_or(kDefaultProfile); }
@@ -312,8 +313,10 @@ Expected<std::unique_ptr<PrintDevice>> PrintRun::openJob(const std::string& argu
                                  argument == "-" ? "stdin" : argument, kDocumentName, title);
 }
 
-bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job) {
-    const std::string shownName = argument == "-" ? "standard input" : argument;
+bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job,
+                        const std::string& shownAs) {
+    const std::string shownName =
+        !shownAs.empty() ? shownAs : argument == "-" ? "standard input" : argument;
     const Expected<std::unique_ptr<PrintDevice>> device =
         openJob(argument, path, std::make_shared<FontLibrary>());
     if (!device)
@@ -488,19 +491,9 @@ bool PrintRun::printCombined(const std::vector<std::string>& files) {
         if (pdf_ && cli_.outputPath && isSameFile(file, *cli_.outputPath))
             return fail(file, "-o names the file being printed, which the PDF would replace");
     }
-    if (cli_.autoSize) {
-        // The size every file fits at: the smallest of their sizes.
-        int32_t points = 0;
-        for (const std::string& file : files) {
-            JobSnapshot one = job;
-            one.files.clear();
-            one.path = file;
-            if (!autoSize(file, file, one))
-                return false;
-            points = points == 0 ? one.font.pointSize : std::min(points, one.font.pointSize);
-        }
-        job.font.pointSize = points;
-    }
+    // One size for the whole document: the largest at which every file fits.
+    if (cli_.autoSize && !autoSize(first, first, job, shownName))
+        return false;
     const Expected<std::unique_ptr<PrintDevice>> device =
         openJob(first, first, std::make_shared<FontLibrary>());
     if (!device)

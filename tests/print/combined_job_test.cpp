@@ -7,6 +7,7 @@
 
 #include "device/text_codec.h"
 #include "job_fixture.h"
+#include "print/autosize.h"
 #include "print/sheet_book.h"
 #include "support/temp_folder.h"
 
@@ -245,6 +246,22 @@ TEST(CombinedJob, EachFileIsReadInItsOwnEncodingAndLanguage) {
     }
     EXPECT_NE(pythonDef, 0u);
     EXPECT_EQ(textDef, 0u);
+}
+
+TEST(CombinedJob, AutoSizeFitsTheWidestFileOfTheDocument) {
+    CombinedFixture f;
+    writeWholeFile(f.folder.file("b.txt"), std::string(120, 'w') + "\n");
+    JobSnapshot wide = f.job;
+    wide.files.clear();
+    wide.path = f.folder.file("b.txt");
+    JobSnapshot narrow = wide;
+    narrow.path = f.folder.file("a.txt");
+    const AutoSizeResult combined = runAutoSize(f.job, f.device, nullptr);
+    const AutoSizeResult alone = runAutoSize(wide, f.device, nullptr);
+    const AutoSizeResult other = runAutoSize(narrow, f.device, nullptr);
+    ASSERT_TRUE(combined.ok() && alone.ok() && other.ok());
+    EXPECT_LT(*alone, *other);
+    EXPECT_EQ(*combined, *alone);
 }
 
 TEST(CombinedJob, ARangeOfPagesIsRefusedForSeveralFiles) {
