@@ -315,8 +315,9 @@ Expected<std::unique_ptr<PrintDevice>> PrintRun::openJob(const std::string& argu
 
 bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job,
                         const std::string& shownAs) {
-    const std::string shownName =
-        !shownAs.empty() ? shownAs : argument == "-" ? "standard input" : argument;
+    const std::string shownName = !shownAs.empty()  ? shownAs
+                                  : argument == "-" ? "standard input"
+                                                    : argument;
     const Expected<std::unique_ptr<PrintDevice>> device =
         openJob(argument, path, std::make_shared<FontLibrary>());
     if (!device)
@@ -361,8 +362,8 @@ void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) 
 Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std::string& path) {
     if (marginsRefused_)
         return Failure{"margins"};
-    JobRequest request{path, settings_.job, form_, margins_, queueOptions_.monochrome, {}, false,
-                       false};
+    JobRequest request{path, settings_.job, form_, margins_, queueOptions_.monochrome,
+                       {},   false,         false};
     JobRefusal refusedFor = JobRefusal::settings;
     Expected<JobPlan> plan = buildJob(request, &refusedFor);
     if (!plan) {
@@ -464,12 +465,14 @@ bool PrintRun::printCombined(const std::vector<std::string>& files) {
         return fail("standard input", "cannot be part of a document of several files");
     const std::string& first = files.front();
     const std::string shownName =
-        first + (files.size() == 1 ? "" : " and " + std::to_string(files.size() - 1) +
-                                              (files.size() == 2 ? " more file" : " more files"));
+        first + (files.size() == 1 ? ""
+                                   : " and " + std::to_string(files.size() - 1) +
+                                         (files.size() == 2 ? " more file" : " more files"));
     if (marginsRefused_)
         return false;
-    JobRequest request{first, settings_.job, form_, margins_, queueOptions_.monochrome, files,
-                       cli_.index, queueOptions_.duplex};
+    JobRequest request{
+        first,      settings_.job,       form_, margins_, queueOptions_.monochrome, files,
+        cli_.index, queueOptions_.duplex};
     JobRefusal refusedFor = JobRefusal::settings;
     std::string refusedFile;
     Expected<JobPlan> plan = buildJob(request, &refusedFor, &refusedFile);
