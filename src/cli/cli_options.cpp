@@ -314,6 +314,8 @@ struct Found {
     const ListingDescriptor* listing = nullptr;
     explicit operator bool() const { return spec != nullptr || listing != nullptr; }
     bool takesValue() const { return spec ? spec->takesValue : *listing->valueName != 0; }
+    // The flag alone is a switch; a value follows only as one of its words (--ansi auto).
+    bool valueOptional() const { return listing != nullptr && listing->valueOptional; }
     std::string_view longName() const { return spec ? spec->longName : listing->name; }
     char shortName() const { return spec ? spec->shortName : listing->shortFlag; }
     std::string apply(CliOptions& o, const std::string& value) const {
@@ -359,7 +361,9 @@ public:
         shorts_ = "-:";  // files are returned in place; a missing value is told apart
         for (std::size_t i = 0; i < options.size(); ++i) {
             names_.emplace_back(options[i].longName());
-            const int hasArg = options[i].takesValue() ? required_argument : no_argument;
+            const int hasArg = options[i].valueOptional() ? optional_argument
+                               : options[i].takesValue()  ? required_argument
+                                                          : no_argument;
             longs_.push_back(
                 {names_.back().c_str(), hasArg, nullptr, kLongCodeBase + static_cast<int>(i)});
             if (const char c = options[i].shortName(); c != 0) {
@@ -435,12 +439,22 @@ private:
             } else {
                 const Found option = optionFor(code);
                 const bool isShort = longIndex < 0;
-                takeOption(option, isShort, argv[optind - 1]);
+                takeOption(option, isShort, argv[optind - 1], argv, tables.argc());
             }
         }
     }
 
-    void takeOption(const Found& option, bool isShort, const char* lastArgument) {
+    void takeOption(const Found& option, bool isShort, const char* lastArgument, char** argv,
+                    int argc) {
+        if (option.valueOptional()) {
+            // "--ansi=auto", or "--ansi auto" when the next argument is one of its words.
+            std::string value = optarg != nullptr ? optarg : "";
+            if (optarg == nullptr && optind < argc &&
+                isOptionalValue(*option.listing, argv[optind]))
+                value = argv[optind++];
+            error_ = option.apply(options_, value);
+            return;
+        }
         if (!option.takesValue()) {
             error_ = option.apply(options_, {});
             return;

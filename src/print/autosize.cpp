@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "print/job_styling.h"
 #include "render/sheet_columns.h"
 #include "render/text_renderer.h"
 
@@ -107,7 +108,7 @@ AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device, const Ca
         }
         return smallest;
     }
-    Expected<LineReader> file = LineReader::open(job.path, job.listing.encoding);
+    Expected<LineReader> file = openJobReader(job);
     if (!file)
         return Failure{"Cannot open \"" + job.path + "\": " + file.error()};
 

@@ -7,6 +7,7 @@
 #include "highlight/job_highlighting.h"
 #include "print/index_sheet.h"
 #include "print/job_request.h"
+#include "print/job_styling.h"
 #include "print/page_range.h"
 #include "print/print_job.h"
 #include "print/print_job_state.h"
@@ -21,22 +22,26 @@ struct FilePart {
     int32_t firstPage = 0;  // the output's page its first sheet goes on, from 0
 };
 
-Expected<LineReader> openReader(const std::string& path, const std::string& encoding) {
+Expected<LineReader> openReader(const JobSnapshot& one) {
     // The file may have been replaced since the job was built.
-    const Expected<FileDescriptor> checked = openJobFile(path);
+    const Expected<FileDescriptor> checked = openJobFile(one.path);
     if (!checked)
-        return Failure{"Cannot open \"" + path + "\": " + checked.error()};
-    Expected<LineReader> reader = LineReader::open(path, encoding);
+        return Failure{"Cannot open \"" + one.path + "\": " + checked.error()};
+    Expected<LineReader> reader = openJobReader(one);
     if (!reader)
-        return Failure{"Cannot open \"" + path + "\": " + reader.error()};
+        return Failure{"Cannot open \"" + one.path + "\": " + reader.error()};
     return reader;
 }
 
-// The snapshot of one of the files.
+// The snapshot of one of the files, its terminal colours settled on its own start.
 JobSnapshot partOf(const JobSnapshot& job, const std::string& path) {
     JobSnapshot one = job;
     one.files.clear();
     one.path = path;
+    if (one.listing.terminalColours == TerminalColours::automatic) {
+        if (Expected<FileDescriptor> file = openJobFile(path))
+            settleTerminalColours(file->get(), one);
+    }
     return one;
 }
 
@@ -95,7 +100,7 @@ bool CombinedJob::countAll() {
             return false;
         }
         const JobSnapshot one = partOf(job_, path);
-        Expected<LineReader> reader = openReader(path, job_.listing.encoding);
+        Expected<LineReader> reader = openReader(one);
         if (!reader) {
             error_ = reader.error();
             return false;
@@ -129,23 +134,24 @@ void CombinedJob::placeFiles(int32_t indexPages) {
 
 bool CombinedJob::printFile(const FilePart& part, int32_t pagesBefore) {
     const JobSnapshot one = partOf(job_, part.path);
-    Expected<LineReader> reader = openReader(part.path, job_.listing.encoding);
+    Expected<LineReader> reader = openReader(one);
     if (!reader) {
         error_ = reader.error();
         return false;
     }
     // Each file's own language when it is detected, as for a job of its own.
-    const OpenedHighlighting highlighting = openJobHighlighting(one.highlight, part.path);
-    if (highlighting.styler) {
-        Expected<LineReader> ownReader = LineReader::open(part.path, job_.listing.encoding);
+    const JobStyling styling = openJobStyling(one);
+    const OpenedHighlighting& highlighting = styling.highlighting;
+    if (LineStyler* styler = styling.styler()) {
+        Expected<LineReader> ownReader = openJobReader(one);
         if (ownReader)
-            highlighting.styler->styleAheadFrom(std::move(*ownReader), control_.cancel);
+            styler->styleAheadFrom(std::move(*ownReader), control_.cancel);
     }
     if (!highlighting.notice.empty() &&
         std::find(notices_.begin(), notices_.end(), highlighting.notice) == notices_.end())
         notices_.push_back(highlighting.notice);
     PrintJob printing(one, device_, clock_, *reader, all_, control_);
-    printing.setStyler(highlighting.styler.get());
+    printing.setStyler(styling.styler());
     printing.prepare();
     printing.setDocumentPages(pagesBefore, documentPages_);
     startFilePage(part);

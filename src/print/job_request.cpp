@@ -1,6 +1,7 @@
 #include "print/job_request.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include "base/binary_probe.h"
 #include "print/page_range.h"
 #include "render/decoded_file.h"
+#include "render/terminal_escapes.h"
 
 namespace quillet {
 namespace {
@@ -78,6 +80,19 @@ OpenedJobFile openChecked(const std::string& path) {
 
 }  // namespace
 
+// An automatic choice reads terminal colours when the file's start holds any; highlighting by
+// detection leaves a file that brings colours of its own as they are.
+void settleTerminalColours(int fd, JobSnapshot& job) {
+    std::string start(kBinaryProbeBytes, '\0');
+    const ssize_t got = ::pread(fd, start.data(), start.size(), 0);
+    start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    const bool coloured = holdsSgrSequence(start);
+    if (job.listing.terminalColours == TerminalColours::automatic)
+        job.listing.terminalColours = coloured ? TerminalColours::on : TerminalColours::off;
+    if (coloured && readsTerminalColours(job.listing) && job.highlight.language == kHighlightAuto)
+        job.highlight.language.clear();
+}
+
 bool JobPlan::asks(JobQuestion question) const {
     return std::find(questions.begin(), questions.end(), question) != questions.end();
 }
@@ -91,8 +106,11 @@ Expected<FileDescriptor> openJobFile(const std::string& path) {
 
 namespace {
 
-// One file's checks: it opens as a regular file and its first bytes can be read.
-Status checkJobFile(const std::string& path, JobPlan& plan, JobRefusal* refusedFor) {
+// One file's checks: it opens as a regular file and its first bytes can be read. A job of
+// one file settles its terminal colours here; each file of several settles its own when
+// it is printed.
+Status checkJobFile(const std::string& path, JobPlan& plan, JobRefusal* refusedFor,
+                    bool settleColours) {
     const OpenedJobFile opened = openChecked(path);
     if (refusedFor != nullptr)
         *refusedFor = opened.refusal;
@@ -108,6 +126,8 @@ Status checkJobFile(const std::string& path, JobPlan& plan, JobRefusal* refusedF
             plan.questions.push_back(JobQuestion::binaryFile);
         plan.binaryFiles.push_back(path);
     }
+    if (settleColours && plan.snapshot.listing.terminalColours != TerminalColours::off)
+        settleTerminalColours(opened.file.get(), plan.snapshot);
     return Status::success();
 }
 
@@ -145,7 +165,8 @@ Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor,
 
     const std::vector<std::string> one{job.path};
     for (const std::string& path : job.files.empty() ? one : job.files) {
-        if (Status checked = checkJobFile(path, plan, refusedFor); !checked) {
+        if (Status checked = checkJobFile(path, plan, refusedFor, job.files.empty());
+            !checked) {
             if (refusedFile != nullptr)
                 *refusedFile = path;
             return Failure{checked.error()};

@@ -47,6 +47,10 @@ struct JobPlan {
 // device, which cannot be read twice", "it is not a regular file", or the system's reason.
 Expected<FileDescriptor> openJobFile(const std::string& path);
 
+// Settles an automatic choice of terminal colours on the file open on fd: read when its
+// start holds any (and then not highlighted by detection).
+void settleTerminalColours(int fd, JobSnapshot& job);
+
 // Every check a job needs before it starts: the file (openJobFile, then "cannot read: ..."
 // when its first bytes cannot be read), the encoding name, the margin texts, the room they
 // leave on the form ("the margins leave no room on the W x H mm page"). Fails with the first

@@ -1,5 +1,6 @@
 // How the text of a listing is read and paged, beyond the options record: tab stops, form
-// feeds, the pages to print and the file's encoding. Every default prints as before.
+// feeds, the pages to print, the file's encoding and its terminal colours. Every default prints as
+// before.
 #pragma once
 
 #include <string>
@@ -14,12 +15,22 @@ inline constexpr int kTabWidthUsual = 8;
 // when valid, else code page 850).
 inline constexpr const char* kEncodingAuto = "auto";
 
+// Terminal colours in the file (SGR escape sequences): printed as symbols (off, as without
+// this option), read (on), or read when the file's start holds any (automatic, which the job
+// builder settles to on or off).
+enum class TerminalColours { off, on, automatic };
+
 struct ListingOptions {
     int tabWidth = 0;  // 0: a tab prints as its symbol; else a stop every tabWidth columns
     bool formFeedBreaks = false;  // a form feed starts a new page instead of printing a symbol
     std::string pages;            // the page range to print; empty: every page
     std::string encoding;         // empty, kEncodingAuto or an iconv name
+    TerminalColours terminalColours = TerminalColours::off;
     bool operator==(const ListingOptions&) const = default;
 };
+
+inline bool readsTerminalColours(const ListingOptions& listing) {
+    return listing.terminalColours == TerminalColours::on;
+}
 
 }  // namespace quillet

@@ -264,6 +264,22 @@ TEST(CombinedJob, AutoSizeFitsTheWidestFileOfTheDocument) {
     EXPECT_EQ(*combined, *alone);
 }
 
+TEST(CombinedJob, AutomaticTerminalColoursAreSettledForEachFile) {
+    CombinedFixture f;
+    const std::string plain = f.folder.file("plain.txt"), coloured = f.folder.file("log.txt");
+    writeWholeFile(plain, "ESC stays [31m as typed\n");
+    writeWholeFile(coloured, "\x1b[31mred\x1b[0m words\n");
+    f.job.files = {plain, coloured};
+    f.job.path = plain;
+    f.job.listing.terminalColours = TerminalColours::automatic;
+    ASSERT_TRUE(f.run().ok());
+    const std::vector<std::string> pages = pageTexts(f.device);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(holds(pages[0], "ESC stays [31m as typed")) << pages[0];
+    EXPECT_TRUE(holds(pages[1], "red")) << pages[1];
+    EXPECT_FALSE(holds(pages[1], "[31m")) << pages[1];
+}
+
 TEST(CombinedJob, ARangeOfPagesIsRefusedForSeveralFiles) {
     CombinedFixture f;
     f.job.listing.pages = "2";

@@ -16,6 +16,7 @@ namespace {
 const std::map<std::string_view, std::vector<std::string>> kStoredSamples = {
     {"tab-width", {"1", "16"}}, {"form-feed", {"1"}},      {"pages", {"3-5,9", "7-"}},
     {"encoding", {"KOI8-R"}},   {"highlight", {"python"}}, {"style", {"mono"}},
+    {"ansi", {"on", "auto"}},
 };
 
 // Stored texts the profile must refuse, with its note.
@@ -23,6 +24,7 @@ const std::map<std::string_view, std::vector<std::string>> kUnusable = {
     {"tab-width", {"17", "-1", "8x", " 8"}},
     {"form-feed", {"2", "yes"}},
     {"style", {"colour", "grey"}},
+    {"ansi", {"1", "yes", "AUTO"}},
 };
 
 TEST(ListingDescriptors, StoredTextRoundTrips) {
