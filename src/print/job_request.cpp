@@ -165,8 +165,7 @@ Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor,
 
     const std::vector<std::string> one{job.path};
     for (const std::string& path : job.files.empty() ? one : job.files) {
-        if (Status checked = checkJobFile(path, plan, refusedFor, job.files.empty());
-            !checked) {
+        if (Status checked = checkJobFile(path, plan, refusedFor, job.files.empty()); !checked) {
             if (refusedFile != nullptr)
                 *refusedFile = path;
             return Failure{checked.error()};

@@ -131,8 +131,8 @@ JobResult SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
             if (!laidOut)
                 return laidOut;
             realPages_ = realBefore + laidOut->pageCount;
-            const int32_t places = onePagePerSheet() || last ? laidOut->pageCount
-                                                             : 2 * part.sheetsKnown();
+            const int32_t places =
+                onePagePerSheet() || last ? laidOut->pageCount : 2 * part.sheetsKnown();
             pagesKnown_ = before + places;
             middle_ = part.middle();
             whole.pageCount += laidOut->pageCount;
