@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "base/posix_file.h"
+#include "device/text_codec.h"
 #include "highlight/job_highlighting.h"
+#include "print/document_language.h"
 #include "print/index_sheet.h"
 #include "print/job_request.h"
 #include "print/job_styling.h"
@@ -58,6 +60,7 @@ private:
     void placeFiles(int32_t indexPages);
     bool printFile(const FilePart& part, int32_t pagesBefore);
     void startFilePage(const FilePart& part);
+    void beginTaggedFile(const std::string& path);
     JobResult fail(std::string error);
 
     const JobSnapshot& job_;
@@ -91,6 +94,16 @@ void CombinedJob::startFilePage(const FilePart& part) {
         device_.newFrame();
         ++written_;
     }
+}
+
+// A tagged document holds one element per file; the first is begun before anything is
+// drawn (the index, if any, goes into it), as tagging starts with the document's output.
+void CombinedJob::beginTaggedFile(const std::string& path) {
+    if (!job_.listing.taggedPdf)
+        return;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    device_.beginFile(decodeLine(name),
+                      documentLanguage(job_.listing.encoding, messagesLocaleName()));
 }
 
 bool CombinedJob::countAll() {
@@ -155,6 +168,8 @@ bool CombinedJob::printFile(const FilePart& part, int32_t pagesBefore) {
     printing.prepare();
     printing.setDocumentPages(pagesBefore, documentPages_);
     startFilePage(part);
+    if (&part != &parts_.front())
+        beginTaggedFile(part.path);
     device_.addOutlineEntry(part.path);
     const bool printed = printing.printCounted(part.counted);
     report_.pagesPrinted += printing.pagesPrinted();
@@ -170,6 +185,7 @@ bool CombinedJob::printFile(const FilePart& part, int32_t pagesBefore) {
 
 JobResult CombinedJob::run() {
     device_.startDocument(kDocumentName);
+    beginTaggedFile(job_.files.front());
     if (!countAll())
         return fail(error_);
     PageGeometry geometry = job_.geometry;

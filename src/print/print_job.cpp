@@ -8,8 +8,10 @@
 #include <memory>
 
 #include "base/posix_file.h"
+#include "device/text_codec.h"
 #include "fields/field_renderer.h"
 #include "highlight/job_highlighting.h"
+#include "print/document_language.h"
 #include "print/job_request.h"
 #include "print/job_styling.h"
 #include "print/page_range.h"
@@ -41,6 +43,7 @@ std::string groupedNumber(int32_t value) {
 // sheet (halves 1 or 2); the right half shows the next page number.
 void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int32_t rightX,
                               int halves) {
+    device_.markArtifact(kind == FieldKind::title ? ArtifactKind::header : ArtifactKind::footer);
     FieldContext context{job_.path, flow_.pageNumber, pageCount_, {}, {}, 0, 0};
     if (documentPages_ > 0) {
         context.documentPage = documentPagesBefore_ + flow_.pageNumber;
@@ -166,11 +169,13 @@ AreaOutcome PrintJob::printOneSidedPage(bool bottomEnabled) {
     const PageArea& a = geo_.current;
     const int32_t l = cut(a.xLeft), b = cut(a.yBottom), r = cut(a.xRight), t = cut(a.yTop);
     const int32_t w = layout_.lineWidth, box = layout_.boxHeight;
+    device_.markArtifact(ArtifactKind::layout);
     drawFrame(device_, l, b, r, t, w, 0);
     drawFrame(device_, l, cut(a.yTop - box), r, t, w, job_.layout.shadeTitle ? 1 : 0);
     drawSheetField(FieldKind::title, cut(a.xLeft + layout_.inset), cut(a.yTop - box),
                    cut(a.xRight - layout_.inset), 1);
     if (bottomEnabled) {
+        device_.markArtifact(ArtifactKind::layout);
         drawFrame(device_, l, b, r, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
         drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset), 1);
     }
@@ -184,6 +189,7 @@ AreaOutcome PrintJob::printTwoSidedSheet(bool bottomEnabled) {
     const int32_t leftEnd = mid_ - kHalfFrameGap, rightStart = mid_ + kHalfFrameGap;
     const bool rightPage = pageCount_ > flow_.pageNumber;
     const int halves = rightPage ? 2 : 1;
+    device_.markArtifact(ArtifactKind::layout);
     drawFrame(device_, l, b, leftEnd, t, w, 0);
     if (rightPage)
         drawFrame(device_, rightStart, b, r, t, w, 0);
@@ -193,6 +199,7 @@ AreaOutcome PrintJob::printTwoSidedSheet(bool bottomEnabled) {
     drawSheetField(FieldKind::title, cut(a.xLeft + layout_.inset), cut(a.yTop - box),
                    cut(a.xRight - layout_.inset), halves);
     if (bottomEnabled) {
+        device_.markArtifact(ArtifactKind::layout);
         drawFrame(device_, l, b, leftEnd, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
         if (rightPage)
             drawFrame(device_, rightStart, b, r, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
@@ -302,6 +309,11 @@ AreaOutcome PrintJob::drawSheet() {
 JobResult PrintJob::run() {
     prepare();
     device_.startDocument(kDocumentName);
+    if (job_.listing.taggedPdf) {
+        const std::string name = job_.path.substr(job_.path.find_last_of('/') + 1);
+        device_.beginFile(decodeLine(name),
+                          documentLanguage(job_.listing.encoding, messagesLocaleName()));
+    }
     resetPass();
     render_.styler = nullptr;
     if (!countPages())

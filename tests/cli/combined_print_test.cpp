@@ -128,6 +128,11 @@ TEST_F(CombinedPrint, ReviewPackStartsEachFileOnAFrontWithItsOwnAndTheDocumentsP
               (std::vector<OutlineEntry>{{"a.txt", 3}, {"b.txt", 5}, {"c.txt", 7}}));
     EXPECT_EQ(linkTargetsOf(pdf), (std::vector<int>{3, 5, 7}));
     EXPECT_TRUE(contains(qpdfJson(pdf, "qpdf"), R"("/PageMode": "/UseOutlines")"));
+    // Tagged, one part per file.
+    const std::string structure =
+        runProgram({"/usr/bin/pdfinfo", "-struct", pdf}, RunSettings{"/", {}, {}, {}}).out;
+    for (const char* part : {"Part \"a.txt\"", "Part \"b.txt\"", "Part \"c.txt\""})
+        EXPECT_TRUE(contains(structure, part)) << part;
 }
 
 TEST_F(CombinedPrint, OneSidedWithoutDuplexLeavesNoBlankPages) {

@@ -63,6 +63,7 @@ const std::map<std::string_view, std::pair<std::string, std::string>> kGiven = {
     {"pages", {"3-5,9", "3-5,9"}},       {"encoding", {"ISO-8859-1", "ISO-8859-1"}},
     {"highlight", {"python", "python"}}, {"style", {"mono", "mono"}},
     {"ansi", {"auto", "auto"}},
+    {"no-tags", {"", "0"}},
 };
 
 // --ansi alone is a switch; a word after it is its value only when it is one of its values,
