@@ -45,7 +45,11 @@ QWidget* controlFor(const JobOptionEntry& option, QWidget* parent) {
     return new QLineEdit(current, parent);
 }
 
+// The queue's name, which the user chose it by; the driver's device name says little
+// ("Generic PDF Printer") and is the same for many queues.
 QString printerName(const JobOptionModel& model) {
+    if (!model.queueName.empty())
+        return QString::fromStdString(model.queueName);
     return model.deviceName.empty() ? QStringLiteral("this printer")
                                     : QString::fromStdString(model.deviceName);
 }
@@ -72,7 +76,7 @@ JobPropertiesDialog::JobPropertiesDialog(JobOptionModel& model, QWidget* owner,
     : QDialog(owner),
       model_(model),
       chooseFolder_(chooseFolder ? std::move(chooseFolder) : FolderChooser(chooseFolderWithQt)) {
-    setWindowTitle(model.deviceName.empty()
+    setWindowTitle(model.deviceName.empty() && model.queueName.empty()
                        ? QStringLiteral("Job Properties")
                        : QStringLiteral("Job Properties - %1").arg(printerName(model)));
     title_ = new QLabel(QStringLiteral("Job properties of %1").arg(printerName(model)), this);

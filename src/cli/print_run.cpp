@@ -20,6 +20,7 @@
 #include "cli/terminal_text.h"
 #include "cli/usage_text.h"
 #include "device/missing_glyphs.h"
+#include "fields/field_spec.h"
 #include "fonts/font_families.h"
 #include "fonts/font_library.h"
 #include "print/autosize.h"
@@ -137,9 +138,11 @@ private:
     std::optional<int> setUp();
     std::optional<int> setUpFailure(const std::string& message, int status);
     void sayFaceUsedInstead();
+    void sayFieldWarnings();
     bool printOne(const std::string& argument);
     std::vector<std::string> expandedArguments(int& status);
     bool printCombined(const std::vector<std::string>& files);
+    JobRequest requestFor(const std::string& path) const;
     bool fail(const std::string& shownName, const std::string& reason);
     Expected<std::unique_ptr<PrintDevice>> openJob(const std::string& argument,
                                                    const std::string& path,
@@ -218,6 +221,20 @@ void PrintRun::sayFaceUsedInstead() {
         kProgramName, escapedForTerminal(asked).c_str(), escapedForTerminal(face->family).c_str());
 }
 
+// The fields print as parsed; what they hold that never prints is said, not refused.
+void PrintRun::sayFieldWarnings() {
+    const JobLayout& layout = settings_.job.layout;
+    auto say = [this](const char* field, const std::string& spec) {
+        for (const std::string& warning : fieldSpecWarnings(spec)) {
+            std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, field,
+                         escapedForTerminal(warning).c_str());
+        }
+    };
+    say("the title field", layout.titleSpec);
+    if (layout.bottomEnabled)
+        say("the bottom field", layout.bottomSpec);
+}
+
 std::optional<int> PrintRun::setUp() {
     LoadedProfile loaded = loadProfileFor(cli_, io_.err);
     if (!loaded.error.empty())
@@ -239,6 +256,7 @@ std::optional<int> PrintRun::setUp() {
     }
     if (cli_.face)
         sayFaceUsedInstead();
+    sayFieldWarnings();
 
     const std::optional<PRQINFO3> stored = profile_ ? profile_->currentQueue : std::nullopt;
     pdf_ = wantsPdfDestination(cli_, stored);
@@ -339,8 +357,12 @@ void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) 
     if (cli_.quiet)
         return;
     const std::string shownName = escapedForTerminal(name);
+    // What was written: with a page range fewer pages than the document has.
     const std::string pages =
-        std::to_string(outcome.pageCount) + (outcome.pageCount == 1 ? " page" : " pages");
+        (outcome.pagesPrinted < outcome.pageCount
+             ? std::to_string(outcome.pagesPrinted) + " of " + std::to_string(outcome.pageCount)
+             : std::to_string(outcome.pageCount)) +
+        (outcome.pageCount == 1 ? " page" : " pages");
     if (writesToStandardOutput()) {
         // Standard output carries the PDF itself.
         std::fprintf(io_.err, "%s: %s written to standard output\n", shownName.c_str(),
@@ -357,13 +379,22 @@ void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) 
     std::fflush(io_.out);
 }
 
+JobRequest PrintRun::requestFor(const std::string& path) const {
+    JobRequest request;
+    request.path = path;
+    request.settings = settings_.job;
+    request.form = form_;
+    request.margins = margins_;
+    request.monochrome = queueOptions_.monochrome || printer_->printsMonochrome();
+    return request;
+}
+
 // The job of one file, its questions answered as nobody can be asked here: a binary file is
 // refused, and margins outside the printable area only with --force. A failure is said.
 Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std::string& path) {
     if (marginsRefused_)
         return Failure{"margins"};
-    JobRequest request{path, settings_.job, form_, margins_, queueOptions_.monochrome,
-                       {},   false,         false};
+    const JobRequest request = requestFor(path);
     JobRefusal refusedFor = JobRefusal::settings;
     Expected<JobPlan> plan = buildJob(request, &refusedFor);
     if (!plan) {
@@ -423,6 +454,10 @@ bool PrintRun::printOne(const std::string& argument) {
     if (!outcome.notice.empty())
         std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
     reportPrinted(shownName, outcome);
+    if (!outcome.fieldOverlap.empty()) {
+        std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(),
+                     outcome.fieldOverlap.c_str());
+    }
     // Text lost to boxes is a warning, so it is said even when quiet.
     if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
         !missing.empty()) {
@@ -470,9 +505,10 @@ bool PrintRun::printCombined(const std::vector<std::string>& files) {
                                          (files.size() == 2 ? " more file" : " more files"));
     if (marginsRefused_)
         return false;
-    JobRequest request{
-        first,      settings_.job,       form_, margins_, queueOptions_.monochrome, files,
-        cli_.index, queueOptions_.duplex};
+    JobRequest request = requestFor(first);
+    request.files = files;
+    request.index = cli_.index;
+    request.duplex = queueOptions_.duplex;
     JobRefusal refusedFor = JobRefusal::settings;
     std::string refusedFile;
     Expected<JobPlan> plan = buildJob(request, &refusedFor, &refusedFile);

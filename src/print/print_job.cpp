@@ -50,21 +50,29 @@ void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int3
         context.documentPages = documentPages_;
     }
     refreshClockTexts(context, clock_);
+    // Overlapping blocks print as they fall; the first page where they do is reported.
+    auto noteOverlap = [this, kind, &context](bool overlapping) {
+        if (overlapping && fieldOverlap_.empty()) {
+            fieldOverlap_ =
+                std::string(kind == FieldKind::title ? "the title" : "the bottom field") +
+                "'s blocks overlap on page " + std::to_string(context.page);
+        }
+    };
     if (job_.layout.oneSided) {
-        drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::large, leftX, baseY,
-                      rightX);
+        noteOverlap(drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::large, leftX,
+                                  baseY, rightX));
         return;
     }
     const SheetColumns columns = sheetColumns(leftX, rightX, true);
-    drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small, columns.left.xLeft,
-                  baseY, columns.left.xRight);
+    noteOverlap(drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
+                              columns.left.xLeft, baseY, columns.left.xRight));
     if (halves == 2) {
         ++context.page;
         if (documentPages_ > 0)
             ++context.documentPage;
         refreshClockTexts(context, clock_);
-        drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
-                      columns.right.xLeft, baseY, columns.right.xRight);
+        noteOverlap(drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
+                                  columns.right.xLeft, baseY, columns.right.xRight));
     }
 }
 
@@ -248,8 +256,10 @@ bool PrintJob::printPages(AreaOutcome (PrintJob::*drawOne)(bool)) {
             report(JobProgress::Phase::printing);
             const int32_t pagesOnSheet = pagesOnThisSheet();
             result = (this->*drawOne)(bottomEnabled);
-            if (result != AreaOutcome::unusable)
+            if (result != AreaOutcome::unusable) {
                 pagesPrinted_ += pagesOnSheet;
+                ++sheetsPrinted_;
+            }
         }
         if (result == AreaOutcome::cancelled)
             cancelled_ = true;
@@ -275,6 +285,7 @@ JobResult PrintJob::fail(std::string error) {
     soFar.pageCount = pageCount_;
     soFar.sheetCount = pageCount_ > 0 ? sheetCount() : 0;
     soFar.pagesPrinted = pagesPrinted_;
+    soFar.sheetsPrinted = sheetsPrinted_;
     return JobResult::cancelledWith(std::move(soFar));
 }
 
@@ -349,6 +360,8 @@ JobResult PrintJob::run() {
     report.pageCount = pageCount_;
     report.sheetCount = sheetCount();
     report.pagesPrinted = pagesPrinted_;
+    report.sheetsPrinted = sheetsPrinted_;
+    report.fieldOverlap = fieldOverlap_;
     report.cutLines = flow_.cutLines;
     return report;
 }
