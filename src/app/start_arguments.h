@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 namespace quillet {
 
@@ -14,5 +15,9 @@ namespace quillet {
 std::optional<QString> fileToOpen(const QStringList& arguments);
 // Every file the arguments name, in order: several are printed as one document.
 QStringList filesToOpen(const QStringList& arguments);
+
+// What --help (-h) or --version, before any "--", prints instead of opening the dialog:
+// read from the raw arguments (program name first) before Qt starts, so it needs no display.
+std::optional<std::string> startupText(int argc, const char* const* argv);
 
 }  // namespace quillet

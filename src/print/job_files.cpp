@@ -10,6 +10,7 @@
 #include "base/binary_probe.h"
 #include "base/posix_file.h"
 #include "print/job_request.h"
+#include "render/decoded_file.h"
 
 namespace quillet {
 namespace {
@@ -40,7 +41,8 @@ Expected<std::vector<std::string>> namesIn(const std::string& folder) {
 }
 
 void walk(const std::string& root, const std::string& relative,
-          const std::vector<std::string>& excludes, FolderFiles& found) {
+          const std::vector<std::string>& excludes, const std::string& encoding,
+          FolderFiles& found) {
     const std::string folder = relative.empty() ? root : root + "/" + relative;
     const Expected<std::vector<std::string>> names = namesIn(folder);
     if (!names) {
@@ -60,7 +62,7 @@ void walk(const std::string& root, const std::string& relative,
             continue;
         }
         if (S_ISDIR(own.st_mode)) {
-            walk(root, below, excludes, found);
+            walk(root, below, excludes, encoding, found);
             continue;
         }
         struct stat target {};
@@ -71,10 +73,10 @@ void walk(const std::string& root, const std::string& relative,
             found.leftOut.push_back({path, opened.error()});
             continue;
         }
-        const Expected<FileContent> content = probeForBinary(opened->get());
-        if (!content)
-            found.leftOut.push_back({path, content.error()});
-        else if (*content == FileContent::binary)
+        const Expected<std::string> head = readAll(opened->get(), kBinaryProbeBytes);
+        if (!head)
+            found.leftOut.push_back({path, head.error()});
+        else if (holdsNulCharacters(*head, encoding))
             found.leftOut.push_back({path, "binary file"});
         else
             found.files.push_back(path);
@@ -83,12 +85,13 @@ void walk(const std::string& root, const std::string& relative,
 
 }  // namespace
 
-FolderFiles textFilesUnder(const std::string& folder, const std::vector<std::string>& excludes) {
+FolderFiles textFilesUnder(const std::string& folder, const std::vector<std::string>& excludes,
+                           const std::string& encoding) {
     FolderFiles found;
     std::string root = folder;
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    walk(root, {}, excludes, found);
+    walk(root, {}, excludes, encoding, found);
     return found;
 }
 

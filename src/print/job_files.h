@@ -22,6 +22,8 @@ struct FolderFiles {
 // A name matching one of excludes (fnmatch on the name, or on the path below folder) is left
 // out, a folder so matched with all it holds; so are binary files and those that cannot be
 // read. Links to files are followed, links to folders are not (no loops).
-FolderFiles textFilesUnder(const std::string& folder, const std::vector<std::string>& excludes);
+// Binary is judged as a job judges it, in encoding (UTF-16 holds NUL bytes in its text).
+FolderFiles textFilesUnder(const std::string& folder, const std::vector<std::string>& excludes,
+                           const std::string& encoding = {});
 
 }  // namespace quillet

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/binary_probe.h"
+#include "base/posix_file.h"
 #include "print/page_range.h"
 #include "render/decoded_file.h"
 #include "render/terminal_escapes.h"
@@ -118,10 +119,11 @@ Status checkJobFile(const std::string& path, JobPlan& plan, JobRefusal* refusedF
         const bool unreadable = opened.refusal == JobRefusal::unreadable;
         return Status::failure(unreadable ? "cannot read: " + opened.problem : opened.problem);
     }
-    const Expected<FileContent> content = probeForBinary(opened.file.get());
-    if (!content)
-        return Status::failure("cannot read: " + content.error());
-    if (*content == FileContent::binary) {
+    // Judged on the decoded text: UTF-16 holds NUL bytes in every ASCII character.
+    const Expected<std::string> head = readAll(opened.file.get(), kBinaryProbeBytes);
+    if (!head)
+        return Status::failure("cannot read: " + head.error());
+    if (holdsNulCharacters(*head, plan.snapshot.listing.encoding)) {
         if (!plan.asks(JobQuestion::binaryFile))
             plan.questions.push_back(JobQuestion::binaryFile);
         plan.binaryFiles.push_back(path);
