@@ -84,6 +84,8 @@ Expected<JobSettings> MainDialog::settingsFromControls() const {
 }
 
 std::string MainDialog::fileFromControls() const {
+    if (!documentFiles_.isEmpty())
+        return documentFiles_.front().toStdString();
     return field(id::kFileField)->text().toStdString();
 }
 
@@ -117,8 +119,13 @@ JobRequest MainDialog::jobRequest(const JobSettings& settings) const {
     request.settings = settings;
     request.form = state_.currentForm;
     request.margins = marginFieldTexts();
-    if (state_.currentQueue)
-        request.monochrome = decodeQueueJobOptions(*state_.currentQueue).monochrome;
+    for (const QString& file : documentFiles_)
+        request.files.push_back(file.toStdString());
+    if (state_.currentQueue) {
+        const QueueJobOptions options = decodeQueueJobOptions(*state_.currentQueue);
+        request.monochrome = options.monochrome;
+        request.duplex = options.duplex;
+    }
     // A queue that prints in black by default stores no colour mode of its own.
     if (printer_ && printer_->printsMonochrome())
         request.monochrome = true;

@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
     quillet::AppState state;
     quillet::QtDialogServices services;
     quillet::MainDialog dialog(state, services, std::string(quillet::kProfileFileName));
-    if (const std::optional<QString> file = quillet::fileToOpen(QApplication::arguments()))
+    if (const QStringList files = quillet::filesToOpen(QApplication::arguments()); files.size() > 1)
+        dialog.openFiles(files);
+    else if (const std::optional<QString> file = quillet::fileToOpen(QApplication::arguments()))
         dialog.openFile(*file);
     dialog.exec();
     return 0;

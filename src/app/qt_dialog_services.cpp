@@ -172,6 +172,26 @@ void QtDialogServices::chooseFile(QWidget* owner, const QString& folder,
     });
 }
 
+void QtDialogServices::chooseFiles(QWidget* owner, const QString& folder,
+                                   Answer<std::optional<QStringList>> answer) {
+    const QString wanted = folder.isEmpty() ? QDir::currentPath() : folder;
+    const QString start = QString::fromStdString(
+        usableFolder(wanted.toStdString(), QDir::homePath().toStdString()));
+    auto* dialog = new QFileDialog(owner, QString(), start);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    openThen(dialog, [answer = std::move(answer)](QFileDialog* done, int result) {
+        QStringList chosen;
+        for (const QString& file : done->selectedFiles()) {
+            if (!file.isEmpty())
+                chosen << QDir::toNativeSeparators(file);
+        }
+        if (result != QDialog::Accepted || chosen.isEmpty())
+            return answer(std::nullopt);
+        answer(chosen);
+    });
+}
+
 void QtDialogServices::choosePdfFile(QWidget* owner, const QString& title, const QString& suggested,
                                      Answer<std::optional<QString>> answer) {
     auto* dialog = new QFileDialog(owner, title);

@@ -10,6 +10,8 @@ class QtDialogServices : public DialogServices {
 public:
     void chooseFile(QWidget* owner, const QString& folder,
                     Answer<std::optional<QString>> answer) override;
+    void chooseFiles(QWidget* owner, const QString& folder,
+                     Answer<std::optional<QStringList>> answer) override;
     void choosePdfFile(QWidget* owner, const QString& title, const QString& suggested,
                        Answer<std::optional<QString>> answer) override;
     void chooseFont(QWidget* owner, const FontChoice& preset,

@@ -281,6 +281,26 @@ const OptionSpec kOptions[] = {
          o.force = true;
          return std::string();
      }},
+    {0, "combine", false,
+     [](CliOptions& o, const std::string&) {
+         o.combine = true;
+         return std::string();
+     }},
+    {0, "index", false,
+     [](CliOptions& o, const std::string&) {
+         o.combine = o.index = true;
+         return std::string();
+     }},
+    {0, "recursive", false,
+     [](CliOptions& o, const std::string&) {
+         o.recursive = true;
+         return std::string();
+     }},
+    {0, "exclude", true,
+     [](CliOptions& o, const std::string& v) {
+         o.excludes.push_back(v);
+         return std::string();
+     }},
     {'q', "quiet", false,
      [](CliOptions& o, const std::string&) {
          o.quiet = true;
@@ -505,8 +525,6 @@ private:
             error_ = "no file to print";
         } else if (std::count(options_.files.begin(), options_.files.end(), "-") > 1) {
             error_ = "standard input (\"-\") can be printed only once";
-        } else if (options_.outputPath && options_.files.size() > 1) {
-            error_ = "-o names one PDF file, so it takes one file to print";
         } else if (options_.outputPath && options_.printer &&
                    !namesPdfDestination(*options_.printer)) {
             error_ =

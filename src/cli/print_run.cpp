@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "fonts/font_families.h"
 #include "fonts/font_library.h"
 #include "print/autosize.h"
+#include "print/job_files.h"
 #include "print/job_request.h"
 #include "print/margin_check.h"
 #include "printer/job_device.h"
@@ -116,7 +118,13 @@ public:
         if (const std::optional<int> status = setUp())
             return *status;
         int status = kExitOk;
-        for (const std::string& file : cli_.files) {
+        const std::vector<std::string> files = expandedArguments(status);
+        if (files.empty())
+            return kExitJobFailed;
+        // -o names one PDF: with several files, one document of them is what is meant.
+        if (cli_.combine || (cli_.outputPath && files.size() > 1))
+            return printCombined(files) ? status : kExitJobFailed;
+        for (const std::string& file : files) {
             if (stopped())
                 break;
             if (!printOne(file))
@@ -132,11 +140,15 @@ private:
     void sayFaceUsedInstead();
     void sayFieldWarnings();
     bool printOne(const std::string& argument);
+    std::vector<std::string> expandedArguments(int& status);
+    bool printCombined(const std::vector<std::string>& files);
+    JobRequest requestFor(const std::string& path) const;
     bool fail(const std::string& shownName, const std::string& reason);
     Expected<std::unique_ptr<PrintDevice>> openJob(const std::string& argument,
                                                    const std::string& path,
                                                    std::shared_ptr<FontLibrary> fonts);
-    bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job);
+    bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job,
+                  const std::string& shownAs = {});
     bool sizeForPitch(const std::string& argument, const std::string& path, JobSnapshot& job);
     Expected<JobSnapshot> buildFor(const std::string& shownName, const std::string& path);
     void reportPrinted(const std::string& shownName, const JobReport& outcome);
@@ -327,8 +339,11 @@ Expected<std::unique_ptr<PrintDevice>> PrintRun::openJob(const std::string& argu
                                  argument == "-" ? "stdin" : argument, kDocumentName, title);
 }
 
-bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job) {
-    const std::string shownName = argument == "-" ? "standard input" : argument;
+bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job,
+                        const std::string& shownAs) {
+    const std::string shownName = !shownAs.empty()  ? shownAs
+                                  : argument == "-" ? "standard input"
+                                                    : argument;
     const Expected<std::unique_ptr<PrintDevice>> device =
         openJob(argument, path, std::make_shared<FontLibrary>());
     if (!device)
@@ -386,13 +401,22 @@ void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) 
     std::fflush(io_.out);
 }
 
+JobRequest PrintRun::requestFor(const std::string& path) const {
+    JobRequest request;
+    request.path = path;
+    request.settings = settings_.job;
+    request.form = form_;
+    request.margins = margins_;
+    request.monochrome = queueOptions_.monochrome || printer_->printsMonochrome();
+    return request;
+}
+
 // The job of one file, its questions answered as nobody can be asked here: a binary file is
 // refused, and margins outside the printable area only with --force. A failure is said.
 Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std::string& path) {
     if (marginsRefused_)
         return Failure{"margins"};
-    JobRequest request{path, settings_.job, form_, margins_,
-                       queueOptions_.monochrome || printer_->printsMonochrome()};
+    const JobRequest request = requestFor(path);
     JobRefusal refusedFor = JobRefusal::settings;
     Expected<JobPlan> plan = buildJob(request, &refusedFor);
     if (!plan) {
@@ -460,6 +484,99 @@ bool PrintRun::printOne(const std::string& argument) {
                      outcome.fieldOverlap.c_str());
     }
     // Text lost to boxes is a warning, so it is said even when quiet.
+    if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
+        !missing.empty()) {
+        std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(), missing.c_str());
+        std::fflush(io_.err);
+    }
+    return true;
+}
+
+// The arguments with each folder replaced by its text files when --recursive is given; what
+// is left out is named on standard error.
+std::vector<std::string> PrintRun::expandedArguments(int& status) {
+    std::vector<std::string> files;
+    for (const std::string& argument : cli_.files) {
+        struct stat info {};
+        if (!cli_.recursive || argument == "-" || ::stat(argument.c_str(), &info) != 0 ||
+            !S_ISDIR(info.st_mode)) {
+            files.push_back(argument);
+            continue;
+        }
+        FolderFiles found =
+            textFilesUnder(argument, cli_.excludes, settings_.job.listing.encoding);
+        for (const LeftOutFile& left : found.leftOut) {
+            std::fprintf(io_.err, "%s: %s: left out: %s\n", kProgramName,
+                         escapedForTerminal(left.path).c_str(),
+                         escapedForTerminal(left.reason).c_str());
+        }
+        if (found.files.empty()) {
+            fail(argument, "holds no text file to print");
+            status = kExitJobFailed;
+        }
+        files.insert(files.end(), found.files.begin(), found.files.end());
+    }
+    return files;
+}
+
+// All the files as one document: one job on the queue, one PDF named after the first file
+// (or -o). Any file that cannot be printed stops the whole document before it starts.
+bool PrintRun::printCombined(const std::vector<std::string>& files) {
+    if (std::find(files.begin(), files.end(), "-") != files.end())
+        return fail("standard input", "cannot be part of a document of several files");
+    const std::string& first = files.front();
+    const std::string shownName =
+        first + (files.size() == 1 ? ""
+                                   : " and " + std::to_string(files.size() - 1) +
+                                         (files.size() == 2 ? " more file" : " more files"));
+    if (marginsRefused_)
+        return false;
+    JobRequest request = requestFor(first);
+    request.files = files;
+    request.index = cli_.index;
+    request.duplex = queueOptions_.duplex;
+    JobRefusal refusedFor = JobRefusal::settings;
+    std::string refusedFile;
+    Expected<JobPlan> plan = buildJob(request, &refusedFor, &refusedFile);
+    if (!plan)
+        return fail(refusedFile.empty() ? shownName : refusedFile,
+                    refusalText(refusedFor, plan.error()));
+    if (plan->asks(JobQuestion::binaryFile)) {
+        for (const std::string& binary : plan->binaryFiles)
+            fail(binary, kBinaryRefusal);
+        return false;
+    }
+    if (plan->asks(JobQuestion::marginsOutside) && !cli_.force) {
+        setUpFailure(marginsOutsideText(plan->marginsOutside) + " Use --force to print anyway.",
+                     kExitJobFailed);
+        return false;
+    }
+    JobSnapshot& job = plan->snapshot;
+    for (const std::string& file : files) {
+        if (pdf_ && cli_.outputPath && isSameFile(file, *cli_.outputPath))
+            return fail(file, "-o names the file being printed, which the PDF would replace");
+    }
+    // One size for the whole document: the largest at which every file fits.
+    if (cli_.autoSize && !autoSize(first, first, job, shownName))
+        return false;
+    const Expected<std::unique_ptr<PrintDevice>> device =
+        openJob(first, first, std::make_shared<FontLibrary>());
+    if (!device)
+        return fail(shownName, device.error());
+    ProgressLine progress(io_.err, io_.showProgress);
+    JobControl control;
+    control.progress = [&progress](const JobProgress& p) { progress.show(p); };
+    control.cancel = io_.stop;
+    const JobResult result = runPrintJob(job, **device, clock_, control);
+    progress.clear();
+    if (result.cancelled())
+        return fail(shownName, "stopped; nothing was printed");
+    if (!result)
+        return fail(shownName, withLoginHint(result.error()));
+    const JobReport& outcome = *result;
+    if (!outcome.notice.empty())
+        std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
+    reportPrinted(shownName, outcome);
     if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
         !missing.empty()) {
         std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(), missing.c_str());

@@ -94,6 +94,21 @@ AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFo
 }
 
 AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device, const CancelToken* cancel) {
+    if (!job.files.empty()) {
+        // A document of several files prints in one size: the largest at which every file fits.
+        AutoSizeResult smallest = Failure{"no file"};
+        for (const std::string& path : job.files) {
+            JobSnapshot one = job;
+            one.files.clear();
+            one.path = path;
+            AutoSizeResult fits = runAutoSize(one, device, cancel);
+            if (!fits.ok())
+                return fits;
+            if (!smallest.ok() || *fits < *smallest)
+                smallest = fits;
+        }
+        return smallest;
+    }
     Expected<LineReader> file = openJobReader(job);
     if (!file)
         return Failure{"Cannot open \"" + job.path + "\": " + file.error()};

@@ -44,7 +44,11 @@ std::string groupedNumber(int32_t value) {
 void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int32_t rightX,
                               int halves) {
     device_.markArtifact(kind == FieldKind::title ? ArtifactKind::header : ArtifactKind::footer);
-    FieldContext context{job_.path, flow_.pageNumber, pageCount_, {}, {}};
+    FieldContext context{job_.path, flow_.pageNumber, pageCount_, {}, {}, 0, 0};
+    if (documentPages_ > 0) {
+        context.documentPage = documentPagesBefore_ + flow_.pageNumber;
+        context.documentPages = documentPages_;
+    }
     refreshClockTexts(context, clock_);
     // Overlapping blocks print as they fall; the first page where they do is reported.
     auto noteOverlap = [this, kind, &context](bool overlapping) {
@@ -64,6 +68,8 @@ void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int3
                               columns.left.xLeft, baseY, columns.left.xRight));
     if (halves == 2) {
         ++context.page;
+        if (documentPages_ > 0)
+            ++context.documentPage;
         refreshClockTexts(context, clock_);
         noteOverlap(drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
                                   columns.right.xLeft, baseY, columns.right.xRight));
@@ -360,12 +366,48 @@ JobResult PrintJob::run() {
     return report;
 }
 
+bool PrintJob::countWhole(Counted& counted) {
+    resetPass();
+    render_.styler = nullptr;
+    if (!countPages())
+        return false;
+    pageCount_ = flow_.pageNumber;
+    counted = Counted{pageCount_, file_.consumed(), file_.checksum(), flow_.lineCounter};
+    return true;
+}
+
+bool PrintJob::printCounted(const Counted& counted) {
+    pageCount_ = counted.pages;
+    countedBytes_ = counted.bytes;
+    countedChecksum_ = counted.checksum;
+    if (!file_.rewind(counted.bytes)) {
+        error_ = "Cannot read \"" + fileName() + "\" a second time: " + file_.error();
+        return false;
+    }
+    resetPass();
+    geo_.current = geo_.normal;
+    render_.styler = styler_;
+    const bool printed = job_.layout.oneSided ? printOneSided() : printTwoSided();
+    if (!printed) {
+        if (error_.empty())
+            error_ = device_.outputStatus().error();
+        return false;
+    }
+    if (!sameBytesAsCounted()) {
+        error_ = changedMessage();
+        return false;
+    }
+    return true;
+}
+
 int32_t sheetCountFor(int32_t pageCount, bool onePagePerSheet) {
     return onePagePerSheet ? pageCount : pageCount / 2 + pageCount % 2;
 }
 
 JobResult runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& clock,
                       const JobControl& control) {
+    if (!job.files.empty())
+        return runCombinedJob(job, device, clock, control);
     const Expected<PageRange> pages = PageRange::parse(job.listing.pages);
     if (!pages)
         return Failure{"Pages: " + pages.error()};

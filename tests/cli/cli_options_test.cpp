@@ -197,7 +197,7 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--option", "=A4", "f"}, "NAME=VALUE"},
         {{"--title", longTitle, "f"}, "at most 255 bytes (256 given)"},
         {{"-d", "", "f"}, "--printer needs a value"},
-        {{"-o", "x.pdf", "a", "b"}, "takes one file"},
+        {{"a", "--exclude"}, "\"--exclude\" needs a value"},
         {{"-o", "x.pdf", "-d", "Memo", "a"}, "cannot go with the queue \"Memo\""},
         {{"-", "-"}, "only once"},
         {{"--tab-width", "0", "f"},
@@ -234,6 +234,19 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         EXPECT_NE(result.error.find(c.reason), std::string::npos)
             << "got \"" << result.error << "\", wanted \"" << c.reason << "\"";
     }
+}
+
+TEST(CliOptions, SeveralFilesMakeOneDocumentWhenAsked) {
+    const CliOptions plain = parsed({"-o", "x.pdf", "a", "b"});
+    EXPECT_FALSE(plain.combine);  // -o with several files combines them when printing
+    EXPECT_EQ(plain.files, (std::vector<std::string>{"a", "b"}));
+    const CliOptions indexed =
+        parsed({"--index", "--recursive", "--exclude", "*.o", "--exclude", ".git", "src"});
+    EXPECT_TRUE(indexed.combine);
+    EXPECT_TRUE(indexed.index);
+    EXPECT_TRUE(indexed.recursive);
+    EXPECT_EQ(indexed.excludes, (std::vector<std::string>{"*.o", ".git"}));
+    EXPECT_TRUE(parsed({"--combine", "a"}).combine);
 }
 
 TEST(CliOptions, ListingOptionsReachTheRecord) {
