@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev zlib1g-dev
-  libuchardet-dev
+  libuchardet-dev libunibreak-dev
   libharfbuzz-dev libfribidi-dev libharfbuzz-bin libdeflate-dev
   libsource-highlight-dev libpcre2-dev
   libcups2-dev cups cups-client cups-filters cups-daemon

@@ -351,7 +351,7 @@ private:
         if (!spec) {
             error_ = "unknown option \"--" + name + "\"";
         } else if (!spec.takesValue() && equals != std::string::npos) {
-            error_ = "option \"--" + name + "\" takes no value";
+            takeJoinedValue(spec, name, arg.substr(equals + 1));
         } else if (!spec.takesValue()) {
             error_ = spec.apply(options_, {});
         } else if (equals != std::string::npos) {
@@ -359,6 +359,19 @@ private:
         } else {
             applyWithNextArgument(spec, "--" + name);
         }
+    }
+
+    // "--wrap=word": a switch whose listing option of the same name takes the value joined
+    // to it; any other switch takes none.
+    void takeJoinedValue(const Found& spec, const std::string& name, const std::string& value) {
+        const ListingDescriptor* joined = findListingDescriptor(name);
+        if (spec.spec == nullptr || joined == nullptr) {
+            error_ = "option \"--" + name + "\" takes no value";
+            return;
+        }
+        error_ = spec.apply(options_, {});
+        if (error_.empty())
+            error_ = setListingArgument(options_, *joined, value);
     }
 
     // "-nw" is "-n -w"; "-dQueue" and "-d Queue" both give the queue.

@@ -27,6 +27,7 @@ PrintSettings firstStartSettings() {
     job.listing.tabWidth = kTabWidthUsual;
     job.listing.formFeedBreaks = true;
     job.listing.encoding = kEncodingAuto;
+    job.listing.direction = LineDirection::fromText;
     return settings;
 }
 
@@ -81,8 +82,7 @@ Status applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
     if (cli.face) {
         if (cli.face->size() >= sizeof(FATTRS::szFacename)) {
             return Status::failure("--font \"" + *cli.face + "\": a face name holds at most " +
-                                   std::to_string(sizeof(FATTRS::szFacename) - 1) +
-                                   " characters");
+                                   std::to_string(sizeof(FATTRS::szFacename) - 1) + " characters");
         }
         job.font.attrs = makeOutlineFattrs(cli.face->c_str());
     }

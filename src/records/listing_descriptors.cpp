@@ -46,6 +46,39 @@ constexpr ListingChoice kStyles[] = {
     {"Black, bold and italic", "mono"},
 };
 
+constexpr ListingChoice kDirections[] = {
+    {"Left to right", "ltr"},
+    {"From each line's first letter", "auto"},
+    {"Right to left", "rtl"},
+};
+
+constexpr ListingChoice kWrapBreaks[] = {
+    {"At the column end", "cut"},
+    {"At a word boundary, marked", "word"},
+};
+
+std::string directionText(LineDirection direction) {
+    switch (direction) {
+        case LineDirection::rightToLeft:
+            return "rtl";
+        case LineDirection::fromText:
+            return "auto";
+        case LineDirection::leftToRight:
+            break;
+    }
+    return "ltr";
+}
+
+std::optional<LineDirection> directionFromText(std::string_view text) {
+    if (text == "ltr")
+        return LineDirection::leftToRight;
+    if (text == "rtl")
+        return LineDirection::rightToLeft;
+    if (text == "auto")
+        return LineDirection::fromText;
+    return std::nullopt;
+}
+
 const ListingDescriptor kDescriptors[] = {
     {
         "tab-width",
@@ -202,6 +235,62 @@ const ListingDescriptor kDescriptors[] = {
          .choices = kStyles,
          .enabledBy = "highlight"},
     },
+    {
+        "direction",
+        ListingGroup::listing,
+        "textDirection",
+        "is not ltr, rtl or auto",
+        [](ListingView v) { return directionText(v.listing.direction); },
+        [](std::string_view text, ListingValues v) {
+            const auto direction = directionFromText(text);
+            if (direction)
+                v.listing.direction = *direction;
+            return direction.has_value();
+        },
+        0,
+        "auto|ltr|rtl",
+        "each line's direction: from its first letter (auto, the\n"
+        "default without a profile), left to right, or right to left\n"
+        "(laid out from the column's right edge)",
+        [](const std::string& value) -> Expected<std::string> {
+            if (directionFromText(value))
+                return value;
+            return Failure{"--direction " + quoted(value) + ": give auto, ltr or rtl"};
+        },
+        ValueCheck::none,
+        {},
+        {.kind = ListingControlKind::choice, .label = "Line &direction:", .choices = kDirections},
+    },
+    {
+        "wrap",
+        ListingGroup::listing,
+        "wrapBreak",
+        "is neither cut nor word",
+        [](ListingView v) {
+            return std::string(v.listing.wrapBreak == WrapBreak::word ? "word" : "cut");
+        },
+        [](std::string_view text, ListingValues v) {
+            if (text != "cut" && text != "word")
+                return false;
+            v.listing.wrapBreak = text == "word" ? WrapBreak::word : WrapBreak::columnEnd;
+            return true;
+        },
+        0,
+        "=word|cut",
+        "wrap long lines at the last word boundary that fits, with\n"
+        "a mark at the end of each broken line (word), or at the\n"
+        "column end (cut, as -w alone)",
+        [](const std::string& value) -> Expected<std::string> {
+            if (value == "word" || value == "cut")
+                return value;
+            return Failure{"--wrap=" + value + ": give --wrap=word or --wrap=cut"};
+        },
+        ValueCheck::none,
+        {},
+        {.kind = ListingControlKind::choice,
+         .label = "&Break wrapped lines:",
+         .choices = kWrapBreaks},
+    },
 };
 
 // The column where --help's descriptions begin.
@@ -231,8 +320,9 @@ std::string helpLines(char shortFlag, std::string_view flag, std::string_view va
                       std::string_view help) {
     std::string out = shortFlag != 0 ? std::string("  -") + shortFlag + ", --" : "      --";
     out += flag;
+    // "=word|cut": a value that must be joined to the flag.
     if (!valueName.empty())
-        out += " " + std::string(valueName);
+        out += (valueName.front() == '=' ? "" : " ") + std::string(valueName);
     const std::string indent(kHelpColumn, ' ');
     if (out.size() + 1 > kHelpColumn)
         out += "\n" + indent;

@@ -1,5 +1,6 @@
 // How the text of a listing is read and paged, beyond the options record: tab stops, form
-// feeds, the pages to print and the file's encoding. Every default prints as before.
+// feeds, the pages to print, the file's encoding, the lines' direction and where wrapping
+// breaks them. Every default prints as before.
 #pragma once
 
 #include <string>
@@ -14,11 +15,21 @@ inline constexpr int kTabWidthUsual = 8;
 // when valid, else code page 850).
 inline constexpr const char* kEncodingAuto = "auto";
 
+// A line's base direction: left to right, right to left (laid out from the column's right
+// edge), or from its first strong character.
+enum class LineDirection { leftToRight, rightToLeft, fromText };
+
+// Where a wrapped line is broken: at the column end, or at the last word boundary before it
+// (with a continuation mark).
+enum class WrapBreak { columnEnd, word };
+
 struct ListingOptions {
     int tabWidth = 0;  // 0: a tab prints as its symbol; else a stop every tabWidth columns
     bool formFeedBreaks = false;  // a form feed starts a new page instead of printing a symbol
     std::string pages;            // the page range to print; empty: every page
     std::string encoding;         // empty, kEncodingAuto or an iconv name
+    LineDirection direction = LineDirection::leftToRight;
+    WrapBreak wrapBreak = WrapBreak::columnEnd;
     bool operator==(const ListingOptions&) const = default;
 };
 

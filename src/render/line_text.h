@@ -17,9 +17,12 @@ namespace quillet {
 struct LineRules {
     int tabWidth = 0;  // 0: tabs print as symbols
     bool formFeedBreaks = false;
+    LineDirection direction = LineDirection::leftToRight;
+    bool wordWrap = false;  // a wrapped line breaks at a word boundary, marked
 
     static LineRules from(const ListingOptions& listing) {
-        return {listing.tabWidth, listing.formFeedBreaks};
+        return {listing.tabWidth, listing.formFeedBreaks, listing.direction,
+                listing.wrapBreak == WrapBreak::word};
     }
 };
 

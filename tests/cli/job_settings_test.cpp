@@ -25,10 +25,10 @@ TEST(JobSettings, WithoutProfileThePrinterMinimumMarginsApplyUnlessGiven) {
 }
 
 TEST(JobSettings, ListingDefaultsWithoutAProfileAndFromAProfile) {
-    EXPECT_EQ(settingsFrom(nullptr).job.listing, (ListingOptions{8, true, "", "auto"}));
+    EXPECT_EQ(settingsFrom(nullptr).job.listing,
+              (ListingOptions{8, true, "", "auto", LineDirection::fromText}));
     AppState profile;
-    EXPECT_EQ(settingsFrom(&profile).job.listing, ListingOptions{})
-        << "a profile keeps its values";
+    EXPECT_EQ(settingsFrom(&profile).job.listing, ListingOptions{}) << "a profile keeps its values";
     profile.listing = ListingOptions{4, false, "", "CP850"};
     PrintSettings settings = settingsFrom(&profile);
     EXPECT_EQ(settings.job.listing, (ListingOptions{4, false, "", "CP850"}));

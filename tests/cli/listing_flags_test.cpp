@@ -61,6 +61,7 @@ const std::map<std::string_view, std::pair<std::string, std::string>> kGiven = {
     {"tab-width", {"4", "4"}},           {"form-feed", {"", "1"}},
     {"pages", {"3-5,9", "3-5,9"}},       {"encoding", {"ISO-8859-1", "ISO-8859-1"}},
     {"highlight", {"python", "python"}}, {"style", {"mono", "mono"}},
+    {"direction", {"rtl", "rtl"}},       {"wrap", {"word", "word"}},
 };
 
 TEST(ListingFlags, EachOptionIsParsedByItsDescriptor) {
@@ -69,7 +70,9 @@ TEST(ListingFlags, EachOptionIsParsedByItsDescriptor) {
         ASSERT_TRUE(kGiven.contains(option.name)) << "give the option a value to parse";
         const auto& [given, stored] = kGiven.at(option.name);
         std::vector<std::string> args{"--" + std::string(option.name)};
-        if (*option.valueName != 0)
+        if (*option.valueName == '=')
+            args.back() += "=" + given;
+        else if (*option.valueName != 0)
             args.push_back(given);
         args.push_back("a");
         const CliParse parse = parseCommandLine(args);

@@ -16,6 +16,7 @@ namespace {
 const std::map<std::string_view, std::vector<std::string>> kStoredSamples = {
     {"tab-width", {"1", "16"}}, {"form-feed", {"1"}},      {"pages", {"3-5,9", "7-"}},
     {"encoding", {"KOI8-R"}},   {"highlight", {"python"}}, {"style", {"mono"}},
+    {"direction", {"rtl"}},     {"wrap", {"word"}},
 };
 
 // Stored texts the profile must refuse, with its note.
@@ -23,6 +24,8 @@ const std::map<std::string_view, std::vector<std::string>> kUnusable = {
     {"tab-width", {"17", "-1", "8x", " 8"}},
     {"form-feed", {"2", "yes"}},
     {"style", {"colour", "grey"}},
+    {"direction", {"RTL", "right", ""}},
+    {"wrap", {"words", "1"}},
 };
 
 TEST(ListingDescriptors, StoredTextRoundTrips) {
@@ -93,6 +96,10 @@ TEST(ListingDescriptors, CommandLineValuesAreStoredText) {
         {"highlight", "", "", "--highlight needs a language, auto or none"},
         {"style", "colour", "color", ""},
         {"style", "grey", "", "--style \"grey\": give color or mono"},
+        {"direction", "auto", "auto", ""},
+        {"direction", "left", "", "--direction \"left\": give auto, ltr or rtl"},
+        {"wrap", "word", "word", ""},
+        {"wrap", "line", "", "--wrap=line: give --wrap=word or --wrap=cut"},
     };
     for (const Case& c : cases) {
         const ListingDescriptor* option = findListingDescriptor(c.option);
