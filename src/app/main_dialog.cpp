@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,24 +44,24 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
       profilePath_(std::move(profilePath)),
       passwordPrompt_(std::make_shared<QtPasswordPrompt>(services, this)) {
     const DialogSpec& spec = mainDialogSpec();
-    setWindowTitle(QString::fromUtf8(spec.title));
+    setWindowTitle(QCoreApplication::translate("quillet::Dialog", spec.title));
     controls_ = buildDialog(spec, *this);
 
     // The progress line, the Cancel button (shown while a job runs) and the "More options"
     // button sit in a row below the template's controls, so they never cover them.
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("jobStatus"));
-    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_ = new QPushButton(tr("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelJob"));
     cancelButton_->setAutoDefault(false);
-    auto* more = new QPushButton(QStringLiteral("More options\u2026"), this);
+    auto* more = new QPushButton(tr("More options\u2026"), this);
     more->setObjectName(QStringLiteral("moreOptions"));
     more->setAutoDefault(false);
     moreOptions_ = more;
-    auto* preview = new QPushButton(QStringLiteral("Preview"), this);
+    auto* preview = new QPushButton(tr("Preview"), this);
     preview->setObjectName(QStringLiteral("preview"));
     preview->setAutoDefault(false);
-    preview->setToolTip(QStringLiteral("The pages as Print! prints them (Ctrl+P)"));
+    preview->setToolTip(tr("The pages as Print! prints them (Ctrl+P)"));
     previewButton_ = preview;
     const QSize table = size();
     const int lineHeight =
@@ -250,9 +251,8 @@ void MainDialog::closeEvent(QCloseEvent* event) {
     }
     askingToClose_ = true;
     services_.askQuestion(this, QStringLiteral("Quillet/2"),
-                          QStringLiteral("A job is still printing. Cancel it and close, or wait?"),
-                          QStringLiteral("Cancel and close"), QStringLiteral("Wait"),
-                          [this](bool cancel) {
+                          tr("A job is still printing. Cancel it and close, or wait?"),
+                          tr("Cancel and close"), tr("Wait"), [this](bool cancel) {
                               askingToClose_ = false;
                               if (cancel)
                                   cancelJobs();
@@ -284,7 +284,7 @@ void MainDialog::shutDown() {
             finishShutDown(false);
             return;
         }
-        status_->setText(QStringLiteral("Waiting for the running jobs to finish..."));
+        status_->setText(tr("Waiting for the running jobs to finish..."));
         auto* poll = new QTimer(this);
         connect(poll, &QTimer::timeout, this, [this, poll] {
             if (unreportedJobs_ > 0)
@@ -328,9 +328,9 @@ void MainDialog::keepDamagedProfile(const std::vector<std::string>& notes) {
 // then runs once the user has seen why the settings were not saved, if they were not.
 void MainDialog::saveSettings(std::function<void()> then) {
     if (!profileKeepError_.empty()) {
-        showError(QStringLiteral("Error - Settings not saved"),
-                  QStringLiteral("%1 was damaged and could not be kept, so it was not saved "
-                                 "over: %2")
+        showError(tr("Error - Settings not saved"),
+                  tr("%1 was damaged and could not be kept, so it was not saved "
+                     "over: %2")
                       .arg(QString::fromStdString(profilePath_),
                            QString::fromStdString(profileKeepError_)),
                   std::move(then));
@@ -342,11 +342,10 @@ void MainDialog::saveSettings(std::function<void()> then) {
         saved = saveFileHistory(fileHistory_, profilePath_);
     if (saved)
         return then();
-    showError(
-        QStringLiteral("Error - Settings not saved"),
-        QStringLiteral("The settings could not be saved to %1: %2")
-            .arg(QString::fromStdString(profilePath_), QString::fromStdString(saved.error())),
-        std::move(then));
+    showError(tr("Error - Settings not saved"),
+              tr("The settings could not be saved to %1: %2")
+                  .arg(QString::fromStdString(profilePath_), QString::fromStdString(saved.error())),
+              std::move(then));
 }
 
 void MainDialog::updateStatus() {

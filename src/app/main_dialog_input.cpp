@@ -45,8 +45,8 @@ void MainDialog::setUpDropsAndHints() {
             &MainDialog::showFileFieldMenu);
     // The same word names two different things: the layout here and the printing on both
     // sides of the paper in Job Properties.
-    button(id::kOneSided)->setToolTip(QStringLiteral("one page per sheet"));
-    button(id::kTwoSided)->setToolTip(QStringLiteral("two pages side by side on each sheet"));
+    button(id::kOneSided)->setToolTip(tr("one page per sheet"));
+    button(id::kTwoSided)->setToolTip(tr("two pages side by side on each sheet"));
 }
 
 bool MainDialog::takeDroppedFiles(const QStringList& paths) {
@@ -54,10 +54,10 @@ bool MainDialog::takeDroppedFiles(const QStringList& paths) {
         return false;
     takeFile(paths.front());
     state_.options.fileChosen = 1;
-    noteStatus_ = paths.size() > 1 ? QStringLiteral("%1 files dropped; taking the first: %2")
-                                         .arg(paths.size())
-                                         .arg(paths.front())
-                                   : QString();
+    noteStatus_ =
+        paths.size() > 1
+            ? tr("%1 files dropped; taking the first: %2").arg(paths.size()).arg(paths.front())
+            : QString();
     updateStatus();
     return true;
 }

@@ -52,8 +52,8 @@ void QtDialogServices::chooseFile(QWidget* owner, const QString& folder,
                                   Answer<std::optional<QString>> answer) {
     // No folder given: the current one, which may be as unusable as a remembered one.
     const QString wanted = folder.isEmpty() ? QDir::currentPath() : folder;
-    const QString start = QString::fromStdString(
-        usableFolder(wanted.toStdString(), QDir::homePath().toStdString()));
+    const QString start =
+        QString::fromStdString(usableFolder(wanted.toStdString(), QDir::homePath().toStdString()));
     auto* dialog = new QFileDialog(owner, QString(), start);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -129,18 +129,18 @@ void QtDialogServices::askLogin(QWidget* owner, const QString& question, const Q
                                 Answer<std::optional<LoginAnswer>> answer) {
     auto* dialog = new QDialog(owner);
     dialog->setObjectName(QStringLiteral("loginPrompt"));
-    dialog->setWindowTitle(QStringLiteral("Print server login"));
+    dialog->setWindowTitle(tr("Print server login"));
     auto* form = new QFormLayout(dialog);
     auto* text = new QLabel(question, dialog);
     text->setWordWrap(true);
     form->addRow(text);
     auto* userField = new QLineEdit(user, dialog);
     userField->setObjectName(QStringLiteral("loginUser"));
-    form->addRow(QStringLiteral("&User name:"), userField);
+    form->addRow(tr("&User name:"), userField);
     auto* passwordField = new QLineEdit(dialog);
     passwordField->setObjectName(QStringLiteral("loginPassword"));
     passwordField->setEchoMode(QLineEdit::Password);
-    form->addRow(QStringLiteral("&Password:"), passwordField);
+    form->addRow(tr("&Password:"), passwordField);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

@@ -1,10 +1,12 @@
 #include "app/syntax_dialog.h"
 
+#include <QCoreApplication>
+
 namespace quillet {
 
 SyntaxDialog::SyntaxDialog(QWidget* owner) : QDialog(owner) {
     const DialogSpec& spec = syntaxDialogSpec();
-    setWindowTitle(QString::fromUtf8(spec.title));
+    setWindowTitle(QCoreApplication::translate("quillet::Dialog", spec.title));
     controls_ = buildDialog(spec, *this);
 }
 

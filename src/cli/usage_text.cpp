@@ -1,5 +1,6 @@
 #include "cli/usage_text.h"
 
+#include "base/translation.h"
 #include "records/job_option_descriptors.h"
 #include "records/listing_descriptors.h"
 
@@ -10,7 +11,7 @@
 namespace quillet {
 
 std::string usageLine() {
-    return "usage: quillet-print [OPTION]... FILE...   (quillet-print --help for more)";
+    return _("usage: quillet-print [OPTION]... FILE...   (quillet-print --help for more)");
 }
 
 namespace {
@@ -18,11 +19,11 @@ namespace {
 std::string listingHelp() {
     std::string text;
     for (const ListingDescriptor& option : listingDescriptors()) {
-        text += helpLines(option.shortFlag, option.name, option.valueName, option.help);
+        text += helpLines(option.shortFlag, option.name, option.valueName, _(option.help));
         // Job options with a flag of their own keep their place among these.
         for (const JobOptionDescriptor& job : jobOptionDescriptors()) {
             if (job.helpAfter == option.name)
-                text += helpLines(job.shortFlag, job.flag, "", job.help);
+                text += helpLines(job.shortFlag, job.flag, "", _(job.help));
         }
     }
     return text;
@@ -31,7 +32,7 @@ std::string listingHelp() {
 }  // namespace
 
 std::string helpText() {
-    std::string text = R"(usage: quillet-print [OPTION]... FILE...
+    std::string text = _(R"(usage: quillet-print [OPTION]... FILE...
 Prints text files as Quillet/2 does, each file as one job. FILE "-" is standard input.
 Defaults come from the profile (--profile FILE, else ./QUILLET.INI when present), which is
 never written. Without a profile, tab stops are every 8 columns, form feeds start new
@@ -88,7 +89,7 @@ Examples:
   quillet-print -o listing.pdf -n -w main.cpp  numbered, wrapped, into listing.pdf
   quillet-print -d Office -2 --size auto *.log two pages per sheet on queue Office
   make 2>&1 | quillet-print --title "l{build log}, r{%p/%P}" -
-)";
+)");
     const std::string marker = "@LISTING@\n";
     return text.replace(text.find(marker), marker.size(), listingHelp());
 }

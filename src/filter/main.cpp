@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/translation.h"
 #include "cli/stop_signals.h"
 #include "filter/filter_run.h"
 #include "fonts/font_families.h"
@@ -25,6 +26,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    quillet::openMessageCatalogue();
     const FontconfigSession fontconfig;
     // The server cancels a job with SIGTERM: the job then stops at its next page.
     const quillet::StopSignals signals;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/translation.h"
+
 namespace quillet {
 namespace {
 
@@ -27,34 +29,34 @@ Expected<std::string> needsValue(const char* flag, const std::string& value, con
 }
 
 constexpr ListingChoice kEncodings[] = {
-    {"Each line: UTF-8, else code page 850", ""},
-    {"Detect", kEncodingAuto},
-    {"UTF-8", "UTF-8"},
-    {"Code page 850", "CP850"},
-    {"ISO 8859-1 (Latin-1)", "ISO-8859-1"},
-    {"ISO 8859-15 (Latin-9)", "ISO-8859-15"},
-    {"Windows-1252", "WINDOWS-1252"},
+    {N_("Each line: UTF-8, else code page 850"), ""},
+    {N_("Detect"), kEncodingAuto},
+    {N_("UTF-8"), "UTF-8"},
+    {N_("Code page 850"), "CP850"},
+    {N_("ISO 8859-1 (Latin-1)"), "ISO-8859-1"},
+    {N_("ISO 8859-15 (Latin-9)"), "ISO-8859-15"},
+    {N_("Windows-1252"), "WINDOWS-1252"},
 };
 
 constexpr ListingChoice kLanguages[] = {
-    {"Off", ""},
-    {"Detect from the file", kHighlightAuto},
+    {N_("Off"), ""},
+    {N_("Detect from the file"), kHighlightAuto},
 };
 
 constexpr ListingChoice kStyles[] = {
-    {"Colours", "color"},
-    {"Black, bold and italic", "mono"},
+    {N_("Colours"), "color"},
+    {N_("Black, bold and italic"), "mono"},
 };
 
 constexpr ListingChoice kDirections[] = {
-    {"Left to right", "ltr"},
-    {"From each line's first letter", "auto"},
-    {"Right to left", "rtl"},
+    {N_("Left to right"), "ltr"},
+    {N_("From each line's first letter"), "auto"},
+    {N_("Right to left"), "rtl"},
 };
 
 constexpr ListingChoice kWrapBreaks[] = {
-    {"At the column end", "cut"},
-    {"At a word boundary, marked", "word"},
+    {N_("At the column end"), "cut"},
+    {N_("At a word boundary, marked"), "word"},
 };
 
 std::string directionText(LineDirection direction) {
@@ -94,7 +96,7 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "N",
-        "tab stops every N columns (1 to 16)",
+        N_("tab stops every N columns (1 to 16)"),
         [](const std::string& value) -> Expected<std::string> {
             const auto width = tabWidthFromText(value);
             if (!width || *width == 0) {
@@ -106,8 +108,8 @@ const ListingDescriptor kDescriptors[] = {
         },
         ValueCheck::none,
         {},
-        {ListingControlKind::switchedNumber, "&Expand tabs, a stop every", kTabWidthSmallest,
-         kTabWidthLargest, kTabWidthUsual, " columns"},
+        {ListingControlKind::switchedNumber, N_("&Expand tabs, a stop every"), kTabWidthSmallest,
+         kTabWidthLargest, kTabWidthUsual, N_(" columns")},
     },
     {
         "form-feed",
@@ -123,11 +125,11 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "",
-        "a form feed starts a new page",
+        N_("a form feed starts a new page"),
         [](const std::string&) -> Expected<std::string> { return std::string("1"); },
         ValueCheck::none,
         {},
-        {ListingControlKind::toggle, "&Form feed starts a new page"},
+        {ListingControlKind::toggle, N_("&Form feed starts a new page")},
     },
     {
         "pages",
@@ -141,15 +143,15 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "RANGE",
-        "print only these pages, e.g. 3-5,9 or 7- (page numbers and\n"
-        "\"Page p of P\" stay those of the whole file; on two pages per\n"
-        "sheet a sheet is printed when either page is in the range)",
+        N_("print only these pages, e.g. 3-5,9 or 7- (page numbers and\n"
+           "\"Page p of P\" stay those of the whole file; on two pages per\n"
+           "sheet a sheet is printed when either page is in the range)"),
         [](const std::string& value) -> Expected<std::string> { return value; },
         ValueCheck::pageRange,
         {},
         {.kind = ListingControlKind::text,
-         .label = "&Pages:",
-         .placeholder = "all; or such as 3-5,9 or 7-"},
+         .label = N_("&Pages:"),
+         .placeholder = N_("all; or such as 3-5,9 or 7-")},
     },
     {
         "encoding",
@@ -163,9 +165,9 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "NAME|auto",
-        "the file's encoding: UTF-8, CP850, ISO-8859-1, ISO-8859-15,\n"
-        "WINDOWS-1252 or any name iconv knows; auto detects it;\n"
-        "\"lines\" reads each line as UTF-8 when valid, else code page 850",
+        N_("the file's encoding: UTF-8, CP850, ISO-8859-1, ISO-8859-15,\n"
+           "WINDOWS-1252 or any name iconv knows; auto detects it;\n"
+           "\"lines\" reads each line as UTF-8 when valid, else code page 850"),
         // "lines" names the per-line rule, which the records hold as no name.
         [](const std::string& value) -> Expected<std::string> {
             if (value == "lines")
@@ -174,7 +176,9 @@ const ListingDescriptor kDescriptors[] = {
         },
         ValueCheck::encodingName,
         {},
-        {.kind = ListingControlKind::editableChoice, .label = "E&ncoding:", .choices = kEncodings},
+        {.kind = ListingControlKind::editableChoice,
+         .label = N_("E&ncoding:"),
+         .choices = kEncodings},
     },
     {
         "highlight",
@@ -188,8 +192,8 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "LANG|auto|none",
-        "syntax highlighting: in a named language, in the one the\n"
-        "file's name or first line shows (auto), or none (the default)",
+        N_("syntax highlighting: in a named language, in the one the\n"
+           "file's name or first line shows (auto), or none (the default)"),
         // "none" is held as no language.
         [](const std::string& value) -> Expected<std::string> {
             if (value == "none")
@@ -199,7 +203,7 @@ const ListingDescriptor kDescriptors[] = {
         ValueCheck::languageName,
         {},
         {.kind = ListingControlKind::languageChoice,
-         .label = "&Highlighting:",
+         .label = N_("&Highlighting:"),
          .choices = kLanguages},
     },
     {
@@ -218,9 +222,9 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "color|mono",
-        "highlighting in colours, or black with bold keywords and\n"
-        "italic comments (a job with print-color-mode=monochrome\n"
-        "is always mono)",
+        N_("highlighting in colours, or black with bold keywords and\n"
+           "italic comments (a job with print-color-mode=monochrome\n"
+           "is always mono)"),
         [](const std::string& value) -> Expected<std::string> {
             if (value == "color" || value == "colour")
                 return std::string("color");
@@ -231,7 +235,7 @@ const ListingDescriptor kDescriptors[] = {
         ValueCheck::none,
         {},
         {.kind = ListingControlKind::choice,
-         .label = "St&yle:",
+         .label = N_("St&yle:"),
          .choices = kStyles,
          .enabledBy = "highlight"},
     },
@@ -249,9 +253,9 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "auto|ltr|rtl",
-        "each line's direction: from its first letter (auto, the\n"
-        "default without a profile), left to right, or right to left\n"
-        "(laid out from the column's right edge)",
+        N_("each line's direction: from its first letter (auto, the\n"
+           "default without a profile), left to right, or right to left\n"
+           "(laid out from the column's right edge)"),
         [](const std::string& value) -> Expected<std::string> {
             if (directionFromText(value))
                 return value;
@@ -259,7 +263,9 @@ const ListingDescriptor kDescriptors[] = {
         },
         ValueCheck::none,
         {},
-        {.kind = ListingControlKind::choice, .label = "Line &direction:", .choices = kDirections},
+        {.kind = ListingControlKind::choice,
+         .label = N_("Line &direction:"),
+         .choices = kDirections},
     },
     {
         "wrap",
@@ -277,9 +283,9 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "=word|cut",
-        "wrap long lines at the last word boundary that fits, with\n"
-        "a mark at the end of each broken line (word), or at the\n"
-        "column end (cut, as -w alone)",
+        N_("wrap long lines at the last word boundary that fits, with\n"
+           "a mark at the end of each broken line (word), or at the\n"
+           "column end (cut, as -w alone)"),
         [](const std::string& value) -> Expected<std::string> {
             if (value == "word" || value == "cut")
                 return value;
@@ -288,7 +294,7 @@ const ListingDescriptor kDescriptors[] = {
         ValueCheck::none,
         {},
         {.kind = ListingControlKind::choice,
-         .label = "&Break wrapped lines:",
+         .label = N_("&Break wrapped lines:"),
          .choices = kWrapBreaks},
     },
 };
