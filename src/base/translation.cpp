@@ -21,9 +21,9 @@ void openMessageCatalogue() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        // A build tree keeps the compiled catalogues in "locale" beside the programs.
+        // A build tree keeps the compiled catalogues in "messages" beside the programs.
         const std::filesystem::path folder = self.parent_path();
-        const std::filesystem::path built = folder / "locale";
+        const std::filesystem::path built = folder / "messages";
         const std::filesystem::path installed = folder / QUILLET_LOCALE_FOLDER;
         ::bindtextdomain(kMessageDomain,
                          (std::filesystem::is_directory(built, ec) ? built : installed).c_str());
