@@ -24,6 +24,9 @@ def po_entries(text: str) -> list[dict]:
 
     def close():
         if entry is not None and "msgid" in entry:
+            forms = [v for k, v in entry.items() if k.startswith("msgstr[")]
+            if forms:
+                entry["msgstr"] = forms[0] if all(forms) else ""
             entries.append(entry)
 
     for raw in text.splitlines() + [""]:
@@ -46,9 +49,16 @@ def po_entries(text: str) -> list[dict]:
         elif line.startswith("msgid "):
             field = "msgid"
             entry[field] = unquote(line[6:])
+        elif line.startswith("msgid_plural "):
+            field = "msgid_plural"
+            entry[field] = unquote(line[13:])
         elif line.startswith("msgstr "):
             field = "msgstr"
             entry[field] = unquote(line[7:])
+        elif line.startswith("msgstr["):
+            # A plural's forms: each must be translated.
+            field = "msgstr" + line[6:line.index("]") + 1]
+            entry[field] = unquote(line[line.index("]") + 2:])
         elif line.startswith('"') and field:
             entry[field] += unquote(line)
     return entries
@@ -74,6 +84,7 @@ def check_po(source: pathlib.Path, po_dir: pathlib.Path, xgettext: str) -> list[
                    if p.suffix in (".cpp", ".h"))
     extracted = subprocess.run(
         [xgettext, "--language=C++", "--from-code=UTF-8", "--keyword=_", "--keyword=N_",
+         "--keyword=_n:1,2",
          "--no-wrap", "--omit-header", "-o", "-", *files],
         cwd=source, check=True, capture_output=True, text=True).stdout
     wanted = {e["msgid"] for e in po_entries(extracted) if e["msgid"]}

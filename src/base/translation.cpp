@@ -16,6 +16,28 @@ const char* _(const char* english) {
     return ::dgettext(kMessageDomain, english);
 }
 
+const char* _n(const char* singular, const char* plural, unsigned long n) {
+    return ::dngettext(kMessageDomain, singular, plural, n);
+}
+
+std::string formatted(std::string_view text, std::initializer_list<std::string_view> values) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto index = static_cast<std::size_t>(text[i + 1] - '1');
+            if (index < values.size()) {
+                out += values.begin()[index];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 void openMessageCatalogue() {
     std::setlocale(LC_MESSAGES, "");
     std::error_code ec;

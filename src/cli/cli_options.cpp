@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/translation.h"
 #include "highlight/language_catalog.h"
 #include "print/page_range.h"
 #include "printer/queue_list.h"
@@ -48,15 +49,16 @@ std::string setSize(CliOptions& o, const std::string& v) {
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || end != digits.data() + digits.size()) {
-        return "--size " + quoted(v) + ": not a whole number of points (or \"auto\")";
+        return "--size " + quoted(v) + ": " + _("not a whole number of points (or \"auto\")");
     }
     const bool tooLarge = ec == std::errc::result_out_of_range || value > kLargestPointSize;
     if (negative || (value == 0 && !tooLarge)) {
-        return "--size " + quoted(v) + ": the size must be at least 1 point";
+        return "--size " + quoted(v) + ": " + _("the size must be at least 1 point");
     }
     if (tooLarge) {
-        return "--size " + quoted(v) + ": the size must be at most " +
-               std::to_string(kLargestPointSize) + " points";
+        return "--size " + quoted(v) + ": " +
+               formatted(_("the size must be at most %1 points"),
+                         {std::to_string(kLargestPointSize)});
     }
     o.points = static_cast<int32_t>(value);
     o.autoSize = false;
@@ -64,7 +66,7 @@ std::string setSize(CliOptions& o, const std::string& v) {
 }
 
 std::string marginError(const std::string& option, const std::string& text) {
-    return option + " " + quoted(text) + ": not a margin in centimetres (for example 1.5)";
+    return option + " " + quoted(text) + ": " + _("not a margin in centimetres (for example 1.5)");
 }
 
 // A margin as given here may be negative: --force allows that, and the check waits until
@@ -95,7 +97,7 @@ std::string setAllMargins(CliOptions& o, const std::string& v) {
         start = comma + 1;
     }
     if (parts.size() != 4) {
-        return "--margins " + quoted(v) + ": give four margins in centimetres, T,L,R,B";
+        return "--margins " + quoted(v) + ": " + _("give four margins in centimetres, T,L,R,B");
     }
     std::optional<double>* targets[] = {&o.margins.top, &o.margins.left, &o.margins.right,
                                         &o.margins.bottom};
@@ -111,8 +113,9 @@ std::string setFieldSpec(std::optional<std::string>& spec, const char* option,
                          const std::string& v) {
     if (v.size() > kMaxFieldSpec) {
         // The record holds bytes: a character outside ASCII takes two to four of them.
-        return std::string(option) + ": a field holds at most " + std::to_string(kMaxFieldSpec) +
-               " bytes (" + std::to_string(v.size()) + " given)";
+        return std::string(option) + ": " +
+               formatted(_("a field holds at most %1 bytes (%2 given)"),
+                         {std::to_string(kMaxFieldSpec), std::to_string(v.size())});
     }
     spec = v;
     return {};
@@ -121,7 +124,7 @@ std::string setFieldSpec(std::optional<std::string>& spec, const char* option,
 std::string addJobOption(CliOptions& o, const std::string& v) {
     const std::size_t equals = v.find('=');
     if (equals == std::string::npos || equals == 0) {
-        return "--option " + quoted(v) + ": write job options as NAME=VALUE";
+        return "--option " + quoted(v) + ": " + _("write job options as NAME=VALUE");
     }
     o.jobOptions.push_back({v.substr(0, equals), v.substr(equals + 1)});
     return {};
@@ -130,7 +133,7 @@ std::string addJobOption(CliOptions& o, const std::string& v) {
 std::string setNonEmpty(std::optional<std::string>& target, const char* what,
                         const std::string& v) {
     if (v.empty())
-        return std::string(what) + " needs a value";
+        return std::string(what) + " " + _("needs a value");
     target = v;
     return {};
 }
@@ -147,7 +150,7 @@ std::string checkListingValue(const ListingDescriptor& option, const std::string
             if (!range)
                 return flag + ": " + range.error();
             if (range->all())
-                return flag + " needs a page number or range, such as 3-5,9 or 7-";
+                return flag + " " + _("needs a page number or range, such as 3-5,9 or 7-");
             break;
         }
         case ValueCheck::encodingName:
@@ -160,8 +163,8 @@ std::string checkListingValue(const ListingDescriptor& option, const std::string
             if (text.empty() || text == kHighlightAuto)
                 break;
             if (definitionForName(text).empty())
-                return flag + " " + quoted(given) +
-                       ": no language has that name (--list-languages)";
+                return flag + " " + quoted(given) + ": " +
+                       _("no language has that name (--list-languages)");
             break;
     }
     return {};
@@ -266,8 +269,8 @@ const OptionSpec kOptions[] = {
     {0, "password", true,
      [](CliOptions&, const std::string&) {
          return std::string(
-             "a password is never taken as an argument (process listings show arguments); "
-             "use --password-file FILE, or type it when asked on the terminal");
+             _("a password is never taken as an argument (process listings show arguments); "
+               "use --password-file FILE, or type it when asked on the terminal"));
      }},
     {'r', "landscape", false,
      [](CliOptions& o, const std::string&) { return setOrientation(o, true); }},
@@ -349,7 +352,7 @@ private:
         const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
         const Found spec = findLong(name);
         if (!spec) {
-            error_ = "unknown option \"--" + name + "\"";
+            error_ = formatted(_("unknown option \"%1\""), {"--" + name});
         } else if (!spec.takesValue() && equals != std::string::npos) {
             takeJoinedValue(spec, name, arg.substr(equals + 1));
         } else if (!spec.takesValue()) {
@@ -366,7 +369,7 @@ private:
     void takeJoinedValue(const Found& spec, const std::string& name, const std::string& value) {
         const ListingDescriptor* joined = findListingDescriptor(name);
         if (spec.spec == nullptr || joined == nullptr) {
-            error_ = "option \"--" + name + "\" takes no value";
+            error_ = formatted(_("option \"%1\" takes no value"), {"--" + name});
             return;
         }
         error_ = spec.apply(options_, {});
@@ -379,7 +382,7 @@ private:
         for (std::size_t i = 1; i < arg.size() && error_.empty(); ++i) {
             const Found spec = findShort(arg[i]);
             if (!spec) {
-                error_ = "unknown option \"-" + std::string(1, arg[i]) + "\"";
+                error_ = formatted(_("unknown option \"%1\""), {"-" + std::string(1, arg[i])});
             } else if (!spec.takesValue()) {
                 error_ = spec.apply(options_, {});
             } else if (i + 1 < arg.size()) {
@@ -393,7 +396,7 @@ private:
 
     void applyWithNextArgument(const Found& spec, const std::string& shownName) {
         if (next_ >= args_.size()) {
-            error_ = "option \"" + shownName + "\" needs a value";
+            error_ = formatted(_("option \"%1\" needs a value"), {shownName});
             return;
         }
         error_ = spec.apply(options_, args_[next_++]);
@@ -403,15 +406,15 @@ private:
         if (options_.action != CliAction::print)
             return;
         if (options_.files.empty()) {
-            error_ = "no file to print";
+            error_ = _("no file to print");
         } else if (std::count(options_.files.begin(), options_.files.end(), "-") > 1) {
-            error_ = "standard input (\"-\") can be printed only once";
+            error_ = _("standard input (\"-\") can be printed only once");
         } else if (options_.outputPath && options_.files.size() > 1) {
-            error_ = "-o names one PDF file, so it takes one file to print";
+            error_ = _("-o names one PDF file, so it takes one file to print");
         } else if (options_.outputPath && options_.printer &&
                    !namesPdfDestination(*options_.printer)) {
-            error_ =
-                "-o writes a PDF file and cannot go with the queue \"" + *options_.printer + "\"";
+            error_ = formatted(_("-o writes a PDF file and cannot go with the queue \"%1\""),
+                               {*options_.printer});
         } else if (!options_.force) {
             checkNegativeMargins();
         }
@@ -426,8 +429,8 @@ private:
         };
         for (const auto& [margin, option] : sides) {
             if (*margin && **margin < 0) {
-                error_ = std::string(option) +
-                         ": a negative margin puts text off the paper; add --force to print so";
+                error_ = std::string(option) + ": " +
+                         _("a negative margin puts text off the paper; add --force to print so");
                 return;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "base/translation.h"
 #include "printer/job_properties.h"
 #include "printer/queue_list.h"
 
@@ -70,8 +71,8 @@ Expected<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINF
         if (!isPdfQueue(queue) && sameQueueName(queue.name, *cli.printer))
             return queue;
     }
-    return Failure{"no printer queue \"" + *cli.printer +
-                   "\" (quillet-print --list-printers shows them)"};
+    return Failure{formatted(
+        _("no printer queue \"%1\" (quillet-print --list-printers shows them)"), {*cli.printer})};
 }
 
 std::string applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options) {
