@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/translation.h"
 #include "render/sheet_columns.h"
 #include "render/text_renderer.h"
 
@@ -87,8 +88,9 @@ AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFo
                 if (textWidthFromAdvances(advances) <= available)
                     break;
                 if (font.pointSize <= kAutoSizeSmallest * kOnePoint) {
-                    return Failure{"Line " + std::to_string(lineCounter) +
-                                   " does not fit the text column even at 1 point."};
+                    return Failure{
+                        formatted(_("Line %1 does not fit the text column even at 1 point."),
+                                  {std::to_string(lineCounter)})};
                 }
                 font.pointSize -= kOnePoint;
                 selectBox(ps, font.pointSize);
@@ -103,7 +105,7 @@ AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFo
 AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device, const CancelToken* cancel) {
     Expected<LineReader> file = LineReader::open(job.path, job.listing.encoding);
     if (!file)
-        return Failure{"Cannot open \"" + job.path + "\": " + file.error()};
+        return Failure{formatted(_("Cannot open \"%1\": %2"), {job.path, file.error()})};
 
     PageGeometry geometry = job.geometry;
     clampPageGeometry(geometry, device.queryPageSize());

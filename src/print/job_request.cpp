@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "base/binary_probe.h"
+#include "base/translation.h"
 #include "render/decoded_file.h"
 
 namespace quillet {
@@ -16,13 +17,13 @@ std::string kindProblem(FileKind kind) {
         case FileKind::regular:
             return {};
         case FileKind::directory:
-            return "it is a folder";
+            return _("it is a folder");
         case FileKind::stream:
-            return "it is a pipe or device, which cannot be read twice";
+            return _("it is a pipe or device, which cannot be read twice");
         case FileKind::other:
             break;
     }
-    return "it is not a regular file";
+    return _("it is not a regular file");
 }
 
 Status checkRoom(const PageGeometry& geometry, const HCINFO& form) {
@@ -33,8 +34,8 @@ Status checkRoom(const PageGeometry& geometry, const HCINFO& form) {
     const PageArea& a = geometry.normal;
     const PageArea& b = geometry.alternate;
     if (a.xRight <= a.xLeft || a.yTop <= a.yBottom || b.xRight <= b.xLeft) {
-        return Status::failure("the margins leave no room on the " + std::to_string(form.cx) +
-                               " x " + std::to_string(form.cy) + " mm page");
+        return Status::failure(formatted(_("the margins leave no room on the %1 x %2 mm page"),
+                                         {std::to_string(form.cx), std::to_string(form.cy)}));
     }
     return Status::success();
 }
@@ -114,11 +115,11 @@ Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor) {
         *refusedFor = opened.refusal;
     if (!opened.problem.empty()) {
         const bool unreadable = opened.refusal == JobRefusal::unreadable;
-        return Failure{unreadable ? "cannot read: " + opened.problem : opened.problem};
+        return Failure{unreadable ? _("cannot read: ") + opened.problem : opened.problem};
     }
     const Expected<FileContent> content = probeForBinary(opened.file.get());
     if (!content)
-        return Failure{"cannot read: " + content.error()};
+        return Failure{_("cannot read: ") + content.error()};
     if (*content == FileContent::binary)
         plan.questions.push_back(JobQuestion::binaryFile);
 

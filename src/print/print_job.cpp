@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/posix_file.h"
+#include "base/translation.h"
 #include "fields/field_renderer.h"
 #include "highlight/job_highlighting.h"
 #include "print/job_request.h"
@@ -53,8 +54,8 @@ void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int3
     if (halves == 2) {
         ++context.page;
         refreshClockTexts(context, clock_);
-        drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
-                      columns.right.xLeft, baseY, columns.right.xRight);
+        drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small, columns.right.xLeft,
+                      baseY, columns.right.xRight);
     }
 }
 
@@ -72,10 +73,10 @@ bool PrintJob::sameBytesAsCounted() {
 }
 
 std::string PrintJob::grownNotice() const {
-    const std::string part =
-        pageCount_ == 1 ? "its first page was printed"
-                        : "its first " + groupedNumber(pageCount_) + " pages were printed";
-    return "\"" + fileName() + "\" grew while printing; " + part;
+    const std::string part = pageCount_ == 1 ? std::string(_("its first page was printed"))
+                                             : formatted(_("its first %1 pages were printed"),
+                                                         {groupedNumber(pageCount_)});
+    return formatted(_("\"%1\" grew while printing; %2"), {fileName(), part});
 }
 
 void PrintJob::resetPass() {
@@ -123,10 +124,9 @@ AreaOutcome PrintJob::fillBody(bool countOnly, bool bottomEnabled) {
                                              cut(a.yBottom + bottom), cut(a.xRight - layout_.inset),
                                              cut(a.yTop - layout_.bodyTop), file_, countOnly);
     if (result == AreaOutcome::unusable)
-        error_ = "The text area is too small for the chosen font size and margins.";
+        error_ = _("The text area is too small for the chosen font size and margins.");
     else if (result == AreaOutcome::textEnded && !file_.error().empty())
-        error_ =
-            "Reading \"" + fileName() + "\" failed: " + file_.error();
+        error_ = formatted(_("Reading \"%1\" failed: %2"), {fileName(), file_.error()});
     return result;
 }
 
@@ -165,7 +165,8 @@ AreaOutcome PrintJob::printOneSidedPage(bool bottomEnabled) {
                    cut(a.xRight - layout_.inset), 1);
     if (bottomEnabled) {
         drawFrame(device_, l, b, r, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
-        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset), 1);
+        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b,
+                       cut(a.xRight - layout_.inset), 1);
     }
     return fillBody(false, bottomEnabled);
 }
@@ -188,9 +189,10 @@ AreaOutcome PrintJob::printTwoSidedSheet(bool bottomEnabled) {
     if (bottomEnabled) {
         drawFrame(device_, l, b, leftEnd, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
         if (rightPage)
-            drawFrame(device_, rightStart, b, r, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
-        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset),
-                        halves);
+            drawFrame(device_, rightStart, b, r, cut(a.yBottom + box), w,
+                      job_.layout.shadeTitle ? 1 : 0);
+        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b,
+                       cut(a.xRight - layout_.inset), halves);
     }
     return fillBody(false, bottomEnabled);
 }
@@ -278,7 +280,7 @@ SheetStart PrintJob::sheetStart() const {
 
 bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
     if (!file_.resumeAt(start.offset, limit)) {
-        error_ = "Cannot read \"" + fileName() + "\" again: " + file_.error();
+        error_ = formatted(_("Cannot read \"%1\" again: %2"), {fileName(), file_.error()});
         return false;
     }
     flow_ = start.flow;
@@ -289,7 +291,7 @@ bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
 AreaOutcome PrintJob::drawSheet() {
     render_.styler = styler_;
     return job_.layout.oneSided ? printOneSidedPage(job_.layout.bottomEnabled)
-                         : printTwoSidedSheet(job_.layout.bottomEnabled);
+                                : printTwoSidedSheet(job_.layout.bottomEnabled);
 }
 
 JobResult PrintJob::run() {
@@ -310,7 +312,8 @@ JobResult PrintJob::run() {
     if (control_.afterCounting)
         control_.afterCounting(fileName());
     if (!file_.rewind(countedBytes_))
-        return fail("Cannot read \"" + fileName() + "\" a second time: " + file_.error());
+        return fail(
+            formatted(_("Cannot read \"%1\" a second time: %2"), {fileName(), file_.error()}));
     resetPass();
     geo_.current = geo_.normal;
     render_.styler = styler_;
@@ -322,7 +325,7 @@ JobResult PrintJob::run() {
         return fail(changedMessage());
     Expected<SpoolReceipt> spooled = device_.endDocument();
     if (!spooled)
-        return Failure{"The document was not printed: " + spooled.error()};
+        return Failure{_("The document was not printed: ") + spooled.error()};
     JobReport report;
     if (file_.holdsMoreThanLimit())
         report.notice = grownNotice();
@@ -350,7 +353,7 @@ JobResult runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& 
     if (checked)
         file = LineReader::open(path, job.listing.encoding);
     if (!file)
-        return Failure{"Cannot open \"" + path + "\": " + file.error()};
+        return Failure{formatted(_("Cannot open \"%1\": %2"), {path, file.error()})};
     const OpenedHighlighting highlighting = openJobHighlighting(job.highlight, path);
     if (highlighting.styler) {
         // Highlighting starts on its own reader now, beside the counting pass.

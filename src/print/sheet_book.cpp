@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/translation.h"
 #include "highlight/job_highlighting.h"
 #include "print/job_request.h"
 #include "print/print_job_state.h"
@@ -21,7 +22,7 @@ Expected<std::unique_ptr<SheetBook>> SheetBook::open(const JobSnapshot& job) {
     if (countFile)
         drawFile = LineReader::open(path, job.listing.encoding);
     if (!drawFile)
-        return Failure{"Cannot open \"" + path + "\": " + drawFile.error()};
+        return Failure{formatted(_("Cannot open \"%1\": %2"), {path, drawFile.error()})};
     return std::unique_ptr<SheetBook>(
         new SheetBook(job, std::move(*pages), std::make_unique<LineReader>(std::move(*countFile)),
                       std::make_unique<LineReader>(std::move(*drawFile))));
@@ -65,7 +66,7 @@ JobResult SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
     complete_ = false;
     pagesKnown_ = 0;
     if (!countFile_->rewind())
-        return Failure{"Cannot read \"" + job_.path + "\": " + countFile_->error()};
+        return Failure{formatted(_("Cannot read \"%1\": %2"), {job_.path, countFile_->error()})};
     JobControl control;
     control.cancel = cancel;
     const SystemClock clock;  // nothing is drawn while counting
@@ -105,7 +106,7 @@ JobResult SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
 
 JobResult SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock& clock) {
     if (sheet < 0 || sheet >= sheetsKnown())
-        return Failure{"That sheet is not laid out yet."};
+        return Failure{_("That sheet is not laid out yet.")};
     const JobControl none;
     PrintJob job(job_, device, clock, *drawFile_, pages_, none);
     job.setPageCount(pagesKnown_);
