@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/translation.h"
 #include "cups/option_text.h"
 #include "printer/pdf_papers.h"
 #include "records/job_option_descriptors.h"
@@ -37,13 +38,13 @@ std::string setMarginPoints(std::optional<double>& margin, const std::string& va
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), points);
     if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
         !std::isfinite(points) || points < 0) {
-        return "not a margin in points (for example 36 for half an inch)";
+        return _("not a margin in points (for example 36 for half an inch)");
     }
     // Written with to_chars, which no locale changes, for the command line's own reader.
     char text[64];
     const auto written = std::to_chars(text, text + sizeof text, points * kCentimetresPerPoint);
     margin = parseCentimetres(std::string(text, written.ptr));
-    return margin ? std::string() : "a margin larger than any paper";
+    return margin ? std::string() : _("a margin larger than any paper");
 }
 
 std::string setColumns(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
@@ -52,7 +53,7 @@ std::string setColumns(CliOptions& cli, const std::string& value, std::vector<st
     } else if (value == "2") {
         cli.oneSided = false;
     } else {
-        return "one or two columns (pages side by side on a sheet) only";
+        return _("one or two columns (pages side by side on a sheet) only");
     }
     return {};
 }
@@ -60,7 +61,7 @@ std::string setColumns(CliOptions& cli, const std::string& value, std::vector<st
 std::string setShade(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
     const std::optional<bool> on = booleanValue(value);
     if (!on)
-        return "give true or false";
+        return _("give true or false");
     cli.shadeTitle = *on;
     return {};
 }
@@ -68,7 +69,7 @@ std::string setShade(CliOptions& cli, const std::string& value, std::vector<std:
 std::string setWrap(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
     const std::optional<bool> on = booleanValue(value);
     if (!on)
-        return "give true or false";
+        return _("give true or false");
     cli.wrapLines = *on;
     return {};
 }
@@ -90,7 +91,7 @@ std::string setOrientation(CliOptions& cli, const std::string& value, std::vecto
 std::string setLandscape(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
     const std::optional<bool> on = booleanValue(value);
     if (!on)
-        return "give true or false";
+        return _("give true or false");
     cli.landscape = *on;
     return {};
 }
@@ -127,7 +128,8 @@ std::string setMedia(CliOptions& cli, const std::string& value, std::vector<std:
             break;
         start = comma + 1;
     }
-    notes.push_back("media=" + value + ": no paper of ours by that name, laid out on the default");
+    notes.push_back("media=" + value + ": " +
+                    _("no paper of ours by that name, laid out on the default"));
     return {};
 }
 
