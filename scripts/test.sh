@@ -113,12 +113,14 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
      ninja -C build/fuzz -j"$jobs" $(basename -s .cpp fuzz/*.cpp) >build/fuzz.build.log 2>&1; then
     # Each fuzzer starts from its corpus in fuzz/corpus/NAME and the corpus keeps what a run
     # finds, merged down to the smallest set with the same coverage (commit it when it grew).
+    # An input that takes longer than the per-input bound is a finding, as a crash is.
     for f in fuzz/*.cpp; do
       name=$(basename "$f" .cpp)
       corpus=$root/fuzz/corpus/$name
       found=$(mktemp -d) merged=$(mktemp -d)
       mkdir -p "$corpus"
       if ! (cd "$found" && "$root/build/fuzz/$name" -max_total_time=${QUILLET_FUZZ_SECONDS:-30} \
+              -timeout=${QUILLET_FUZZ_INPUT_SECONDS:-10} \
               -rss_limit_mb=2048 -artifact_prefix="$root/build/$name-" "$found" "$corpus" \
               >"$root/build/$name.log" 2>&1); then
         tail -n 40 "build/$name.log"; status=1

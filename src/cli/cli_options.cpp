@@ -1,10 +1,13 @@
 #include "cli/cli_options.h"
 
+#include <getopt.h>
 #include <strings.h>
 #include <algorithm>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <span>
 #include <string_view>
 
@@ -289,44 +292,110 @@ const OptionSpec kOptions[] = {
 };
 
 // An option of the table above or a listing option, as the parser meets it.
+// A switch may have a listing option of the same name whose value is joined to it
+// ("--wrap=word"): both are one entry, whose value is optional.
 struct Found {
     const OptionSpec* spec = nullptr;
     const ListingDescriptor* listing = nullptr;
     explicit operator bool() const { return spec != nullptr || listing != nullptr; }
+    bool joinedValue() const { return spec != nullptr && listing != nullptr; }
     bool takesValue() const { return spec ? spec->takesValue : *listing->valueName != 0; }
+    std::string_view longName() const { return spec ? spec->longName : listing->name; }
+    char shortName() const { return spec ? spec->shortName : listing->shortFlag; }
     std::string apply(CliOptions& o, const std::string& value) const {
         return spec ? spec->apply(o, value) : setListingArgument(o, *listing, value);
     }
 };
 
-Found findLong(std::string_view name) {
+// Every option the command line takes, in the order --help shows them.
+std::vector<Found> allOptions() {
+    std::vector<Found> all;
     for (const OptionSpec& spec : kOptions) {
-        if (spec.longName == name)
-            return {&spec, nullptr};
-    }
-    return {nullptr, findListingDescriptor(name)};
-}
-
-Found findShort(char name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.shortName != 0 && spec.shortName == name)
-            return {&spec, nullptr};
+        const ListingDescriptor* joined = findListingDescriptor(spec.longName);
+        all.push_back({&spec, joined != nullptr && *joined->valueName == '=' ? joined : nullptr});
     }
     for (const ListingDescriptor& option : listingDescriptors()) {
-        if (option.shortFlag != 0 && option.shortFlag == name)
-            return {nullptr, &option};
+        const bool joined = std::any_of(all.begin(), all.end(),
+                                        [&option](const Found& f) { return f.listing == &option; });
+        if (!joined)
+            all.push_back({nullptr, &option});
     }
-    return {};
+    return all;
 }
 
-// Walks the arguments once; each step consumes one argument or an option with its value.
+// getopt_long reports its option by this code; short names keep their character.
+constexpr int kLongCodeBase = 256;
+
+// A separate argument that reads as an option ("-o", "--wrap") is not taken as a value:
+// "--highlight -o x" lacks the language. "-" (standard input or output), negative numbers
+// and other text stay values.
+bool readsAsOption(const std::string& value) {
+    const auto letter = [&value](std::size_t at) {
+        return at < value.size() && std::isalpha(static_cast<unsigned char>(value[at]));
+    };
+    return value.starts_with('-') && (letter(1) || (value.starts_with("--") && letter(2)));
+}
+
+// getopt_long keeps its place in globals.
+std::mutex& getoptLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// The options' names and the arguments, as getopt_long reads them; it may not change the
+// caller's strings.
+class GetoptTables {
+public:
+    GetoptTables(const std::vector<Found>& options, const std::vector<std::string>& args) {
+        names_.reserve(options.size());
+        shorts_ = "-:";  // files are returned in place; a missing value is told apart
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            names_.emplace_back(options[i].longName());
+            const int hasArg = options[i].joinedValue()  ? optional_argument
+                               : options[i].takesValue() ? required_argument
+                                                         : no_argument;
+            longs_.push_back(
+                {names_.back().c_str(), hasArg, nullptr, kLongCodeBase + static_cast<int>(i)});
+            if (const char c = options[i].shortName(); c != 0) {
+                shorts_ += c;
+                if (options[i].takesValue())
+                    shorts_ += ':';
+            }
+        }
+        longs_.push_back({nullptr, 0, nullptr, 0});
+        storage_.reserve(args.size() + 1);
+        storage_.emplace_back("quillet-print");
+        for (const std::string& arg : args)
+            storage_.push_back(arg);
+        for (std::string& arg : storage_)
+            argv_.push_back(arg.data());
+        argv_.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(argv_.size()) - 1; }
+    char** argv() { return argv_.data(); }
+    const char* shorts() const { return shorts_.c_str(); }
+    const struct option* longs() const { return longs_.data(); }
+
+private:
+    std::vector<std::string> names_;
+    std::vector<struct option> longs_;
+    std::string shorts_;
+    std::vector<std::string> storage_;
+    std::vector<char*> argv_;
+};
+
+// Reads the arguments with getopt_long: unique prefixes of long names, "--name=value" and
+// "--name value", clustered short options ("-nw", "-dQueue"), "--" before files.
 class Parser {
 public:
-    explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+    explicit Parser(const std::vector<std::string>& args)
+        : args_(args), options_list_(allOptions()) {}
 
     CliParse run() {
-        while (next_ < args_.size() && error_.empty())
-            step(args_[next_++]);
+        {
+            const std::lock_guard lock(getoptLock());
+            readAll();
+        }
         if (error_.empty())
             checkCombination();
         if (!error_.empty())
@@ -335,71 +404,104 @@ public:
     }
 
 private:
-    void step(const std::string& arg) {
-        if (onlyFiles_ || arg == "-" || arg.empty() || arg.front() != '-') {
-            options_.files.push_back(arg);
-        } else if (arg == "--") {
-            onlyFiles_ = true;
-        } else if (arg.starts_with("--")) {
-            longOption(arg);
-        } else {
-            shortOptions(arg);
-        }
-    }
-
-    void longOption(const std::string& arg) {
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
-        const Found spec = findLong(name);
-        if (!spec) {
-            error_ = formatted(_("unknown option \"%1\""), {"--" + name});
-        } else if (!spec.takesValue() && equals != std::string::npos) {
-            takeJoinedValue(spec, name, arg.substr(equals + 1));
-        } else if (!spec.takesValue()) {
-            error_ = spec.apply(options_, {});
-        } else if (equals != std::string::npos) {
-            error_ = spec.apply(options_, arg.substr(equals + 1));
-        } else {
-            applyWithNextArgument(spec, "--" + name);
-        }
-    }
-
-    // "--wrap=word": a switch whose listing option of the same name takes the value joined
-    // to it; any other switch takes none.
-    void takeJoinedValue(const Found& spec, const std::string& name, const std::string& value) {
-        const ListingDescriptor* joined = findListingDescriptor(name);
-        if (spec.spec == nullptr || joined == nullptr) {
-            error_ = formatted(_("option \"%1\" takes no value"), {"--" + name});
-            return;
-        }
-        error_ = spec.apply(options_, {});
-        if (error_.empty())
-            error_ = setListingArgument(options_, *joined, value);
-    }
-
-    // "-nw" is "-n -w"; "-dQueue" and "-d Queue" both give the queue.
-    void shortOptions(const std::string& arg) {
-        for (std::size_t i = 1; i < arg.size() && error_.empty(); ++i) {
-            const Found spec = findShort(arg[i]);
-            if (!spec) {
-                error_ = formatted(_("unknown option \"%1\""), {"-" + std::string(1, arg[i])});
-            } else if (!spec.takesValue()) {
-                error_ = spec.apply(options_, {});
-            } else if (i + 1 < arg.size()) {
-                error_ = spec.apply(options_, arg.substr(i + 1));
+    void readAll() {
+        GetoptTables tables(options_list_, args_);
+        char** argv = tables.argv();
+        optind = 0;  // starts getopt over, as for a new program
+        opterr = 0;
+        while (error_.empty()) {
+            int longIndex = -1;
+            const int code =
+                getopt_long(tables.argc(), argv, tables.shorts(), tables.longs(), &longIndex);
+            if (code == -1) {
+                // After "--": every argument left is a file.
+                for (int i = optind; i < tables.argc(); ++i)
+                    options_.files.emplace_back(argv[i]);
                 return;
+            }
+            if (code == 1) {
+                options_.files.emplace_back(optarg);
+            } else if (code == ':') {
+                error_ = formatted(_("option \"%1\" needs a value"),
+                                   {shownName(optionFor(optopt), optopt < kLongCodeBase)});
+            } else if (code == '?') {
+                error_ = refusal(optind > 0 ? argv[optind - 1] : "");
             } else {
-                applyWithNextArgument(spec, "-" + std::string(1, arg[i]));
+                const Found option = optionFor(code);
+                const bool isShort = longIndex < 0;
+                takeOption(option, isShort, argv[optind - 1]);
             }
         }
     }
 
-    void applyWithNextArgument(const Found& spec, const std::string& shownName) {
-        if (next_ >= args_.size()) {
-            error_ = formatted(_("option \"%1\" needs a value"), {shownName});
+    void takeOption(const Found& option, bool isShort, const char* lastArgument) {
+        if (option.joinedValue()) {
+            error_ = option.apply(options_, {});
+            if (error_.empty() && optarg != nullptr && !isShort)
+                error_ = setListingArgument(options_, *option.listing, optarg);
             return;
         }
-        error_ = spec.apply(options_, args_[next_++]);
+        if (!option.takesValue()) {
+            error_ = option.apply(options_, {});
+            return;
+        }
+        const std::string value = optarg;
+        // The value stood on its own when getopt_long took the whole last argument.
+        const bool separate = optarg == lastArgument;
+        if (separate && readsAsOption(value)) {
+            error_ = formatted(_("option \"%1\" needs a value (\"%2\" is an option; write %3=%2 if "
+                                 "it is the value)"),
+                               {shownName(option, isShort), value, shownName(option, false)});
+            return;
+        }
+        error_ = option.apply(options_, value);
+    }
+
+    Found optionFor(int code) const {
+        if (code >= kLongCodeBase)
+            return options_list_.at(static_cast<std::size_t>(code - kLongCodeBase));
+        for (const Found& option : options_list_) {
+            if (option.shortName() == code)
+                return option;
+        }
+        return {};
+    }
+
+    static std::string shownName(const Found& option, bool isShort) {
+        if (isShort && option.shortName() != 0)
+            return "-" + std::string(1, option.shortName());
+        return "--" + std::string(option.longName());
+    }
+
+    // Why getopt_long refused an argument: an unknown or ambiguous name, or a value given to
+    // a switch.
+    // getopt_long names a short option's character; a long option's argument is the last
+    // one it read.
+    std::string refusal(const std::string& arg) const {
+        if (optopt > 0 && optopt < kLongCodeBase)
+            return formatted(_("unknown option \"%1\""),
+                             {"-" + std::string(1, static_cast<char>(optopt))});
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
+        std::vector<std::string_view> matches;
+        for (const Found& option : options_list_) {
+            if (option.longName() == name)
+                return formatted(_("option \"%1\" takes no value"), {"--" + name});
+            if (option.longName().starts_with(name))
+                matches.push_back(option.longName());
+        }
+        if (matches.size() == 1)
+            return formatted(_("option \"%1\" takes no value"),
+                             {"--" + std::string(matches.front())});
+        if (matches.empty())
+            return formatted(_("unknown option \"%1\""), {"--" + name});
+        std::string names;
+        for (std::size_t i = 0; i < matches.size(); ++i)
+            names += (i == 0                    ? std::string("--")
+                      : i + 1 == matches.size() ? std::string(_(" and ")) + "--"
+                                                : std::string(", --")) +
+                     std::string(matches[i]);
+        return formatted(_("option \"%1\" is ambiguous: it begins %2"), {"--" + name, names});
     }
 
     void checkCombination() {
@@ -437,8 +539,7 @@ private:
     }
 
     const std::vector<std::string>& args_;
-    std::size_t next_ = 0;
-    bool onlyFiles_ = false;
+    const std::vector<Found> options_list_;
     CliOptions options_;
     std::string error_;
 };

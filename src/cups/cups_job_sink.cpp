@@ -1,5 +1,7 @@
 #include "cups/cups_job_sink.h"
 
+#include <unistd.h>
+
 namespace quillet {
 
 namespace {
@@ -188,12 +190,30 @@ void CupsJobSink::fail(std::string reason) {
     }
 }
 
+// A server that does not answer keeps the job it created, empty, until someone cancels it:
+// the cancel is tried once more, and if it still finds no answer the user is told which job
+// is left and how to remove it.
 void CupsJobSink::cancelCreatedJob() {
     if (jobId_ <= 0 || !dest_) {
         return;
     }
-    if (Expected<HttpPtr> http = connectToServer()) {
-        cupsCancelDestJob(http->get(), dest_.get(), jobId_);
+    bool cancelled = false;
+    for (int attempt = 0; attempt < 2 && !cancelled; ++attempt) {
+        if (attempt > 0)
+            ::usleep(500 * 1000);
+        if (Expected<HttpPtr> http = connectToServer()) {
+            const ipp_status_t status = cupsCancelDestJob(http->get(), dest_.get(), jobId_);
+            // A job that has already ended cannot be cancelled, and need not be.
+            cancelled = status <= IPP_STATUS_OK_CONFLICTING ||
+                        status == IPP_STATUS_ERROR_NOT_POSSIBLE ||
+                        status == IPP_STATUS_ERROR_NOT_FOUND;
+        }
+    }
+    if (!cancelled) {
+        const std::string queue = request_.queueName.substr(0, request_.queueName.find('/'));
+        const std::string job = queue + "-" + std::to_string(jobId_);
+        error_ += (error_.empty() ? "" : "; ") + std::string("the unfinished job ") + job +
+                  " could not be cancelled and may still be on the server (cancel " + job + ")";
     }
     jobId_ = 0;
 }

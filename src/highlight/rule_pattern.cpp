@@ -68,6 +68,9 @@ bool copyEscape(const std::string& in, std::size_t& i, TranslatedExpression& out
         case 'G':
         case '`':
         case '\'':
+        // \K moves the reported start of a match past where it was tried, and a state's
+        // scanner chooses its rule by where matches start.
+        case 'K':
             return false;
         case 'Q': {  // quoted text up to \E is copied as it is
             const std::size_t close = in.find("\\E", i + 1);

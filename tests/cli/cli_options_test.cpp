@@ -70,6 +70,30 @@ TEST(CliOptions, DashIsStandardInputAndDoubleDashEndsOptions) {
     EXPECT_EQ(o.files, (std::vector<std::string>{"-", "-n", "--wrap"}));
 }
 
+TEST(CliOptions, LongNamesMayBeShortenedWhileUnique) {
+    const CliOptions o = parsed({"--line", "--wr", "--tab=4", "--high", "auto", "--print=Memo",
+                                 "--bottom", "r{%p}", "--bottom-m", "2", "f"});
+    EXPECT_TRUE(o.lineNumbers && o.wrapLines);
+    EXPECT_EQ(listingArgument(o, "tab-width"), "4");
+    EXPECT_EQ(listingArgument(o, "highlight"), "auto");
+    EXPECT_EQ(o.printer, "Memo");
+    // An exact name wins over the longer names it begins.
+    EXPECT_EQ(o.bottomSpec, "r{%p}");
+    EXPECT_EQ(o.margins.bottom, 2.0);
+}
+
+TEST(CliOptions, ValuesThatBeginWithADashStillReadAsValues) {
+    // "-" is standard output, a negative number a number; "=" takes any text.
+    EXPECT_EQ(parsed({"-o", "-", "f"}).outputPath, "-");
+    EXPECT_EQ(parsed({"--left", "-1", "--force", "f"}).margins.left, -1.0);
+    EXPECT_EQ(parsed({"--title=-x-", "f"}).titleSpec, "-x-");
+    EXPECT_EQ(parsed({"-d-Queue", "f"}).printer, "-Queue");
+    // Files and options mix in any order.
+    const CliOptions o = parsed({"a", "-n", "b", "--", "-c"});
+    EXPECT_TRUE(o.lineNumbers);
+    EXPECT_EQ(o.files, (std::vector<std::string>{"a", "b", "-c"}));
+}
+
 TEST(CliOptions, SizeAutoAndTheLastSizeWins) {
     EXPECT_TRUE(parsed({"--size", "auto", "f"}).autoSize);
     const CliOptions o = parsed({"--size", "auto", "--size", "1000", "f"});
@@ -155,6 +179,18 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--highlight", "klingon", "f"}, "--highlight \"klingon\": no language has that name"},
         {{"--highlight", "", "f"}, "--highlight needs a language, auto or none"},
         {{"--style", "red", "f"}, "--style \"red\": give color or mono"},
+        // A value-taking option never takes the next option as its value.
+        {{"--highlight", "-o", "hl.pdf", "f"},
+         "\"--highlight\" needs a value (\"-o\" is an option"},
+        {{"-d", "--wrap", "f"}, "\"-d\" needs a value (\"--wrap\" is an option"},
+        {{"--li", "f"},
+         "\"--li\" is ambiguous: it begins --list-printers, --list-fonts, "
+         "--list-languages and --line-numbers"},
+        {{"--wr=1", "f"}, "option \"--wrap\" takes no value"},
+        {{"-n", "--nosuch=3", "f"}, "unknown option \"--nosuch\""},
+        {{"--wrap", "-nx", "f"}, "unknown option \"-x\""},
+        {{"f", "--password"}, "\"--password\" needs a value"},
+        {{"--pass", "x", "f"}, "--pass\" is ambiguous: it begins --password-file and --password"},
     };
     for (const Case& c : cases) {
         const CliParse result = parseCommandLine(c.args);

@@ -112,7 +112,7 @@ TEST(FrozenServer, JobStoppedMidwayEndsWithinTheTimeoutSayingWhy) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - frozen);
     ASSERT_TRUE(ended) << "quillet-print still waited 120 s after the server froze";
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
-    // One timeout for the stalled write, one for the connection that tries to cancel the
+    // One timeout for the stalled write, two for the connections that try to cancel the
     // job, each with libcups' first poll of about a second.
     EXPECT_LE(seconds.count(), 15);
     const std::string err = folder.read("err");
@@ -121,6 +121,11 @@ TEST(FrozenServer, JobStoppedMidwayEndsWithinTheTimeoutSayingWhy) {
               std::string::npos)
         << err;
     EXPECT_EQ(err.find("successful"), std::string::npos) << err;
+    // The job the frozen server holds cannot be cancelled either: the user is told which it is.
+    EXPECT_NE(
+        err.find("could not be cancelled and may still be on the server (cancel QuilletMemo-"),
+        std::string::npos)
+        << err;
 }
 
 }  // namespace
