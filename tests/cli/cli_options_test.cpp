@@ -186,7 +186,9 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--li", "f"},
          "\"--li\" is ambiguous: it begins --list-printers, --list-fonts, "
          "--list-languages and --line-numbers"},
-        {{"--wr=1", "f"}, "option \"--wrap\" takes no value"},
+        // A prefix names its option: --wrap reads the value joined to it.
+        {{"--wr=1", "f"}, "--wrap=1: give --wrap=word or --wrap=cut"},
+        {{"--sha=1", "f"}, "option \"--shade\" takes no value"},
         {{"-n", "--nosuch=3", "f"}, "unknown option \"--nosuch\""},
         {{"--wrap", "-nx", "f"}, "unknown option \"-x\""},
         {{"f", "--password"}, "\"--password\" needs a value"},
