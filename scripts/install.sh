@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build git
   clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev
-  libcairo2-dev libfreetype-dev libfontconfig-dev libpaper-dev zlib1g-dev
+  libcairo2-dev libfreetype-dev libfontconfig-dev zlib1g-dev
   libuchardet-dev libunibreak-dev gettext
   libharfbuzz-dev libfribidi-dev libharfbuzz-bin libdeflate-dev
   libsource-highlight-dev libpcre2-dev
@@ -20,6 +20,7 @@ packages=(
   xvfb xauth x11-apps imagemagick
   man-db python3
   desktop-file-utils librsvg2-bin dpkg-dev lintian
+  debhelper devscripts appstream xdg-utils xdg-user-dirs libglib2.0-bin dbus-daemon python3-gi
 )
 
 missing=()

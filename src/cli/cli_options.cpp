@@ -300,6 +300,8 @@ struct Found {
     explicit operator bool() const { return spec != nullptr || listing != nullptr; }
     bool joinedValue() const { return spec != nullptr && listing != nullptr; }
     bool takesValue() const { return spec ? spec->takesValue : *listing->valueName != 0; }
+    // The flag alone is a switch; a value follows only as one of its words (--ansi auto).
+    bool valueOptional() const { return listing != nullptr && listing->valueOptional; }
     std::string_view longName() const { return spec ? spec->longName : listing->name; }
     char shortName() const { return spec ? spec->shortName : listing->shortFlag; }
     std::string apply(CliOptions& o, const std::string& value) const {
@@ -351,7 +353,8 @@ public:
         shorts_ = "-:";  // files are returned in place; a missing value is told apart
         for (std::size_t i = 0; i < options.size(); ++i) {
             names_.emplace_back(options[i].longName());
-            const int hasArg = options[i].joinedValue()  ? optional_argument
+            const int hasArg = options[i].joinedValue() || options[i].valueOptional()
+                                   ? optional_argument
                                : options[i].takesValue() ? required_argument
                                                          : no_argument;
             longs_.push_back(
@@ -429,16 +432,26 @@ private:
             } else {
                 const Found option = optionFor(code);
                 const bool isShort = longIndex < 0;
-                takeOption(option, isShort, argv[optind - 1]);
+                takeOption(option, isShort, argv[optind - 1], argv, tables.argc());
             }
         }
     }
 
-    void takeOption(const Found& option, bool isShort, const char* lastArgument) {
+    void takeOption(const Found& option, bool isShort, const char* lastArgument, char** argv,
+                    int argc) {
         if (option.joinedValue()) {
             error_ = option.apply(options_, {});
             if (error_.empty() && optarg != nullptr && !isShort)
                 error_ = setListingArgument(options_, *option.listing, optarg);
+            return;
+        }
+        if (option.valueOptional()) {
+            // "--ansi=auto", or "--ansi auto" when the next argument is one of its words.
+            std::string value = optarg != nullptr ? optarg : "";
+            if (optarg == nullptr && optind < argc &&
+                isOptionalValue(*option.listing, argv[optind]))
+                value = argv[optind++];
+            error_ = option.apply(options_, value);
             return;
         }
         if (!option.takesValue()) {

@@ -89,13 +89,18 @@ Examples:
   quillet-print -o listing.pdf -n -w main.cpp  numbered, wrapped, into listing.pdf
   quillet-print -d Office -2 --size auto *.log two pages per sheet on queue Office
   make 2>&1 | quillet-print --title "l{build log}, r{%p/%P}" -
+  git diff --color=always | quillet-print --ansi -
 )");
     const std::string marker = "@LISTING@\n";
     return text.replace(text.find(marker), marker.size(), listingHelp());
 }
 
 std::string versionText() {
-    return std::string(kProgramName) + " " + QUILLET_VERSION;
+    return std::string(kProgramName) + " " + QUILLET_VERSION +
+           "\nLicence GPL-3.0-or-later: GNU GPL version 3 or later"
+           " <https://www.gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.";
 }
 
 }  // namespace quillet

@@ -53,6 +53,11 @@ inline constexpr int32_t LINEEND_SQUARE = 2;
 inline constexpr int32_t CLR_BLACK = -1;
 inline constexpr int32_t CLR_WHITE = -2;
 inline constexpr int32_t CLR_PALEGRAY = 15;
+// An area colour given as 0xRRGGBB rather than an index (a coloured background behind text).
+inline constexpr int32_t kAreaRgbFlag = 0x01000000;
+inline constexpr int32_t areaColourOfRgb(uint32_t rgb) {
+    return kAreaRgbFlag | static_cast<int32_t>(rgb & 0xFFFFFF);
+}
 
 inline constexpr int32_t DID_OK = 1;
 

@@ -24,8 +24,12 @@ struct Rgb {
     double r, g, b;
 };
 
-// The colours the program uses; any other index draws black.
+// The colours the program uses, or one given as RGB; any other index draws black.
 Rgb rgbForColour(int32_t colour) {
+    if (colour > 0 && (colour & kAreaRgbFlag) != 0) {
+        return {((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                (colour & 0xFF) / 255.0};
+    }
     switch (colour) {
         case CLR_WHITE:
             return {1.0, 1.0, 1.0};

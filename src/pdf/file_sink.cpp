@@ -160,11 +160,11 @@ void FileSink::openTemporary() {
         }
         if (replacing) {
             // Owner first: a change of owner clears the set-id bits the mode then restores.
-            // Anyone but root may only keep the group, and only one of theirs.
-            if (::geteuid() == 0)
-                (void)::fchown(fd, replaced.st_uid, replaced.st_gid);
-            else
-                (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+            // Anyone but root may only keep the group, and only one of theirs; a group the
+            // user is not in stays the user's own, which is no reason to fail the job.
+            const uid_t owner = ::geteuid() == 0 ? replaced.st_uid : static_cast<uid_t>(-1);
+            if (::fchown(fd, owner, replaced.st_gid) != 0) {
+            }
             (void)::fchmod(fd, replaced.st_mode & 07777);
         }
         std::FILE* file = ::fdopen(fd, "wb");

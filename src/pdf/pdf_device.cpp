@@ -24,8 +24,10 @@ constexpr int kFillText = 0, kStrokeText = 1, kFillStrokeText = 2, kInvisibleTex
 // The pen that thickens a face fontconfig asks to embolden, in em.
 constexpr double kEmboldenPenEm = 1.0 / 24.0;
 
-// The colours the program uses; any other index draws black.
+// The colours the program uses, or one given as RGB; any other index draws black.
 uint32_t rgbForColour(int32_t colour) {
+    if (colour > 0 && (colour & kAreaRgbFlag) != 0)
+        return static_cast<uint32_t>(colour) & 0xFFFFFF;
     switch (colour) {
         case CLR_WHITE:
             return 0xFFFFFF;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/translation.h"
+#include "print/job_styling.h"
 #include "render/sheet_columns.h"
 #include "render/text_renderer.h"
 
@@ -103,7 +104,7 @@ AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFo
 }
 
 AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device, const CancelToken* cancel) {
-    Expected<LineReader> file = LineReader::open(job.path, job.listing.encoding);
+    Expected<LineReader> file = openJobReader(job);
     if (!file)
         return Failure{formatted(_("Cannot open \"%1\": %2"), {job.path, file.error()})};
 

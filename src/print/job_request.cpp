@@ -1,6 +1,7 @@
 #include "print/job_request.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include "base/binary_probe.h"
 #include "base/translation.h"
 #include "render/decoded_file.h"
+#include "render/terminal_escapes.h"
 
 namespace quillet {
 namespace {
@@ -76,6 +78,19 @@ OpenedJobFile openChecked(const std::string& path) {
     return opened;
 }
 
+// An automatic choice reads terminal colours when the file's start holds any; highlighting by
+// detection leaves a file that brings colours of its own as they are.
+void settleTerminalColours(int fd, JobSnapshot& job) {
+    std::string start(kBinaryProbeBytes, '\0');
+    const ssize_t got = ::pread(fd, start.data(), start.size(), 0);
+    start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    const bool coloured = holdsSgrSequence(start);
+    if (job.listing.terminalColours == TerminalColours::automatic)
+        job.listing.terminalColours = coloured ? TerminalColours::on : TerminalColours::off;
+    if (coloured && readsTerminalColours(job.listing) && job.highlight.language == kHighlightAuto)
+        job.highlight.language.clear();
+}
+
 }  // namespace
 
 bool JobPlan::asks(JobQuestion question) const {
@@ -122,6 +137,8 @@ Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor) {
         return Failure{_("cannot read: ") + content.error()};
     if (*content == FileContent::binary)
         plan.questions.push_back(JobQuestion::binaryFile);
+    if (job.listing.terminalColours != TerminalColours::off)
+        settleTerminalColours(opened.file.get(), job);
 
     plan.marginsOutside = marginsOutsidePrintableArea(request.margins, request.form);
     if (!plan.marginsOutside.empty())

@@ -12,6 +12,7 @@
 #include "fields/field_renderer.h"
 #include "highlight/job_highlighting.h"
 #include "print/job_request.h"
+#include "print/job_styling.h"
 #include "print/page_range.h"
 #include "print/print_job_state.h"
 #include "print/sheet_layout.h"
@@ -351,18 +352,19 @@ JobResult runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& 
     const Expected<FileDescriptor> checked = openJobFile(path);
     Expected<LineReader> file = Failure{checked.ok() ? std::string() : checked.error()};
     if (checked)
-        file = LineReader::open(path, job.listing.encoding);
+        file = openJobReader(job);
     if (!file)
         return Failure{formatted(_("Cannot open \"%1\": %2"), {path, file.error()})};
-    const OpenedHighlighting highlighting = openJobHighlighting(job.highlight, path);
-    if (highlighting.styler) {
-        // Highlighting starts on its own reader now, beside the counting pass.
-        Expected<LineReader> ownReader = LineReader::open(path, job.listing.encoding);
+    const JobStyling styling = openJobStyling(job);
+    const OpenedHighlighting& highlighting = styling.highlighting;
+    if (LineStyler* styler = styling.styler()) {
+        // Styling starts on its own reader now, beside the counting pass.
+        Expected<LineReader> ownReader = openJobReader(job);
         if (ownReader)
-            highlighting.styler->styleAheadFrom(std::move(*ownReader), control.cancel);
+            styler->styleAheadFrom(std::move(*ownReader), control.cancel);
     }
     PrintJob printJob(job, device, clock, *file, *pages, control);
-    printJob.setStyler(highlighting.styler.get());
+    printJob.setStyler(styling.styler());
     JobResult result = printJob.run();
     if (!highlighting.notice.empty() && result.ok())
         result->notice = result->notice.empty() ? highlighting.notice

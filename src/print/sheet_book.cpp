@@ -5,6 +5,7 @@
 #include "base/translation.h"
 #include "highlight/job_highlighting.h"
 #include "print/job_request.h"
+#include "print/job_styling.h"
 #include "print/print_job_state.h"
 
 namespace quillet {
@@ -17,10 +18,10 @@ Expected<std::unique_ptr<SheetBook>> SheetBook::open(const JobSnapshot& job) {
     const Expected<FileDescriptor> checked = openJobFile(path);
     Expected<LineReader> countFile = Failure{checked.ok() ? std::string() : checked.error()};
     if (checked)
-        countFile = LineReader::open(path, job.listing.encoding);
+        countFile = openJobReader(job);
     Expected<LineReader> drawFile = Failure{countFile.error()};
     if (countFile)
-        drawFile = LineReader::open(path, job.listing.encoding);
+        drawFile = openJobReader(job);
     if (!drawFile)
         return Failure{formatted(_("Cannot open \"%1\": %2"), {path, drawFile.error()})};
     return std::unique_ptr<SheetBook>(
@@ -110,17 +111,16 @@ JobResult SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock& 
     const JobControl none;
     PrintJob job(job_, device, clock, *drawFile_, pages_, none);
     job.setPageCount(pagesKnown_);
-    const std::string& path = job_.path;
     const SheetStart& start = starts_[static_cast<std::size_t>(sheet)];
-    const OpenedHighlighting highlighting = openJobHighlighting(job_.highlight, path);
-    if (highlighting.styler && start.offset <= kHighlightFromStartBytes) {
-        // Highlighting runs from the file's start, so a construct begun on an earlier sheet
-        // (a block comment) keeps its style here; further in, the sheet starts afresh.
-        Expected<LineReader> ownReader = LineReader::open(path, job_.listing.encoding);
+    const JobStyling styling = openJobStyling(job_);
+    if (styling.styler() != nullptr && start.offset <= kHighlightFromStartBytes) {
+        // Styling runs from the file's start, so a construct begun on an earlier sheet (a
+        // block comment, a colour set) keeps its style here; further in, the sheet starts afresh.
+        Expected<LineReader> ownReader = openJobReader(job_);
         if (ownReader)
-            highlighting.styler->styleAheadFrom(std::move(*ownReader));
+            styling.styler()->styleAheadFrom(std::move(*ownReader));
     }
-    job.setStyler(highlighting.styler.get());
+    job.setStyler(styling.styler());
     job.prepare();
     if (!job.resumeAt(start, complete_ ? countedBytes_ : LineReader::kNoLimit))
         return Failure{job.error()};

@@ -19,8 +19,8 @@ std::span<const PdfPaper> pdfPapers();
 // The paper of that keyword or label (case-insensitive); null when there is none.
 const PdfPaper* findPdfPaper(std::string_view name);
 
-// The system's default paper (libpaper: PAPERSIZE, PAPERCONF, /etc/papersize), A4 when it
-// names none of ours.
+// The system's default paper (PAPERSIZE, else the file PAPERCONF names, else
+// /etc/papersize: its first word that is not a comment), A4 when it names none of ours.
 const PdfPaper& systemDefaultPaper();
 
 }  // namespace quillet

@@ -48,6 +48,24 @@ constexpr ListingChoice kStyles[] = {
     {N_("Black, bold and italic"), "mono"},
 };
 
+constexpr ListingChoice kTerminalColours[] = {
+    {N_("Off: escape sequences print as symbols"), "off"},
+    {N_("On"), "on"},
+    {N_("When the file holds them"), "auto"},
+};
+
+const char* terminalColoursText(TerminalColours colours) {
+    switch (colours) {
+        case TerminalColours::on:
+            return "on";
+        case TerminalColours::automatic:
+            return "auto";
+        case TerminalColours::off:
+            break;
+    }
+    return "off";
+}
+
 constexpr ListingChoice kDirections[] = {
     {N_("Left to right"), "ltr"},
     {N_("From each line's first letter"), "auto"},
@@ -240,6 +258,42 @@ const ListingDescriptor kDescriptors[] = {
          .enabledBy = "highlight"},
     },
     {
+        "ansi",
+        ListingGroup::listing,
+        "terminalColours",
+        "is none of off, on and auto",
+        [](ListingView v) { return std::string(terminalColoursText(v.listing.terminalColours)); },
+        [](std::string_view text, ListingValues v) {
+            for (const TerminalColours colours :
+                 {TerminalColours::off, TerminalColours::on, TerminalColours::automatic}) {
+                if (text == terminalColoursText(colours)) {
+                    v.listing.terminalColours = colours;
+                    return true;
+                }
+            }
+            return false;
+        },
+        0,
+        "[auto|off]",
+        N_("read the colours of terminal output (coloured diffs,\n"
+           "compiler messages): SGR colours and attributes print in\n"
+           "shades that read on paper, other escape sequences are\n"
+           "left out; auto reads them only when the file holds any"),
+        [](const std::string& value) -> Expected<std::string> {
+            if (value.empty() || value == "on")
+                return std::string("on");
+            if (value == "off" || value == "auto")
+                return value;
+            return Failure{"--ansi " + quoted(value) + ": give on, off or auto"};
+        },
+        ValueCheck::none,
+        {},
+        {.kind = ListingControlKind::choice,
+         .label = N_("&Terminal colours:"),
+         .choices = kTerminalColours},
+        true,
+    },
+    {
         "direction",
         ListingGroup::listing,
         "textDirection",
@@ -314,6 +368,16 @@ const ListingDescriptor* findListingDescriptor(std::string_view name) {
             return &descriptor;
     }
     return nullptr;
+}
+
+bool isOptionalValue(const ListingDescriptor& descriptor, std::string_view argument) {
+    if (!descriptor.valueOptional)
+        return false;
+    for (const ListingChoice& choice : descriptor.control.choices) {
+        if (argument == choice.value)
+            return true;
+    }
+    return false;
 }
 
 std::string defaultListingText(const ListingDescriptor& descriptor) {

@@ -77,7 +77,13 @@ struct ListingDescriptor {
     // The same option in a print server's text options; empty: none.
     std::string_view filterName;
     ListingControl control;
+    // The flag alone is a switch (fromArgument gets an empty value); the next argument is its
+    // value only when it is one of the control's choices (--ansi auto), else a file.
+    bool valueOptional = false;
 };
+
+// Whether argument is a value of an option whose value is optional.
+bool isOptionalValue(const ListingDescriptor& descriptor, std::string_view argument);
 
 std::span<const ListingDescriptor> listingDescriptors();
 const ListingDescriptor* findListingDescriptor(std::string_view name);

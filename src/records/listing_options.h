@@ -1,6 +1,6 @@
 // How the text of a listing is read and paged, beyond the options record: tab stops, form
-// feeds, the pages to print, the file's encoding, the lines' direction and where wrapping
-// breaks them. Every default prints as before.
+// feeds, the pages to print, the file's encoding, its terminal colours, the lines' direction
+// and where wrapping breaks them. Every default prints as before.
 #pragma once
 
 #include <string>
@@ -15,6 +15,11 @@ inline constexpr int kTabWidthUsual = 8;
 // when valid, else code page 850).
 inline constexpr const char* kEncodingAuto = "auto";
 
+// Terminal colours in the file (SGR escape sequences): printed as symbols (off, as without
+// this option), read (on), or read when the file's start holds any (automatic, which the job
+// builder settles to on or off).
+enum class TerminalColours { off, on, automatic };
+
 // A line's base direction: left to right, right to left (laid out from the column's right
 // edge), or from its first strong character.
 enum class LineDirection { leftToRight, rightToLeft, fromText };
@@ -28,9 +33,14 @@ struct ListingOptions {
     bool formFeedBreaks = false;  // a form feed starts a new page instead of printing a symbol
     std::string pages;            // the page range to print; empty: every page
     std::string encoding;         // empty, kEncodingAuto or an iconv name
+    TerminalColours terminalColours = TerminalColours::off;
     LineDirection direction = LineDirection::leftToRight;
     WrapBreak wrapBreak = WrapBreak::columnEnd;
     bool operator==(const ListingOptions&) const = default;
 };
+
+inline bool readsTerminalColours(const ListingOptions& listing) {
+    return listing.terminalColours == TerminalColours::on;
+}
 
 }  // namespace quillet

@@ -227,6 +227,19 @@ std::string detectEncoding(std::FILE* file) {
     const std::size_t got = std::fread(sample.data(), 1, sample.size(), file);
     std::fseek(file, start, SEEK_SET);
     std::clearerr(file);
+    // Valid UTF-8 is UTF-8, whatever a statistical guess says of a short sample (a compiler's
+    // message with a few quotation marks reads to it as Windows-1252).
+    std::string_view text(sample.data(), got);
+    if (got == sample.size()) {  // the sample may end inside a sequence
+        std::size_t lead = text.size();
+        while (lead > 0 && text.size() - lead < 4 &&
+               (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        if (lead > 0 && static_cast<unsigned char>(text[lead - 1]) >= 0xC0)
+            text = text.substr(0, lead - 1);
+    }
+    if (isValidUtf8(text))
+        return "UTF-8";
     const UchardetPtr detector(uchardet_new());
     if (!detector || uchardet_handle_data(detector.get(), sample.data(), got) != 0)
         return {};

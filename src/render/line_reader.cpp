@@ -12,6 +12,7 @@
 
 #include "device/text_codec.h"
 #include "render/decoded_file.h"
+#include "render/terminal_escapes.h"
 
 namespace quillet {
 namespace {
@@ -43,13 +44,66 @@ std::size_t utf8Take(std::string_view window) {
     return at;
 }
 
+// Enough for the longest piece of terminal output and a sequence that begins at its end.
+constexpr std::size_t kEscapedLookahead = kMaxEscapedPieceBytes + kMaxPieceBytes + kLongestEscape;
+
+// Bytes of the next piece of terminal output: as utf8Take (or, with codePage, one character
+// per byte), with whole escape sequences taken along and not counted. The sequences right
+// after the 255th character still belong to its piece, so the pieces are those of the text
+// without them.
+std::size_t escapedTake(std::string_view window, bool codePage) {
+    std::size_t at = 0;
+    std::size_t chars = 0;
+    while (at < window.size()) {
+        const auto c = static_cast<unsigned char>(window[at]);
+        if (c >= 0x20 && c < 0x7F) {  // most bytes: one character either way
+            if (chars == kMaxLineChars)
+                return at;
+            ++chars;
+            ++at;
+            continue;
+        }
+        if (c == '\n') {
+            if (chars < kMaxLineChars || (at > 0 && window[at - 1] == '\r'))
+                return at + 1;
+            return at;
+        }
+        if (window[at] == kEscape) {
+            if (const std::size_t length = escapeLength(window, at); length != 0) {
+                if (at > 0 && at + length > kMaxEscapedPieceBytes)
+                    return at;
+                at += length;
+                continue;
+            }
+        }
+        std::size_t length =
+            static_cast<unsigned char>(window[at]) < 0x80 ? 1 : utf8CharLength(window, at);
+        if (codePage) {
+            // Bytes are characters; a cut still never falls inside a UTF-8 sequence.
+            length = std::max<std::size_t>(length, 1);
+            if (chars + length > kMaxLineChars)
+                return at;
+            chars += length;
+        } else {
+            if (chars == kMaxLineChars)
+                return at;
+            if (length == 0)
+                return 0;
+            ++chars;
+        }
+        at += length;
+    }
+    return at;
+}
+
 std::string errorText(int errorNumber) {
     return std::strerror(errorNumber != 0 ? errorNumber : EIO);
 }
 
 }  // namespace
 
-Expected<LineReader> LineReader::open(const std::string& path, const std::string& encoding) {
+Expected<LineReader> LineReader::open(const std::string& path, const std::string& encoding,
+                                      bool readsEscapes) {
     // Opened without waiting, so a FIFO with no writer cannot hold the job up; only a
     // regular file is read, since a job reads its file more than once.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -75,7 +129,7 @@ Expected<LineReader> LineReader::open(const std::string& path, const std::string
     const Expected<std::FILE*> decoded = openDecoded(file, encoding);
     if (!decoded)
         return Failure{decoded.error()};
-    return LineReader(*decoded);
+    return LineReader(*decoded, readsEscapes);
 }
 
 LineReader::~LineReader() = default;
@@ -103,15 +157,27 @@ void LineReader::fill(std::size_t wanted) {
 }
 
 bool LineReader::readLine(std::string& bytes) {
-    fill(kLookahead);
+    const std::size_t lookahead = readsEscapes_ ? kEscapedLookahead : kLookahead;
+    fill(lookahead);
     const std::size_t available =
         static_cast<std::size_t>(std::min<std::uint64_t>(end_ - begin_, limit_ - consumed_));
     if (available == 0)
         return false;
     const char* start = buffer_->data() + begin_;
-    std::size_t take = utf8Take(std::string_view(start, std::min(available, kLookahead)));
-    if (take == 0)
-        take = codePageTake(start, available);
+    const std::string_view window(start, std::min(available, lookahead));
+    std::size_t take = 0;
+    // A piece without escapes ends within kLookahead bytes, and so does one whose first escape
+    // would follow its 255th character: only those bytes decide which rule reads it.
+    if (readsEscapes_ &&
+        std::memchr(start, kEscape, std::min(window.size(), kLookahead)) != nullptr) {
+        take = escapedTake(window, false);
+        if (take == 0)
+            take = escapedTake(window, true);
+    } else {
+        take = utf8Take(window.substr(0, std::min(window.size(), kLookahead)));
+        if (take == 0)
+            take = codePageTake(start, available);
+    }
     bytes.assign(start, take);
     begin_ += take;
     consumed_ += take;

@@ -1,6 +1,8 @@
 // The text file a job prints, read one line at a time: at most 255 characters per read. A
 // piece that is valid UTF-8 counts code points; any other piece counts bytes (code page 850)
-// and never ends inside a UTF-8 sequence. The file is never held in memory.
+// and never ends inside a UTF-8 sequence. The file is never held in memory. A reader of
+// terminal output counts only the characters that print: escape sequences are not counted and
+// never cut.
 #pragma once
 
 #include <array>
@@ -18,13 +20,18 @@ namespace quillet {
 inline constexpr std::size_t kMaxLineChars = 255;
 // The most bytes a piece can hold: 255 four-byte characters and a CR-LF line end.
 inline constexpr std::size_t kMaxPieceBytes = kMaxLineChars * 4 + 2;
+// A piece of terminal output also holds its escape sequences: once they fill this many bytes,
+// the piece ends before the next one.
+inline constexpr std::size_t kMaxEscapedPieceBytes = 16 * 1024;
 
 class LineReader {
 public:
     // Opens path for reading, its text converted to UTF-8 from encoding (decoded_file.h;
     // empty: the bytes as they are). A failure says why in a readable reason
-    // ("No such file or directory", "Is a directory", ...).
-    static Expected<LineReader> open(const std::string& path, const std::string& encoding = {});
+    // ("No such file or directory", "Is a directory", ...). With readsEscapes, terminal escape
+    // sequences count as no characters and stay whole within a piece.
+    static Expected<LineReader> open(const std::string& path, const std::string& encoding = {},
+                                     bool readsEscapes = false);
 
     // Reads the next piece of a line: up to and including its newline, or at most 255
     // characters. False at end of file or on a read error (error() then says which).
@@ -57,11 +64,13 @@ private:
     // Enough for one piece and the bytes that may follow it, read in large blocks.
     static constexpr std::size_t kBufferSize = 64 * 1024;
 
-    explicit LineReader(std::FILE* file) : file_(file) {}
+    explicit LineReader(std::FILE* file, bool readsEscapes)
+        : file_(file), readsEscapes_(readsEscapes) {}
     void fill(std::size_t wanted);
     std::size_t codePageTake(const char* start, std::size_t available) const;
 
     StdioFilePtr file_;
+    bool readsEscapes_ = false;
     std::unique_ptr<std::array<char, kBufferSize>> buffer_ =
         std::make_unique<std::array<char, kBufferSize>>();
     std::size_t begin_ = 0;  // first unread byte in buffer_

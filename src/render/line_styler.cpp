@@ -5,8 +5,33 @@
 
 namespace quillet {
 
+StyleTable::StyleTable(std::span<const TextStyle> initial) {
+    const std::size_t count = std::clamp<std::size_t>(initial.size(), 1, kCapacity);
+    std::copy_n(initial.begin(), std::min(initial.size(), count), entries_.begin());
+    size_.store(count, std::memory_order_release);
+}
+
+std::optional<uint8_t> StyleTable::add(const TextStyle& style) {
+    const std::size_t index = size_.load(std::memory_order_relaxed);
+    if (index >= kCapacity)
+        return std::nullopt;
+    entries_[index] = style;
+    size_.store(index + 1, std::memory_order_release);  // the entry is written before it counts
+    return static_cast<uint8_t>(index);
+}
+
 LineStyler::LineStyler(LineStyleSource& source, std::vector<TextStyle> palette)
-    : source_(source), palette_(std::move(palette)) {}
+    : source_(source), ownTable_(std::make_unique<StyleTable>(palette)), table_(ownTable_.get()) {}
+
+LineStyler::LineStyler(LineStyleSource& source, const StyleTable& table)
+    : source_(source), table_(&table) {}
+
+std::vector<TextStyle> LineStyler::palette() const {
+    std::vector<TextStyle> styles;
+    for (std::size_t i = 0; i < table_->size(); ++i)
+        styles.push_back(table_->at(static_cast<uint8_t>(i)));
+    return styles;
+}
 
 LineStyler::~LineStyler() = default;
 

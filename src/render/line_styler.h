@@ -2,8 +2,12 @@
 // comment must be seen whole to be recognised), then handed out in the reader's pieces.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +18,39 @@
 
 namespace quillet {
 
+inline constexpr uint32_t kNoBackground = 0xFFFFFFFF;
+
 // How one class of text is drawn.
 struct TextStyle {
     uint32_t colour = 0x000000;  // 0xRRGGBB
     bool bold = false;
     bool italic = false;
+    uint32_t background = kNoBackground;  // 0xRRGGBB behind the text, or the paper
+    bool underline = false;
+    bool strikeout = false;
     bool operator==(const TextStyle&) const = default;
+};
+
+// The styles a styler's indexes stand for. Entries are only ever added, by one thread at a
+// time (the one styling lines), and read from any thread: an index handed over from the
+// styling thread finds its entry written.
+class StyleTable {
+public:
+    static constexpr std::size_t kCapacity = 256;
+
+    explicit StyleTable(std::span<const TextStyle> initial = {});
+
+    // The style of an index; index 0, the plain text, for one not added.
+    const TextStyle& at(uint8_t index) const {
+        return index < size_.load(std::memory_order_acquire) ? entries_[index] : entries_[0];
+    }
+    std::size_t size() const { return size_.load(std::memory_order_acquire); }
+    // Adds style and gives its index; nothing when the table is full.
+    std::optional<uint8_t> add(const TextStyle& style);
+
+private:
+    std::array<TextStyle, kCapacity> entries_{};
+    std::atomic<std::size_t> size_{1};
 };
 
 // Gives one palette index per byte of a whole line, carrying its state from line to line.
@@ -41,6 +72,8 @@ public:
     static constexpr std::size_t kLongestStyledLine = quillet::kLongestStyledLine;
 
     LineStyler(LineStyleSource& source, std::vector<TextStyle> palette);
+    // Styles by a table the source adds to while it styles (it outlives the styler).
+    LineStyler(LineStyleSource& source, const StyleTable& table);
     ~LineStyler();
 
     // A worker reads the file itself through ownReader (a second reader of the job's file, at
@@ -54,16 +87,17 @@ public:
     bool readPiece(LineReader& file, std::string& bytes, std::vector<uint8_t>& styles);
 
     // The style of an index; index 0 is the plain text.
-    const TextStyle& style(uint8_t index) const {
-        return index < palette_.size() ? palette_[index] : palette_[0];
-    }
+    const TextStyle& style(uint8_t index) const { return table_->at(index); }
+    // The styles of the indexes in use so far.
+    std::vector<TextStyle> palette() const;
 
 private:
     bool readNextLine(LineReader& file);
     void takeAheadStyles(std::uint64_t at);
 
     LineStyleSource& source_;
-    std::vector<TextStyle> palette_;
+    std::unique_ptr<StyleTable> ownTable_;
+    const StyleTable* table_;
     std::unique_ptr<AheadStyleWorker> ahead_;
     AheadLine aheadLine_;  // the worker's next line not yet matched
     bool aheadReady_ = false;

@@ -1,6 +1,9 @@
 #include "render/line_text.h"
 
+#include <cstring>
+
 #include "device/text_codec.h"
+#include "render/terminal_escapes.h"
 
 namespace quillet {
 namespace {
@@ -34,10 +37,8 @@ void appendCharacter(char32_t c, const LineRules& rules, std::size_t& column, st
     ++column;
 }
 
-}  // namespace
-
-void appendLineCharacters(std::string_view bytes, const LineRules& rules, std::size_t& column,
-                          std::u32string& out) {
+void appendVisibleCharacters(std::string_view bytes, const LineRules& rules, std::size_t& column,
+                             std::u32string& out) {
     // Most lines of a listing are plain ASCII: widen them without a decoded copy.
     if (allAscii(bytes)) {
         // Runs of printable characters are widened in bulk; tabs and controls one by one.
@@ -61,16 +62,34 @@ void appendLineCharacters(std::string_view bytes, const LineRules& rules, std::s
         appendCharacter(c, rules, column, out);
 }
 
-void appendStyledLineCharacters(std::string_view bytes, std::span<const uint8_t> byteStyles,
-                                const LineRules& rules, std::size_t& column, std::u32string& out,
-                                std::vector<uint8_t>& outStyles) {
+void appendVisibleStyledCharacters(std::string_view bytes, std::span<const uint8_t> byteStyles,
+                                   const LineRules& rules, std::size_t& column, std::u32string& out,
+                                   std::vector<uint8_t>& outStyles) {
     auto append = [&](char32_t c, std::size_t byte) {
         appendCharacter(c, rules, column, out);
         outStyles.resize(out.size(), byte < byteStyles.size() ? byteStyles[byte] : 0);
     };
     if (allAscii(bytes)) {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            append(static_cast<unsigned char>(bytes[i]), i);
+        // Runs of printable characters in bulk, as the plain variant does.
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            std::size_t end = i;
+            while (end < bytes.size() && isPrintableAscii(bytes[end]))
+                ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            outStyles.resize(out.size(), 0);
+            for (std::size_t k = i; k < end; ++k) {
+                out[at + k - i] = static_cast<unsigned char>(bytes[k]);
+                outStyles[at + k - i] = k < byteStyles.size() ? byteStyles[k] : 0;
+            }
+            column += end - i;
+            if (end < bytes.size()) {
+                append(static_cast<unsigned char>(bytes[end]), end);
+                ++end;
+            }
+            i = end;
+        }
         return;
     }
     const std::u32string chars = decodeCharacters(bytes);
@@ -84,6 +103,39 @@ void appendStyledLineCharacters(std::string_view bytes, std::span<const uint8_t>
         append(c, byte);
         ++byte;
     }
+}
+
+bool holdsEscape(const LineRules& rules, std::string_view bytes) {
+    return rules.readsEscapes && std::memchr(bytes.data(), kEscape, bytes.size()) != nullptr;
+}
+
+}  // namespace
+
+void appendLineCharacters(std::string_view bytes, const LineRules& rules, std::size_t& column,
+                          std::u32string& out) {
+    if (holdsEscape(rules, bytes)) {
+        thread_local std::string visible;  // kept: most lines of coloured output come here
+        visible.clear();
+        appendWithoutEscapes(bytes, visible);
+        appendVisibleCharacters(visible, rules, column, out);
+        return;
+    }
+    appendVisibleCharacters(bytes, rules, column, out);
+}
+
+void appendStyledLineCharacters(std::string_view bytes, std::span<const uint8_t> byteStyles,
+                                const LineRules& rules, std::size_t& column, std::u32string& out,
+                                std::vector<uint8_t>& outStyles) {
+    if (holdsEscape(rules, bytes)) {
+        thread_local std::string visible;
+        thread_local std::vector<uint8_t> visibleStyles;
+        visible.clear();
+        visibleStyles.clear();
+        appendWithoutEscapes(bytes, byteStyles, visible, visibleStyles);
+        appendVisibleStyledCharacters(visible, visibleStyles, rules, column, out, outStyles);
+        return;
+    }
+    appendVisibleStyledCharacters(bytes, byteStyles, rules, column, out, outStyles);
 }
 
 }  // namespace quillet

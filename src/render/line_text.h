@@ -1,6 +1,7 @@
 // The characters a piece of a source line is laid out as: tabs become the blanks up to the
 // next stop, form feeds stay as page-break marks when they break pages, and every other
-// control character shows as its code-page symbol.
+// control character shows as its code-page symbol. A listing that reads terminal colours
+// leaves escape sequences out, so the columns count only what prints.
 #pragma once
 
 #include <cstddef>
@@ -17,12 +18,13 @@ namespace quillet {
 struct LineRules {
     int tabWidth = 0;  // 0: tabs print as symbols
     bool formFeedBreaks = false;
+    bool readsEscapes = false;  // terminal escape sequences are left out (terminal_escapes.h)
     LineDirection direction = LineDirection::leftToRight;
     bool wordWrap = false;  // a wrapped line breaks at a word boundary, marked
 
     static LineRules from(const ListingOptions& listing) {
-        return {listing.tabWidth, listing.formFeedBreaks, listing.direction,
-                listing.wrapBreak == WrapBreak::word};
+        return {listing.tabWidth, listing.formFeedBreaks, readsTerminalColours(listing),
+                listing.direction, listing.wrapBreak == WrapBreak::word};
     }
 };
 

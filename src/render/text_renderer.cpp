@@ -15,10 +15,18 @@ namespace {
 
 constexpr int32_t kBodyFontId = 1;
 
-// The body font made bold (2), italic (3) or both (4), for highlighted text.
-int32_t styledFontId(bool bold, bool italic) {
-    return kBodyFontId + (bold ? 1 : 0) + (italic ? 2 : 0);
+// The body font made bold (2), italic (3) or both (4), for highlighted text; underlined or
+// struck out (terminal output), 4 or 8 more.
+int32_t styledFontId(bool bold, bool italic, bool underline = false, bool strikeout = false) {
+    return kBodyFontId + (bold ? 1 : 0) + (italic ? 2 : 0) + (underline ? 4 : 0) +
+           (strikeout ? 8 : 0);
 }
+
+struct StyledRun {
+    std::size_t start = 0;  // characters of the working line
+    std::size_t end = 0;
+    const TextStyle* style = nullptr;
+};
 
 // The output line being laid out: the prefix and the source text it still has to place.
 struct OutputLine {
@@ -32,6 +40,7 @@ struct OutputLine {
     std::vector<double> advances;
     std::vector<uint8_t> clusterStarts;
     std::vector<double> styledAdvances;  // a bold or italic run's advances in its own face
+    std::vector<StyledRun> runs;         // the runs being drawn
     TextDirection direction = TextDirection::leftToRight;  // the source line's
     std::vector<double> textAdvances;  // scratch: a right-to-left text's own advances
     std::vector<uint8_t> breakBefore;  // where text may break, once asked for
@@ -216,12 +225,16 @@ std::size_t wordBreakCount(PresentationSpace& ps, OutputLine& line, int64_t avai
 
 void setBodyFont(RenderContext& ctx, FIXED box) {
     if (ctx.styler != nullptr) {
-        for (const uint16_t bits : {FATTR_SEL_BOLD, FATTR_SEL_ITALIC,
-                                    static_cast<uint16_t>(FATTR_SEL_BOLD | FATTR_SEL_ITALIC)}) {
+        // Decorated faces only for terminal output, the one styler whose styles have them.
+        const int kinds = ctx.rules.readsEscapes ? 16 : 4;
+        for (int kind = 1; kind < kinds; ++kind) {
             FATTRS attrs = ctx.font.attrs;
-            attrs.fsSelection |= bits;
-            ctx.ps.createLogFont(
-                styledFontId((bits & FATTR_SEL_BOLD) != 0, (bits & FATTR_SEL_ITALIC) != 0), attrs);
+            const bool bold = (kind & 1) != 0, italic = (kind & 2) != 0;
+            const bool underline = (kind & 4) != 0, strikeout = (kind & 8) != 0;
+            attrs.fsSelection |= (bold ? FATTR_SEL_BOLD : 0) | (italic ? FATTR_SEL_ITALIC : 0) |
+                                 (underline ? FATTR_SEL_UNDERSCORE : 0) |
+                                 (strikeout ? FATTR_SEL_STRIKEOUT : 0);
+            ctx.ps.createLogFont(styledFontId(bold, italic, underline, strikeout), attrs);
         }
     }
     ctx.ps.createLogFont(kBodyFontId, ctx.font.attrs);
@@ -231,10 +244,11 @@ void setBodyFont(RenderContext& ctx, FIXED box) {
 
 // The style of the working line's character at, the working line holding the text from
 // from; the prefix is plain.
-TextStyle styleAt(const RenderContext& ctx, const OutputLine& line, std::size_t from,
-                  std::size_t at) {
+const TextStyle& styleAt(const RenderContext& ctx, const OutputLine& line, std::size_t from,
+                         std::size_t at) {
+    static const TextStyle kPlain;
     if (at < line.prefixLength)
-        return {};
+        return kPlain;
     const std::size_t index = at - line.prefixLength + from;
     return ctx.styler->style(index < line.styles.size() ? line.styles[index] : 0);
 }
@@ -248,50 +262,93 @@ bool anyStyled(const RenderContext& ctx, const OutputLine& line, std::size_t fro
     return false;
 }
 
+// The runs of one style among the first count characters of the working line.
+void findRuns(const RenderContext& ctx, OutputLine& line, std::size_t from, std::size_t count) {
+    line.runs.clear();
+    std::size_t start = 0;
+    while (start < count) {
+        const TextStyle& style = styleAt(ctx, line, from, start);
+        std::size_t end = start + 1;
+        while (end < count && styleAt(ctx, line, from, end) == style)
+            ++end;
+        line.runs.push_back({start, end, &style});
+        start = end;
+    }
+}
+
 // Draws a run in its style's face when that face advances every character exactly as the
 // body face does (so the line measures as it was cut); otherwise in the body face, coloured.
 void drawRun(RenderContext& ctx, POINTL at, std::u32string_view text,
              std::span<const double> bodyAdvances, const TextStyle& style,
              std::vector<double>& scratch) {
     bool styledFace = false;
+    int32_t current = kBodyFontId;
     if (style.bold || style.italic) {
-        ctx.ps.setCharSet(styledFontId(style.bold, style.italic));
+        current = styledFontId(style.bold, style.italic);
+        ctx.ps.setCharSet(current);
         ctx.ps.charAdvances(text, scratch);
         styledFace =
             std::equal(scratch.begin(), scratch.end(), bodyAdvances.begin(), bodyAdvances.end());
-        if (!styledFace)
-            ctx.ps.setCharSet(kBodyFontId);
     }
+    // Underline and strikeout never change advances.
+    const int32_t face =
+        styledFace ? styledFontId(style.bold, style.italic, style.underline, style.strikeout)
+                   : styledFontId(false, false, style.underline, style.strikeout);
+    if (face != current)
+        ctx.ps.setCharSet(face);
     ctx.ps.setTextColor(style.colour);
     ctx.ps.charStringAt(at, text);
-    if (styledFace)
+    if (face != kBodyFontId)
         ctx.ps.setCharSet(kBodyFontId);
+}
+
+// Fills the box behind a run, one line high from its bottom at y.
+void drawBackground(RenderContext& ctx, int32_t xLeft, int32_t xRight, int32_t y,
+                    int32_t lineHeight, uint32_t rgb) {
+    const int32_t top = saturateToInt32(static_cast<int64_t>(y) + lineHeight);
+    const POINTL corners[] = {{xLeft, top}, {xRight, top}, {xRight, y}, {xLeft, y}};
+    ctx.ps.setAreaColor(areaColourOfRgb(rgb));
+    ctx.ps.move({xLeft, y});
+    ctx.ps.beginPath();
+    ctx.ps.polyLine(corners);
+    ctx.ps.endPath();
+    ctx.ps.fillPath();
+    ctx.ps.setAreaColor(CLR_BLACK);
 }
 
 // Draws the first count characters of the working line, which holds the text from from, at
 // (x, y): in runs of one style at the positions their advances give, or whole when nothing
 // in it is styled or the device must draw it whole.
 void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::size_t count,
-                int32_t x, int32_t y) {
+                int32_t x, int32_t y, int32_t lineHeight) {
     const std::u32string_view text = std::u32string_view(line.working).substr(0, count);
     if (ctx.styler == nullptr || !anyStyled(ctx, line, from, count) ||
         !ctx.ps.drawsRunsApart(text)) {
         ctx.ps.charStringAt({x, y}, text);
         return;
     }
+    findRuns(ctx, line, from, count);
+    // Backgrounds first, so no box covers a glyph reaching into its neighbour.
     double advanced = 0.0;
-    std::size_t start = 0;
-    while (start < count) {
-        const TextStyle style = styleAt(ctx, line, from, start);
-        std::size_t end = start + 1;
-        while (end < count && styleAt(ctx, line, from, end) == style)
-            ++end;
-        const std::span<const double> advances(line.advances.data() + start, end - start);
+    for (const StyledRun& run : line.runs) {
+        const double runStart = advanced;
+        for (std::size_t i = run.start; i < run.end; ++i)
+            advanced += line.advances[i];
+        if (run.style->background != kNoBackground) {
+            drawBackground(ctx, saturateToInt32(x + static_cast<int64_t>(std::llround(runStart))),
+                           saturateToInt32(x + static_cast<int64_t>(std::llround(advanced))), y,
+                           lineHeight, run.style->background);
+        }
+    }
+    advanced = 0.0;
+    for (const StyledRun& run : line.runs) {
+        const std::span<const double> advances(line.advances.data() + run.start,
+                                               run.end - run.start);
         const POINTL at{saturateToInt32(x + static_cast<int64_t>(std::llround(advanced))), y};
-        drawRun(ctx, at, text.substr(start, end - start), advances, style, line.styledAdvances);
+        drawRun(ctx, at, text.substr(run.start, run.end - run.start), advances, *run.style,
+                line.styledAdvances);
         for (const double a : advances)
             advanced += a;
-        start = end;
     }
     ctx.ps.setTextColor(0x000000);
 }
@@ -299,9 +356,9 @@ void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::siz
 // Draws the placed part of the working line. A right-to-left line keeps its number column
 // on the left and has its text end at the column's right edge; it is drawn whole.
 void drawLine(RenderContext& ctx, OutputLine& line, std::size_t from, std::size_t count,
-              int32_t xLeft, int32_t xRight, int32_t y) {
+              int32_t xLeft, int32_t xRight, int32_t y, int32_t lineHeight) {
     if (line.direction == TextDirection::leftToRight) {
-        drawPlaced(ctx, line, from, count, xLeft, y);
+        drawPlaced(ctx, line, from, count, xLeft, y, lineHeight);
         return;
     }
     const std::u32string_view working(line.working);
@@ -453,7 +510,8 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
         line.startsSourceLine = false;
         placedAny = true;
         if (!countOnly) {
-            drawLine(ctx, line, placedFrom, count, xLeft, xRight, static_cast<int32_t>(y));
+            drawLine(ctx, line, placedFrom, count, xLeft, xRight, static_cast<int32_t>(y),
+                     static_cast<int32_t>(std::ceil(lineHeight)));
             if (marked)
                 drawContinuationMark(ctx, line, xLeft, xRight, static_cast<int32_t>(y));
         }

@@ -110,9 +110,16 @@ TEST_F(JobThreads, FileChecksRunOffTheDialogThreadAndTheEventLoopGoesOn) {
     // A gate of its own for each case, for the test's length: a finished check thread is
     // joined only when the window goes, so one gate reused case after case would be written
     // while an earlier case's thread still counts as touching it.
+    // A started job waits at a gate of its own too, so the check that its button is disabled
+    // cannot come after a quick job has already ended.
     struct Probe {
         JobGate gate;
+        JobGate job;
         std::thread::id checkedOn;
+    };
+    struct OpenAtEnd {
+        JobGate& gate;
+        ~OpenAtEnd() { gate.open(); }
     };
     Probe probes[std::size(cases)];
     std::size_t next = 0;
@@ -121,10 +128,12 @@ TEST_F(JobThreads, FileChecksRunOffTheDialogThreadAndTheEventLoopGoesOn) {
         Probe& probe = probes[next++];
         JobGate& check = probe.gate;
         std::thread::id& checkedOn = probe.checkedOn;
+        const OpenAtEnd releaseJob{probe.job};
         dialog_->setCheckGate([&probe] {
             probe.checkedOn = std::this_thread::get_id();
             probe.gate.wait();
         });
+        dialog_->setJobGate([&probe] { probe.job.wait(); });
         services_.messages.clear();
         services_.questions.clear();
         services_.answers.push_back(false);  // No to a binary file
@@ -149,6 +158,7 @@ TEST_F(JobThreads, FileChecksRunOffTheDialogThreadAndTheEventLoopGoesOn) {
         }
         EXPECT_EQ(services_.questions.size(), c.asksBinary ? 1u : 0u);
         EXPECT_EQ(!button(c.command)->isEnabled(), c.starts);
+        probe.job.open();
         QTRY_VERIFY_WITH_TIMEOUT(button(c.command)->isEnabled(), kJobTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(dialog_->runningJobs(), 0u, kJobTimeoutMs);
         if (!c.refusal) {
@@ -534,9 +544,9 @@ TEST_F(JobThreads, FileGivenAtStartPrintsWithTheRestoredSettingsAndIsNotKept) {
     // the restored printer is still being asked, it runs once the printer has answered.
     ASSERT_TRUE(press(id::kPrint));
     // Its file check then runs on a thread of its own: the job starts when the check answers.
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog_->printerPending() && !dialog_->checkingJob() &&
-                                 button(id::kPrint)->isEnabled(),
-                             kJobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !dialog_->printerPending() && !dialog_->checkingJob() && button(id::kPrint)->isEnabled(),
+        kJobTimeoutMs);
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
     const std::string page = commandOutput("pdftotext '" + path("opened.pdf") + "' - 2>/dev/null");
     EXPECT_NE(page.find("OPENED opened.txt"), std::string::npos) << page;

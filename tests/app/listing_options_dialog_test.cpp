@@ -52,6 +52,18 @@ TEST(ListingOptionsDialog, WritesTheValuesOnlyOnOk) {
     }
 }
 
+TEST(ListingOptionsDialog, TerminalColoursAreOffUnlessChosen) {
+    ListingOptions listing;
+    ListingOptionsDialog dialog(listing, nullptr);
+    QComboBox* colours = dialog.row("ansi").list;
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours->currentText(), "Off: escape sequences print as symbols");
+    colours->setCurrentIndex(colours->findText("When the file holds them"));
+    dialog.apply();
+    EXPECT_EQ(listing.terminalColours, TerminalColours::automatic);
+    EXPECT_EQ(ListingOptionsDialog(listing, nullptr).row("ansi").list->currentIndex(), 2);
+}
+
 TEST(ListingOptionsDialog, HighlightingShowsAndWritesItsChoice) {
     ListingOptions listing;
     int32_t sheets = 100;

@@ -26,7 +26,7 @@ TEST(JobSettings, WithoutProfileThePrinterMinimumMarginsApplyUnlessGiven) {
 
 TEST(JobSettings, ListingDefaultsWithoutAProfileAndFromAProfile) {
     EXPECT_EQ(settingsFrom(nullptr).job.listing,
-              (ListingOptions{8, true, "", "auto", LineDirection::fromText}));
+              (ListingOptions{8, true, "", "auto", TerminalColours::off, LineDirection::fromText}));
     AppState profile;
     EXPECT_EQ(settingsFrom(&profile).job.listing, ListingOptions{}) << "a profile keeps its values";
     profile.listing = ListingOptions{4, false, "", "CP850"};

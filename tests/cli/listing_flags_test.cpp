@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "records/job_option_descriptors.h"
@@ -61,8 +62,36 @@ const std::map<std::string_view, std::pair<std::string, std::string>> kGiven = {
     {"tab-width", {"4", "4"}},           {"form-feed", {"", "1"}},
     {"pages", {"3-5,9", "3-5,9"}},       {"encoding", {"ISO-8859-1", "ISO-8859-1"}},
     {"highlight", {"python", "python"}}, {"style", {"mono", "mono"}},
-    {"direction", {"rtl", "rtl"}},       {"wrap", {"word", "word"}},
+    {"ansi", {"auto", "auto"}},          {"direction", {"rtl", "rtl"}},
+    {"wrap", {"word", "word"}},
 };
+
+// --ansi alone is a switch; a word after it is its value only when it is one of its values,
+// so "--ansi -" reads standard input in colour.
+TEST(ListingFlags, AnOptionalValueIsTakenOnlyWhenItIsOneOfItsWords) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string stored;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {{"--ansi", "-"}, "on", {"-"}},
+        {{"--ansi", "auto", "log.txt"}, "auto", {"log.txt"}},
+        {{"--ansi", "off", "-"}, "off", {"-"}},
+        {{"--ansi=auto", "on"}, "auto", {"on"}},
+        {{"--ansi", "notes.txt"}, "on", {"notes.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const CliParse parse = parseCommandLine(c.args);
+        ASSERT_TRUE(parse.options) << parse.error;
+        EXPECT_EQ(listingArgument(*parse.options, "ansi"), c.stored);
+        EXPECT_EQ(parse.options->files, c.files);
+    }
+    const CliParse wrong = parseCommandLine({"--ansi=sometimes", "a"});
+    EXPECT_FALSE(wrong.options);
+    EXPECT_EQ(wrong.error, "--ansi \"sometimes\": give on, off or auto");
+}
 
 TEST(ListingFlags, EachOptionIsParsedByItsDescriptor) {
     for (const ListingDescriptor& option : listingDescriptors()) {

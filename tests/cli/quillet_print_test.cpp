@@ -512,6 +512,7 @@ TEST_F(QuilletPrint, HelpVersionAndFonts) {
     const RunResult version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("quillet-print ")) << version.out;
+    EXPECT_TRUE(contains(version.out, "GPL-3.0-or-later")) << version.out;
     const RunResult fonts = run({"--list-fonts"});
     EXPECT_EQ(fonts.status, 0);
     EXPECT_TRUE(contains(fonts.out, "DejaVu Sans\n")) << fonts.out;

@@ -95,13 +95,13 @@ else
   echo "no private print server: queue names other than PDF not checked"
 fi
 
-# Every long option of --help is offered.
+# Every long option of --help is offered (the examples also show other programs' flags).
 while read -r option; do
   [[ " $(_quillet_print_options) " == *" $option "* ]] || {
     echo "FAIL: $option (in --help) is not completed"
     failures=$((failures + 1))
   }
-done < <("$program" --help | grep -oE -- '--[a-z][a-z-]+' | sort -u)
+done < <("$program" --help | sed '/^Examples:/q' | grep -oE -- '--[a-z][a-z-]+' | sort -u)
 
 ((failures == 0)) || exit 1
 echo "completion: all cases passed"

@@ -45,8 +45,7 @@ TEST(AutoSize, FindsTheLargestSizeAtWhichEveryLineFits) {
         JobFixture f(file.path(), c.oneSided);
         f.job.layout.lineNumbers = c.numbered;
         f.job.geometry.normal.xRight = c.xRight;
-        const AutoSizeResult outcome =
-            runAutoSize(f.job, f.device);
+        const AutoSizeResult outcome = runAutoSize(f.job, f.device);
         ASSERT_TRUE(outcome.ok()) << outcome.error();
         EXPECT_EQ(*outcome, c.expected);
         EXPECT_EQ(f.job.font.pointSize, 10 * 65536) << "the job is only measured, not changed";
@@ -63,12 +62,23 @@ TEST(AutoSize, MeasuresExpandedTabsAndFormFeedPiecesLikeTheRenderer) {
         std::string sameAs;  // a file without tabs or form feeds that needs the same size
     };
     const std::string m80(80, 'm');
+    std::string colouredM80;
+    for (std::size_t i = 0; i < m80.size(); ++i)
+        colouredM80 += "\x1b[3" + std::to_string(i % 8) + "mm";
     const Case cases[] = {
         {"tabs off print one symbol each", "\t\t\t\t\t\t\t\t\t\tmm\n", {}, "mmmmmmmmmmmm\n"},
         {"tabs at 8", "\t\t\t\t\t\t\t\t\t\tmm\n", {8, false, "", ""}, std::string(82, 'm')},
         {"tabs at 4 after text", "mm\t\t\tmm\n", {4, false, "", ""}, "mmmmmmmmmmmmmm\n"},
         {"form feed splits", m80 + "\f" + m80 + "\n", {0, true, "", ""}, m80 + "\n"},
         {"form feed off is a character", m80 + "\f" + m80 + "\n", {}, m80 + "m" + m80 + "\n"},
+        {"terminal colours count what prints",
+         colouredM80 + "\x1b]8;;https://example.org\x07m\n",
+         {0, false, "", "", TerminalColours::on},
+         m80 + "m\n"},
+        {"terminal colours off print each escape",
+         colouredM80 + "\n",
+         {},
+         std::string(m80.size() + 4 * m80.size(), 'm') + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
-// The system's default paper, as libpaper reads it from PAPERSIZE.
+// The system's default paper, as the system's paper setting gives it: PAPERSIZE, else the
+// file PAPERCONF names.
 #include "printer/pdf_papers.h"
 #include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,28 @@ TEST(SystemDefaultPaper, FollowsPapersizeAndFallsBackToA4) {
         EXPECT_STREQ(found.label, c.label) << c.papersize;
         EXPECT_STREQ(found.keyword, c.keyword) << c.papersize;
     }
+}
+
+TEST(SystemDefaultPaper, ReadsTheFirstWordOfThePaperFileWhenPapersizeIsUnset) {
+    struct Case {
+        const char* contents;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"letter\n", "Letter"},       {"# the paper of this system\n\n   a5  \n", "A5"},
+        {"legal", "Legal"},  // no line end
+        {"# only a comment\n", "A4"}, {"", "A4"},
+    };
+    testing::TempFolder folder;
+    for (const Case& c : cases) {
+        testing::writeWholeFile(folder.file("papersize"), c.contents);
+        const ScopedEnv size("PAPERSIZE", "");
+        const ScopedEnv conf("PAPERCONF", folder.file("papersize"));
+        EXPECT_STREQ(systemDefaultPaper().label, c.label) << c.contents;
+    }
+    const ScopedEnv size("PAPERSIZE", "");
+    const ScopedEnv conf("PAPERCONF", folder.file("missing"));
+    EXPECT_STREQ(systemDefaultPaper().label, "A4");
 }
 
 }  // namespace

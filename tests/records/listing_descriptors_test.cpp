@@ -16,16 +16,14 @@ namespace {
 const std::map<std::string_view, std::vector<std::string>> kStoredSamples = {
     {"tab-width", {"1", "16"}}, {"form-feed", {"1"}},      {"pages", {"3-5,9", "7-"}},
     {"encoding", {"KOI8-R"}},   {"highlight", {"python"}}, {"style", {"mono"}},
-    {"direction", {"rtl"}},     {"wrap", {"word"}},
+    {"ansi", {"on", "auto"}},   {"direction", {"rtl"}},    {"wrap", {"word"}},
 };
 
 // Stored texts the profile must refuse, with its note.
 const std::map<std::string_view, std::vector<std::string>> kUnusable = {
-    {"tab-width", {"17", "-1", "8x", " 8"}},
-    {"form-feed", {"2", "yes"}},
-    {"style", {"colour", "grey"}},
-    {"direction", {"RTL", "right", ""}},
-    {"wrap", {"words", "1"}},
+    {"tab-width", {"17", "-1", "8x", " 8"}}, {"form-feed", {"2", "yes"}},
+    {"style", {"colour", "grey"}},           {"ansi", {"1", "yes", "AUTO"}},
+    {"direction", {"RTL", "right", ""}},     {"wrap", {"words", "1"}},
 };
 
 TEST(ListingDescriptors, StoredTextRoundTrips) {

@@ -1,7 +1,9 @@
 // Files in other encodings read back as the right characters.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/text_codec.h"
@@ -138,6 +140,30 @@ TEST(EncodingDetection, Utf8AndAsciiKeepThePerLineRule) {
     ASSERT_TRUE(reader.ok()) << reader.error();
     EXPECT_EQ(readAll(*reader),
               (std::vector<std::u32string>{U"caf\u00E9 cr\u00E8me br\u00FBl\u00E9e"}));
+}
+
+// A compiler's message: valid UTF-8 whose few quotation marks a statistical guess takes for
+// Windows-1252; and a sample that ends inside a sequence is still UTF-8.
+TEST(EncodingDetection, ValidUtf8IsNeverTakenForAnotherEncoding) {
+    TempFolder folder;
+    const std::string message =
+        "\x1b[01m\x1b[Kbroken.c:\x1b[m\x1b[K In function \xE2\x80\x98\x1b[01m\x1b[Kmain\x1b[m"
+        "\x1b[K\xE2\x80\x99:\n";
+    std::string long_(64 * 1024 - 1, 'a');  // the sample's last byte starts a sequence
+    long_ += "\xE2\x80\x98 quoted\n";
+    for (const auto& [name, text] : {std::pair{"message.txt", message}, {"long.txt", long_}}) {
+        SCOPED_TRACE(name);
+        writeWholeFile(folder.file(name), text);
+        std::FILE* file = std::fopen(folder.file(name).c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(detectEncoding(file), "UTF-8");
+        std::fclose(file);
+    }
+    Expected<LineReader> reader = LineReader::open(folder.file("message.txt"), kEncodingAuto);
+    ASSERT_TRUE(reader.ok()) << reader.error();
+    const auto lines = readAll(*reader);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(U"\u2018"), std::u32string::npos);
 }
 
 TEST(EncodingNames, UnknownNamesAreRefusedWithTheName) {

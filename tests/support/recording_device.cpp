@@ -126,6 +126,8 @@ std::vector<DrawnText> RecordingDevice::drawnTexts() const {
                 text.face = it->second->face;
                 text.bold = (it->second->args[1] & FATTR_SEL_BOLD) != 0;
                 text.italic = (it->second->args[1] & FATTR_SEL_ITALIC) != 0;
+                text.underline = (it->second->args[1] & FATTR_SEL_UNDERSCORE) != 0;
+                text.strikeout = (it->second->args[1] & FATTR_SEL_STRIKEOUT) != 0;
             }
             drawn.push_back(std::move(text));
         }

@@ -29,6 +29,8 @@ struct DrawnText {
     std::string face;
     bool bold = false;
     bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
 };
 
 class RecordingDevice : public PrintDevice {
