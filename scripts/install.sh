@@ -13,7 +13,7 @@ packages=(
   libsource-highlight-dev libpcre2-dev
   libcups2-dev cups cups-client cups-filters cups-daemon
   fonts-urw-base35 fonts-dejavu-core
-  poppler-utils qpdf locales
+  poppler-utils qpdf python3-pikepdf locales
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n

@@ -337,16 +337,8 @@
         <translation>Die Seiten, wie Drucken! sie druckt (Strg+P)</translation>
     </message>
     <message>
-        <source>A job is still printing. Cancel it and close, or wait?</source>
-        <translation>Ein Auftrag wird noch gedruckt. Abbrechen und schließen oder warten?</translation>
-    </message>
-    <message>
         <source>Cancel and close</source>
         <translation>Abbrechen und schließen</translation>
-    </message>
-    <message>
-        <source>Wait</source>
-        <translation>Warten</translation>
     </message>
     <message>
         <source>Waiting for the running jobs to finish...</source>
@@ -415,6 +407,58 @@
     <message>
         <source>%1 was damaged and could not be kept, so it was not saved over: %2</source>
         <translation>%1 war beschädigt und konnte nicht aufbewahrt werden, deshalb wurde es nicht überschrieben: %2</translation>
+    </message>
+    <message>
+        <source>Save as PDF (%1)</source>
+        <translation>Als PDF speichern (%1)</translation>
+    </message>
+    <message>
+        <source>AutoSize</source>
+        <translation>AutoGröße</translation>
+    </message>
+    <message>
+        <source>The longest line fits only at %1 %2, which is hard to read. Wrap lines or one page per sheet keep the text larger. Set the Size to %1 anyway?</source>
+        <translation>Die längste Zeile passt nur bei %1 %2, was schwer zu lesen ist. Zeilen umbrechen oder eine Seite pro Blatt halten den Text größer. Die Größe trotzdem auf %1 setzen?</translation>
+    </message>
+    <message>
+        <source>Set %1 %2</source>
+        <translation>%1 %2 setzen</translation>
+    </message>
+    <message>
+        <source>Keep the size</source>
+        <translation>Größe behalten</translation>
+    </message>
+    <message>
+        <source>AutoSize found %1; the Size was kept</source>
+        <translation>AutoGröße fand %1; die Größe wurde behalten</translation>
+    </message>
+    <message>
+        <source>Open PDF</source>
+        <translation>PDF öffnen</translation>
+    </message>
+    <message>
+        <source>Open the PDF</source>
+        <translation>Das PDF öffnen</translation>
+    </message>
+    <message>
+        <source>Show its folder</source>
+        <translation>Seinen Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>A job is still printing. Cancel it and close, or let it finish and close then?</source>
+        <translation>Ein Auftrag wird noch gedruckt. Abbrechen und schließen, oder ihn beenden lassen und dann schließen?</translation>
+    </message>
+    <message>
+        <source>Wait, then close</source>
+        <translation>Warten, dann schließen</translation>
+    </message>
+    <message>
+        <source>Tabs, form feeds, pages, encoding, highlighting</source>
+        <translation>Tabulatoren, Seitenvorschübe, Seiten, Kodierung, Hervorhebung</translation>
+    </message>
+    <message>
+        <source>Only “Save as PDF” is listed: %1.</source>
+        <translation>Nur „Als PDF speichern“ ist aufgeführt: %1.</translation>
     </message>
 </context>
 <context>
@@ -493,6 +537,14 @@
     <message>
         <source>&amp;Password:</source>
         <translation>&amp;Passwort:</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schrift</translation>
+    </message>
+    <message>
+        <source>No installed font family is called “%1”. Pick one from the list.</source>
+        <translation>Keine installierte Schriftfamilie heißt „%1“. Wählen Sie eine aus der Liste.</translation>
     </message>
 </context>
 </TS>

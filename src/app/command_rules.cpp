@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "base/decimal_text.h"
+#include "fields/field_spec.h"
 
 namespace quillet {
 
@@ -79,7 +81,13 @@ std::string jobDoneText(const JobResult& result, const std::string& queueName) {
                    : std::string("Cancelled before the first page");
         return text;
     }
-    const std::string pages = countOf(outcome.pageCount, "page");
+    // What went to paper: with a page range fewer pages and sheets than the document has.
+    std::string pages =
+        outcome.pagesPrinted < outcome.pageCount
+            ? groupedNumber(outcome.pagesPrinted) + " of " + countOf(outcome.pageCount, "page")
+            : countOf(outcome.pagesPrinted, "page");
+    if (outcome.sheetsPrinted != outcome.pagesPrinted)
+        pages += " on " + countOf(outcome.sheetsPrinted, "sheet");
     if (!outcome.spool.outputPath.empty()) {
         text = "Saved " + pages + " to " + outcome.spool.outputPath;
     } else {
@@ -92,6 +100,55 @@ std::string jobDoneText(const JobResult& result, const std::string& queueName) {
                 (outcome.cutLines == 1 ? " was" : " were") +
                 " cut at the right edge (wrap lines is off)";
     }
+    return text;
+}
+
+std::string fieldWarningsText(const JobLayout& layout) {
+    std::string text;
+    auto add = [&text](const char* name, const std::string& spec) {
+        const std::vector<std::string> warnings = fieldSpecWarnings(spec);
+        for (std::size_t i = 0; i < warnings.size(); ++i) {
+            text += (text.empty() ? ""
+                     : i == 0     ? ". "
+                                  : "; ") +
+                    (i == 0 ? std::string(name) + ": " : std::string()) + warnings[i];
+        }
+    };
+    add("Title", layout.titleSpec);
+    if (layout.bottomEnabled)
+        add("Bottom", layout.bottomSpec);
+    return text;
+}
+
+std::string listingSummary(const ListingOptions& listing, const HighlightOptions& highlight) {
+    std::vector<std::string> set;
+    if (!listing.pages.empty())
+        set.push_back("pages " + listing.pages);
+    if (listing.tabWidth > 0)
+        set.push_back("tabs every " + countOf(listing.tabWidth, "column"));
+    if (listing.formFeedBreaks)
+        set.push_back("form feeds start pages");
+    if (listing.encoding == kEncodingAuto)
+        set.push_back("encoding detected");
+    else if (!listing.encoding.empty())
+        set.push_back("encoding " + listing.encoding);
+    if (listing.terminalColours == TerminalColours::on)
+        set.push_back("terminal colours");
+    else if (listing.terminalColours == TerminalColours::automatic)
+        set.push_back("terminal colours when the file has them");
+    if (!highlight.language.empty()) {
+        std::string said = highlight.language == kHighlightAuto
+                               ? std::string("highlighting detected")
+                               : "highlighting " + highlight.language;
+        if (highlight.style == HighlightStyle::mono)
+            said += " (black)";
+        set.push_back(said);
+    }
+    if (set.empty())
+        return {};
+    std::string text = "More options: ";
+    for (std::size_t i = 0; i < set.size(); ++i)
+        text += (i == 0 ? "" : ", ") + set[i];
     return text;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "print/print_job.h"
+#include "records/highlight_options.h"
+#include "records/listing_options.h"
 #include "records/records.h"
 
 namespace quillet {
@@ -42,6 +44,15 @@ std::string bigJobQuestion(int32_t sheets);
 // where it was cancelled, and how many lines were cut. queueName: the display name of the
 // queue the job was sent to. Only for a result that is ok or cancelled.
 std::string jobDoneText(const JobResult& result, const std::string& queueName);
+
+// What the title and bottom field texts hold that does not print as the user may think
+// ("Title: \"My listing\" is outside any block..."); the bottom field only when enabled.
+// Empty when both print as written.
+std::string fieldWarningsText(const JobLayout& layout);
+
+// The More options settings that change what prints, for the main dialog to show while they
+// are set ("More options: pages 2-3, tabs every 4 columns"); empty when all are the defaults.
+std::string listingSummary(const ListingOptions& listing, const HighlightOptions& highlight);
 
 // A word on a size AutoSize chose that is hard to read; empty when the size is readable.
 std::string autoSizeHint(int32_t points);

@@ -25,6 +25,16 @@ struct FontChoice {
     QString style{};  // the style to preselect; empty: the dialog's own choice
 };
 
+// What Select Printer shows: the queues' display names, each one's state ("stopped", "not
+// accepting jobs"; empty when ready), the current queue's index (-1: none) and a note
+// under the list (why only "Save as PDF" is there), empty for none.
+struct PrinterListing {
+    QStringList names;
+    QStringList states;
+    int current = -1;
+    QString note;
+};
+
 enum class MessageKind { warning, error };
 
 // What the user typed into the login prompt.
@@ -44,12 +54,16 @@ public:
     // nothing when cancelled.
     virtual void chooseFile(QWidget* owner, const QString& folder,
                             Answer<std::optional<QString>> answer) = 0;
+    // A Save dialog for a PDF, opened on suggested (a folder and a file name); the full path
+    // chosen (the dialog itself asks before replacing a file), or nothing when cancelled.
+    virtual void choosePdfFile(QWidget* owner, const QString& title, const QString& suggested,
+                               Answer<std::optional<QString>> answer) = 0;
     // A dialog of scalable fonts preset to preset; the choice, or nothing when cancelled.
     virtual void chooseFont(QWidget* owner, const FontChoice& preset,
                             Answer<std::optional<FontChoice>> answer) = 0;
     // Select Printer (dialog 200) over the display names; the index confirmed, or nothing
     // when cancelled or confirmed without a selection.
-    virtual void selectPrinter(QWidget* owner, const QStringList& names,
+    virtual void selectPrinter(QWidget* owner, const PrinterListing& listing,
                                Answer<std::optional<int>> answer) = 0;
     // The job properties of a queue, one control per option; the edited model, or nothing
     // when cancelled.

@@ -39,7 +39,9 @@ void prepareFontDialogRecord(FONTDLG& fontinfo) {
 FontChoice presetFrom(const FONTDLG& fontinfo) {
     const FATTRS& attrs = fontinfo.fAttrs;
     auto has = [&attrs](uint16_t bit) { return (attrs.fsSelection & bit) != 0; };
-    FontChoice preset{QString::fromUtf8(fixedText(attrs.szFacename)),
+    // A family that is not installed under its own name ("Courier" at first start) opens
+    // the dialog on the one that stands in for it, not on the dialog's first family.
+    FontChoice preset{installedFamilyFor(QString::fromUtf8(fixedText(attrs.szFacename))),
                       has(FATTR_SEL_BOLD),
                       has(FATTR_SEL_ITALIC),
                       fontinfo.fxPointSize / 65536.0,
@@ -111,10 +113,11 @@ void MainDialog::chooseFont() {
 
 void MainDialog::showFontFields() {
     const uint16_t selection = state_.fontinfo.fAttrs.fsSelection;
-    field(id::kFamilyField)
-        ->setText(fontFieldText(QString::fromStdString(state_.familyName),
-                                (selection & FATTR_SEL_BOLD) != 0,
-                                (selection & FATTR_SEL_ITALIC) != 0));
+    const QString shown =
+        fontFieldText(QString::fromStdString(state_.familyName), (selection & FATTR_SEL_BOLD) != 0,
+                      (selection & FATTR_SEL_ITALIC) != 0);
+    field(id::kFamilyField)->setText(shown);
+    field(id::kFamilyField)->setToolTip(shown);  // the field may be too narrow for the style
     field(id::kFamilyField)->setCursorPosition(0);
     field(id::kSizeField)
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));

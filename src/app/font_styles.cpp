@@ -1,6 +1,8 @@
 #include "app/font_styles.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 #include <cstdlib>
 #include <limits>
@@ -39,15 +41,31 @@ QString styleNameFor(const QString& family, bool bold, bool italic) {
 }
 
 QString fontFieldText(const QString& family, bool bold, bool italic) {
-    if (family.isEmpty() || (!bold && !italic))
+    if (family.isEmpty())
         return family;
     QString style = styleNameFor(family, bold, italic);
     if (style.isEmpty()) {
+        if (!bold && !italic)
+            return family;  // not installed: no style name to give
         style = bold && italic ? QStringLiteral("Bold Italic")
                 : bold         ? QStringLiteral("Bold")
                                : QStringLiteral("Italic");
     }
     return family + ' ' + style;
+}
+
+QString plainFamilyName(const QString& family) {
+    const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+    if (open <= 0 || !family.endsWith(QLatin1Char(']')))
+        return family;
+    return family.left(open);
+}
+
+QString installedFamilyFor(const QString& family) {
+    if (family.isEmpty() || QFontDatabase::hasFamily(family))
+        return family;
+    // Qt asks fontconfig for the substitute, the same rules the jobs' fonts follow.
+    return plainFamilyName(QFontInfo(QFont(family)).family());
 }
 
 }  // namespace quillet

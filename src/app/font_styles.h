@@ -10,7 +10,17 @@ namespace quillet {
 // weight ("Book" or "Regular" when neither is asked); empty when the family is unknown.
 QString styleNameFor(const QString& family, bool bold, bool italic);
 
-// The family name, followed by the style when the font is bold or italic.
+// The family name and its style ("DejaVu Sans Mono Book"), so a slanted or bold body font
+// is never chosen unseen.
 QString fontFieldText(const QString& family, bool bold, bool italic);
+
+// A family name without the foundry Qt appends when two foundries share the name
+// ("Nimbus Mono PS [urw]"): the font system, and so a job, knows the name alone.
+QString plainFamilyName(const QString& family);
+
+// The installed family a requested one resolves to, as the font system matches it
+// ("Courier" is "Nimbus Mono PS" where the URW fonts stand in for it); the family itself
+// when installed, empty when the name is empty.
+QString installedFamilyFor(const QString& family);
 
 }  // namespace quillet

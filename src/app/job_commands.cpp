@@ -4,8 +4,12 @@
 // the dialog thread touches widgets.
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QStandardPaths>
+#include <QUrl>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,9 +22,13 @@
 #include "base/clock.h"
 #include "device/missing_glyphs.h"
 #include "device/text_codec.h"
+#include "fonts/font_library.h"
 #include "print/autosize.h"
 #include "print/margin_check.h"
+#include "printer/job_device.h"
 #include "printer/job_options.h"
+#include "printer/pdf_printer_device.h"
+#include "printer/printer_device.h"
 #include "printer/queue_list.h"
 
 namespace quillet {
@@ -117,6 +125,9 @@ JobRequest MainDialog::jobRequest(const JobSettings& settings) const {
     request.margins = marginFieldTexts();
     if (state_.currentQueue)
         request.monochrome = decodeQueueJobOptions(*state_.currentQueue).monochrome;
+    // A queue that prints in black by default stores no colour mode of its own.
+    if (printer_ && printer_->printsMonochrome())
+        request.monochrome = true;
     return request;
 }
 
@@ -215,6 +226,9 @@ void MainDialog::print() {
     }
     state_.fontinfo.fxPointSize = *points * 65536;
     request->settings.font.pointSize = state_.fontinfo.fxPointSize;
+    // The job prints the fields as they are parsed; the user is told what will not print.
+    fieldStatus_ = QString::fromStdString(fieldWarningsText(request->settings.layout));
+    updateStatus();
     field(id::kSizeField)
         ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
     buildDialogJob(id::kPrint, std::move(*request), true,
@@ -224,12 +238,57 @@ void MainDialog::print() {
 void MainDialog::startPrint(const JobSnapshot& snapshot) {
     if (closing_)
         return;
+    // Saving beside a file in a folder the user cannot write (a system header, a log) is a
+    // question of where, not an error.
+    if (state_.currentQueue && isPdfQueue(*state_.currentQueue)) {
+        const std::string folder = pdfOutputFolder(*state_.currentQueue, snapshot.path);
+        if (const std::string why = unwritableFolderReason(folder); !why.empty())
+            return askWhereToSave(snapshot, why);
+    }
     Expected<std::unique_ptr<PrintDevice>> device = openJobDevice(kDocumentName, snapshot.path);
     if (!device) {
         showError(printErrorTitle(), QString::fromStdString(device.error()));
         return;
     }
+    runPrint(snapshot, std::move(*device));
+}
 
+void MainDialog::askWhereToSave(const JobSnapshot& snapshot, const std::string& why) {
+    QString folder = lastSaveFolder_;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString name =
+        QString::fromStdString(std::filesystem::path(snapshot.path).stem().string() + ".pdf");
+    const QString reason = QString::fromStdString(why);
+    services_.choosePdfFile(
+        this, tr("Save as PDF (%1)").arg(reason), QDir(folder).filePath(name),
+        [this, snapshot, reason](std::optional<QString> chosen) {
+            if (closing_)
+                return;
+            if (!chosen) {
+                noteStatus_ = QStringLiteral(
+                                  "Not saved: %1. Print! again to choose another "
+                                  "folder, or set one in Job Properties.")
+                                  .arg(reason);
+                updateStatus();
+                return;
+            }
+            lastSaveFolder_ = QFileInfo(*chosen).absolutePath();
+            // The Save dialog asked before replacing a file, so the one chosen is written.
+            Expected<std::unique_ptr<PrintDevice>> device =
+                openPdfFileDevice(state_.currentForm, std::make_shared<FontLibrary>(),
+                                  chosen->toStdString(), true, documentTitleFor(snapshot.path));
+            if (!device) {
+                showError(printErrorTitle(), QString::fromStdString(device.error()));
+                return;
+            }
+            runPrint(snapshot, std::move(*device));
+        });
+}
+
+void MainDialog::runPrint(const JobSnapshot& snapshot, std::unique_ptr<PrintDevice> device) {
     button(id::kPrint)->setEnabled(false);
     ++unreportedJobs_;
     auto token = std::make_shared<CancelToken>();
@@ -238,11 +297,12 @@ void MainDialog::startPrint(const JobSnapshot& snapshot) {
     const std::string queueName =
         state_.currentQueue ? queueDisplayName(*state_.currentQueue) : std::string();
     printStatus_ = tr("Printing: starting");
+    savedPdf_.clear();
     noteStatus_.clear();
     updateStatus();
     jobs_.start([this, snapshot = snapshot, token, threshold, queueName, gate = jobGate_,
                  pageGate = pageGate_,
-                 device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
+                 device = std::shared_ptr<PrintDevice>(std::move(device))]() mutable {
         if (gate)
             gate();
         const SystemClock clock;
@@ -313,9 +373,19 @@ void MainDialog::printFinished(const JobResult& result, const std::string& queue
     }
     const JobReport& report = *result;
     printStatus_ = QString::fromStdString(jobDoneText(result, queueName));
+    if (!result.cancelled() && !report.spool.outputPath.empty()) {
+        savedPdf_ = QFileInfo(QString::fromStdString(report.spool.outputPath)).absoluteFilePath();
+        openPdfAction_->setData(QUrl::fromLocalFile(savedPdf_));
+        showFolderAction_->setData(QUrl::fromLocalFile(QFileInfo(savedPdf_).absolutePath()));
+    }
     // A file that grew while it printed: its counted part was printed, and the user is told.
     if (!report.notice.empty())
         printStatus_ = QString::fromStdString(report.notice) + QStringLiteral("; ") + printStatus_;
+    if (!report.fieldOverlap.empty()) {
+        QString overlap = QString::fromStdString(report.fieldOverlap);
+        overlap[0] = overlap[0].toUpper();
+        printStatus_ += QStringLiteral(". ") + overlap;
+    }
     // Characters printed as boxes are always said.
     if (const std::string missing = missingGlyphsSentence(report.spool.missingGlyphs);
         !missing.empty()) {
@@ -379,9 +449,34 @@ void MainDialog::autoSizeFinished(const AutoSizeResult& result) {
         return;
     }
     const int32_t points = *result;
-    state_.fontinfo.fxPointSize = points * 65536;
-    field(id::kSizeField)
-        ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
+    auto take = [this, points] {
+        state_.fontinfo.fxPointSize = points * 65536;
+        field(id::kSizeField)
+            ->setText(QString::fromStdString(sizeFieldText(state_.fontinfo.fxPointSize)));
+    };
+    if (points >= kSmallestReadablePoints)
+        return take();
+    if (closing_)
+        return;  // nobody left to ask: the size the user typed stays
+    // A size nobody can read is the user's call, not AutoSize's.
+    const QString size = QString::fromStdString(groupedNumber(points));
+    services_.askQuestion(
+        this, tr("AutoSize"),
+        tr("The longest line fits only at %1 %2, which is hard to read. Wrap lines or "
+           "one page per sheet keep the text larger. Set the Size to %1 anyway?")
+            .arg(size, points == 1 ? QStringLiteral("point") : QStringLiteral("points")),
+        tr("Set %1 %2").arg(size, points == 1 ? QStringLiteral("point") : QStringLiteral("points")),
+        tr("Keep the size"), [this, take, points](bool yes) {
+            if (closing_)
+                return;
+            if (yes)
+                return take();
+            autoSizeStatus_ =
+                tr("AutoSize found %1; the Size was kept")
+                    .arg(QString::fromStdString(groupedNumber(points) +
+                                                (points == 1 ? " point" : " points")));
+            updateStatus();
+        });
 }
 
 }  // namespace quillet

@@ -48,7 +48,11 @@ QWidget* controlFor(const JobOptionEntry& option, QWidget* parent) {
     return new QLineEdit(current, parent);
 }
 
+// The queue's name, which the user chose it by; the driver's device name says little
+// ("Generic PDF Printer") and is the same for many queues.
 QString printerName(const JobOptionModel& model) {
+    if (!model.queueName.empty())
+        return QString::fromStdString(model.queueName);
     return model.deviceName.empty() ? JobPropertiesDialog::tr("this printer")
                                     : QString::fromStdString(model.deviceName);
 }
@@ -75,8 +79,9 @@ JobPropertiesDialog::JobPropertiesDialog(JobOptionModel& model, QWidget* owner,
     : QDialog(owner),
       model_(model),
       chooseFolder_(chooseFolder ? std::move(chooseFolder) : FolderChooser(chooseFolderWithQt)) {
-    setWindowTitle(model.deviceName.empty() ? tr("Job Properties")
-                                            : tr("Job Properties - %1").arg(printerName(model)));
+    setWindowTitle(model.deviceName.empty() && model.queueName.empty()
+                       ? tr("Job Properties")
+                       : tr("Job Properties - %1").arg(printerName(model)));
     title_ = new QLabel(tr("Job properties of %1").arg(printerName(model)), this);
     title_->setObjectName(QStringLiteral("jobPropertiesTitle"));
     QFont bold = title_->font();

@@ -3,12 +3,16 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 
 #include <unistd.h>
@@ -63,23 +67,47 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     preview->setAutoDefault(false);
     preview->setToolTip(tr("The pages as Print! prints them (Ctrl+P)"));
     previewButton_ = preview;
+    // After a PDF was saved, in the Cancel button's place: open it or its folder.
+    auto* output = new QPushButton(tr("Open PDF"), this);
+    output->setObjectName(QStringLiteral("openOutput"));
+    output->setAutoDefault(false);
+    auto* outputMenu = new QMenu(output);
+    openPdfAction_ = outputMenu->addAction(tr("Open the PDF"));
+    showFolderAction_ = outputMenu->addAction(tr("Show its folder"));
+    for (QAction* action : {openPdfAction_, showFolderAction_}) {
+        connect(action, &QAction::triggered, this,
+                [action] { QDesktopServices::openUrl(action->data().toUrl()); });
+    }
+    output->setMenu(outputMenu);
+    outputButton_ = output;
     const QSize table = size();
     const int lineHeight =
         std::max({status_->fontMetrics().height(), cancelButton_->sizeHint().height(),
                   more->sizeHint().height()});
     const int moreWidth = more->sizeHint().width();
     const int previewWidth = preview->sizeHint().width();
-    const int cancelWidth = cancelButton_->sizeHint().width();
+    const int cancelWidth = std::max(cancelButton_->sizeHint().width(), output->sizeHint().width());
     const int moreLeft = table.width() - kStatusMargin - moreWidth;
     const int previewLeft = moreLeft - kStatusMargin - previewWidth;
     const int cancelLeft = previewLeft - kStatusMargin - cancelWidth;
-    status_->setGeometry(kStatusMargin, table.height(), cancelLeft - 2 * kStatusMargin,
-                         lineHeight + kStatusMargin);
+    // The status wraps onto as many lines as a message needs and the window grows below
+    // the template for them; the buttons stay on its first line.
+    status_->setWordWrap(true);
+    status_->setTextFormat(Qt::PlainText);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    tableWidth_ = table.width();
+    tableHeight_ = table.height();
+    rowHeight_ = lineHeight;
+    status_->setGeometry(kStatusMargin, table.height() + kStatusMargin / 2,
+                         cancelLeft - 2 * kStatusMargin, lineHeight);
     cancelButton_->setGeometry(cancelLeft, table.height() + kStatusMargin / 2, cancelWidth,
                                lineHeight);
     preview->setGeometry(previewLeft, table.height() + kStatusMargin / 2, previewWidth, lineHeight);
     more->setGeometry(moreLeft, table.height() + kStatusMargin / 2, moreWidth, lineHeight);
+    output->setGeometry(cancelButton_->geometry());
     cancelButton_->hide();
+    output->hide();
     connect(cancelButton_, &QPushButton::clicked, this, &MainDialog::cancelJobs);
     connect(more, &QAbstractButton::clicked, this, &MainDialog::editListingOptions);
     connect(preview, &QAbstractButton::clicked, this, &MainDialog::openPreview);
@@ -87,7 +115,11 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     // user who means "print" by it sees the pages instead of spending paper.
     auto* previewKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(previewKey, &QShortcut::activated, this, &MainDialog::openPreview);
-    setFixedSize(table.width(), table.height() + lineHeight + 2 * kStatusMargin);
+    fitStatus();
+
+    // Return in any entry field prints, as in every print dialog; a focused button still
+    // takes Return itself.
+    static_cast<QPushButton*>(button(id::kPrint))->setDefault(true);
 
     for (const ControlSpec& spec_control : spec.controls) {
         if (spec_control.kind != ControlKind::pushButton)
@@ -114,6 +146,7 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
     // The file to print is never restored.
     setFixedText(state_.options.fileName, "");
     state_.options.fileChosen = 0;
+    updateStatus();
 }
 
 MainDialog::~MainDialog() {
@@ -139,7 +172,35 @@ QAbstractButton* MainDialog::button(int controlId) const {
 }
 
 QString MainDialog::statusText() const {
-    return status_->text();
+    return statusPlain_;
+}
+
+namespace {
+
+// A path has no spaces to wrap at: a zero-width space after each "/" lets the line break
+// there. Only the label shows it; the tooltip and statusText() keep the text as it is.
+QString wrappable(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    return shown;
+}
+
+}  // namespace
+
+void MainDialog::setStatusText(const QString& text) {
+    statusPlain_ = text;
+    status_->setText(wrappable(text));
+    status_->setToolTip(text);
+    fitStatus();
+}
+
+// The window is as tall as the template plus the status's lines, never less than one line.
+void MainDialog::fitStatus() {
+    const int width = status_->width();
+    const int textHeight = statusPlain_.isEmpty() ? 0 : status_->heightForWidth(width);
+    const int height = std::max(rowHeight_, textHeight);
+    status_->resize(width, height);
+    setFixedSize(tableWidth_, tableHeight_ + height + 2 * kStatusMargin);
 }
 
 void MainDialog::editListingOptions() {
@@ -147,6 +208,7 @@ void MainDialog::editListingOptions() {
         new ListingOptionsDialog(state_.listing, this, &state_.bigJobSheets, &state_.highlight);
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         dialog->deleteLater();
+        updateStatus();
         layoutSettingsChanged();
     });
     dialog->open();
@@ -251,8 +313,9 @@ void MainDialog::closeEvent(QCloseEvent* event) {
     }
     askingToClose_ = true;
     services_.askQuestion(this, QStringLiteral("Quillet/2"),
-                          tr("A job is still printing. Cancel it and close, or wait?"),
-                          tr("Cancel and close"), tr("Wait"), [this](bool cancel) {
+                          tr("A job is still printing. Cancel it and close, or let it "
+                             "finish and close then?"),
+                          tr("Cancel and close"), tr("Wait, then close"), [this](bool cancel) {
                               askingToClose_ = false;
                               if (cancel)
                                   cancelJobs();
@@ -284,7 +347,7 @@ void MainDialog::shutDown() {
             finishShutDown(false);
             return;
         }
-        status_->setText(tr("Waiting for the running jobs to finish..."));
+        setStatusText(tr("Waiting for the running jobs to finish..."));
         auto* poll = new QTimer(this);
         connect(poll, &QTimer::timeout, this, [this, poll] {
             if (unreportedJobs_ > 0)
@@ -362,8 +425,20 @@ void MainDialog::updateStatus() {
         parts << listingStatus_;
     if (!noteStatus_.isEmpty())
         parts << noteStatus_;
-    status_->setText(parts.join(QStringLiteral("    ")));
-    cancelButton_->setVisible(printToken_ || autoSizeToken_);
+    if (!fieldStatus_.isEmpty())
+        parts << fieldStatus_;
+    // Settings that change what prints stay in sight while they are set.
+    const QString listing =
+        QString::fromStdString(listingSummary(state_.listing, state_.highlight));
+    if (!listing.isEmpty())
+        parts << listing;
+    moreOptions_->setToolTip(listing.isEmpty() ? tr("Tabs, form feeds, pages, "
+                                                    "encoding, highlighting")
+                                               : listing);
+    setStatusText(parts.join(QStringLiteral("    ")));
+    const bool running = printToken_ || autoSizeToken_;
+    cancelButton_->setVisible(running);
+    outputButton_->setVisible(!running && !savedPdf_.isEmpty());
 }
 
 }  // namespace quillet

@@ -23,6 +23,7 @@
 #include "records/app_state.h"
 
 class QAbstractButton;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +51,8 @@ public:
     QAbstractButton* moreOptionsButton() const { return moreOptions_; }
     // The "Preview" button beside it, and the window it opens (null until first opened).
     QAbstractButton* previewButton() const { return previewButton_; }
+    // Shown once a job has saved a PDF: its menu opens the file or its folder.
+    QAbstractButton* outputButton() const { return outputButton_; }
     PreviewWindow* previewWindow() const { return preview_; }
     // Opens the Preview window, as its button and Ctrl+P do.
     void openPreview();
@@ -110,6 +113,10 @@ private:
     void print();
     void autoSize();
     void startPrint(const JobSnapshot& snapshot);
+    // The PDF destination's folder cannot be written (why): a Save dialog on the user's
+    // documents folder, or the folder last saved to, then the job into the file chosen.
+    void askWhereToSave(const JobSnapshot& snapshot, const std::string& why);
+    void runPrint(const JobSnapshot& snapshot, std::unique_ptr<PrintDevice> device);
     void startAutoSize(const JobSnapshot& snapshot);
     void editListingOptions();
     bool checkChoices();
@@ -141,11 +148,13 @@ private:
     bool previewJob(JobRequest& request, QString& why);
     void watchLayoutSettings();
     void layoutSettingsChanged();
+    void placeBeside(QWidget& window) const;
     MarginTexts marginFieldTexts() const;
     void setUpPrinter(bool showMargins);
     void printerSetUp(int generation, std::shared_ptr<PrinterDevice> device, const HCINFO& form,
                       bool showMargins);
-    void queuesListed(const std::vector<PRQINFO3>& queues);
+    // problem: why the print server could not be asked, empty when it answered.
+    void queuesListed(const std::vector<PRQINFO3>& queues, const std::string& problem);
     // A command that needs the printer's form, pressed while the printer is still being
     // asked: remembered (the latest one) and run when the answer comes.
     void runWhenPrinterAnswers(int commandId);
@@ -162,6 +171,9 @@ private:
     bool confirmSheetsFromJob(int32_t sheets, int32_t threshold, const CancelToken& token);
     void askBigJob(int32_t sheets, Answer<bool> answer);
     void updateStatus();
+    // Shows text whole in the status area (wrapped, the window growing for its lines).
+    void setStatusText(const QString& text);
+    void fitStatus();
     void keepDamagedProfile(const std::vector<std::string>& notes);
 
     QLineEdit* field(int controlId) const;
@@ -173,6 +185,10 @@ private:
     std::string profilePath_;
     ControlMap controls_;
     QLabel* status_ = nullptr;
+    QString statusPlain_;  // what the status says, without the label's break hints
+    int tableWidth_ = 0;   // the template's size, which the status row sits below
+    int tableHeight_ = 0;
+    int rowHeight_ = 0;  // one line of the status row
     QPushButton* cancelButton_ = nullptr;
     std::shared_ptr<CancelToken> printToken_;     // of the running Print!, else null
     std::shared_ptr<CancelToken> autoSizeToken_;  // of the running AutoSize, else null
@@ -190,6 +206,12 @@ private:
     bool askingToClose_ = false;
     QString listingStatus_;  // while the server is asked for the queues or job options
     QString noteStatus_;     // a remark on the user's last action, until the next job starts
+    QString lastSaveFolder_;
+    QString savedPdf_;  // the PDF the last job wrote, until the next job starts
+    QAbstractButton* outputButton_ = nullptr;
+    QAction* openPdfAction_ = nullptr;
+    QAction* showFolderAction_ = nullptr;  // where the Save dialog was last confirmed, for this run
+    QString fieldStatus_;  // what the last Print!'s field texts hold that does not print
     FileHistory fileHistory_;
     std::shared_ptr<QtPasswordPrompt> passwordPrompt_;
     bool closing_ = false;

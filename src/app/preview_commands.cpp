@@ -2,11 +2,13 @@
 // a setting that moves the layout.
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScreen>
 
 #include "app/command_rules.h"
 #include "app/control_table.h"
 #include "app/main_dialog.h"
 #include "app/preview_window.h"
+#include "app/window_placement.h"
 
 namespace quillet {
 
@@ -14,10 +16,22 @@ void MainDialog::openPreview() {
     if (!preview_) {
         preview_ = new PreviewWindow(
             [this](JobRequest& request, QString& why) { return previewJob(request, why); }, this);
+        placeBeside(*preview_);
     }
     preview_->show();
     preview_->raise();
     preview_->activateWindow();
+}
+
+// The preview opens beside the dialog, not over the controls it follows.
+void MainDialog::placeBeside(QWidget& window) const {
+    const QScreen* shown = screen();
+    if (shown == nullptr)
+        return;
+    const QRect frame = besideDialog(frameGeometry(), window.size(),
+                                     window.minimumSizeHint().width(), shown->availableGeometry());
+    window.resize(frame.size());
+    window.move(frame.topLeft());
 }
 
 // Every text field and check box of the template may move the layout; the font, the printer,

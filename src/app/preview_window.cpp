@@ -87,6 +87,13 @@ void PreviewWindow::buildControls() {
     message_->setObjectName(QStringLiteral("previewMessage"));
     message_->setWordWrap(true);
     message_->hide();
+    showBinary_ = makeButton("Show it anyway", "previewShowBinary",
+                             "Lay out the file as Print! would print it");
+    showBinary_->hide();
+    connect(showBinary_, &QPushButton::clicked, this, [this] {
+        binaryShown_ = requestedPath_;
+        refresh();
+    });
     pictureLabel_ = new QLabel;
     pictureLabel_->setObjectName(QStringLiteral("previewPicture"));
     pictureLabel_->setAlignment(Qt::AlignCenter);
@@ -99,6 +106,7 @@ void PreviewWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(message_);
+    layout->addWidget(showBinary_, 0, Qt::AlignLeft);
     layout->addWidget(scroll_, 1);
 
     connect(first_, &QPushButton::clicked, this, &PreviewWindow::goFirst);
@@ -153,6 +161,7 @@ void PreviewWindow::refresh() {
     if (!source_(request, why)) {
         picture_ = QImage();
         pictureLabel_->clear();
+        showBinary_->hide();
         showMessage(why);
         updateControls();
         return;
@@ -163,7 +172,10 @@ void PreviewWindow::refresh() {
     Expected<PageRange> range = PageRange::parse(request.settings.listing.pages);
     range_ = range ? std::move(range).value() : PageRange{};
     splitMm_ = form_.cx / 2.0;
-    worker_->layOut(generation_, std::move(request));
+    requestedPath_ = request.path;
+    showBinary_->hide();
+    const bool showBinary = !binaryShown_.empty() && request.path == binaryShown_;
+    worker_->layOut(generation_, std::move(request), showBinary);
     updateControls();
     requestView();
 }
@@ -295,6 +307,7 @@ void PreviewWindow::takeReport(const PreviewReport& report) {
     if (report.splitMm > 0)
         splitMm_ = report.splitMm;
     showMessage(QString::fromStdString(report.error));
+    showBinary_->setVisible(report.binaryFile);
     if (!report.error.empty()) {
         picture_ = QImage();
         sheetPictureSheet_ = -1;

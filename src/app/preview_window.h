@@ -121,6 +121,9 @@ private:
     QScrollArea* scroll_ = nullptr;
     QLabel* pictureLabel_ = nullptr;
     QLabel* message_ = nullptr;
+    QPushButton* showBinary_ = nullptr;  // shown with the binary file's message
+    std::string requestedPath_;          // the file of the layout asked for last
+    std::string binaryShown_;            // the binary file the user let through
 };
 
 }  // namespace quillet

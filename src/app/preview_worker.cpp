@@ -1,6 +1,7 @@
 #include "app/preview_worker.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "fonts/font_library.h"
@@ -24,11 +25,20 @@ public:
           drawing_(request.job.form, std::move(fonts)) {}
 
     void operator()(const CancelToken& token) {
-        // The preview asks nothing: it shows what the job would print.
+        // The margins question is Print!'s alone: the preview shows what the job would print.
         Expected<JobPlan> plan = buildJob(request_.job);
         if (!plan) {
             PreviewReport report = status();
             report.error = plan.error();
+            worker_.report_(std::move(report));
+            return;
+        }
+        // Hundreds of pages of symbols are not drawn before the user has said so.
+        if (plan->asks(JobQuestion::binaryFile) && !request_.showBinary) {
+            PreviewReport report = status();
+            report.binaryFile = true;
+            report.error = std::filesystem::path(request_.job.path).filename().string() +
+                           " looks like a binary file, not text.";
             worker_.report_(std::move(report));
             return;
         }
@@ -142,10 +152,10 @@ PreviewWorker::~PreviewWorker() {
     thread_.join();
 }
 
-void PreviewWorker::layOut(int generation, JobRequest request) {
+void PreviewWorker::layOut(int generation, JobRequest request, bool showBinary) {
     {
         const std::lock_guard lock(mutex_);
-        pending_ = Request{generation, std::move(request)};
+        pending_ = Request{generation, std::move(request), showBinary};
         if (token_)
             token_->cancel();
     }

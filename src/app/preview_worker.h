@@ -26,6 +26,7 @@ struct PreviewReport {
     int32_t sheetsKnown = 0;
     double splitMm = 0;  // where the pages of a two-page sheet meet, from the paper's left edge
     std::string error;   // why there is nothing to show
+    bool binaryFile = false;  // not laid out: the file looks binary and was not let through
     // A drawn sheet, when this report brings one.
     std::optional<int32_t> sheet;
     PageImage picture;
@@ -44,7 +45,8 @@ public:
     // New settings: the layout under way stops and this one starts, beginning with the job
     // builder's checks of the file (on this worker's thread, never the window's); a refusal
     // is reported as the error. The page is the request's form.
-    void layOut(int generation, JobRequest request);
+    // A file that looks binary is laid out only with showBinary, as Print! asks first.
+    void layOut(int generation, JobRequest request, bool showBinary = false);
     // The sheet to show (0-based) and its resolution.
     void show(int32_t sheet, double pixelsPerMm);
 
@@ -52,6 +54,7 @@ private:
     struct Request {
         int generation = 0;
         JobRequest job;
+        bool showBinary = false;
     };
     struct View {
         int32_t sheet = 0;

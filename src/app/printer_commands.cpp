@@ -83,24 +83,38 @@ void MainDialog::selectPrinter() {
     listingStatus_ = tr("Listing the printers...");
     updateStatus();
     setUps_.start([this] {
-        std::vector<PRQINFO3> queues = enumerateQueues();
+        std::string problem;
+        std::vector<PRQINFO3> queues = enumerateQueues(&problem);
         sortQueues(queues);
         QMetaObject::invokeMethod(
-            this, [this, queues = std::move(queues)] { queuesListed(queues); },
+            this,
+            [this, queues = std::move(queues), problem = std::move(problem)] {
+                queuesListed(queues, problem);
+            },
             Qt::QueuedConnection);
     });
 }
 
-void MainDialog::queuesListed(const std::vector<PRQINFO3>& queues) {
+void MainDialog::queuesListed(const std::vector<PRQINFO3>& queues, const std::string& problem) {
     button(id::kSelectPrinter)->setEnabled(true);
     listingStatus_.clear();
     updateStatus();
     if (closing_)
         return;
-    QStringList names;
-    for (const PRQINFO3& queue : queues)
-        names << QString::fromStdString(queueDisplayName(queue));
-    services_.selectPrinter(this, names, [this, queues](std::optional<int> chosen) {
+    PrinterListing listing;
+    for (const PRQINFO3& queue : queues) {
+        listing.names << QString::fromStdString(queueDisplayName(queue));
+        listing.states << QString::fromStdString(queueStateText(queue));
+        if (state_.currentQueue && queue.name == state_.currentQueue->name &&
+            isPdfQueue(queue) == isPdfQueue(*state_.currentQueue)) {
+            listing.current = static_cast<int>(listing.names.size()) - 1;
+        }
+    }
+    if (!problem.empty()) {
+        listing.note =
+            tr("Only \u201CSave as PDF\u201D is listed: %1.").arg(QString::fromStdString(problem));
+    }
+    services_.selectPrinter(this, listing, [this, queues](std::optional<int> chosen) {
         if (closing_ || !chosen || *chosen < 0 || *chosen >= static_cast<int>(queues.size()))
             return;
         // The record takes its own copy of the entry's texts and driver data.

@@ -14,9 +14,11 @@ class QtDialogServices : public DialogServices {
 public:
     void chooseFile(QWidget* owner, const QString& folder,
                     Answer<std::optional<QString>> answer) override;
+    void choosePdfFile(QWidget* owner, const QString& title, const QString& suggested,
+                       Answer<std::optional<QString>> answer) override;
     void chooseFont(QWidget* owner, const FontChoice& preset,
                     Answer<std::optional<FontChoice>> answer) override;
-    void selectPrinter(QWidget* owner, const QStringList& names,
+    void selectPrinter(QWidget* owner, const PrinterListing& listing,
                        Answer<std::optional<int>> answer) override;
     void editJobOptions(QWidget* owner, const JobOptionModel& model,
                         Answer<std::optional<JobOptionModel>> answer) override;

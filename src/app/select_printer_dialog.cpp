@@ -1,6 +1,7 @@
 #include "app/select_printer_dialog.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -22,6 +23,46 @@ SelectPrinterDialog::SelectPrinterDialog(const QStringList& names, QWidget* owne
     connect(ok, &QPushButton::clicked, this, &SelectPrinterDialog::confirm);
     connect(static_cast<QPushButton*>(controls_.at(id::kPrinterCancel)), &QPushButton::clicked,
             this, &QDialog::reject);
+}
+
+void SelectPrinterDialog::showStates(const QStringList& states, int current, const QString& note) {
+    for (int row = 0; row < list_->count(); ++row) {
+        QListWidgetItem* item = list_->item(row);
+        QStringList said;
+        if (row < states.size() && !states[row].isEmpty())
+            said << states[row];
+        if (row == current) {
+            said << QStringLiteral("current");
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+        if (!said.isEmpty())
+            item->setText(item->text() + QStringLiteral(" (") + said.join(QStringLiteral(", ")) +
+                          QLatin1Char(')'));
+        item->setToolTip(item->text());
+    }
+    if (current >= 0 && current < list_->count()) {
+        const QModelIndex index = list_->model()->index(current, 0);
+        list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        list_->scrollTo(index);
+    }
+    if (note.isEmpty())
+        return;
+    // Below the template's buttons: the window grows for it.
+    note_ = new QLabel(note, this);
+    note_->setObjectName(QStringLiteral("printerNote"));
+    note_->setWordWrap(true);
+    note_->setTextFormat(Qt::PlainText);
+    const int margin = fontMetrics().height() / 2;
+    const int width = size().width() - 2 * margin;
+    const int top = size().height();
+    note_->setGeometry(margin, top, width, note_->heightForWidth(width));
+    setFixedSize(size().width(), top + note_->height() + margin);
+}
+
+QString SelectPrinterDialog::noteText() const {
+    return note_ != nullptr ? note_->text() : QString();
 }
 
 QWidget* SelectPrinterDialog::control(int controlId) const {

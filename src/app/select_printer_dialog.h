@@ -8,6 +8,7 @@
 
 #include "app/dialog_builder.h"
 
+class QLabel;
 class QListWidget;
 
 namespace quillet {
@@ -19,6 +20,11 @@ public:
 
     // The entry confirmed; nothing after Cancel or when no entry was selected.
     std::optional<int> chosenIndex() const { return chosen_; }
+    // Each entry's state after its name, the current queue marked (bold, "current") and in
+    // view but not selected, so OK without a choice still changes nothing; a note, when
+    // given, below the buttons.
+    void showStates(const QStringList& states, int current, const QString& note);
+    QString noteText() const;
     QWidget* control(int controlId) const;
 
 protected:
@@ -29,6 +35,7 @@ private:
 
     ControlMap controls_;
     QListWidget* list_ = nullptr;
+    QLabel* note_ = nullptr;
     std::optional<int> chosen_;
 };
 

@@ -20,6 +20,7 @@
 #include "cli/terminal_text.h"
 #include "cli/usage_text.h"
 #include "device/missing_glyphs.h"
+#include "fields/field_spec.h"
 #include "fonts/font_families.h"
 #include "fonts/font_library.h"
 #include "print/autosize.h"
@@ -133,6 +134,7 @@ private:
     std::optional<int> setUp();
     std::optional<int> setUpFailure(const std::string& message, int status);
     void sayFaceUsedInstead();
+    void sayFieldWarnings();
     bool printOne(const std::string& argument);
     bool fail(const std::string& shownName, const std::string& reason);
     Expected<std::unique_ptr<PrintDevice>> openJob(const std::string& argument,
@@ -212,6 +214,20 @@ void PrintRun::sayFaceUsedInstead() {
                      .c_str());
 }
 
+// The fields print as parsed; what they hold that never prints is said, not refused.
+void PrintRun::sayFieldWarnings() {
+    const JobLayout& layout = settings_.job.layout;
+    auto say = [this](const char* field, const std::string& spec) {
+        for (const std::string& warning : fieldSpecWarnings(spec)) {
+            std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, field,
+                         escapedForTerminal(warning).c_str());
+        }
+    };
+    say("the title field", layout.titleSpec);
+    if (layout.bottomEnabled)
+        say("the bottom field", layout.bottomSpec);
+}
+
 std::optional<int> PrintRun::setUp() {
     LoadedProfile loaded = loadProfileFor(cli_, io_.err);
     if (!loaded.error.empty())
@@ -233,6 +249,7 @@ std::optional<int> PrintRun::setUp() {
     }
     if (cli_.face)
         sayFaceUsedInstead();
+    sayFieldWarnings();
 
     const std::optional<PRQINFO3> stored = profile_ ? profile_->currentQueue : std::nullopt;
     pdf_ = wantsPdfDestination(cli_, stored);
@@ -336,9 +353,15 @@ void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) 
     if (cli_.quiet)
         return;
     const std::string shownName = escapedForTerminal(name);
-    const std::string pages = formatted(
-        _n("%1 page", "%1 pages", static_cast<unsigned long>(std::max(outcome.pageCount, 0))),
-        {std::to_string(outcome.pageCount)});
+    // What was written: with a page range fewer pages than the document has.
+    const std::string pages =
+        outcome.pagesPrinted < outcome.pageCount
+            ? formatted(_n("%1 of %2 page", "%1 of %2 pages",
+                           static_cast<unsigned long>(std::max(outcome.pageCount, 0))),
+                        {std::to_string(outcome.pagesPrinted), std::to_string(outcome.pageCount)})
+            : formatted(_n("%1 page", "%1 pages",
+                           static_cast<unsigned long>(std::max(outcome.pageCount, 0))),
+                        {std::to_string(outcome.pageCount)});
     if (writesToStandardOutput()) {
         // Standard output carries the PDF itself.
         std::fprintf(io_.err, "%s: %s\n", shownName.c_str(),
@@ -364,7 +387,8 @@ void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) 
 Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std::string& path) {
     if (marginsRefused_)
         return Failure{"margins"};
-    JobRequest request{path, settings_.job, form_, margins_, queueOptions_.monochrome};
+    JobRequest request{path, settings_.job, form_, margins_,
+                       queueOptions_.monochrome || printer_->printsMonochrome()};
     JobRefusal refusedFor = JobRefusal::settings;
     Expected<JobPlan> plan = buildJob(request, &refusedFor);
     if (!plan) {
@@ -424,6 +448,10 @@ bool PrintRun::printOne(const std::string& argument) {
     if (!outcome.notice.empty())
         std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
     reportPrinted(shownName, outcome);
+    if (!outcome.fieldOverlap.empty()) {
+        std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(),
+                     outcome.fieldOverlap.c_str());
+    }
     // Text lost to boxes is a warning, so it is said even when quiet.
     if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
         !missing.empty()) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,30 @@ using TextBox = std::array<POINTL, TXTBOX_COUNT>;
 
 // The base direction of a run of text: the order its parts take on the line.
 enum class TextDirection : uint8_t { leftToRight, rightToLeft };
+
+// What is drawn that is not the file's text, for a device that keeps a document's
+// structure (a tagged PDF): page furniture a reader or a copy leaves out.
+enum class ArtifactKind : uint8_t {
+    layout,  // frames, shading, a line's number or continuation blanks, a wrap marker
+    header,  // the title field
+    footer,  // the bottom field
+};
+
+// Characters of drawn text that stand for other text of the file: the blanks of a tab
+// ("\t"), the symbol of a tab or form feed. A span of no characters is text that prints
+// nothing at that place.
+struct TextStand {
+    std::size_t at = 0;  // in the drawn text, counted over every call since markLineText
+    std::size_t length = 0;
+    std::u32string text;
+};
+
+// How the file's text that follows reads: its first prefix characters are the line's number
+// or continuation blanks (an artifact), stands in ascending order.
+struct LineTextReading {
+    std::size_t prefix = 0;
+    std::span<const TextStand> stands{};
+};
 
 class PresentationSpace {
 public:
@@ -83,6 +108,26 @@ public:
 
     // The presentation page size: the printable extent in page units.
     virtual SIZEL queryPageSize() = 0;
+
+    // Structure marks. A device that keeps the document's structure (a tagged PDF) starts
+    // doing so at the first beginFile; a job that wants none never calls it. Every other
+    // device ignores them, so they never change what is drawn.
+    //
+    // A printed file begins: the lines that follow are its. lang is a BCP 47 tag or empty.
+    virtual void beginFile(std::u32string_view title, std::string_view lang) {
+        (void)title;
+        (void)lang;
+    }
+    // A line of the file begins (a long line read in pieces is still one line).
+    virtual void beginSourceLine() {}
+    // The text drawn from now on, in one or more charStringAt calls, is the current line's,
+    // read as reading says (its stands are copied).
+    virtual void markLineText(const LineTextReading& reading) { (void)reading; }
+    // Text of the current line that is drawn nowhere (a form feed that ends the line or its
+    // part on a page).
+    virtual void addUndrawnText(std::u32string_view text) { (void)text; }
+    // What is drawn from now on is not the file's text, until markLineText.
+    virtual void markArtifact(ArtifactKind kind) { (void)kind; }
 };
 
 // The width a text box reports for a run of advances: their sum in order, cut toward zero.

@@ -53,13 +53,78 @@ void applyPiece(std::string_view piece, FieldBlocks& blocks) {
     *slot->text = std::string(braceContents(piece));
 }
 
+std::string quotedPiece(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string_view trimmedSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void warnAboutPiece(std::string_view piece, std::vector<std::string>& warnings) {
+    const std::string_view shown = trimmedSpaces(piece);
+    if (shown.empty())
+        return;
+    FieldBlocks ignored;
+    if (!slotForLetter(shown.front(), ignored)) {
+        warnings.push_back(quotedPiece(shown) +
+                           " is outside any block and does not print (a block is l{...}, "
+                           "c{...} or r{...})");
+        return;
+    }
+    const std::size_t open = piece.find('{');
+    const std::size_t close = piece.find('}');
+    if (open == std::string_view::npos) {
+        warnings.push_back(quotedPiece(shown) + " has no {...} and prints nothing");
+        return;
+    }
+    if (close < open) {
+        warnings.push_back(quotedPiece(shown) + " has its \"}\" before its \"{\" " +
+                           "and prints nothing");
+        return;
+    }
+    const std::size_t letterAt = piece.find_first_not_of(' ');
+    if (!trimmedSpaces(piece.substr(letterAt + 1, open - letterAt - 1)).empty())
+        warnings.push_back("in " + quotedPiece(shown) + " the text before \"{\" does not print");
+    if (close == std::string_view::npos) {
+        warnings.push_back(quotedPiece(shown) + " has no closing \"}\": the block runs to " +
+                           "the next comma or the end");
+        return;
+    }
+    if (const std::string_view after = trimmedSpaces(piece.substr(close + 1)); !after.empty()) {
+        warnings.push_back(quotedPiece(after) +
+                           " after a block does not print (blocks are separated by commas)");
+    }
+}
+
+// The field text as parseFieldSpec reads it.
+std::string_view storedSpec(std::string_view spec) {
+    spec = spec.substr(0, std::min(spec.find('\0'), spec.size()));
+    return spec.substr(0, utf8SafePrefix(spec, kMaxBlockText));
+}
+
 }  // namespace
+
+std::vector<std::string> fieldSpecWarnings(std::string_view spec) {
+    spec = storedSpec(spec);
+    std::vector<std::string> warnings;
+    std::size_t start = 0;
+    while (start <= spec.size()) {
+        const std::size_t comma = std::min(spec.find(',', start), spec.size());
+        if (comma > start)
+            warnAboutPiece(spec.substr(start, comma - start), warnings);
+        start = comma + 1;
+    }
+    return warnings;
+}
 
 FieldBlocks parseFieldSpec(std::string_view spec) {
     FieldBlocks blocks;
     // The field text lives in a 256-byte buffer: it ends at its first zero or at 255 bytes.
-    spec = spec.substr(0, std::min(spec.find('\0'), spec.size()));
-    spec = spec.substr(0, utf8SafePrefix(spec, kMaxBlockText));
+    spec = storedSpec(spec);
     std::size_t start = 0;
     while (start <= spec.size()) {
         const std::size_t comma = std::min(spec.find(',', start), spec.size());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/clock.h"
 
@@ -23,6 +24,12 @@ struct FieldBlocks {
 };
 
 FieldBlocks parseFieldSpec(std::string_view spec);
+
+// What parseFieldSpec passes over without a word, one sentence each for the user: text
+// outside any block (which never prints), a block without its closing "}" (which runs to
+// the next comma or the end), a letter without a block. Empty for a field that prints as
+// written. The field still prints as parsed; this only tells the user why.
+std::vector<std::string> fieldSpecWarnings(std::string_view spec);
 
 // What the variables of a field stand for on one page; the running job fills it.
 struct FieldContext {

@@ -334,12 +334,16 @@ void CairoDevice::strokeGlyphOutlines(double pen) {
 
 void CairoDevice::move(POINTL point) {
     current_ = point;
-    if (inPath_ && ensureOutput())
+    if (inPath_ && ensureOutput()) {
         cairo_move_to(cr_.get(), point.x, point.y);
+        subpathStart_ = point;
+        subpathHasLine_ = false;
+    }
 }
 
 void CairoDevice::beginPath() {
     inPath_ = true;
+    subpathHasLine_ = false;
     if (ensureOutput())
         cairo_new_path(cr_.get());
 }
@@ -350,11 +354,14 @@ void CairoDevice::polyLine(std::span<const POINTL> points) {
     cairo_t* cr = cr_.get();
     if (!inPath_)
         cairo_new_path(cr);
-    if (!inPath_ || !cairo_has_current_point(cr))
+    if (!inPath_ || !cairo_has_current_point(cr)) {
         cairo_move_to(cr, current_.x, current_.y);
+        subpathStart_ = current_;
+    }
     for (const POINTL& p : points)
         cairo_line_to(cr, p.x, p.y);
     current_ = points.back();
+    subpathHasLine_ = inPath_;
     if (!inPath_) {
         cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
         cairo_set_line_width(cr, kHairlineWidth);
@@ -381,6 +388,11 @@ void CairoDevice::strokePath() {
     // Nothing sets a line join, so the platform's default holds: a bevel, which gives
     // frames their chamfered corners.
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+    // A frame's outline ends where it began: closed, its first corner is bevelled like the
+    // others, as in the PDF device's output (open, two square ends would make it square).
+    if (subpathHasLine_ && current_ == subpathStart_)
+        cairo_close_path(cr);
+    subpathHasLine_ = false;
     cairo_stroke(cr);
 }
 

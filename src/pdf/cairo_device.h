@@ -67,6 +67,11 @@ protected:
     double unitsPerPoint_ = 1.0;
 
 private:
+    // Where the path's last subpath began, and whether a line was drawn from there: an
+    // outline that returns to its start is closed before stroking, as the PDF device does.
+    POINTL subpathStart_{};
+    bool subpathHasLine_ = false;
+
     bool readyToDraw() override { return ensureOutput(); }
     void showGlyphRuns(std::u32string_view text, double x, double baseline,
                        double outlinePen) override;

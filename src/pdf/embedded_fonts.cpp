@@ -280,6 +280,16 @@ bool EmbeddedFonts::noteGlyphFor(uint32_t font, uint32_t glyph, std::u32string_v
     return f.glyphs[glyph] == text;
 }
 
+bool EmbeddedFonts::everyGlyphMapped() const {
+    for (const Font& font : fonts_used_) {
+        for (const auto& [glyph, text] : font.glyphs) {
+            if (text.empty())
+                return false;
+        }
+    }
+    return true;
+}
+
 std::string EmbeddedFonts::resourceEntries() const {
     std::string entries;
     for (std::size_t i = 0; i < fonts_used_.size(); ++i) {

@@ -36,6 +36,10 @@ public:
     // then gives as the text of the marks instead.
     bool noteGlyphFor(uint32_t font, uint32_t glyph, std::u32string_view text);
 
+    // Whether every glyph drawn has a text in its font's ToUnicode map (a glyph of a cluster
+    // of several, whose text its marked content gives, has none).
+    bool everyGlyphMapped() const;
+
     // "/F0 12 0 R /F1 18 0 R ..." for a resource dictionary.
     std::string resourceEntries() const;
 

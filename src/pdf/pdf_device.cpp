@@ -42,19 +42,59 @@ double channel(uint32_t rgb, int shift) {
     return static_cast<double>((rgb >> shift) & 0xFF) / 255.0;
 }
 
-// D:YYYYMMDDHHmmSS+HH'mm', the local time with its offset from UTC.
-std::string pdfDateNow() {
-    const std::time_t now = std::time(nullptr);
+// D:YYYYMMDDHHmmSS+HH'mm', the local time with its offset from UTC; with xmp,
+// YYYY-MM-DDTHH:mm:SS+HH:mm, the same time as metadata writes it.
+std::string pdfDate(std::time_t when, bool xmp = false) {
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&when, &local);
     char stamp[40];
-    std::strftime(stamp, sizeof stamp, "D:%Y%m%d%H%M%S%z", &local);
+    std::strftime(stamp, sizeof stamp, xmp ? "%Y-%m-%dT%H:%M:%S%z" : "D:%Y%m%d%H%M%S%z", &local);
     std::string text = stamp;
     if (text.size() >= 5) {
-        text.insert(text.size() - 2, "'");
-        text += '\'';
+        text.insert(text.size() - 2, xmp ? ":" : "'");
+        if (!xmp)
+            text += '\'';
     }
     return text;
+}
+
+// Text for an XML element's content.
+std::string xmlText(std::u32string_view text) {
+    std::string out;
+    for (const char32_t c : text) {
+        if (c == U'<')
+            out += "&lt;";
+        else if (c == U'>')
+            out += "&gt;";
+        else if (c == U'&')
+            out += "&amp;";
+        else if (c < 0x20 && c != U'\t')
+            out += ' ';  // XML 1.0 has no other control characters
+        else
+            out += encodeUtf8(std::u32string_view(&c, 1));
+    }
+    return out;
+}
+
+// The document's metadata: title, the program, the date, and PDF/UA-1 when it meets it.
+std::string xmpPacket(std::u32string_view title, const std::string& isoDate, bool universal) {
+    std::string x =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+        " xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\""
+        " xmlns:pdfuaid=\"http://www.aiim.org/pdfua/ns/id/\">\n"
+        "<dc:format>application/pdf</dc:format>\n"
+        "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">";
+    x += xmlText(title);
+    x += "</rdf:li></rdf:Alt></dc:title>\n<xmp:CreatorTool>";
+    x += xmlText(decodeLine(kPdfCreator));
+    x += "</xmp:CreatorTool>\n<xmp:CreateDate>" + isoDate + "</xmp:CreateDate>\n";
+    if (universal)
+        x += "<pdfuaid:part>1</pdfuaid:part>\n";
+    x += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    return x;
 }
 
 }  // namespace
@@ -80,9 +120,30 @@ void PdfDevice::beginText() {
 
 void PdfDevice::endText() {
     if (state_.inText) {
+        // Marked content begun inside the text object ends inside it.
+        if (open_ != Mark::none && openInText_)
+            closeMark();
         content_ += "ET\n";
         state_.inText = false;
     }
+}
+
+// Starts (or keeps) the text object, inside the marked sequence the text belongs to; true
+// when a new text object was begun, whose text position must be set.
+bool PdfDevice::prepareText() {
+    if (!state_.inText) {
+        if (marksOutsideText_) {
+            syncMark();
+            beginText();
+            return true;
+        }
+        if (tagging() && open_ != Mark::none && markChanges())
+            closeMark();
+        beginText();
+        syncMark();
+        return true;
+    }
+    return syncMark();
 }
 
 // Greys are written as greys (g, G), so a black-only page reads as before; other colours as
@@ -188,7 +249,7 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
     auto flush = [&] {
         if (glyphIds_.empty())
             return;
-        beginText();
+        const bool restarted = prepareText();
         useFont(resource);
         if (outlinePen > 0) {
             setLineStyle(outlinePen, state_.cap < 0 ? kButtCap : state_.cap, kRoundJoin);
@@ -196,7 +257,7 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
         } else if (state_.renderMode == kStrokeText) {
             setRenderMode(kFillText);
         }
-        if (!placed)
+        if (!placed || restarted)
             textMatrix(runX, baseline, slot);
         content_ += '(';
         appendGlyphCodes(content_, glyphIds_);
@@ -204,7 +265,18 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
         glyphIds_.clear();
         placed = false;
     };
+    // Where the marks change next, counted as readingCursor_ counts: a run drawn apart
+    // starts with its own marks.
+    std::size_t boundary = reading_ ? readingCursor_ : SIZE_MAX;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (readingCursor_ + i >= boundary) {
+            // The glyphs after the boundary go on from where the text position is.
+            const bool continues = !glyphIds_.empty();
+            flush();
+            placed = continues;
+            markAt(readingCursor_ + i);
+            boundary = nextMarkBoundary(readingCursor_ + i);
+        }
         const GlyphChoice& g = font.glyph(text[i]);
         if (g.slot != slot) {
             flush();
@@ -236,6 +308,10 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
         x += advances_[i];
     }
     flush();
+    if (reading_) {
+        closeStand();
+        readingCursor_ += text.size();
+    }
     state_.drawn = true;
     drawMissingBoxes(baseline);
 }
@@ -250,8 +326,22 @@ void PdfDevice::showShapedRuns(std::u32string_view text, double x, double baseli
     const ShapedText& line = shaped(text);
     boxes_.clear();
     setColour(textColour_);
+    // The line's text goes in one sequence that gives it in logical order, whatever order
+    // the glyphs are drawn in; its prefix is an artifact.
+    const std::size_t prefix =
+        reading_ ? readingPrefix_ - std::min(readingPrefix_, readingCursor_) : 0;
+    if (reading_) {
+        closeStand();
+        lineActualText_ = readingText(text);
+        newLineMark_ = true;
+        coveringShaped_ = true;
+        // Its sequences begin outside the text object, so a picture among the glyphs, which
+        // ends the text object, does not end them.
+        endText();
+        marksOutsideText_ = true;
+    }
     for (const ShapedRun& run : line.runs) {
-        beginText();
+        prepareText();
         if (outlinePen > 0) {
             setLineStyle(outlinePen, state_.cap < 0 ? kButtCap : state_.cap, kRoundJoin);
             setRenderMode(kStrokeText);
@@ -264,10 +354,20 @@ void PdfDevice::showShapedRuns(std::u32string_view text, double x, double baseli
             std::size_t j = i;
             while (j < glyphs.size() && glyphs[j].cluster == glyphs[i].cluster)
                 ++j;
+            if (reading_) {
+                want_ = glyphs[i].cluster < prefix ? Mark::layout : Mark::line;
+                prepareText();
+            }
             showCluster(run, glyphs.subspan(i, j - i), clusterText(run, glyphs, i, text), x,
                         baseline);
             i = j;
         }
+    }
+    if (reading_) {
+        readingCursor_ += text.size();
+        coveringShaped_ = false;
+        marksOutsideText_ = false;
+        newLineMark_ = true;
     }
     state_.drawn = true;
     drawMissingBoxes(baseline);
@@ -303,7 +403,8 @@ void PdfDevice::showCluster(const ShapedRun& run, std::span<const ShapedGlyph> g
             }
             x += g.advanceEm * em;
         }
-        if (drawn)
+        // A line sequence that gives its whole text needs no text under the picture.
+        if (drawn && !coveringShaped_)
             carryTextOfPicture(chars, clusterX, baseline);
         return;
     }
@@ -314,7 +415,8 @@ void PdfDevice::showCluster(const ShapedRun& run, std::span<const ShapedGlyph> g
     const bool mapped =
         drawn == 1 &&
         embedded_->noteGlyphFor(embedded_->resourceFor(run.slot, first, *file_), first, chars);
-    const bool marked = drawn > 0 && !mapped;
+    // Inside a line sequence that gives the text, the glyphs need not give it again.
+    const bool marked = drawn > 0 && !mapped && !(reading_ && open_ == Mark::line);
     if (marked) {
         content_ += "/Span << /ActualText ";
         content_ += pdfTextString(chars);
@@ -373,6 +475,7 @@ void PdfDevice::drawGlyphImage(uint32_t slot, uint32_t glyph, double x, double b
     if (!image)
         return;
     endText();
+    syncMark();
     const double width = emWidth(), height = emHeight();
     content_ += "q ";
     appendPdfNumber(content_, image->width * width);
@@ -396,7 +499,7 @@ void PdfDevice::carryTextOfPicture(std::u32string_view chars, double x, double b
         return;
     const uint32_t resource = embedded_->resourceFor(blank.slot, blank.glyphIndex, *file_);
     const int mode = state_.renderMode;
-    beginText();
+    prepareText();
     setRenderMode(kInvisibleText);
     useFont(resource);
     textMatrix(x, baseline, blank.slot);
@@ -405,7 +508,7 @@ void PdfDevice::carryTextOfPicture(std::u32string_view chars, double x, double b
     content_ += " >> BDC\n<";
     appendHex4(content_, blank.glyphIndex);
     content_ += "> Tj\nEMC\n";
-    embedded_->noteGlyph(resource, blank.glyphIndex, {});
+    embedded_->noteGlyph(resource, blank.glyphIndex, U" ");
     setRenderMode(mode < 0 ? kFillText : mode);
 }
 
@@ -414,6 +517,7 @@ void PdfDevice::drawDecorations(const DecorationStrokes& strokes) {
     if (strokes.count == 0)
         return;
     endText();
+    syncMark();
     setColour(textColour_);
     for (const DecorationStroke& s : strokes) {
         appendPdfNumber(content_, s.xLeft);
@@ -433,6 +537,7 @@ void PdfDevice::drawMissingBoxes(double baseline) {
     if (boxes_.empty())
         return;
     endText();
+    syncMark();
     const double em = emHeight();
     const double stroke = std::max(em * 0.05, 1.0);
     setColour(textColour_);
@@ -512,6 +617,7 @@ void PdfDevice::polyLine(std::span<const POINTL> points) {
 
 void PdfDevice::paintPath(const char* op) {
     endText();
+    syncMark();
     content_ += path_;
     content_ += op;
     content_ += '\n';
@@ -539,6 +645,195 @@ void PdfDevice::strokePath() {
     paintPath("S");
 }
 
+// ---- structure marks -----------------------------------------------------------------------
+
+void PdfDevice::beginFile(std::u32string_view title, std::string_view lang) {
+    if (!documentOpen_)
+        return;
+    if (structure_) {
+        closeStand();
+        structure_->beginFile(title, lang);
+        return;
+    }
+    // Tagging is for a whole document: once its output is open untagged, it stays so.
+    if (file_ || wantTags_)
+        return;
+    wantTags_ = true;
+    firstTitle_ = title;
+    firstLanguage_ = lang;
+}
+
+void PdfDevice::beginSourceLine() {
+    if (!wantTags_ || !ensurePage() || !structure_)
+        return;
+    structure_->beginLine();
+    ++lineSerial_;
+}
+
+void PdfDevice::markLineText(const LineTextReading& reading) {
+    if (!tagging())
+        return;
+    closeStand();
+    reading_ = true;
+    readingPrefix_ = reading.prefix;
+    readingStands_.assign(reading.stands.begin(), reading.stands.end());
+    readingCursor_ = 0;
+    nextStand_ = 0;
+    want_ = reading.prefix > 0 ? Mark::layout : Mark::line;
+}
+
+void PdfDevice::addUndrawnText(std::u32string_view text) {
+    if (!tagging() || !ensurePage())
+        return;
+    closeStand();
+    want_ = Mark::line;
+    lineActualText_ = std::u32string(text);
+    newLineMark_ = true;
+    syncMark();
+    closeMark();
+    newLineMark_ = true;
+}
+
+void PdfDevice::markArtifact(ArtifactKind kind) {
+    if (!tagging())
+        return;
+    closeStand();
+    reading_ = false;
+    want_ = kind == ArtifactKind::header   ? Mark::header
+            : kind == ArtifactKind::footer ? Mark::footer
+                                           : Mark::layout;
+}
+
+bool PdfDevice::markChanges() const {
+    return open_ != want_ || (want_ == Mark::line && (openSerial_ != lineSerial_ || newLineMark_));
+}
+
+// Ends the open sequence and begins the one the drawing belongs to, keeping sequences and
+// text objects nested: a sequence begun outside the text object is ended outside it. True
+// when the text object had to be ended and begun again.
+bool PdfDevice::syncMark() {
+    if (!tagging() || !markChanges())
+        return false;
+    bool restarted = false;
+    if (open_ != Mark::none) {
+        if (!openInText_ && state_.inText) {
+            endText();
+            closeMark();
+            if (!marksOutsideText_)
+                beginText();
+            restarted = true;
+        } else {
+            closeMark();
+        }
+    }
+    switch (want_) {
+        case Mark::line:
+            // Readers take the text a sequence stands for from a Span's ActualText only.
+            // A shaped line's text was given whole by its first sequence; any later one (after
+            // a picture ended the text object) gives none.
+            if (!lineActualText_ && coveringShaped_)
+                lineActualText_.emplace();
+            content_ += lineActualText_ ? "/Span<</MCID " : "/P<</MCID ";
+            appendPdfInteger(content_, structure_->lineMark());
+            if (lineActualText_) {
+                content_ += " /ActualText ";
+                content_ += pdfTextString(*lineActualText_);
+                lineActualText_.reset();
+            }
+            content_ += ">>BDC\n";
+            openSerial_ = lineSerial_;
+            newLineMark_ = false;
+            break;
+        case Mark::header:
+            content_ += "/Artifact << /Type /Pagination /Subtype /Header >> BDC\n";
+            break;
+        case Mark::footer:
+            content_ += "/Artifact << /Type /Pagination /Subtype /Footer >> BDC\n";
+            break;
+        case Mark::layout:
+        case Mark::none:
+            content_ += "/Artifact BMC\n";
+            break;
+    }
+    open_ = want_ == Mark::none ? Mark::layout : want_;
+    openInText_ = state_.inText;
+    if (restarted && !state_.inText)
+        beginText();
+    return restarted;
+}
+
+void PdfDevice::closeMark() {
+    if (open_ == Mark::none)
+        return;
+    content_ += "EMC\n";
+    open_ = Mark::none;
+}
+
+// Glyphs that stand for other text (a tab's blanks for the tab) go in a sequence of the line
+// of their own that gives that text: not nested in another, which some readers lose their
+// way in.
+void PdfDevice::openStand(std::u32string_view text) {
+    lineActualText_ = std::u32string(text);
+    newLineMark_ = true;
+    standOpen_ = true;
+}
+
+void PdfDevice::closeStand() {
+    if (standOpen_) {
+        newLineMark_ = true;
+        standOpen_ = false;
+    }
+}
+
+// The next character, at or after at, where the prefix ends or a stand begins or ends.
+std::size_t PdfDevice::nextMarkBoundary(std::size_t at) const {
+    std::size_t boundary = SIZE_MAX;
+    if (at < readingPrefix_)
+        boundary = readingPrefix_;
+    if (standOpen_)
+        boundary = std::min(boundary, standEnd_);
+    if (nextStand_ < readingStands_.size())
+        boundary = std::min(boundary, std::max(readingStands_[nextStand_].at, at));
+    return boundary;
+}
+
+// The marks of the character at: the prefix or the line's text, and the stands it begins.
+void PdfDevice::markAt(std::size_t at) {
+    if (standOpen_ && at >= standEnd_)
+        closeStand();
+    want_ = at < readingPrefix_ ? Mark::layout : Mark::line;
+    while (nextStand_ < readingStands_.size() && readingStands_[nextStand_].at <= at) {
+        const TextStand& stand = readingStands_[nextStand_++];
+        if (stand.length > 0 && stand.at + stand.length <= at)
+            continue;  // drawn before
+        closeStand();
+        if (stand.length == 0) {
+            addUndrawnText(stand.text);
+            continue;
+        }
+        openStand(stand.text);
+        standEnd_ = stand.at + stand.length;
+    }
+}
+
+// The file's text that text (drawn from readingCursor_ on) shows: past the prefix, with
+// each stand's text in place of its characters.
+std::u32string PdfDevice::readingText(std::u32string_view text) const {
+    std::u32string out;
+    const std::size_t begin = readingCursor_, end = readingCursor_ + text.size();
+    std::size_t at = std::max(begin, readingPrefix_);
+    for (const TextStand& stand : readingStands_) {
+        if (stand.at < at || stand.at > end)
+            continue;
+        out.append(text.substr(at - begin, stand.at - at));
+        out += stand.text;
+        at = std::min(end, stand.at + stand.length);
+    }
+    if (at < end)
+        out.append(text.substr(at - begin));
+    return out;
+}
+
 // ---- document framing ----------------------------------------------------------------------
 
 void PdfDevice::noteFailure(std::string reason) {
@@ -563,6 +858,7 @@ void PdfDevice::startDocument(std::string_view name) {
     documentName_ = decodeLine(name);
     failure_.clear();
     missing_.clear();
+    wantTags_ = false;
 }
 
 // Opens the output with the first page that has something on it, then each page's content.
@@ -588,10 +884,21 @@ bool PdfDevice::ensurePage() {
         catalog_ = file_->reserve();
         pageTree_ = file_->reserve();
         resources_ = file_->reserve();
+        if (wantTags_) {
+            structure_ = std::make_unique<StructureTree>(*file_);
+            structure_->beginFile(firstTitle_, firstLanguage_);
+        }
     }
     if (!pageOpen_) {
         content_.clear();
         state_ = PageState{};
+        if (tagging()) {
+            pageObject_ = file_->reserve();
+            structure_->beginPage(pageObject_);
+            want_ = Mark::layout;
+            open_ = Mark::none;
+            standOpen_ = false;
+        }
         // Page units, y up, origin at the printable area's lower-left corner.
         appendPdfNumber(content_, kPointsPerPageUnit, 10);
         content_ += " 0 0 ";
@@ -608,16 +915,23 @@ bool PdfDevice::ensurePage() {
 
 void PdfDevice::endPage() {
     endText();
+    closeMark();
     const uint32_t contents = file_->reserve();
     file_->deflatedStream(contents, "", content_);
-    const uint32_t page = file_->reserve();
+    const uint32_t page = tagging() ? pageObject_ : file_->reserve();
     std::string object =
         "<< /Type /Page /Parent " + std::to_string(pageTree_) + " 0 R /MediaBox [0 0 ";
     appendPdfNumber(object, form_.cx * kPointsPerMillimetre, 4);
     object += ' ';
     appendPdfNumber(object, form_.cy * kPointsPerMillimetre, 4);
     object += "] /Resources " + std::to_string(resources_) + " 0 R /Contents " +
-              std::to_string(contents) + " 0 R >>";
+              std::to_string(contents) + " 0 R";
+    if (tagging()) {
+        object += " /StructParents ";
+        appendPdfInteger(object, structure_->endPage());
+        object += " /Tabs /S";
+    }
+    object += " >>";
     file_->object(page, object);
     pages_.push_back(page);
     pageOpen_ = false;
@@ -633,18 +947,46 @@ void PdfDevice::finishDocument() {
     // The last page goes out when something is on it, or when it is the only one.
     if (pageOpen_ && (state_.drawn || pages_.empty()))
         endPage();
-    embedded_->writeAll(*file_);
+    const std::string fontFailure = embedded_->writeAll(*file_);
     file_->object(resources_, "<< /Font << " + embedded_->resourceEntries() + ">> /XObject << " +
                                   bitmaps_->resourceEntries() +
                                   ">> /ProcSet [/PDF /Text /ImageC] >>");
     writePageTree();
-    file_->object(catalog_, "<< /Type /Catalog /Pages " + std::to_string(pageTree_) + " 0 R >>");
-    const uint32_t info = file_->reserve();
+    const std::time_t now = std::time(nullptr);
     const std::u32string title = title_.empty() ? documentName_ : decodeLine(title_);
+    if (tagging())
+        writeTaggedCatalog(title, fontFailure.empty() && embedded_->everyGlyphMapped(),
+                           pdfDate(now, true));
+    else
+        file_->object(catalog_,
+                      "<< /Type /Catalog /Pages " + std::to_string(pageTree_) + " 0 R >>");
+    const uint32_t info = file_->reserve();
     file_->object(info, "<< /Title " + pdfTextString(title) + " /Creator " +
                             pdfTextString(decodeLine(kPdfCreator)) + " /CreationDate (" +
-                            pdfDateNow() + ") >>");
+                            pdfDate(now) + ") >>");
     file_->finish(catalog_, info);
+}
+
+// The catalog of a tagged document: its structure, language and metadata, and the title
+// shown in a viewer's window (an accessible document names itself).
+void PdfDevice::writeTaggedCatalog(std::u32string_view title, bool universal,
+                                   const std::string& isoDate) {
+    structure_->finish();
+    const uint32_t metadata = file_->reserve();
+    const std::string xmp = xmpPacket(title, isoDate, universal);
+    file_->object(metadata, "<< /Type /Metadata /Subtype /XML /Length " +
+                                std::to_string(xmp.size()) + " >>\nstream\n" + xmp + "\nendstream");
+    std::string lang;
+    for (const char c : structure_->language()) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')
+            lang += c;
+    }
+    file_->object(catalog_, "<< /Type /Catalog /Pages " + std::to_string(pageTree_) +
+                                " 0 R /StructTreeRoot " + std::to_string(structure_->root()) +
+                                " 0 R /MarkInfo << /Marked true >> /Lang (" +
+                                (lang.empty() ? std::string("en") : lang) +
+                                ") /ViewerPreferences << /DisplayDocTitle true >> /Metadata " +
+                                std::to_string(metadata) + " 0 R >>");
 }
 
 // The page list goes out in pieces, so a long document needs no string of its size.
@@ -666,6 +1008,11 @@ void PdfDevice::writePageTree() {
 }
 
 void PdfDevice::closeOutput() {
+    structure_.reset();
+    wantTags_ = false;
+    reading_ = false;
+    open_ = Mark::none;
+    standOpen_ = false;
     embedded_.reset();
     bitmaps_.reset();
     file_.reset();

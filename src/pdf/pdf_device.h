@@ -5,11 +5,16 @@
 //
 // Measures exactly as CairoDevice (both are MeasuringDevices) and draws the same marks: the
 // cairo device stays as the reference the tests compare this one with.
+//
+// A job that begins a file (beginFile) before the first page gets a tagged PDF: its structure
+// marks become marked content and a structure tree (pdf_structure.h), and what is drawn stays
+// exactly as untagged.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +25,7 @@
 #include "pdf/embedded_fonts.h"
 #include "pdf/measuring_device.h"
 #include "pdf/pdf_file.h"
+#include "pdf/pdf_structure.h"
 
 namespace quillet {
 
@@ -37,6 +43,13 @@ public:
     void polyLine(std::span<const POINTL> points) override;
     void fillPath() override;
     void strokePath() override;
+
+    // Structure marks: the document is tagged once a file begins before its first page.
+    void beginFile(std::u32string_view title, std::string_view lang) override;
+    void beginSourceLine() override;
+    void markLineText(const LineTextReading& reading) override;
+    void addUndrawnText(std::u32string_view text) override;
+    void markArtifact(ArtifactKind kind) override;
 
     // DocumentFraming
     void startDocument(std::string_view name) override;
@@ -69,6 +82,21 @@ private:
         int renderMode = 0;
         bool drawn = false;  // anything painted on the page
     };
+
+    // What the content being drawn is marked as, in a tagged document.
+    enum class Mark : uint8_t { none, layout, header, footer, line };
+    bool tagging() const { return structure_ != nullptr; }
+    bool markChanges() const;
+    bool syncMark();
+    void closeMark();
+    bool prepareText();
+    void openStand(std::u32string_view text);
+    void closeStand();
+    std::size_t nextMarkBoundary(std::size_t at) const;
+    void markAt(std::size_t at);
+    std::u32string readingText(std::u32string_view text) const;
+    void writeTaggedCatalog(std::u32string_view title, bool universal,
+                            const std::string& isoDate);
 
     bool ensurePage();
     void endPage();
@@ -113,6 +141,31 @@ private:
     std::deque<uint32_t> pages_;  // in blocks: never copied to grow
     std::string failure_;
     std::set<char32_t> missing_;  // drawn as boxes in this document
+
+    // Tagging: the file asked for before the output opened, then the tree while it is.
+    bool wantTags_ = false;
+    std::u32string firstTitle_;
+    std::string firstLanguage_;
+    std::unique_ptr<StructureTree> structure_;
+    uint32_t pageObject_ = 0;   // reserved when the page opens
+    Mark want_ = Mark::layout;  // what the next drawing is
+    Mark open_ = Mark::none;    // the marked sequence open in the content
+    bool openInText_ = false;   // begun inside the text object, so it ends before ET
+    uint64_t lineSerial_ = 0;   // counts the lines begun
+    uint64_t openSerial_ = 0;   // the line of the open line sequence
+    bool newLineMark_ = false;  // the next line text starts a sequence of its own
+    // Given with the next line sequence opened: shaped text in logical order, a tab.
+    std::optional<std::u32string> lineActualText_;
+    bool standOpen_ = false;  // a span with the text a tab's blanks stand for
+    bool coveringShaped_ = false;  // a shaped line's text is given: later sequences add none
+    bool marksOutsideText_ = false;  // sequences begin outside text objects (a shaped line)
+    // The reading of the line's text being drawn: active from markLineText to markArtifact.
+    bool reading_ = false;
+    std::size_t readingPrefix_ = 0;
+    std::vector<TextStand> readingStands_;
+    std::size_t readingCursor_ = 0;  // characters drawn since markLineText
+    std::size_t nextStand_ = 0;
+    std::size_t standEnd_ = 0;
 
     // Page state.
     bool pageOpen_ = false;

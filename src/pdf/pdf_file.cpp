@@ -51,12 +51,125 @@ void PdfFile::object(uint32_t number, std::string_view body) {
     endObject();
 }
 
+namespace {
+constexpr uint64_t kPacked = uint64_t{1} << 63;
+constexpr int kPackedIndexBits = 16;
+// Objects per object stream: a reader inflates a whole stream to reach one object.
+constexpr uint32_t kObjectsPerStream = 500;
+constexpr std::size_t kBytesPerStream = 64 * 1024;
+constexpr std::size_t kXrefRow = 8;
+// Objects per cross-reference stream: a long document's table goes out in sections, each
+// pointing to the one before, so no part of it is held whole.
+constexpr uint32_t kXrefSection = 65536;
+}  // namespace
+
+void PdfFile::packedObject(uint32_t number, std::string_view body) {
+    appendPdfInteger(packedIndex_, number);
+    packedIndex_ += ' ';
+    appendPdfInteger(packedIndex_, static_cast<int64_t>(packedBodies_.size()));
+    packedIndex_ += ' ';
+    packedBodies_ += body;
+    packedBodies_ += '\n';
+    packedNumbers_.push_back(number);
+    ++packedCount_;
+    anyPacked_ = true;
+    if (packedCount_ >= kObjectsPerStream || packedBodies_.size() >= kBytesPerStream)
+        writeObjectStream();
+}
+
+void PdfFile::writeObjectStream() {
+    if (packedCount_ == 0)
+        return;
+    const uint32_t stream = reserve();
+    for (uint32_t i = 0; i < packedCount_; ++i)
+        starts_[packedNumbers_[i] - 1] =
+            kPacked | (uint64_t{stream} << kPackedIndexBits) | uint64_t{i};
+    std::string dictionary = " /Type /ObjStm /N ";
+    appendPdfInteger(dictionary, packedCount_);
+    dictionary += " /First ";
+    appendPdfInteger(dictionary, static_cast<int64_t>(packedIndex_.size()));
+    packedIndex_ += packedBodies_;
+    deflatedStream(stream, dictionary, packedIndex_);
+    packedIndex_.clear();
+    packedBodies_.clear();
+    packedNumbers_.clear();
+    packedCount_ = 0;
+}
+
+// The cross-reference table as streams, which can point into object streams: a section of
+// kXrefSection objects each, the last one (holding the sections' own objects) named by
+// startxref and each naming the one before.
+void PdfFile::finishWithStream(uint32_t catalog, uint32_t info) {
+    writeObjectStream();
+    const auto objects = static_cast<uint32_t>(starts_.size());
+    const uint32_t sections = objects / kXrefSection + 1;
+    const uint32_t firstSection = objects + 1;
+    for (uint32_t i = 0; i < sections; ++i)
+        reserve();
+    const auto size = static_cast<uint32_t>(starts_.size() + 1);
+    uint64_t previous = 0;
+    for (uint32_t section = 0; section < sections; ++section) {
+        const uint32_t self = firstSection + section;
+        const uint32_t first = section * kXrefSection;
+        const uint32_t end = section + 1 == sections ? size : first + kXrefSection;
+        const uint64_t at = offset_;
+        starts_[self - 1] = at;
+        // W [1 5 2]: the type, the offset or the object stream's number, the index in it.
+        // Each row goes as its difference from the row above (the PNG "up" predictor): rows
+        // of neighbouring objects differ in a byte or two, which deflate to almost nothing.
+        std::string table;
+        table.reserve((end - first) * (kXrefRow + 1));
+        unsigned char above[kXrefRow] = {};
+        for (uint32_t number = first; number < end; ++number) {
+            unsigned char row[kXrefRow] = {};
+            if (number == 0) {
+                row[6] = row[7] = 0xFF;
+            } else {
+                const uint64_t start = starts_[number - 1];
+                if (start == 0)
+                    ok_ = false;  // a reserved object was never written
+                const bool packed = (start & kPacked) != 0;
+                const uint64_t field = packed ? (start & ~kPacked) >> kPackedIndexBits : start;
+                const unsigned index =
+                    packed ? static_cast<unsigned>(start & ((1u << kPackedIndexBits) - 1)) : 0;
+                row[0] = packed ? 2 : 1;
+                for (int i = 0; i < 5; ++i)
+                    row[1 + i] = static_cast<unsigned char>((field >> (32 - 8 * i)) & 0xFF);
+                row[6] = static_cast<unsigned char>((index >> 8) & 0xFF);
+                row[7] = static_cast<unsigned char>(index & 0xFF);
+            }
+            table += '\x02';
+            for (std::size_t i = 0; i < kXrefRow; ++i) {
+                table += static_cast<char>(static_cast<unsigned char>(row[i] - above[i]));
+                above[i] = row[i];
+            }
+        }
+        std::string dictionary = " /Type /XRef /Size " + std::to_string(size) + " /Index [" +
+                                 std::to_string(first) + ' ' + std::to_string(end - first) +
+                                 "] /W [1 5 2] /DecodeParms << /Columns 8 /Predictor 12 >>"
+                                 " /Root " +
+                                 std::to_string(catalog) + " 0 R /Info " + std::to_string(info) +
+                                 " 0 R";
+        if (section > 0)
+            dictionary += " /Prev " + std::to_string(previous);
+        deflatedStream(self, dictionary, table);
+        previous = at;
+    }
+    put("startxref\n" + std::to_string(previous) + "\n%%EOF\n");
+    flush();
+}
+
 void PdfFile::deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data) {
+    stream(compressor_.get(), number, dictionary, data);
+}
+
+void PdfFile::stream(libdeflate_compressor* compressor, uint32_t number,
+                     std::string_view dictionary, std::string_view data) {
     std::size_t length = 0;
-    if (compressor_ != nullptr) {
-        deflated_.resize(libdeflate_zlib_compress_bound(compressor_.get(), data.size()));
-        length = libdeflate_zlib_compress(compressor_.get(), data.data(), data.size(),
-                                          deflated_.data(), deflated_.size());
+    if (compressor != nullptr) {
+        deflated_.resize(libdeflate_zlib_compress_bound(compressor, data.size()));
+        length = libdeflate_zlib_compress(compressor, data.data(), data.size(), deflated_.data(),
+                                          deflated_.size());
     }
     if (length == 0) {
         ok_ = false;
@@ -76,6 +189,10 @@ void PdfFile::deflatedStream(uint32_t number, std::string_view dictionary, std::
 // The table goes out entry by entry: built whole, it and the copies made while it grew
 // were the largest blocks a long document asked for.
 void PdfFile::finish(uint32_t catalog, uint32_t info) {
+    if (anyPacked_) {
+        finishWithStream(catalog, info);
+        return;
+    }
     const uint64_t xref = offset_;
     put("xref\n0 " + std::to_string(starts_.size() + 1) + "\n0000000000 65535 f \n");
     char entry[24];

@@ -39,6 +39,10 @@ public:
     // A stream whose data is deflated; dictionary holds its entries other than the filter
     // and the length, written between << and >>.
     void deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data);
+    // An object that is no stream, kept with others in a deflated object stream: many small
+    // objects (a tagged document's structure) then cost a few bytes each. Once any is
+    // packed, the cross-reference table is written as a stream.
+    void packedObject(uint32_t number, std::string_view body);
     // The cross-reference table and trailer; the sink is then complete.
     void finish(uint32_t catalog, uint32_t info);
     // Hands what was gathered to the sink.
@@ -48,14 +52,25 @@ public:
 
 private:
     void put(std::string_view bytes);
+    void stream(libdeflate_compressor* compressor, uint32_t number, std::string_view dictionary,
+                std::string_view data);
+    void writeObjectStream();
+    void finishWithStream(uint32_t catalog, uint32_t info);
 
     ByteSink& sink_;
     DeflateCompressorPtr compressor_;
-    uint64_t offset_ = 0;          // bytes put so far, flushed or not
-    std::deque<uint64_t> starts_;  // by object number - 1; 0 until written
-    std::string pending_;          // small writes gathered into large ones
+    uint64_t offset_ = 0;  // bytes put so far, flushed or not
+    // By object number - 1; 0 until written. A packed object's entry has kPacked set, its
+    // object stream's number above kPackedIndexBits and its index in that stream below.
+    std::deque<uint64_t> starts_;
+    std::string pending_;  // small writes gathered into large ones
     std::vector<unsigned char> deflated_;
     std::string scratch_;
+    std::string packedIndex_;   // "number offset ..." of the object stream being filled
+    std::string packedBodies_;  // and its objects
+    uint32_t packedCount_ = 0;
+    std::vector<uint32_t> packedNumbers_;
+    bool anyPacked_ = false;
     bool ok_ = true;
 };
 

@@ -9,8 +9,10 @@
 
 #include "base/posix_file.h"
 #include "base/translation.h"
+#include "device/text_codec.h"
 #include "fields/field_renderer.h"
 #include "highlight/job_highlighting.h"
+#include "print/document_language.h"
 #include "print/job_request.h"
 #include "print/job_styling.h"
 #include "print/page_range.h"
@@ -42,21 +44,30 @@ std::string groupedNumber(int32_t value) {
 // sheet (halves 1 or 2); the right half shows the next page number.
 void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int32_t rightX,
                               int halves) {
+    device_.markArtifact(kind == FieldKind::title ? ArtifactKind::header : ArtifactKind::footer);
     FieldContext context{job_.path, flow_.pageNumber, pageCount_, {}, {}};
     refreshClockTexts(context, clock_);
+    // Overlapping blocks print as they fall; the first page where they do is reported.
+    auto noteOverlap = [this, kind, &context](bool overlapping) {
+        if (overlapping && fieldOverlap_.empty()) {
+            fieldOverlap_ =
+                std::string(kind == FieldKind::title ? "the title" : "the bottom field") +
+                "'s blocks overlap on page " + std::to_string(context.page);
+        }
+    };
     if (job_.layout.oneSided) {
-        drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::large, leftX, baseY,
-                      rightX);
+        noteOverlap(drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::large, leftX,
+                                  baseY, rightX));
         return;
     }
     const SheetColumns columns = sheetColumns(leftX, rightX, true);
-    drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small, columns.left.xLeft,
-                  baseY, columns.left.xRight);
+    noteOverlap(drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
+                              columns.left.xLeft, baseY, columns.left.xRight));
     if (halves == 2) {
         ++context.page;
         refreshClockTexts(context, clock_);
-        drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small, columns.right.xLeft,
-                      baseY, columns.right.xRight);
+        noteOverlap(drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
+                                  columns.right.xLeft, baseY, columns.right.xRight));
     }
 }
 
@@ -160,11 +171,13 @@ AreaOutcome PrintJob::printOneSidedPage(bool bottomEnabled) {
     const PageArea& a = geo_.current;
     const int32_t l = cut(a.xLeft), b = cut(a.yBottom), r = cut(a.xRight), t = cut(a.yTop);
     const int32_t w = layout_.lineWidth, box = layout_.boxHeight;
+    device_.markArtifact(ArtifactKind::layout);
     drawFrame(device_, l, b, r, t, w, 0);
     drawFrame(device_, l, cut(a.yTop - box), r, t, w, job_.layout.shadeTitle ? 1 : 0);
     drawSheetField(FieldKind::title, cut(a.xLeft + layout_.inset), cut(a.yTop - box),
                    cut(a.xRight - layout_.inset), 1);
     if (bottomEnabled) {
+        device_.markArtifact(ArtifactKind::layout);
         drawFrame(device_, l, b, r, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
         drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b,
                        cut(a.xRight - layout_.inset), 1);
@@ -179,6 +192,7 @@ AreaOutcome PrintJob::printTwoSidedSheet(bool bottomEnabled) {
     const int32_t leftEnd = mid_ - kHalfFrameGap, rightStart = mid_ + kHalfFrameGap;
     const bool rightPage = pageCount_ > flow_.pageNumber;
     const int halves = rightPage ? 2 : 1;
+    device_.markArtifact(ArtifactKind::layout);
     drawFrame(device_, l, b, leftEnd, t, w, 0);
     if (rightPage)
         drawFrame(device_, rightStart, b, r, t, w, 0);
@@ -188,6 +202,7 @@ AreaOutcome PrintJob::printTwoSidedSheet(bool bottomEnabled) {
     drawSheetField(FieldKind::title, cut(a.xLeft + layout_.inset), cut(a.yTop - box),
                    cut(a.xRight - layout_.inset), halves);
     if (bottomEnabled) {
+        device_.markArtifact(ArtifactKind::layout);
         drawFrame(device_, l, b, leftEnd, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
         if (rightPage)
             drawFrame(device_, rightStart, b, r, cut(a.yBottom + box), w,
@@ -237,8 +252,10 @@ bool PrintJob::printPages(AreaOutcome (PrintJob::*drawOne)(bool)) {
             report(JobProgress::Phase::printing);
             const int32_t pagesOnSheet = pagesOnThisSheet();
             result = (this->*drawOne)(bottomEnabled);
-            if (result != AreaOutcome::unusable)
+            if (result != AreaOutcome::unusable) {
                 pagesPrinted_ += pagesOnSheet;
+                ++sheetsPrinted_;
+            }
         }
         if (result == AreaOutcome::cancelled)
             cancelled_ = true;
@@ -264,6 +281,7 @@ JobResult PrintJob::fail(std::string error) {
     soFar.pageCount = pageCount_;
     soFar.sheetCount = pageCount_ > 0 ? sheetCount() : 0;
     soFar.pagesPrinted = pagesPrinted_;
+    soFar.sheetsPrinted = sheetsPrinted_;
     return JobResult::cancelledWith(std::move(soFar));
 }
 
@@ -298,6 +316,11 @@ AreaOutcome PrintJob::drawSheet() {
 JobResult PrintJob::run() {
     prepare();
     device_.startDocument(kDocumentName);
+    if (job_.listing.taggedPdf) {
+        const std::string name = job_.path.substr(job_.path.find_last_of('/') + 1);
+        device_.beginFile(decodeLine(name),
+                          documentLanguage(job_.listing.encoding, messagesLocaleName()));
+    }
     resetPass();
     render_.styler = nullptr;
     if (!countPages())
@@ -334,6 +357,8 @@ JobResult PrintJob::run() {
     report.pageCount = pageCount_;
     report.sheetCount = sheetCount();
     report.pagesPrinted = pagesPrinted_;
+    report.sheetsPrinted = sheetsPrinted_;
+    report.fieldOverlap = fieldOverlap_;
     report.cutLines = flow_.cutLines;
     return report;
 }

@@ -12,8 +12,8 @@
 #include "device/print_device.h"
 #include "print/page_geometry.h"
 #include "records/highlight_options.h"
-#include "records/listing_options.h"
 #include "records/job_settings.h"
+#include "records/listing_options.h"
 
 namespace quillet {
 
@@ -48,10 +48,12 @@ using SheetCountCheck = std::function<bool(int32_t sheetCount)>;
 struct JobReport {
     int32_t pageCount = 0;
     int32_t sheetCount = 0;
-    int32_t pagesPrinted = 0;  // pages wholly drawn before the job ended
-    int64_t cutLines = 0;      // lines cut at the right edge (wrap lines off)
-    std::string notice;        // something the user should know about a job that printed
-    SpoolReceipt spool;        // where the document went, when it was printed
+    int32_t pagesPrinted = 0;   // pages wholly drawn before the job ended
+    int32_t sheetsPrinted = 0;  // sheets drawn; fewer than sheetCount with a page range
+    int64_t cutLines = 0;       // lines cut at the right edge (wrap lines off)
+    std::string notice;         // something the user should know about a job that printed
+    std::string fieldOverlap;   // "the title's blocks overlap on page 1"; empty when none do
+    SpoolReceipt spool;         // where the document went, when it was printed
 };
 
 // Printed (the report), cancelled (by its token or the sheet-count question; not an error,

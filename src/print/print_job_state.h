@@ -99,6 +99,8 @@ private:
     std::string error_;
     bool cancelled_ = false;
     int32_t pagesPrinted_ = 0;
+    int32_t sheetsPrinted_ = 0;
+    std::string fieldOverlap_;  // where a field's blocks first overlapped, if they did
     std::uint64_t countedBytes_ = 0;
     std::uint32_t countedChecksum_ = 0;
 };

@@ -138,6 +138,7 @@ JobResult SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock& 
     report.spool = std::move(*spooled);
     report.pageCount = pagesKnown_;
     report.pagesPrinted = pagesOn(sheet);
+    report.sheetsPrinted = 1;
     return report;
 }
 

@@ -36,6 +36,9 @@ void CupsPrinterDevice::readCapabilities() {
     const bool landscape = landscapeRequested(options_);
     options_.erase(kOrientationOption);
     options_ = supportedOptions(queue, options_);
+    const auto mode = options_.find("print-color-mode");
+    monochrome_ = (mode != options_.end() ? mode->second
+                                          : queue.defaultValue("print-color-mode")) == "monochrome";
     media_ = orientedMedia(readMediaList(queue), landscape);
     const auto selected = options_.find("media");
     forms_ = formsFromMedia(media_, selected == options_.end() ? "" : selected->second,

@@ -18,6 +18,7 @@ public:
                                                          const std::string& sourcePath) override;
     std::string unavailableReason() const override { return unavailable_; }
     std::string stateText() const override { return state_; }
+    bool printsMonochrome() const override { return monochrome_; }
 
     // The options a job on this queue carries: the stored ones the queue supports.
     const JobOptions& jobOptions() const { return options_; }
@@ -34,6 +35,7 @@ private:
     std::vector<HCINFO> forms_;
     std::string unavailable_;
     std::string state_;
+    bool monochrome_ = false;
 };
 
 }  // namespace quillet

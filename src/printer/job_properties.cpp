@@ -5,6 +5,7 @@
 
 #include "device/gpi_types.h"
 #include "printer/job_options.h"
+#include "printer/queue_list.h"
 #include "printer/queue_texts.h"
 
 namespace quillet {
@@ -80,6 +81,7 @@ Expected<JobOptionModel> jobPropertiesModel(const PRQINFO3& queue) {
     const DriverDeviceNames names = splitDriverName(queue.driverName);
     built->driverName = names.driver;
     built->deviceName = names.device;
+    built->queueName = queueDisplayName(queue);
     return built;
 }
 

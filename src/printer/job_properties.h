@@ -34,6 +34,7 @@ struct JobOptionEntry {
 struct JobOptionModel {
     std::string driverName;  // from the queue's "DRIVER.Device"
     std::string deviceName;
+    std::string queueName;  // the queue's display name, which the user chose it by
     std::vector<JobOptionEntry> options;
 
     JobOptionEntry* find(const std::string& name);

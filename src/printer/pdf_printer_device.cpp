@@ -105,6 +105,17 @@ Expected<std::unique_ptr<PrintDevice>> openNumberedPdfDevice(
     });
 }
 
+std::string pdfOutputFolder(const PRQINFO3& queue, const std::string& sourcePath) {
+    std::string besideSource = fs::path(sourcePath).parent_path().string();
+    return optionOr(jobOptionsOf(queue), kOutputFolderOption,
+                    besideSource.empty() ? "." : besideSource);
+}
+
+std::string unwritableFolderReason(const std::string& folder) {
+    const Status writable = checkWritableFolder(folder);
+    return writable ? std::string() : writable.error();
+}
+
 Expected<std::unique_ptr<PrintDevice>> PdfPrinterDevice::openJobDevice(
     const HCINFO& form, std::shared_ptr<FontLibrary> fonts, const std::string& documentName,
     const std::string& sourcePath) {

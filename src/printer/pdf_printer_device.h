@@ -25,6 +25,14 @@ private:
     std::vector<HCINFO> forms_;
 };
 
+// The folder a PDF job on the PDF destination queue writes into: its output-folder option,
+// else the printed file's folder.
+std::string pdfOutputFolder(const PRQINFO3& queue, const std::string& sourcePath);
+
+// Why a PDF cannot be written in folder ("cannot write in the output folder ..."); empty
+// when it can.
+std::string unwritableFolderReason(const std::string& folder);
+
 // NAME.pdf in folder, NAME being the source file's name without its extension (the document
 // name when there is no source); NAME-1.pdf, NAME-2.pdf... when taken. Fails when the folder
 // cannot be written or every numbered name is taken.

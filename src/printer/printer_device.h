@@ -38,6 +38,9 @@ public:
     // "paused" or "rejecting jobs" when the queue is there but will not print now; empty
     // when it is ready or the device cannot tell.
     virtual std::string stateText() const { return {}; }
+    // True when the queue's jobs print in black only: print-color-mode=monochrome, chosen
+    // or, when none is chosen, the queue's default (which is not stored with the options).
+    virtual bool printsMonochrome() const { return false; }
 };
 
 // Fills currentForm with the last form flagged current; unchanged when none is.

@@ -33,6 +33,8 @@ PRQINFO3 queueFromDestination(const ServerDestination& dest) {
     if (dest.stopped) {
         queue.fsStatus = PRQ3_PAUSED;
     }
+    if (dest.option("printer-is-accepting-jobs") == "false")
+        queue.fsStatus |= PRQ3_REJECTING;
     queue.cJobs = static_cast<uint16_t>(std::clamp(dest.queuedJobs, 0, 0xffff));
     queue.driverData = makeDriverData(makeAndModel, JobOptions{});
     return queue;
@@ -73,6 +75,14 @@ bool compareQueueComments(const PRQINFO3& a, const PRQINFO3& b) {
 
 void sortQueues(std::vector<PRQINFO3>& queues) {
     std::sort(queues.begin(), queues.end(), compareQueueComments);
+}
+
+std::string queueStateText(const PRQINFO3& queue) {
+    const bool stopped = (queue.fsStatus & PRQ3_PAUSED) != 0;
+    const bool rejecting = (queue.fsStatus & PRQ3_REJECTING) != 0;
+    if (stopped && rejecting)
+        return "stopped, not accepting jobs";
+    return stopped ? "stopped" : rejecting ? "not accepting jobs" : "";
 }
 
 std::string queueDisplayName(const PRQINFO3& queue) {

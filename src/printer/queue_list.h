@@ -10,6 +10,8 @@
 namespace quillet {
 
 inline constexpr uint16_t PRQ3_PAUSED = 0x0001;
+// Ours, beside the paused bit: the server does not accept jobs for the queue now.
+inline constexpr uint16_t PRQ3_REJECTING = 0x0100;
 
 inline constexpr const char* kPdfQueueName = "PDF";
 inline constexpr const char* kPdfQueueComment = "Save as PDF";
@@ -33,6 +35,10 @@ bool compareQueueComments(const PRQINFO3& a, const PRQINFO3& b);
 
 // Ascending by comment; queues with equal comments end in no fixed order.
 void sortQueues(std::vector<PRQINFO3>& queues);
+
+// "stopped", "not accepting jobs", both, or empty for a queue that is ready, as the last
+// listing of the queues found it.
+std::string queueStateText(const PRQINFO3& queue);
 
 // The comment, or the name when the comment is empty.
 std::string queueDisplayName(const PRQINFO3& queue);

@@ -199,6 +199,28 @@ const ListingDescriptor kDescriptors[] = {
          .choices = kEncodings},
     },
     {
+        "no-tags",
+        ListingGroup::listing,
+        "pdfTags",
+        "is neither 0 nor 1",
+        [](ListingView v) { return std::string(v.listing.taggedPdf ? "1" : "0"); },
+        [](std::string_view text, ListingValues v) {
+            if (text != "0" && text != "1")
+                return false;
+            v.listing.taggedPdf = text == "1";
+            return true;
+        },
+        0,
+        "",
+        "a PDF without its text's structure (tagged by default: a\n"
+        "reader or a copy gets the file's lines without line numbers\n"
+        "or fields)",
+        [](const std::string&) -> Expected<std::string> { return std::string("0"); },
+        ValueCheck::none,
+        {},
+        {ListingControlKind::toggle, "&Tagged PDF: text reads and copies as the file"},
+    },
+    {
         "highlight",
         ListingGroup::highlight,
         "highlight",

@@ -34,6 +34,7 @@ struct ListingOptions {
     std::string pages;            // the page range to print; empty: every page
     std::string encoding;         // empty, kEncodingAuto or an iconv name
     TerminalColours terminalColours = TerminalColours::off;
+    bool taggedPdf = true;        // a PDF keeps the text's structure (reading order, artifacts)
     LineDirection direction = LineDirection::leftToRight;
     WrapBreak wrapBreak = WrapBreak::columnEnd;
     bool operator==(const ListingOptions&) const = default;

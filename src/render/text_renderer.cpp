@@ -45,6 +45,8 @@ struct OutputLine {
     std::vector<double> textAdvances;  // scratch: a right-to-left text's own advances
     std::vector<uint8_t> breakBefore;  // where text may break, once asked for
     bool breaksKnown = false;
+    std::vector<TextStand> stands;       // text's characters that stand for others (tabs)
+    std::vector<TextStand> drawnStands;  // those of the text drawn, at their drawn places
 };
 
 // Character count of the longest prefix of working whose measured width stays below the
@@ -117,13 +119,17 @@ bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
         bytes.pop_back();
     line.text.clear();
     line.styles.clear();
+    line.stands.clear();
     if (ctx.styler != nullptr)
         appendStyledLineCharacters(bytes, byteStyles, ctx.rules, ctx.flow.tabColumn, line.text,
-                                   line.styles);
+                                   line.styles, &line.stands);
     else
-        appendLineCharacters(bytes, ctx.rules, ctx.flow.tabColumn, line.text);
+        appendLineCharacters(bytes, ctx.rules, ctx.flow.tabColumn, line.text, &line.stands);
     if (lineEnds)
         ctx.flow.tabColumn = 0;
+    if (!ctx.flow.midLine)
+        ctx.flow.lineMarked = false;
+    ctx.flow.midLine = !lineEnds;
     line.firstUnplaced = 0;
     line.startsSourceLine = true;
     line.direction = lineDirection(ctx.ps, ctx.rules, line.text);
@@ -135,8 +141,10 @@ bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
 void takeCarry(RenderContext& ctx, OutputLine& line) {
     line.text = std::move(ctx.flow.carry);
     line.styles = std::move(ctx.flow.carryStyles);
+    line.stands = std::move(ctx.flow.carryStands);
     ctx.flow.carry.clear();
     ctx.flow.carryStyles.clear();
+    ctx.flow.carryStands.clear();
     line.firstUnplaced = 0;
     line.startsSourceLine = ctx.flow.carryNumbered;
     line.direction =
@@ -154,10 +162,35 @@ void putCarry(RenderContext& ctx, const OutputLine& line) {
                                 line.styles.end());
     ctx.flow.carryNumbered = line.startsSourceLine;
     ctx.flow.carryRightToLeft = line.direction == TextDirection::rightToLeft;
+    ctx.flow.carryStands.clear();
+    for (const TextStand& stand : line.stands) {
+        if (stand.at + stand.length <= line.firstUnplaced)
+            continue;
+        // A tab cut by the wrap gave its character to the part before the cut.
+        const bool cut = stand.at < line.firstUnplaced;
+        const std::size_t at = cut ? line.firstUnplaced : stand.at;
+        ctx.flow.carryStands.push_back({at - line.firstUnplaced, stand.at + stand.length - at,
+                                        cut ? std::u32string() : stand.text});
+    }
+}
+
+// Tells the device once that the line being drawn began; a line begun on a page the job
+// skips is told on the first page that shows it.
+void markSourceLine(RenderContext& ctx) {
+    if (!ctx.flow.lineMarked) {
+        ctx.ps.beginSourceLine();
+        ctx.flow.lineMarked = true;
+    }
 }
 
 bool pageBreakEndsSegment(const OutputLine& line) {
     return line.segmentEnd < line.text.size();
+}
+
+// The form feed passed is still the line's text, after what was drawn before it.
+void markPageBreak(RenderContext& ctx) {
+    markSourceLine(ctx);
+    ctx.ps.addUndrawnText(std::u32string(1, kPageBreakMark));
 }
 
 // Steps past the page break that ends the segment; true when text follows it on this line.
@@ -302,6 +335,23 @@ void drawRun(RenderContext& ctx, POINTL at, std::u32string_view text,
         ctx.ps.setCharSet(kBodyFontId);
 }
 
+// Tells the device how the first count characters of the working line, which holds the text
+// from from, read: the prefix is no text, and a tab's blanks are the tab.
+void markDrawnText(RenderContext& ctx, OutputLine& line, std::size_t from, std::size_t count) {
+    markSourceLine(ctx);
+    const std::size_t end = from + (count - std::min(count, line.prefixLength));
+    line.drawnStands.clear();
+    for (const TextStand& stand : line.stands) {
+        if (stand.at >= end || stand.at + stand.length <= from)
+            continue;
+        const std::size_t at = std::max(stand.at, from);
+        const std::size_t last = std::min(stand.at + stand.length, end);
+        line.drawnStands.push_back({at - from + line.prefixLength, last - at,
+                                    stand.at < from ? std::u32string() : stand.text});
+    }
+    ctx.ps.markLineText({std::min(count, line.prefixLength), line.drawnStands});
+}
+
 // Fills the box behind a run, one line high from its bottom at y.
 void drawBackground(RenderContext& ctx, int32_t xLeft, int32_t xRight, int32_t y,
                     int32_t lineHeight, uint32_t rgb) {
@@ -322,6 +372,7 @@ void drawBackground(RenderContext& ctx, int32_t xLeft, int32_t xRight, int32_t y
 void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::size_t count,
                 int32_t x, int32_t y, int32_t lineHeight) {
     const std::u32string_view text = std::u32string_view(line.working).substr(0, count);
+    markDrawnText(ctx, line, from, count);
     if (ctx.styler == nullptr || !anyStyled(ctx, line, from, count) ||
         !ctx.ps.drawsRunsApart(text)) {
         ctx.ps.charStringAt({x, y}, text);
@@ -361,6 +412,8 @@ void drawLine(RenderContext& ctx, OutputLine& line, std::size_t from, std::size_
         drawPlaced(ctx, line, from, count, xLeft, y, lineHeight);
         return;
     }
+    // Number and text are one reading of the line, drawn in two calls.
+    markDrawnText(ctx, line, from, count);
     const std::u32string_view working(line.working);
     if (line.prefixLength > 0)
         ctx.ps.charStringAt({xLeft, y}, working.substr(0, line.prefixLength));
@@ -373,10 +426,11 @@ void drawLine(RenderContext& ctx, OutputLine& line, std::size_t from, std::size_
 
 // The mark goes where the broken line goes on: at the column's right edge, or for a
 // right-to-left line at the left end of its text, just after the number column. It is drawn
-// on its own, apart from the text, so a tagged document can leave it out of the text.
+// on its own, an artifact, so a tagged document leaves it out of the text.
 void drawContinuationMark(RenderContext& ctx, const OutputLine& line, int32_t xLeft, int32_t xRight,
                           int32_t y) {
     const std::u32string_view mark = continuationMark(line.direction);
+    ctx.ps.markArtifact(ArtifactKind::layout);
     if (line.direction == TextDirection::leftToRight) {
         ctx.ps.setTextAlignment(TA_RIGHT, TA_BOTTOM);
         ctx.ps.charStringAt({xRight, y}, mark);
@@ -488,6 +542,8 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
         // Nothing before the form feed: no output line for it.
         if (pageBreakEndsSegment(line) && line.segmentEnd == line.firstUnplaced) {
             continuation = passPageBreak(ctx, line);
+            if (!countOnly)
+                markPageBreak(ctx);
             continue;
         }
 
@@ -499,11 +555,13 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
             count = wordBreakCount(ctx.ps, line, std::max<int64_t>(available - reserve, 1));
         const bool marked = wordWrap && count < line.working.size();
         continuation = false;
+        bool passedBreak = false;
         if (count < line.working.size() && ctx.layout.wrapLines) {
             continuation = true;
             line.firstUnplaced += count - line.prefixLength;
         } else if (pageBreakEndsSegment(line)) {
             continuation = passPageBreak(ctx, line);
+            passedBreak = true;
         }
         if (count < line.working.size() && !ctx.layout.wrapLines && !countOnly)
             ++ctx.flow.cutLines;
@@ -515,6 +573,8 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
             if (marked)
                 drawContinuationMark(ctx, line, xLeft, xRight, static_cast<int32_t>(y));
         }
+        if (!countOnly && passedBreak)
+            markPageBreak(ctx);
 
         y = static_cast<int64_t>(std::ceil(static_cast<double>(y) - lineHeight));
         if (y < yBottom)

@@ -26,6 +26,9 @@ struct TextFlow {
     bool carryRightToLeft = false;  // the carry's source line runs right to left
     bool breakPending = false;      // a form feed was placed: the next text starts a new page
     std::size_t tabColumn = 0;      // columns used by the pieces of the current source line
+    std::vector<TextStand> carryStands;  // the carry's stands, at their places in the carry
+    bool midLine = false;     // the last piece read did not end its line: the next continues it
+    bool lineMarked = false;  // the device was told the current line began (when drawing)
 };
 
 struct RenderContext {

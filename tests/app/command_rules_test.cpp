@@ -72,10 +72,11 @@ TEST(JobTexts, AfterTheJobTheStatusSaysWhatHappened) {
         const char* expected;
     };
     auto outcome = [](bool cancelled, int32_t pages, int32_t printed, int64_t cut, int32_t job,
-                      const char* path) {
+                      const char* path, int32_t sheets = -1) {
         JobReport o;
         o.pageCount = pages;
         o.pagesPrinted = printed;
+        o.sheetsPrinted = sheets < 0 ? printed : sheets;
         o.cutLines = cut;
         o.spool.jobId = job;
         o.spool.outputPath = path;
@@ -92,6 +93,12 @@ TEST(JobTexts, AfterTheJobTheStatusSaysWhatHappened) {
         {"one cut line", outcome(false, 3, 3, 1, 5, ""),
          "Sent 3 pages to Memo printer (job 5). 1 line was cut at the right edge (wrap lines "
          "is off)"},
+        {"a page range", outcome(false, 3, 2, 0, 0, "/t/ff.pdf"),
+         "Saved 2 of 3 pages to /t/ff.pdf"},
+        {"two pages a sheet", outcome(false, 5, 5, 0, 9, "", 3),
+         "Sent 5 pages on 3 sheets to Memo printer (job 9)"},
+        {"a range, two pages a sheet", outcome(false, 14, 4, 0, 0, "/t/b.pdf", 2),
+         "Saved 4 of 14 pages on 2 sheets to /t/b.pdf"},
         {"cancelled mid-job", outcome(true, 140, 37, 5, 0, ""), "Cancelled after page 37"},
         {"cancelled while counting", outcome(true, 0, 0, 0, 0, ""),
          "Cancelled before the first page"},
@@ -110,6 +117,50 @@ TEST(JobTexts, AutoSizeHintBelowSixPoints) {
     EXPECT_EQ(autoSizeHint(5).empty(), false);
     EXPECT_EQ(autoSizeHint(6), "");
     EXPECT_EQ(autoSizeHint(24), "");
+}
+
+// Every More options setting that changes what prints is named while it is set.
+TEST(JobTexts, ListingSummaryNamesEverySettingThatChangesThePrint) {
+    using Set = void (*)(ListingOptions&, HighlightOptions&);
+    struct Case {
+        Set set;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](ListingOptions&, HighlightOptions&) {}, ""},
+        {[](ListingOptions& l, HighlightOptions&) { l.pages = "2-3"; }, "More options: pages 2-3"},
+        {[](ListingOptions& l, HighlightOptions&) {
+             l.tabWidth = 4;
+             l.formFeedBreaks = true;
+         },
+         "More options: tabs every 4 columns, form feeds start pages"},
+        {[](ListingOptions& l, HighlightOptions&) { l.tabWidth = 1; },
+         "More options: tabs every 1 column"},
+        {[](ListingOptions& l, HighlightOptions&) { l.encoding = "auto"; },
+         "More options: encoding detected"},
+        {[](ListingOptions& l, HighlightOptions&) { l.encoding = "CP850"; },
+         "More options: encoding CP850"},
+        {[](ListingOptions& l, HighlightOptions&) { l.terminalColours = TerminalColours::on; },
+         "More options: terminal colours"},
+        {[](ListingOptions& l, HighlightOptions&) {
+             l.terminalColours = TerminalColours::automatic;
+         },
+         "More options: terminal colours when the file has them"},
+        {[](ListingOptions&, HighlightOptions& h) { h.language = "auto"; },
+         "More options: highlighting detected"},
+        {[](ListingOptions&, HighlightOptions& h) {
+             h.language = "cpp";
+             h.style = HighlightStyle::mono;
+         },
+         "More options: highlighting cpp (black)"},
+        {[](ListingOptions&, HighlightOptions& h) { h.style = HighlightStyle::mono; }, ""},
+    };
+    for (const Case& c : cases) {
+        ListingOptions listing;
+        HighlightOptions highlight;
+        c.set(listing, highlight);
+        EXPECT_EQ(listingSummary(listing, highlight), c.expected) << c.expected;
+    }
 }
 
 }  // namespace

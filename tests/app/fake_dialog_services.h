@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/dialog_services.h"
@@ -23,6 +24,8 @@ class FakeDialogServices : public DialogServices {
 public:
     std::deque<std::optional<QString>> files;
     std::deque<std::optional<FontChoice>> fonts;
+    std::deque<std::optional<QString>> pdfFiles;
+    std::vector<QString> pdfSuggestions;  // what each Save dialog was opened on
     // Picks the entry to confirm from the names shown; nothing for Cancel.
     std::function<std::optional<int>(const QStringList&)> printerChoice;
     std::function<bool(JobOptionModel&)> jobOptionsEdit;
@@ -33,11 +36,14 @@ public:
     // Answers to askQuestion in turn; the second answer (false) once they run out.
     std::deque<bool> answers;
     std::vector<ShownMessage> questions;
+    // The two buttons' texts of each question, yes first.
+    std::vector<std::pair<QString, QString>> questionButtons;
 
     std::vector<ShownMessage> messages;
     std::vector<FontChoice> fontPresets;
     std::vector<QString> fileFolders;  // the folder each file dialog opened on
     std::vector<QStringList> printerLists;
+    std::vector<PrinterListing> printerListings;
     int syntaxShown = 0;
 
     // Set: each answer waits in pending until answerNext().
@@ -59,17 +65,23 @@ public:
         fileFolders.push_back(folder);
         reply([this, answer] { answer(next(files)); });
     }
+    void choosePdfFile(QWidget*, const QString&, const QString& suggested,
+                       Answer<std::optional<QString>> answer) override {
+        pdfSuggestions.push_back(suggested);
+        reply([this, answer] { answer(next(pdfFiles)); });
+    }
     void chooseFont(QWidget*, const FontChoice& preset,
                     Answer<std::optional<FontChoice>> answer) override {
         fontPresets.push_back(preset);
         reply([this, answer] { answer(next(fonts)); });
     }
-    void selectPrinter(QWidget*, const QStringList& names,
+    void selectPrinter(QWidget*, const PrinterListing& listing,
                        Answer<std::optional<int>> answer) override {
+        const QStringList& names = listing.names;
         printerLists.push_back(names);
-        reply([this, names, answer] {
-            answer(printerChoice ? printerChoice(names) : std::nullopt);
-        });
+        printerListings.push_back(listing);
+        reply(
+            [this, names, answer] { answer(printerChoice ? printerChoice(names) : std::nullopt); });
     }
     void editJobOptions(QWidget*, const JobOptionModel& model,
                         Answer<std::optional<JobOptionModel>> answer) override {
@@ -86,9 +98,10 @@ public:
         if (closed)
             reply(std::move(closed));
     }
-    void askQuestion(QWidget*, const QString& title, const QString& text, const QString&,
-                     const QString&, Answer<bool> answer) override {
+    void askQuestion(QWidget*, const QString& title, const QString& text, const QString& yes,
+                     const QString& no, Answer<bool> answer) override {
         questions.push_back({MessageKind::warning, title, text});
+        questionButtons.emplace_back(yes, no);
         reply([this, answer] {
             if (answers.empty())
                 return answer(false);

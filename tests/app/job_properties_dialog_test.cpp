@@ -123,5 +123,15 @@ TEST(JobPropertiesDialog, SidesSaysItMeansThePapersSides) {
     EXPECT_EQ(combo->itemText(1), "Two-sided (long edge)");  // the texts themselves stay
 }
 
+// Titled with the queue the user chose, not the driver's device name many queues share.
+TEST(JobPropertiesDialog, IsTitledWithTheQueue) {
+    JobOptionModel model = sampleModel();
+    model.deviceName = "Generic PDF Printer";
+    model.queueName = "Office laser";
+    JobPropertiesDialog dialog(model, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Job Properties - Office laser");
+    EXPECT_EQ(dialog.titleLabel()->text(), "Job properties of Office laser");
+}
+
 }  // namespace
 }  // namespace quillet

@@ -239,6 +239,7 @@ TEST_F(JobThreads, AutoSizeAndPrintRunTogetherAndGiveTheirButtonsBack) {
         field(margin)->setText("1");
     field(id::kSizeField)->setText("8");
 
+    services_.answers.push_back(true);  // set the hard-to-read size all the same
     holdJobs();
     ASSERT_TRUE(press(id::kAutoSize));
     ASSERT_TRUE(press(id::kPrint));
@@ -253,6 +254,8 @@ TEST_F(JobThreads, AutoSizeAndPrintRunTogetherAndGiveTheirButtonsBack) {
     // 5 points fit (451.5), 6 do not (541.8).
     const int found = text(id::kSizeField).toInt();
     EXPECT_EQ(found, 5);
+    ASSERT_EQ(services_.questionButtons.size(), 1u);
+    EXPECT_EQ(services_.questionButtons[0].first, "Set 5 points");
     EXPECT_EQ(state_->fontinfo.fxPointSize, found * 65536);
     // Printed at 8 points, where the wide line does not fit; AutoSize then chose 5.
     EXPECT_EQ(dialog_->statusText(),
@@ -334,7 +337,9 @@ TEST_F(JobThreads, EditsAfterPrintDoNotReachTheRunningJob) {
 }
 
 TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
-    const std::string file = writeFile("wide.txt", std::string(150, 'W') + "\n");
+    // 120 characters of DejaVu Sans Mono fit the 19 cm column at 7 points, not at 8: a
+    // readable size, which AutoSize sets without asking.
+    const std::string file = writeFile("wide.txt", std::string(120, 'W') + "\n");
     chooseEverything(file);
     for (int margin : {133, 135, 137, 139})
         field(margin)->setText("1");
@@ -346,10 +351,10 @@ TEST_F(JobThreads, SizeFoundByAutoSizeWhileClosingIsSaved) {
     QTimer::singleShot(200, dialog_.get(), [this] { gate_.open(); });
     ASSERT_TRUE(closeAndWait(kJobTimeoutMs));
     ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
-    EXPECT_EQ(text(id::kSizeField), "5");  // as in AutoSizeAndPrintRunTogether...
+    EXPECT_EQ(text(id::kSizeField), "7");
 
     open();
-    EXPECT_EQ(text(id::kSizeField), "5");
+    EXPECT_EQ(text(id::kSizeField), "7");
 }
 
 QPushButton* cancelButton(MainDialog& dialog) {
@@ -522,7 +527,10 @@ TEST_F(JobThreads, ClosingDuringAJobAsksAndMayCancelIt) {
     EXPECT_EQ(dialog_->runningJobs(), 0u);
     ASSERT_EQ(services_.questions.size(), 1u);
     EXPECT_EQ(services_.questions[0].text,
-              "A job is still printing. Cancel it and close, or wait?");
+              "A job is still printing. Cancel it and close, or let it finish and close then?");
+    // Each button says what it does: the second one closes too, once the job is done.
+    EXPECT_EQ(services_.questionButtons[0],
+              std::make_pair(QString("Cancel and close"), QString("Wait, then close")));
     EXPECT_EQ(leftovers(folder_.path().toStdString()), std::vector<std::string>{});
 }
 
@@ -539,7 +547,7 @@ TEST_F(JobThreads, FileGivenAtStartPrintsWithTheRestoredSettingsAndIsNotKept) {
     dialog_->openFile(QString::fromStdString(file));
     EXPECT_EQ(text(id::kFileField), QString::fromStdString(file));
     EXPECT_EQ(text(id::kPrinterField), "Save as PDF");
-    EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono");
+    EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono Book");
     // Print! needs no File button first: the file given counts as chosen. Pressed while
     // the restored printer is still being asked, it runs once the printer has answered.
     ASSERT_TRUE(press(id::kPrint));

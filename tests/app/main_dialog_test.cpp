@@ -88,7 +88,8 @@ TEST_F(MainDialogTest, ChosenFileAndFontFillTheFieldsAndTheFontRecord) {
     services_.fonts.push_back(FontChoice{"DejaVu Serif", true, true, 11.5});
     click(id::kFontChoose);
     ASSERT_EQ(services_.fontPresets.size(), 1u);
-    EXPECT_EQ(services_.fontPresets[0].family, "Courier");  // preset from fAttrs
+    // Preset from fAttrs: "Courier", as the font system matches it.
+    EXPECT_EQ(services_.fontPresets[0].family, "Nimbus Mono PS");
     EXPECT_EQ(text(id::kFamilyField), "DejaVu Serif Bold Italic");
     EXPECT_EQ(text(id::kSizeField), "11");
     const FONTDLG& font = state_->fontinfo;
@@ -110,7 +111,7 @@ TEST_F(MainDialogTest, ChosenFileAndFontFillTheFieldsAndTheFontRecord) {
     EXPECT_EQ(state_->fontinfo.fAttrs.fsSelection & (FATTR_SEL_BOLD | FATTR_SEL_ITALIC), 0);
 }
 
-TEST_F(MainDialogTest, FontDialogOpensOnTheRecordsStyleAndTheFieldNamesAnyButRegular) {
+TEST_F(MainDialogTest, FontDialogOpensOnTheRecordsStyleAndTheFieldNamesIt) {
     // DejaVu Sans Mono lists Oblique before Book.
     struct Case {
         bool bold;
@@ -119,7 +120,7 @@ TEST_F(MainDialogTest, FontDialogOpensOnTheRecordsStyleAndTheFieldNamesAnyButReg
         const char* shown;
     };
     const Case cases[] = {
-        {false, false, "Book", "DejaVu Sans Mono"},
+        {false, false, "Book", "DejaVu Sans Mono Book"},
         {false, true, "Oblique", "DejaVu Sans Mono Oblique"},
         {true, false, "Bold", "DejaVu Sans Mono Bold"},
         {true, true, "Bold Oblique", "DejaVu Sans Mono Bold Oblique"},
@@ -177,7 +178,7 @@ TEST_F(MainDialogTest, RestartRestoresTheProfileButNotTheFile) {
     EXPECT_EQ(text(id::kTopMargin), "abc");
     EXPECT_EQ(text(id::kLeftMargin), "2.5 cm");
     EXPECT_EQ(text(id::kTitleField), "l{%f}, r{%p}");
-    EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono");
+    EXPECT_EQ(text(id::kFamilyField), "DejaVu Sans Mono Book");
     EXPECT_EQ(text(id::kSizeField), "10");
     EXPECT_TRUE(button(id::kTwoSided)->isChecked());
     EXPECT_FALSE(button(id::kOneSided)->isChecked());
@@ -504,6 +505,28 @@ TEST_F(MainDialogTest, FrozenServerNeverHoldsUpTheWindowAndPrintSaysWhy) {
                   "the print server at " + address + " did not answer within 2 s")),
               -1)
         << services_.messages.back().text.toStdString();
+}
+
+// With no print server to ask, Select Printer lists "Save as PDF" and says why it is alone.
+TEST_F(MainDialogTest, SelectPrinterSaysWhenThePrintServerCannotBeReached) {
+    const testing::ScopedEnv serverSetting("CUPS_SERVER", path("no-server.sock"));
+    services_.printerChoice = [](const QStringList&) { return std::nullopt; };
+    click(id::kSelectPrinter);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(services_.printerListings.size(), 1u);
+    const PrinterListing& listing = services_.printerListings[0];
+    EXPECT_EQ(listing.names, QStringList{"Save as PDF"});
+    EXPECT_EQ(listing.current, -1);
+    EXPECT_TRUE(listing.note.startsWith("Only \u201CSave as PDF\u201D is listed: the print server"))
+        << listing.note.toStdString();
+    EXPECT_NE(listing.note.indexOf(QString::fromStdString(path("no-server.sock"))), -1)
+        << listing.note.toStdString();
+
+    // Chosen once, it is the current entry the next time.
+    selectPrinterNamed("Save as PDF");
+    click(id::kSelectPrinter);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(services_.printerListings.back().current, 0);
 }
 
 TEST_F(MainDialogTest, InfoFieldSyntaxOpensTheSyntaxDialog) {

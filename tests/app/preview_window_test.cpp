@@ -147,5 +147,37 @@ TEST_F(PreviewWindowTest, PagesAndSheetsOfTheTwoPageLayout) {
               picture->parentWidget()->height());
 }
 
+// A binary file is not laid out until the user says so, as Print! asks first; the answer
+// holds for that file only.
+TEST_F(PreviewWindowTest, ABinaryFileIsShownOnlyWhenTheUserSaysSo) {
+    std::string bytes(20000, 'x');
+    for (std::size_t i = 0; i < bytes.size(); i += 97)
+        bytes[i] = '\0';
+    const std::string binary = writeFile("tool.bin", bytes);
+    chooseEverything(binary);
+    PreviewWindow* preview = openedPreview();
+    auto* showAnyway = preview->findChild<QPushButton*>(QStringLiteral("previewShowBinary"));
+    ASSERT_NE(showAnyway, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->messageText().isEmpty(); }, kTimeoutMs));
+    EXPECT_EQ(preview->messageText(), "tool.bin looks like a binary file, not text.");
+    EXPECT_TRUE(showAnyway->isVisibleTo(preview));
+    EXPECT_EQ(preview->pagesKnown(), 0);
+    EXPECT_TRUE(preview->picture().isNull());
+
+    showAnyway->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(preview); }, kTimeoutMs));
+    EXPECT_GT(preview->pagesKnown(), 0);
+    EXPECT_EQ(preview->messageText(), QString());
+    EXPECT_FALSE(showAnyway->isVisibleTo(preview));
+
+    // Another binary file asks again.
+    services_.files.push_back(QString::fromStdString(writeFile("other.bin", bytes)));
+    click(id::kFileChoose);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return preview->messageText() == "other.bin looks like a binary file, not text."; },
+        kTimeoutMs));
+    EXPECT_TRUE(showAnyway->isVisibleTo(preview));
+}
+
 }  // namespace
 }  // namespace quillet

@@ -1,5 +1,6 @@
 // Select Printer and Print! against the private print server that scripts/test.sh starts.
 #include <cups/cups.h>
+#include <unistd.h>
 
 #include <QPushButton>
 #include <QTest>
@@ -12,7 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include <sstream>
+
 #include "dialog_fixture.h"
+#include "printer/job_options.h"
+#include "support/command_output.h"
 #include "support/private_server.h"
 #include "support/scoped_env.h"
 #include "support/server_jobs.h"
@@ -58,6 +63,34 @@ TEST_F(PrivateCupsd, SelectPrinterListsTheQueuesSortedAndTakesOnlyAConfirmedOne)
     EXPECT_EQ(state_->options.printerChosen, 1);
 }
 
+// Each queue's state beside its name, the chosen one current the next time, no note while
+// the server answers; Job Properties is titled with the queue.
+TEST_F(PrivateCupsd, SelectPrinterShowsStatesAndTheCurrentQueue) {
+    selectPrinterNamed("Memo printer");
+    click(id::kSelectPrinter);
+    ASSERT_TRUE(settle());
+    const PrinterListing& listing = services_.printerListings.back();
+    auto stateOf = [&listing](const char* name) {
+        const qsizetype at = listing.names.indexOf(name);
+        return at < 0 ? QStringLiteral("(not listed)") : listing.states[at];
+    };
+    EXPECT_EQ(stateOf("Stopped printer"), "stopped");
+    EXPECT_EQ(stateOf("Rejecting printer"), "not accepting jobs");
+    EXPECT_EQ(stateOf("Memo printer"), "");
+    EXPECT_EQ(stateOf("Save as PDF"), "");
+    EXPECT_EQ(listing.current, listing.names.indexOf("Memo printer"));
+    EXPECT_EQ(listing.note, "");
+
+    std::string titled;
+    services_.jobOptionsEdit = [&titled](JobOptionModel& model) {
+        titled = model.queueName;
+        return false;
+    };
+    click(id::kJobProperties);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(titled, "Memo printer");
+}
+
 TEST_F(PrivateCupsd, PrintOnARejectingQueueReportsTheServersReason) {
     const std::string file = writeFile("memo.txt", "one line\n");
     services_.files.push_back(QString::fromStdString(file));
@@ -100,6 +133,72 @@ TEST_F(PrivateCupsd, AClassShowsTheFormsAndOptionsOfItsFirstMember) {
     EXPECT_EQ(media->current, "iso_a4_210x297mm");
     EXPECT_EQ(state_->currentQueue->printers, "QuilletMemo");
     EXPECT_EQ(text(id::kLeftMargin), "0.70 cm");
+}
+
+// Pixels of the first page whose channels differ by more than a grey's would: colour.
+int colouredPixels(const std::string& pdf) {
+    const std::string ppm =
+        testing::commandOutput("pdftoppm -r 50 -f 1 -l 1 '" + pdf + "' 2>/dev/null");
+    std::istringstream in(ppm);
+    std::string magic;
+    int width = 0, height = 0, largest = 0;
+    in >> magic >> width >> height >> largest;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0)
+        return -1;
+    int coloured = 0;
+    char rgb[3];
+    while (in.read(rgb, 3)) {
+        const auto [low, high] =
+            std::minmax({static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]),
+                         static_cast<unsigned char>(rgb[2])});
+        if (high - low > 40)
+            ++coloured;
+    }
+    return coloured;
+}
+
+// A queue whose default colour mode is monochrome stores none, yet its jobs print the
+// highlighting in the mono style; the same job saved as PDF keeps its colours.
+TEST_F(PrivateCupsd, AMonochromeQueuePrintsHighlightingInBlack) {
+    constexpr const char* kQueue = "QuilletBlack";
+    const std::string file = writeFile(
+        "sample.c",
+        "/* A comment. */\n#include <stdio.h>\nint main(void) {\n"
+        "    const char* text = \"a string\";\n    return printf(\"%s %d\\n\", text, 42);\n}\n");
+    chooseEverything(file);
+    field(id::kSizeField)->setText("14");
+    state_->highlight.language = "auto";
+    ASSERT_TRUE(press(id::kPrint));
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+    EXPECT_GT(colouredPixels(path("sample.pdf")), 100) << "highlighted in colour";
+
+    const std::filesystem::path out = testing::privateServerOutput() / "QuilletBlack.pdf";
+    std::error_code ignored;  // root's file, for a run as another user: checked below
+    std::filesystem::remove(out, ignored);
+    int newest = 0;
+    for (const auto& [id, state] : testing::serverJobs(kQueue, 0))
+        newest = std::max(newest, id);
+    selectPrinterNamed("Black printer");
+    ASSERT_EQ(state_->currentQueue->name, kQueue);
+    EXPECT_FALSE(decodeQueueJobOptions(*state_->currentQueue).values.contains("print-color-mode"));
+    ASSERT_TRUE(press(id::kPrint));
+    QTRY_VERIFY_WITH_TIMEOUT(button(id::kPrint)->isEnabled(), kJobTimeoutMs);
+    ASSERT_TRUE(services_.messages.empty()) << services_.messages[0].text.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto jobs = testing::serverJobs(kQueue, newest);
+            return !jobs.empty() && jobs[0].state == IPP_JSTATE_COMPLETED;
+        },
+        kJobTimeoutMs));
+    ASSERT_TRUE(std::filesystem::exists(out));
+    // The queues' output is root's: a run as another user (the comma-locale one) cannot look.
+    if (::access(out.c_str(), R_OK) != 0)
+        GTEST_SKIP() << out << " is readable by root only";
+    EXPECT_EQ(colouredPixels(out.string()), 0);
+    const std::string words = testing::commandOutput("pdftotext '" + out.string() + "' -");
+    EXPECT_NE(words.find("a string"), std::string::npos) << words;
 }
 
 // The status row's Cancel button stops a job on a queue: the server shows it cancelled.

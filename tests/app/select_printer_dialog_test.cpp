@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -100,6 +101,39 @@ TEST(SelectPrinterDialog, ConfirmsOnlyASelectedEntry) {
         EXPECT_EQ(dialog.chosenIndex(), c.chosen) << c.select << " " << int(c.action);
         EXPECT_FALSE(dialog.isVisible());
     }
+}
+
+// States after the names, the current queue marked and in view but not selected (OK then
+// changes nothing), and a note below the buttons that the window grows for.
+TEST(SelectPrinterDialog, ShowsStatesTheCurrentQueueAndANote) {
+    SelectPrinterDialog dialog(kNames, nullptr);
+    const int height = dialog.height();
+    dialog.showStates({"", "stopped", "not accepting jobs"}, 2, "Only \"Save as PDF\" is listed.");
+    dialog.show();
+    auto* list = static_cast<QListWidget*>(dialog.control(201));
+    EXPECT_EQ(list->item(0)->text(), "Save as PDF");
+    EXPECT_EQ(list->item(1)->text(), "laser (stopped)");
+    EXPECT_EQ(list->item(2)->text(), "office (not accepting jobs, current)");
+    EXPECT_TRUE(list->item(2)->font().bold());
+    EXPECT_FALSE(list->item(1)->font().bold());
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(dialog.noteText(), "Only \"Save as PDF\" is listed.");
+    EXPECT_GT(dialog.height(), height);
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("printerNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_GE(note->geometry().top(), dialog.control(202)->geometry().bottom());
+    EXPECT_LE(note->geometry().bottom(), dialog.height());
+    static_cast<QPushButton*>(dialog.control(202))->click();
+    EXPECT_EQ(dialog.chosenIndex(), std::nullopt);
+
+    // Selected by the user, the current entry is taken as any other.
+    SelectPrinterDialog again(kNames, nullptr);
+    again.showStates({"", "", ""}, 1, {});
+    EXPECT_EQ(again.noteText(), "");
+    static_cast<QListWidget*>(again.control(201))->setCurrentRow(1);
+    static_cast<QPushButton*>(again.control(202))->click();
+    EXPECT_EQ(again.chosenIndex(), 1);
 }
 
 }  // namespace

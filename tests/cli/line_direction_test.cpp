@@ -93,13 +93,22 @@ TEST(LineDirection, WordsOfRightToLeftLinesRunFromTheRightEdge) {
         {"latin-auto", "Plain text, 42.", {}, {"Plain", "text,", "42."}, false},
         // Forced right to left, a Latin line reads from the right too: its full stop at the left.
         {"latin-rtl", "Plain text.", {"--direction", "rtl"}, {".Plain", "text"}, true},
+        // Tagged, the line reads back whole and in its own order, still ending at the edge.
+        {"hebrew-tagged", "שלום עולם, זה טקסט.", {"--tags"}, {"שלום עולם, זה טקסט."}, true},
     };
     for (const DirectionCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         folder.write("line.txt", c.line + "\n");
         std::vector<std::string> args{"-q", "-o", "line.pdf", "-n", "--margins", "2,2,2,2"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
+        // Untagged, pdftotext reads each word's glyphs in their order on the page.
+        const bool tagged = !c.args.empty() && c.args.front() == "--tags";
+        if (tagged)
+            args.insert(args.end(), c.args.begin() + 1, c.args.end());
+        else
+            args.push_back("--no-tags");
+        if (!tagged)
+            args.insert(args.end(), c.args.begin(), c.args.end());
         args.push_back("line.txt");
         const RunResult r = runQuilletPrint(args, folder.path());
         ASSERT_EQ(r.status, 0) << r.err;

@@ -62,8 +62,9 @@ const std::map<std::string_view, std::pair<std::string, std::string>> kGiven = {
     {"tab-width", {"4", "4"}},           {"form-feed", {"", "1"}},
     {"pages", {"3-5,9", "3-5,9"}},       {"encoding", {"ISO-8859-1", "ISO-8859-1"}},
     {"highlight", {"python", "python"}}, {"style", {"mono", "mono"}},
-    {"ansi", {"auto", "auto"}},          {"direction", {"rtl", "rtl"}},
-    {"wrap", {"word", "word"}},
+    {"ansi", {"auto", "auto"}},
+    {"no-tags", {"", "0"}},
+    {"direction", {"rtl", "rtl"}},       {"wrap", {"word", "word"}},
 };
 
 // --ansi alone is a switch; a word after it is its value only when it is one of its values,

@@ -53,6 +53,48 @@ TEST_F(QuilletPrint, OneSidedOptionsReachThePdf) {
     EXPECT_TRUE(contains(r.out, "notes.txt: " + pages + " pages written to out.pdf"));
 }
 
+// A field text that does not print as written still prints as parsed, with a word on
+// standard error; the bottom field's only when it is printed; so do blocks that overlap.
+TEST_F(QuilletPrint, FieldTextsThatDoNotPrintAsWrittenAreSaid) {
+    folder.write("notes.txt", "one line\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+        std::string printed;  // in the PDF; empty: nothing to look for
+    };
+    const Case cases[] = {
+        {{"--title", "My listing of %f"},
+         "quillet-print: the title field: \"My listing of %f\" is outside any block and does "
+         "not print (a block is l{...}, c{...} or r{...})\n",
+         ""},
+        {{"--title", "l{abc"},
+         "quillet-print: the title field: \"l{abc\" has no closing \"}\": the block runs to the "
+         "next comma or the end\n",
+         "abc"},
+        {{"--title", "c{ok}", "--bottom", "l{a} r{b}"},
+         "quillet-print: the bottom field: \"r{b}\" after a block does not print (blocks are "
+         "separated by commas)\n",
+         "ok"},
+        {{"--title", "l{%f}, r{Page %p of %P}"}, "", "notes.txt"},
+        // Landscape, two pages a sheet and a 20 cm left margin leave the title no room.
+        {{"--title", "l{%f}, c{%d}, r{Page %p of %P}", "-r", "-2", "--left", "20"},
+         "quillet-print: notes.txt: the title's blocks overlap on page 1\n",
+         "notes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args = {"-o", "out.pdf"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("notes.txt");
+        const RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        if (!c.printed.empty()) {
+            EXPECT_TRUE(contains(text("out.pdf"), c.printed)) << text("out.pdf");
+        }
+    }
+}
+
 TEST_F(QuilletPrint, TwoSidedPutsTwoPagesOnASheet) {
     folder.write("long.txt", numberedLines(300));
     ASSERT_EQ(run({"-o", "one.pdf", "-q", "long.txt"}).status, 0);
@@ -78,6 +120,21 @@ std::string pagedLines() {
         for (int line = 1; line <= 10; ++line)
             text += "text of page " + std::to_string(page) + " line " + std::to_string(line) + "\n";
     return text;
+}
+
+// The report counts the pages written, not the document's.
+TEST_F(QuilletPrint, APageRangesReportCountsThePagesWritten) {
+    std::string paged = pagedLines();
+    for (std::size_t at = paged.find(" line 10\n"); at != std::string::npos;
+         at = paged.find(" line 10\n", at + 1))
+        paged.insert(paged.find('\n', at) + 1, "\f");
+    folder.write("paged.txt", paged);
+    const RunResult range = run({"-o", "out.pdf", "--pages", "2-3", "paged.txt"});
+    ASSERT_EQ(range.status, 0) << range.err;
+    EXPECT_EQ(range.out, "paged.txt: 2 of 4 pages written to out.pdf\n");
+    EXPECT_EQ(pdfInfo(folder / "out.pdf", "Pages"), "2");
+    const RunResult whole = run({"-o", "out.pdf", "paged.txt"});
+    EXPECT_EQ(whole.out, "paged.txt: 4 pages written to out.pdf\n");
 }
 
 TEST_F(QuilletPrint, PageRangesPrintOnlyTheirPagesNumberedAsInTheWholeFile) {

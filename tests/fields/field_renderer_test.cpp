@@ -224,5 +224,36 @@ TEST_F(FieldRenderer, CodePage850BlockTextIsDrawnAsItsCharacters) {
     EXPECT_EQ(texts[0].text, U"caf\u00E9");
 }
 
+// The blocks are drawn where they go whatever their widths; the call says when two of them
+// overlap (0.6 em a character: 273.78 units at 13 points, the band 1000 to 9000).
+TEST_F(FieldRenderer, SaysWhenBlocksOverlap) {
+    struct Case {
+        const char* spec;
+        bool overlap;
+    };
+    const Case cases[] = {
+        {"l{abcdefghij}, c{x}", false},                     // left ends at 3738, centre from 4863
+        {"l{abcdefghijklmno}, c{x}", true},                 // left ends at 5107
+        {"l{abcdefghijklmnopqrstuvwxyzabcdefghi}", false},  // past the edge, but alone
+        {"l{abcdefghijklmnopqrstuvwxyzabc}, r{b}", true},   // left reaches the right block
+        {"L{abc}, C{def}, R{ghi}", false},
+        {"c{abcdefghijklmnopqrstuvwxyzabcdefghi}, r{x}", true},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        options.titleSpec = c.spec;
+        FieldContext context;
+        refreshClockTexts(context, clock);
+        EXPECT_EQ(drawInfoField(device, options, context, FieldKind::title, FieldSizeSet::large,
+                                kLeftX, kBaseY, kRightX),
+                  c.overlap)
+            << c.spec;
+    }
+    // The drawing is the same either way: every block is drawn where it goes.
+    device.clear();
+    options.titleSpec = "l{abcdefghijklmno}, c{x}";
+    EXPECT_EQ(draw(FieldKind::title, FieldSizeSet::large).size(), 2u);
+}
+
 }  // namespace
 }  // namespace quillet

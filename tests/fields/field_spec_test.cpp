@@ -59,5 +59,37 @@ TEST(FieldSpec, ParsesEveryFormOfBlock) {
     }
 }
 
+// Every text the parse passes over gets a sentence; a field that prints as written gets none.
+TEST(FieldSpec, WarnsOfWhatDoesNotPrint) {
+    struct Case {
+        const char* spec;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"l{%d %t}, C{%F}, r{Page %p/%P}", {}},
+        {",,l{a},,", {}},
+        {"   r{x}", {}},
+        {"l{}", {}},
+        {"My listing of %f",
+         {"\"My listing of %f\" is outside any block and does not print (a block is l{...}, "
+          "c{...} or r{...})"}},
+        {"l{abc", {"\"l{abc\" has no closing \"}\": the block runs to the next comma or the end"}},
+        {"l{a} c{b}", {"\"c{b}\" after a block does not print (blocks are separated by commas)"}},
+        {"lxyz{abc}", {"in \"lxyz{abc}\" the text before \"{\" does not print"}},
+        {"L", {"\"L\" has no {...} and prints nothing"}},
+        {"l}abc{", {"\"l}abc{\" has its \"}\" before its \"{\" and prints nothing"}},
+        {"\tr{x}, c{y}",
+         {"\"\tr{x}\" is outside any block and does not print (a block is l{...}, c{...} or "
+          "r{...})"}},
+        {"l{a, b}",
+         {"\"l{a\" has no closing \"}\": the block runs to the next comma or the end",
+          "\"b}\" is outside any block and does not print (a block is l{...}, c{...} or "
+          "r{...})"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fieldSpecWarnings(c.spec), c.warnings) << c.spec;
+}
+
 }  // namespace
 }  // namespace quillet

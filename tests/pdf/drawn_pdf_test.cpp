@@ -5,6 +5,7 @@
 #include "device/text_decoration.h"
 #include "page_raster.h"
 #include "pdf/cairo_device.h"
+#include "pdf/cairo_image_device.h"
 #include "pdf/file_sink.h"
 #include "pdf/pdf_device.h"
 #include "render/frame.h"
@@ -84,6 +85,39 @@ TEST_P(DrawnPdf, FrameCornersAreBevelled) {
         EXPECT_TRUE(page.darkAtMm(c.x + c.dx * 1.0, c.y + c.dy * 0.6));
         // Beyond the line's outer edge nothing is drawn.
         EXPECT_FALSE(page.darkAtMm(c.x + c.dx * 2.5, c.y + c.dy * 2.5));
+    }
+}
+
+// The preview's pictures bevel the frame's first corner like the others, as the print does.
+TEST(PreviewPicture, FrameCornersAreBevelledLikeThePrint) {
+    constexpr double kPixelsPerMm = 8;
+    auto fonts = std::make_shared<FontLibrary>();
+    CairoImageDevice preview(a4Form(), fonts);
+    preview.setResolution(kPixelsPerMm);
+    preview.startDocument("Quillet/2");
+    drawFrame(preview, 2000, 2000, 10000, 10000, 400, 0);
+    ASSERT_TRUE(preview.endDocument().ok());
+    ASSERT_EQ(preview.pages().size(), 1u);
+    const PageImage& picture = preview.pages()[0];
+    // Millimetres on the paper, from its bottom-left corner, as in FrameCornersAreBevelled.
+    auto dark = [&](double x, double y) {
+        const uint32_t rgb = picture.pixel(static_cast<int>(x * kPixelsPerMm),
+                                           static_cast<int>((297 - y) * kPixelsPerMm));
+        return ((rgb >> 16) & 0xFF) < 128;
+    };
+    struct Corner {
+        const char* name;
+        double x, y, dx, dy;
+    };
+    const Corner corners[] = {{"bottom left", 25, 30, -1, -1},
+                              {"top left", 25, 110, -1, 1},
+                              {"top right", 105, 110, 1, 1},
+                              {"bottom right", 105, 30, 1, -1}};
+    for (const Corner& c : corners) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(dark(c.x + c.dx * 1.0, c.y - c.dy * 10));
+        EXPECT_FALSE(dark(c.x + c.dx * 1.6, c.y + c.dy * 1.6)) << "chamfered, not square";
+        EXPECT_TRUE(dark(c.x + c.dx * 1.0, c.y + c.dy * 0.6));
     }
 }
 

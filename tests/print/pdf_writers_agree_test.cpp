@@ -153,6 +153,9 @@ protected:
         job.layout.bottomSpec = "c{bottom %p}";
         job.font.attrs = makeOutlineFattrs("Courier");
         job.font.pointSize = 9 * 65536;
+        // Cairo keeps no structure, whose text (control characters and right-to-left text
+        // as the file has them) is not what either draws; tagged pages look as these.
+        job.listing.taggedPdf = false;
         HCINFO form = makeForm("A4", 210, 297, 5, 5, 205, 292);
         form.flAttributes = HCAPS_CURRENT;
         EXPECT_TRUE(computePageGeometry(MarginTexts{"1.00 cm", "1.00 cm", "1.00 cm", "1.00 cm"},

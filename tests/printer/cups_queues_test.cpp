@@ -111,6 +111,24 @@ TEST_F(CupsQueues, FormsOfThePpdWithTheDefaultOrChosenOneCurrent) {
     EXPECT_EQ(fixedText(current.szFormname), "Letter");
 }
 
+// The private queues print in black by default (the generic PDF printer's default colour
+// mode), which no stored option says; a colour mode chosen for the queue decides instead.
+TEST_F(CupsQueues, MonochromeFromTheChosenColourModeOrTheQueuesDefault) {
+    struct Case {
+        const char* stored;  // print-color-mode stored with the queue; empty: none
+        bool monochrome;
+    };
+    const Case cases[] = {{"", true}, {"monochrome", true}, {"color", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PRQINFO3 queue = queueNamed("QuilletMemo");
+        if (c.stored[0] != '\0')
+            storeJobOptions(queue, {{"print-color-mode", c.stored}});
+        EXPECT_EQ(PrinterDevice::openPrinterDevice(queue)->printsMonochrome(), c.monochrome);
+    }
+    EXPECT_FALSE(PrinterDevice::openPrinterDevice(makePdfQueue())->printsMonochrome());
+}
+
 TEST_F(CupsQueues, LandscapeTurnsEveryFormAndTheirMargins) {
     PRQINFO3 queue = queueNamed("QuilletMemo");
     const Status landscape = applyJobOptionAssignments(queue, {"orientation-requested=landscape"});

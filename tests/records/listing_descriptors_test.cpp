@@ -16,14 +16,20 @@ namespace {
 const std::map<std::string_view, std::vector<std::string>> kStoredSamples = {
     {"tab-width", {"1", "16"}}, {"form-feed", {"1"}},      {"pages", {"3-5,9", "7-"}},
     {"encoding", {"KOI8-R"}},   {"highlight", {"python"}}, {"style", {"mono"}},
-    {"ansi", {"on", "auto"}},   {"direction", {"rtl"}},    {"wrap", {"word"}},
+    {"ansi", {"on", "auto"}},
+    {"no-tags", {"0"}},
+    {"direction", {"rtl"}},     {"wrap", {"word"}},
 };
 
 // Stored texts the profile must refuse, with its note.
 const std::map<std::string_view, std::vector<std::string>> kUnusable = {
-    {"tab-width", {"17", "-1", "8x", " 8"}}, {"form-feed", {"2", "yes"}},
-    {"style", {"colour", "grey"}},           {"ansi", {"1", "yes", "AUTO"}},
-    {"direction", {"RTL", "right", ""}},     {"wrap", {"words", "1"}},
+    {"tab-width", {"17", "-1", "8x", " 8"}},
+    {"form-feed", {"2", "yes"}},
+    {"no-tags", {"2", "off"}},
+    {"style", {"colour", "grey"}},
+    {"ansi", {"1", "yes", "AUTO"}},
+    {"direction", {"RTL", "right", ""}},
+    {"wrap", {"words", "1"}},
 };
 
 TEST(ListingDescriptors, StoredTextRoundTrips) {
@@ -87,6 +93,7 @@ TEST(ListingDescriptors, CommandLineValuesAreStoredText) {
         {"tab-width", "0", "", "--tab-width \"0\": give a whole number of columns from 1 to 16"},
         {"tab-width", "17", "", "--tab-width \"17\": give a whole number of columns from 1 to 16"},
         {"form-feed", "", "1", ""},
+        {"no-tags", "", "0", ""},
         {"pages", "3-5", "3-5", ""},
         {"encoding", "lines", "", ""},
         {"encoding", "", "", "--encoding needs a value"},
