@@ -212,13 +212,13 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "",
-        "a PDF without its text's structure (tagged by default: a\n"
-        "reader or a copy gets the file's lines without line numbers\n"
-        "or fields)",
+        N_("a PDF without its text's structure (tagged by default: a\n"
+           "reader or a copy gets the file's lines without line numbers\n"
+           "or fields)"),
         [](const std::string&) -> Expected<std::string> { return std::string("0"); },
         ValueCheck::none,
         {},
-        {ListingControlKind::toggle, "&Tagged PDF: text reads and copies as the file"},
+        {ListingControlKind::toggle, N_("&Tagged PDF: text reads and copies as the file")},
     },
     {
         "highlight",

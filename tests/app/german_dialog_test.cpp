@@ -25,6 +25,7 @@
 #include "fake_dialog_services.h"
 #include "printer/pdf_printer_device.h"
 #include "records/app_state.h"
+#include "records/listing_descriptors.h"
 
 namespace quillet {
 namespace {
@@ -130,6 +131,17 @@ TEST_F(GermanDialog, MoreOptionsHasNoEnglishText) {
     dialog.show();
     QTest::qWait(50);
     expectGerman(dialog, 12);
+    // Every row's label and choices are in the catalogue, a row added later too: gettext
+    // hands back the text it was given only for one it lacks (a translation that reads the
+    // same, "UTF-8", comes from the catalogue).
+    const auto inCatalogue = [](const char* english) {
+        return static_cast<const void*>(_(english)) != static_cast<const void*>(english);
+    };
+    for (const ListingDescriptor& option : listingDescriptors()) {
+        EXPECT_TRUE(inCatalogue(option.control.label)) << option.control.label;
+        for (const ListingChoice& choice : option.control.choices)
+            EXPECT_TRUE(inCatalogue(choice.label)) << option.name << ": " << choice.label;
+    }
     keepPicture(dialog, "more-options");
 }
 
