@@ -1,6 +1,6 @@
 // Feeds arbitrary text to what the filter takes from the print server's command line: the
 // options argument (lp -o ...) and the job title. Checks that every parsed option has a name,
-// that a refused value is named in the error and leaves the rest unapplied, that margins
+// that each value warned about is named in its warning, that margins
 // taken are finite and not negative, that each listing option is given at most once, and that
 // the file name made of the title is a plain, bounded, non-empty name.
 #include <cmath>
@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     CliOptions cli;
     const FilterOptionsResult result = applyFilterOptions(options, cli);
-    if (!result.error.empty()) {
+    for (const std::string& warning : result.warnings) {
         bool named = false;
         for (const JobOption& option : options)
-            named |= result.error.starts_with(option.name + "=" + option.value + ": ");
+            named |= warning.starts_with(option.name + "=" + option.value + ": ");
         require(named);
     }
     requireMargin(cli.margins.top);

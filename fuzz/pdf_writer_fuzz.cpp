@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,9 +52,18 @@ std::string commandOutput(const std::string& command) {
     std::FILE* pipe = ::popen(command.c_str(), "r");
     require(pipe != nullptr);
     char buffer[256];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe);
         out.append(buffer, got);
+        if (got > 0)
+            continue;
+        // The fuzzer's per-input timer interrupts reads with its alarm signal.
+        if (std::ferror(pipe) && errno == EINTR) {
+            std::clearerr(pipe);
+            continue;
+        }
+        break;
+    }
     out += "exit " + std::to_string(::pclose(pipe));
     return out;
 }

@@ -24,11 +24,11 @@ status=0
 # a folder the program may not write means nothing to root. These run as root, after the rest:
 # the tests of the private cupsd, as it writes their queues' output readable by root only; the
 # password tests, as its login files are root's only; the frozen-server test, which starts a
-# server of its own, as does the print filter's test; the device-node test (mknod) and the
-# test that a replaced file keeps its owner (chown).
+# server of its own, as do the print filter's test and the manual pages' examples; the
+# device-node test (mknod) and the test that a replaced file keeps its owner (chown).
 # QUILLET_TEST_USER names the user (nobody by default).
 test_user=${QUILLET_TEST_USER:-nobody}
-server_tests='^((CupsQueues|QuilletPrintCups|PrivateCupsd|PasswordServer|FrozenServer)\.|FileSinkTest\.(DeviceNodes|RootReplacingAFileKeepsItsOwner)|filter_in_print_server$)'
+server_tests='^((CupsQueues|QuilletPrintCups|PrivateCupsd|PasswordServer|FrozenServer)\.|FileSinkTest\.(DeviceNodes|RootReplacingAFileKeepsItsOwner)|filter_in_print_server$|manual_pages$)'
 # Each ctest run's full log and console output are kept, and read at the end for the skipped
 # tests and their reasons (listed in a file: the TSan suite runs in a pipeline's subshell).
 mkdir -p build

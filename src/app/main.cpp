@@ -1,6 +1,7 @@
 // The program: dialog 100 runs modally from start to end; the exit code is 0. A file named on
 // the command line starts the dialog with that file in the File field.
 #include <QApplication>
+#include <cstdio>
 
 #include "app/main_dialog.h"
 #include "app/qt_dialog_services.h"
@@ -11,6 +12,11 @@
 #include "records/app_state.h"
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so that it works without a display.
+    if (const std::optional<std::string> text = quillet::startupText(argc, argv)) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
     quillet::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     const quillet::DialogTranslations translations;

@@ -1,5 +1,11 @@
 #include "app/start_arguments.h"
 
+#include <string_view>
+
+#ifndef QUILLET_VERSION
+#define QUILLET_VERSION "unknown"
+#endif
+
 namespace quillet {
 
 std::optional<QString> fileToOpen(const QStringList& arguments) {
@@ -15,6 +21,27 @@ std::optional<QString> fileToOpen(const QStringList& arguments) {
         if (!optionsEnded && argument.startsWith(QLatin1Char('-')))
             continue;
         return argument;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> startupText(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--")
+            break;
+        if (argument == "--version")
+            return std::string("quillet " QUILLET_VERSION "\n");
+        if (argument == "--help" || argument == "-h") {
+            return std::string(
+                "usage: quillet [FILE]\n"
+                "Opens the Quillet/2 dialog, with FILE in its File field when one is named.\n"
+                "Its settings are kept in QUILLET.INI in the current directory.\n"
+                "Qt's own options (-platform, -style, ...) are taken as Qt takes them.\n"
+                "To print without the dialog, see quillet-print --help.\n"
+                "  -h, --help     this text\n"
+                "      --version  the version\n");
+        }
     }
     return std::nullopt;
 }

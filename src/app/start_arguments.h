@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 namespace quillet {
 
@@ -12,5 +13,9 @@ namespace quillet {
 // options already taken out). The first argument that is not an option names the file;
 // after "--" every argument is a file name, even one that starts with '-'.
 std::optional<QString> fileToOpen(const QStringList& arguments);
+
+// What --help (-h) or --version, before any "--", prints instead of opening the dialog:
+// read from the raw arguments (program name first) before Qt starts, so it needs no display.
+std::optional<std::string> startupText(int argc, const char* const* argv);
 
 }  // namespace quillet

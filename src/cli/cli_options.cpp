@@ -391,8 +391,8 @@ private:
 // "--name value", clustered short options ("-nw", "-dQueue"), "--" before files.
 class Parser {
 public:
-    explicit Parser(const std::vector<std::string>& args)
-        : args_(args), options_list_(allOptions()) {}
+    Parser(const std::vector<std::string>& args, bool inputWaits)
+        : args_(args), options_list_(allOptions()), inputWaits_(inputWaits) {}
 
     CliParse run() {
         {
@@ -520,6 +520,8 @@ private:
     void checkCombination() {
         if (options_.action != CliAction::print)
             return;
+        if (options_.files.empty() && inputWaits_)
+            options_.files.push_back("-");
         if (options_.files.empty()) {
             error_ = _("no file to print");
         } else if (std::count(options_.files.begin(), options_.files.end(), "-") > 1) {
@@ -553,6 +555,7 @@ private:
 
     const std::vector<std::string>& args_;
     const std::vector<Found> options_list_;
+    const bool inputWaits_;
     CliOptions options_;
     std::string error_;
 };
@@ -609,8 +612,21 @@ std::optional<double> parseCentimetres(const std::string& text) {
     return value;
 }
 
-CliParse parseCommandLine(const std::vector<std::string>& args) {
-    return Parser(args).run();
+CliParse parseCommandLine(const std::vector<std::string>& args, bool inputWaits) {
+    return Parser(args, inputWaits).run();
+}
+
+void takePrinterFromEnvironment(CliOptions& options, const char* (*getVariable)(const char*)) {
+    if (options.printer || options.outputPath)
+        return;
+    for (const char* name : {"PRINTER", "LPDEST"}) {
+        const char* value = getVariable(name);
+        if (value != nullptr && *value != 0) {
+            options.printer = value;
+            options.printerVariable = name;
+            return;
+        }
+    }
 }
 
 }  // namespace quillet

@@ -42,6 +42,7 @@ inline constexpr int32_t kLargestPointSize = 1000;
 struct CliOptions {
     CliAction action = CliAction::print;
     std::optional<std::string> printer;     // -d: a queue name or "PDF"
+    std::string printerVariable;            // the variable that named printer, when not -d
     std::optional<std::string> outputPath;  // -o
     std::optional<std::string> face;        // --font
     std::optional<int32_t> points;          // --size N
@@ -66,7 +67,14 @@ struct CliOptions {
     std::optional<std::string> user;          // -U: the user name the print server is given
     std::optional<std::string> passwordFile;  // --password-file: its first line
     bool quiet = false;
-    bool force = false;              // print even with margins outside the printable area
+    bool force = false;  // print even with margins outside the printable area
+    // Set by the print server's filter, where nobody can be asked: a file with NUL bytes
+    // prints, its control bytes shown as the dialog shows them.
+    bool printBinary = false;
+    // The body size from a pitch (the filter's cpi and lpi): characters per inch in the body
+    // face, else lines per inch. Over --size.
+    std::optional<double> charactersPerInch;
+    std::optional<double> linesPerInch;
     std::vector<std::string> files;  // "-" is standard input
 };
 
@@ -75,8 +83,13 @@ struct CliParse {
     std::string error;                  // else why not, one sentence
 };
 
-// args excludes the program name.
-CliParse parseCommandLine(const std::vector<std::string>& args);
+// args excludes the program name. With no file named, standard input is printed when
+// inputWaits (it is not a terminal), as "-".
+CliParse parseCommandLine(const std::vector<std::string>& args, bool inputWaits = false);
+
+// Without -d or -o, the queue PRINTER names, else LPDEST's, as lp takes them; empty ones
+// are not names. getVariable is getenv, or a test's.
+void takePrinterFromEnvironment(CliOptions& options, const char* (*getVariable)(const char*));
 
 // The stored text of a listing option given on the command line; nothing when it was not.
 std::optional<std::string> listingArgument(const CliOptions& options, std::string_view name);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "base/translation.h"
@@ -49,12 +50,14 @@ int printLanguages() {
 }
 
 int dispatch(const std::vector<std::string>& args) {
-    const CliParse parse = parseCommandLine(args);
+    CliParse parse = parseCommandLine(args, ::isatty(STDIN_FILENO) == 0);
     if (!parse.options) {
         std::fprintf(stderr, "%s: %s\n%s\n", kProgramName, escapedForTerminal(parse.error).c_str(),
                      usageLine().c_str());
         return kExitUsage;
     }
+    takePrinterFromEnvironment(*parse.options,
+                               [](const char* name) -> const char* { return std::getenv(name); });
     const CliOptions& cli = *parse.options;
     switch (cli.action) {
         case CliAction::help:

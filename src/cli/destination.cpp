@@ -2,8 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "base/translation.h"
 #include "printer/job_properties.h"
+#include "printer/orientation.h"
 #include "printer/queue_list.h"
 
 namespace quillet {
@@ -43,6 +46,20 @@ std::string offeredValueFor(const JobOptionModel& model, const JobOption& option
     return option.value;
 }
 
+// IPP's orientation-requested numbers and keywords, as lp -o gives them, in the words the
+// queue's job properties hold: the layout turns the page, so only the turn matters.
+std::string orientationKeyword(const std::string& value) {
+    for (const char* portrait : {"3", "6", "reverse-portrait"}) {
+        if (value == portrait)
+            return kPortrait;
+    }
+    for (const char* landscape : {"4", "5", "reverse-landscape"}) {
+        if (value == landscape)
+            return kLandscape;
+    }
+    return value;
+}
+
 bool storedIsPdf(const std::optional<PRQINFO3>& stored) {
     return stored && isPdfQueue(*stored);
 }
@@ -71,23 +88,45 @@ Expected<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINF
         if (!isPdfQueue(queue) && sameQueueName(queue.name, *cli.printer))
             return queue;
     }
-    return Failure{formatted(
-        _("no printer queue \"%1\" (quillet-print --list-printers shows them)"), {*cli.printer})};
+    const std::string namedBy =
+        cli.printerVariable.empty() ? "" : formatted(_("named by %1; "), {cli.printerVariable});
+    return Failure{
+        formatted(_("no printer queue \"%1\" (%2quillet-print --list-printers shows them)"),
+                  {*cli.printer, namedBy})};
 }
 
-std::string applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options) {
+AppliedJobOptions applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options) {
     if (options.empty())
         return {};
     const Expected<JobOptionModel> model = buildJobOptionModel(queue);
     if (!model)
-        return "--option: " + model.error();
+        return {"--option: " + model.error(), {}};
+    AppliedJobOptions applied;
     std::vector<std::string> assignments;
-    for (const JobOption& option : options) {
-        assignments.push_back(option.name + "=" + offeredValueFor(*model, option));
+    std::string names;  // the PDF destination's, for its refusal
+    for (const JobOptionEntry& entry : model->options)
+        names += (names.empty() ? "" : ", ") + entry.name;
+    for (const JobOption& given : options) {
+        const JobOption option{given.name, given.name == kOrientationOption
+                                               ? orientationKeyword(given.value)
+                                               : given.value};
+        const bool known =
+            std::any_of(model->options.begin(), model->options.end(),
+                        [&](const JobOptionEntry& e) { return e.name == option.name; });
+        if (known) {
+            assignments.push_back(option.name + "=" + offeredValueFor(*model, option));
+        } else if (isPdfQueue(queue)) {
+            return {"--option " + given.name + "=" + given.value +
+                        ": the PDF destination has no such option (it takes " + names +
+                        "); job attributes of a print server go to its queues, with -d QUEUE",
+                    {}};
+        } else {
+            applied.passed.push_back(given);
+        }
     }
-    if (Status applied = applyJobOptionAssignments(queue, assignments); !applied)
-        return "--option: " + applied.error();
-    return {};
+    if (Status done = applyJobOptionAssignments(queue, assignments); !done)
+        return {"--option: " + done.error(), {}};
+    return applied;
 }
 
 }  // namespace quillet

@@ -21,8 +21,17 @@ Expected<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINF
 // True when the queue needs no print server, so the run need not ask one for its queues.
 bool wantsPdfDestination(const CliOptions& cli, const std::optional<PRQINFO3>& stored);
 
-// NAME=VALUE options over the queue's stored ones, into its driver data: all or none. Empty
-// when applied, else why not (an option the queue lacks, a value it does not offer).
-std::string applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options);
+struct AppliedJobOptions {
+    std::string error;  // why not (a value the queue does not offer, ...); empty when applied
+    // Options the queue's job properties do not name, for the server to take as job
+    // attributes, as lp -o sends them.
+    std::vector<JobOption> passed;
+};
+
+// NAME=VALUE options over the queue's stored ones, into its driver data: all or none. An
+// option of the queue's job properties is checked against the values it offers;
+// orientation-requested also takes IPP's numbers (3 to 6). Any other option of a print
+// server's queue is passed; the PDF destination has nothing to pass it to and refuses it.
+AppliedJobOptions applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options);
 
 }  // namespace quillet

@@ -14,6 +14,7 @@
 #include "base/binary_probe.h"
 #include "base/posix_file.h"
 #include "cli/stop_signals.h"
+#include "render/decoded_file.h"
 
 namespace quillet {
 namespace {
@@ -53,12 +54,12 @@ bool StdinCopy::fail(const std::string& what, int errorNumber) {
     return false;
 }
 
-bool StdinCopy::copyFrom(int fd, const CancelToken* stop) {
-    return copyFrom(fd, stop, "stdin", "standard input");
+bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& encoding) {
+    return copyFrom(fd, stop, "stdin", "standard input", encoding, false);
 }
 
 bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& name,
-                         const std::string& source) {
+                         const std::string& source, const std::string& encoding, bool keepBinary) {
     const char* tmp = std::getenv("TMPDIR");
     std::string folderTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillet-print.XXXXXX";
     if (::mkdtemp(folderTemplate.data()) == nullptr) {
@@ -76,7 +77,8 @@ bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& nam
     std::optional<StopSignalsHeld> held;
     if (stop != nullptr)
         held.emplace();
-    std::size_t copied = 0;
+    std::string head;  // the first bytes, which tell binary input
+    bool judged = keepBinary;
     for (;;) {
         if (held && !waitForInput(fd, *held, *stop))
             return fail("cannot read " + source, EINTR);
@@ -91,13 +93,17 @@ bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& nam
         }
         // Binary input is refused by its first bytes; copying the rest (/dev/zero never
         // ends) would only fill the disk first.
-        if (copied < kBinaryProbeBytes &&
-            bytes.substr(0, kBinaryProbeBytes - copied).find('\0') != bytes.npos) {
-            binary_ = true;
-            break;
+        if (!judged) {
+            head.append(bytes.substr(0, kBinaryProbeBytes - head.size()));
+            if (head.size() == kBinaryProbeBytes) {
+                judged = true;
+                if ((binary_ = holdsNulCharacters(head, encoding)))
+                    break;
+            }
         }
-        copied += bytes.size();
     }
+    if (!judged)
+        binary_ = holdsNulCharacters(head, encoding);
     if (!out.close())
         return fail("cannot copy " + source + " to " + path_, errno);
     return true;

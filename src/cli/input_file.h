@@ -22,13 +22,15 @@ public:
 
     // Copies everything from the descriptor; false with error() on failure or when stop is
     // cancelled (a stop signal interrupts a read that waits). Input whose first
-    // kBinaryProbeBytes hold a NUL byte is binary, which no job prints: the copy ends there,
-    // holding just what shows it, and binary() says so.
-    bool copyFrom(int fd, const CancelToken* stop = nullptr);
+    // kBinaryProbeBytes hold a NUL character, decoded as encoding names (holdsNulCharacters),
+    // is binary, which the command line does not print: the copy ends there, holding just
+    // what shows it, and binary() says so.
+    bool copyFrom(int fd, const CancelToken* stop = nullptr, const std::string& encoding = {});
     // The same into a file called name (one path component), for a source that errors
-    // call source: the print filter names its copy after the job's title, which %f shows.
+    // call source: the print filter names its copy after the job's title, which %f shows,
+    // and prints binary input too (keepBinary), so the whole of it is copied.
     bool copyFrom(int fd, const CancelToken* stop, const std::string& name,
-                  const std::string& source);
+                  const std::string& source, const std::string& encoding, bool keepBinary);
     const std::string& path() const { return path_; }
     const std::string& error() const { return error_; }
     bool binary() const { return binary_; }

@@ -1,5 +1,8 @@
 #include "cli/job_settings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/decimal_text.h"
 #include "printer/forms.h"
 
@@ -88,6 +91,13 @@ Status applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
     }
     if (cli.points)
         job.font.pointSize = *cli.points * kOnePoint;
+    // A line's step is the body size, so lpi gives the size; cpi, measured in the face once
+    // the job is built, wins over it.
+    if (cli.linesPerInch && !cli.charactersPerInch) {
+        const double points =
+            std::clamp(72.0 / *cli.linesPerInch, 1.0, static_cast<double>(kLargestPointSize));
+        job.font.pointSize = static_cast<int32_t>(std::lround(points * kOnePoint));
+    }
     for (const ListingArgument& given : cli.listing) {
         // Checked while parsing; a value the table cannot read is a fault of the table.
         if (!given.option->parse(given.text, {job.listing, job.highlight}))

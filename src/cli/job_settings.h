@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "cli/cli_options.h"
 #include "print/page_geometry.h"
-#include "base/result.h"
 #include "records/app_state.h"
 #include "records/job_settings.h"
 #include "records/records.h"

@@ -141,6 +141,7 @@ private:
                                                    const std::string& path,
                                                    std::shared_ptr<FontLibrary> fonts);
     bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job);
+    bool sizeForPitch(const std::string& argument, const std::string& path, JobSnapshot& job);
     Expected<JobSnapshot> buildFor(const std::string& shownName, const std::string& path);
     void reportPrinted(const std::string& shownName, const JobReport& outcome);
     std::string profilePath() const { return cli_.profilePath.value_or(kDefaultProfile); }
@@ -263,15 +264,22 @@ std::optional<int> PrintRun::setUp() {
     std::vector<JobOption> jobOptions = cli_.jobOptions;
     if (cli_.landscape)
         jobOptions.push_back({kOrientationOption, *cli_.landscape ? kLandscape : kPortrait});
-    if (std::string refused = applyJobOptions(queue_, jobOptions); !refused.empty()) {
-        return setUpFailure(refused, kExitJobFailed);
-    }
+    const AppliedJobOptions applied = applyJobOptions(queue_, jobOptions);
+    if (!applied.error.empty())
+        return setUpFailure(applied.error, kExitJobFailed);
 
     queueOptions_ = decodeQueueJobOptions(queue_);
     printer_ = PrinterDevice::openPrinterDevice(queue_, prompt_);
     const std::string shownQueue = "printer \"" + queueDisplayName(queue_) + "\"";
     if (std::string reason = printer_->unavailableReason(); !reason.empty()) {
         return setUpFailure(shownQueue + ": " + reason, kExitJobFailed);
+    }
+    if (!applied.passed.empty()) {
+        std::vector<std::pair<std::string, std::string>> attributes;
+        for (const JobOption& option : applied.passed)
+            attributes.emplace_back(option.name, option.value);
+        if (!printer_->passJobAttributes(attributes))
+            return setUpFailure(shownQueue + " takes no job attributes", kExitJobFailed);
     }
     // The profile's form is the starting point, as in the dialog; the device then says
     // which of its forms is current.
@@ -349,6 +357,20 @@ bool PrintRun::autoSize(const std::string& argument, const std::string& path, Jo
     return true;
 }
 
+bool PrintRun::sizeForPitch(const std::string& argument, const std::string& path,
+                            JobSnapshot& job) {
+    const std::string shownName = argument == "-" ? "standard input" : argument;
+    const Expected<std::unique_ptr<PrintDevice>> device =
+        openJob(argument, path, std::make_shared<FontLibrary>());
+    if (!device)
+        return fail(shownName, device.error());
+    const Expected<FIXED> size = quillet::sizeForPitch(job, **device, *cli_.charactersPerInch);
+    if (!size)
+        return fail(shownName, size.error());
+    job.font.pointSize = *size;
+    return true;
+}
+
 void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) {
     if (cli_.quiet)
         return;
@@ -396,7 +418,7 @@ Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std
         fail(shownName, reason);
         return Failure{reason};
     }
-    if (plan->asks(JobQuestion::binaryFile)) {
+    if (plan->asks(JobQuestion::binaryFile) && !cli_.printBinary) {
         fail(shownName, kBinaryRefusal);
         return Failure{_(kBinaryRefusal)};
     }
@@ -414,9 +436,10 @@ bool PrintRun::printOne(const std::string& argument) {
     std::optional<StdinCopy> copy;
     std::string path = argument;
     if (argument == "-") {
-        if (!copy.emplace().copyFrom(io_.input, io_.stop))
+        if (!copy.emplace().copyFrom(io_.input, io_.stop, "stdin", "standard input",
+                                     settings_.job.listing.encoding, cli_.printBinary))
             return stopped() ? false : fail(shownName, copy->error());
-        if (copy->binary())  // the copy holds only the bytes that show it
+        if (copy->binary() && !cli_.printBinary)  // the copy holds only what shows it
             return fail(shownName, _(kBinaryRefusal));
         path = copy->path();
     }
@@ -428,6 +451,8 @@ bool PrintRun::printOne(const std::string& argument) {
         return fail(shownName, _("-o names the file being printed, which the PDF would replace"));
     }
     if (cli_.autoSize && !autoSize(argument, path, job))
+        return false;
+    if (cli_.charactersPerInch && !sizeForPitch(argument, path, job))
         return false;
 
     const Expected<std::unique_ptr<PrintDevice>> device =

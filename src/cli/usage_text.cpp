@@ -33,12 +33,15 @@ std::string listingHelp() {
 
 std::string helpText() {
     std::string text = _(R"(usage: quillet-print [OPTION]... FILE...
-Prints text files as Quillet/2 does, each file as one job. FILE "-" is standard input.
+Prints text files as Quillet/2 does, each file as one job. FILE "-" is standard input;
+without a FILE, standard input is printed when it is not a terminal. Long options may be
+shortened while they stay unique, and take their value after a space or an equals sign.
 Defaults come from the profile (--profile FILE, else ./QUILLET.INI when present), which is
 never written. Without a profile, tab stops are every 8 columns, form feeds start new
 pages and the encoding is detected (auto); with one, the profile's settings apply.
 
-Destination:
+Destination (-d, else the PRINTER variable, else LPDEST, else the profile's queue,
+else the PDF destination; -o is always the PDF destination):
   -d, --printer QUEUE      print on a CUPS queue, or "PDF" for the built-in PDF destination
   -o, --output PATH        write the PDF to PATH, replacing a file already there (through
                            a symbolic link; a pipe or device is written to); "-" is
@@ -46,7 +49,10 @@ Destination:
                            (without -o the PDF destination writes NAME.pdf in the current
                            directory and never replaces a file: NAME-1.pdf, NAME-2.pdf, ...)
       --option NAME=VALUE  job option, as with lp -o (media=A4, sides=two-sided-long-edge,
-                           copies=2); may be repeated
+                           copies=2, number-up=2); may be repeated. The queue's own job
+                           options are checked first; any other goes to the server as
+                           given. The PDF destination takes media,
+                           orientation-requested and output-folder
   -U, --user NAME          the user name to give a print server that asks for a login
       --password-file FILE its password, the file's first line (the file must be private:
                            chmod 600); without it the password is asked on the terminal,

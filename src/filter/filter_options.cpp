@@ -38,30 +38,52 @@ std::string setMarginPoints(std::optional<double>& margin, const std::string& va
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), points);
     if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
         !std::isfinite(points) || points < 0) {
-        return _("not a margin in points (for example 36 for half an inch)");
+        return _(
+            "not a margin in points (for example 36 for half an inch); the default margin is "
+            "used");
     }
     // Written with to_chars, which no locale changes, for the command line's own reader.
     char text[64];
     const auto written = std::to_chars(text, text + sizeof text, points * kCentimetresPerPoint);
     margin = parseCentimetres(std::string(text, written.ptr));
-    return margin ? std::string() : _("a margin larger than any paper");
+    return margin ? std::string() : _("a margin larger than any paper; the default margin is used");
 }
 
+// Two pages side by side are the most a sheet takes: more columns print two.
 std::string setColumns(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
-    if (value == "1") {
+    int columns = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), columns);
+    const bool number = !value.empty() && end == value.data() + value.size();
+    if (number && ec == std::errc() && columns == 1) {
         cli.oneSided = true;
-    } else if (value == "2") {
+    } else if (number && ec == std::errc() && columns == 2) {
         cli.oneSided = false;
+    } else if (number && (ec == std::errc::result_out_of_range || columns > 2)) {
+        cli.oneSided = false;
+        return "one or two columns (pages side by side on a sheet) only; printing two";
     } else {
-        return _("one or two columns (pages side by side on a sheet) only");
+        return _("one or two columns (pages side by side on a sheet) only; printing one");
     }
+    return {};
+}
+
+// A pitch per inch, as a positive number no larger than any page makes sense of.
+std::string setPitch(std::optional<double>& pitch, const std::string& value) {
+    constexpr double kLargestPitch = 1000.0;
+    double perInch = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), perInch);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
+        !std::isfinite(perInch) || perInch <= 0 || perInch > kLargestPitch) {
+        return "not a number per inch (for example 10); the default size is used";
+    }
+    pitch = perInch;
     return {};
 }
 
 std::string setShade(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
     const std::optional<bool> on = booleanValue(value);
     if (!on)
-        return _("give true or false");
+        return _("give true or false; no shading");
     cli.shadeTitle = *on;
     return {};
 }
@@ -69,7 +91,7 @@ std::string setShade(CliOptions& cli, const std::string& value, std::vector<std:
 std::string setWrap(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
     const std::optional<bool> on = booleanValue(value);
     if (!on)
-        return _("give true or false");
+        return _("give true or false; long lines wrap");
     cli.wrapLines = *on;
     return {};
 }
@@ -83,7 +105,7 @@ std::string setOrientation(CliOptions& cli, const std::string& value, std::vecto
                value == "reverse-landscape") {
         cli.landscape = true;
     } else {
-        return "give 3 (portrait), 4 (landscape), 5 or 6";
+        return "give 3 (portrait), 4 (landscape), 5 or 6; the queue's orientation is used";
     }
     return {};
 }
@@ -91,7 +113,7 @@ std::string setOrientation(CliOptions& cli, const std::string& value, std::vecto
 std::string setLandscape(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
     const std::optional<bool> on = booleanValue(value);
     if (!on)
-        return _("give true or false");
+        return _("give true or false; the queue's orientation is used");
     cli.landscape = *on;
     return {};
 }
@@ -147,6 +169,10 @@ const TextOption kTextOptions[] = {
     {"columns", setColumns},
     {"prettyprint", setShade},
     {"wrap", setWrap},
+    {"cpi", [](CliOptions& cli, const std::string& v,
+               std::vector<std::string>&) { return setPitch(cli.charactersPerInch, v); }},
+    {"lpi", [](CliOptions& cli, const std::string& v,
+               std::vector<std::string>&) { return setPitch(cli.linesPerInch, v); }},
 };
 
 using JobMapper = std::string (*)(CliOptions&, std::string_view name, const std::string& value,
@@ -176,8 +202,11 @@ std::string mapOption(const JobOption& option, CliOptions& cli, std::vector<std:
         }
     }
     for (const ListingDescriptor& listing : listingDescriptors()) {
-        if (!listing.filterName.empty() && listing.filterName == option.name)
-            return setListingArgument(cli, listing, option.value);
+        if (!listing.filterName.empty() && listing.filterName == option.name) {
+            if (std::string why = setListingArgument(cli, listing, option.value); !why.empty())
+                return why + "; the default is used";
+            return {};
+        }
     }
     return {};
 }
@@ -187,10 +216,8 @@ std::string mapOption(const JobOption& option, CliOptions& cli, std::vector<std:
 FilterOptionsResult applyFilterOptions(const std::vector<JobOption>& options, CliOptions& cli) {
     FilterOptionsResult result;
     for (const JobOption& option : options) {
-        if (std::string why = mapOption(option, cli, result.notes); !why.empty()) {
-            result.error = option.name + "=" + option.value + ": " + why;
-            return result;
-        }
+        if (std::string why = mapOption(option, cli, result.notes); !why.empty())
+            result.warnings.push_back(option.name + "=" + option.value + ": " + why);
     }
     return result;
 }

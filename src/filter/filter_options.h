@@ -10,15 +10,18 @@
 
 namespace quillet {
 
+// A job is never lost to an option: a value that cannot be honoured is warned about and the
+// nearest one (or the default) is used.
 struct FilterOptionsResult {
-    std::string error;               // "NAME=VALUE: why", when a value is unusable
-    std::vector<std::string> notes;  // values taken another way, worth a line in the job log
+    std::vector<std::string> warnings;  // "NAME=VALUE: why; what is used instead"
+    std::vector<std::string> notes;     // values taken another way, worth a line in the job log
 };
 
-// page-left, page-right, page-top, page-bottom (points), columns (1 or 2), prettyprint
-// (shaded title and bottom boxes), wrap, orientation-requested (3 to 6), landscape and
-// media (the first comma-separated part that names a paper the PDF destination has) go into
-// cli; every other option belongs to the rest of the print server's chain and is left alone.
+// page-left, page-right, page-top, page-bottom (points), columns (1 or 2; more print two),
+// prettyprint (shaded title and bottom boxes), wrap, cpi and lpi (the body size for that
+// pitch), orientation-requested (3 to 6), landscape and media (the first comma-separated part
+// that names a paper the PDF destination has) go into cli; every other option belongs to the
+// rest of the print server's chain and is left alone.
 FilterOptionsResult applyFilterOptions(const std::vector<JobOption>& options, CliOptions& cli);
 
 // The server's option text ("a=1 b='x y' noc") as name and value pairs; a bare name is

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "base/posix_file.h"
@@ -15,6 +17,7 @@
 #include "cli/terminal_text.h"
 #include "cli/usage_text.h"
 #include "filter/filter_options.h"
+#include "records/listing_descriptors.h"
 
 namespace quillet {
 namespace {
@@ -73,6 +76,42 @@ int fail(std::FILE* err, const std::string& message) {
     return 1;
 }
 
+const ListingDescriptor& encodingOption() {
+    return *findListingDescriptor("encoding");
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The document's charset as the server passes it: a charset parameter of CONTENT_TYPE
+// ("text/plain; charset=iso-8859-1"), else CHARSET. UTF-8 is what the server names for
+// every job it is not told otherwise, and the usual detection reads it the same while
+// still reading a stray line of another encoding: it names nothing.
+std::optional<std::string> documentCharset() {
+    std::string charset;
+    if (const char* type = std::getenv("CONTENT_TYPE"); type != nullptr) {
+        const std::string text = type;
+        const std::size_t at = lowered(text).find("charset=");
+        if (at != std::string::npos) {
+            charset = text.substr(at + 8);
+            charset = charset.substr(0, charset.find_first_of("; "));
+            if (charset.size() >= 2 && charset.front() == '"' && charset.back() == '"')
+                charset = charset.substr(1, charset.size() - 2);
+        }
+    }
+    if (charset.empty()) {
+        if (const char* named = std::getenv("CHARSET"); named != nullptr)
+            charset = named;
+    }
+    const std::string name = lowered(charset);
+    if (name.empty() || name == "utf-8" || name == "utf8" || name == "us-ascii")
+        return std::nullopt;
+    return charset;
+}
+
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -114,11 +153,22 @@ int runFilter(const std::vector<std::string>& args, int input, std::FILE* err,
     cli.printer = "PDF";
     cli.outputPath = "-";
     cli.noProfile = true;
-    // Nobody can be asked about margins the job itself gives; the sender chose them.
+    // Nobody can be asked about margins the job itself gives, or whether to print a file
+    // with NUL bytes: the sender chose them.
     cli.force = true;
+    cli.printBinary = true;
+    // Every line of a print job is printed, as the server's own text filter does.
+    cli.wrapLines = true;
+    if (const std::optional<std::string> charset = documentCharset(); charset) {
+        if (const std::string why = setListingArgument(cli, encodingOption(), *charset);
+            !why.empty()) {
+            writeServerLine(err, "WARNING: ",
+                            "charset " + *charset + ": " + why + "; the encoding is detected");
+        }
+    }
     const FilterOptionsResult mapped = applyFilterOptions(parseFilterOptionText(args[4]), cli);
-    if (!mapped.error.empty())
-        return fail(err, mapped.error);
+    for (const std::string& warning : mapped.warnings)
+        writeServerLine(err, "WARNING: ", warning);
     for (const std::string& note : mapped.notes)
         writeServerLine(err, "INFO: ", note);
 
@@ -136,7 +186,7 @@ int runFilter(const std::vector<std::string>& args, int input, std::FILE* err,
     // title gives both.
     StdinCopy copy;
     if (!copy.copyFrom(source, stop, fileNameForTitle(title),
-                       fromFile ? args[kFirstOptionalArgument] : "standard input")) {
+                       fromFile ? args[kFirstOptionalArgument] : "standard input", {}, true)) {
         return fail(err, copy.error());
     }
     cli.files = {copy.path()};

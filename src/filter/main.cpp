@@ -1,5 +1,6 @@
 // quillet-texttopdf: the print server's filter from plain text to PDF, through the layout of
 // quillet-print.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +28,9 @@ public:
 
 int main(int argc, char** argv) {
     quillet::openMessageCatalogue();
+    // The server runs filters with its own folders as home and cache: a filter keeps no
+    // files there (the font match cache would be one per queue, left behind on removal).
+    ::setenv("QUILLET_CACHE_HOME", "", 1);
     const FontconfigSession fontconfig;
     // The server cancels a job with SIGTERM: the job then stops at its next page.
     const quillet::StopSignals signals;

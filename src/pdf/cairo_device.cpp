@@ -11,6 +11,7 @@
 #include "device/text_decoration.h"
 #include "fonts/shaping_need.h"
 #include "pdf/bitmap_glyphs.h"
+#include "pdf/paper_points.h"
 
 namespace quillet {
 namespace {
@@ -442,8 +443,9 @@ bool CairoDevice::ensureOutput() {
         noteFailure("the form has no size");
         return false;
     }
-    const double widthPt = form_.cx * kPointsPerMillimetre;
-    const double heightPt = form_.cy * kPointsPerMillimetre;
+    const PagePoints size = pagePointsOf(form_);
+    const double widthPt = size.width;
+    const double heightPt = size.height;
     if (!openSurface(widthPt, heightPt))
         return false;
     cr_.reset(cairo_create(surface_.get()));

@@ -7,6 +7,7 @@
 #include "device/text_decoration.h"
 #include "fonts/face_facts.h"
 #include "fonts/shaping_need.h"
+#include "pdf/paper_points.h"
 #include "pdf/pdf_numbers.h"
 
 namespace quillet {
@@ -921,9 +922,10 @@ void PdfDevice::endPage() {
     const uint32_t page = tagging() ? pageObject_ : file_->reserve();
     std::string object =
         "<< /Type /Page /Parent " + std::to_string(pageTree_) + " 0 R /MediaBox [0 0 ";
-    appendPdfNumber(object, form_.cx * kPointsPerMillimetre, 4);
+    const PagePoints size = pagePointsOf(form_);
+    appendPdfNumber(object, size.width, 4);
     object += ' ';
-    appendPdfNumber(object, form_.cy * kPointsPerMillimetre, 4);
+    appendPdfNumber(object, size.height, 4);
     object += "] /Resources " + std::to_string(resources_) + " 0 R /Contents " +
               std::to_string(contents) + " 0 R";
     if (tagging()) {

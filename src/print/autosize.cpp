@@ -1,6 +1,7 @@
 #include "print/autosize.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,27 @@ AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device, const Ca
     device.abortDocument();
     device.endDocument();
     return result;
+}
+
+Expected<FIXED> sizeForPitch(const JobSnapshot& job, PrintDevice& device,
+                             double charactersPerInch) {
+    constexpr int32_t kMeasuredPoints = 100;
+    constexpr double kLargestPoints = 1000;
+    device.startDocument("Pitch");
+    device.createLogFont(kBodyLcid, job.font.attrs);
+    device.setCharSet(kBodyLcid);
+    const FIXED box = charBoxForFixedSize(kMeasuredPoints * kOnePoint);
+    device.setCharBox(SIZEF{box, box});
+    std::vector<double> advances;
+    device.charAdvances(U"0", advances);
+    device.abortDocument();
+    device.endDocument();
+    if (advances.empty() || !(advances.front() > 0))
+        return Failure{"the body face has no width for \"0\""};
+    // The advance as a share of the size, which is the same at every size.
+    const double em = advances.front() / (static_cast<double>(box) / 65536.0);
+    const double points = std::clamp(72.0 / (charactersPerInch * em), 1.0, kLargestPoints);
+    return static_cast<FIXED>(std::lround(points * kOnePoint));
 }
 
 }  // namespace quillet

@@ -35,4 +35,8 @@ AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFo
 AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device,
                            const CancelToken* cancel = nullptr);
 
+// The body size, in 1/65536 points, at which the body face sets charactersPerInch of its
+// "0" in an inch (every character, in a monospaced face); within 1 and 1000 points.
+Expected<FIXED> sizeForPitch(const JobSnapshot& job, PrintDevice& device, double charactersPerInch);
+
 }  // namespace quillet

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/binary_probe.h"
+#include "base/posix_file.h"
 #include "base/translation.h"
 #include "render/decoded_file.h"
 #include "render/terminal_escapes.h"
@@ -132,10 +133,11 @@ Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor) {
         const bool unreadable = opened.refusal == JobRefusal::unreadable;
         return Failure{unreadable ? _("cannot read: ") + opened.problem : opened.problem};
     }
-    const Expected<FileContent> content = probeForBinary(opened.file.get());
-    if (!content)
-        return Failure{_("cannot read: ") + content.error()};
-    if (*content == FileContent::binary)
+    // Judged on the decoded text: UTF-16 holds NUL bytes in every ASCII character.
+    const Expected<std::string> head = readAll(opened.file.get(), kBinaryProbeBytes);
+    if (!head)
+        return Failure{_("cannot read: ") + head.error()};
+    if (holdsNulCharacters(*head, job.listing.encoding))
         plan.questions.push_back(JobQuestion::binaryFile);
     if (job.listing.terminalColours != TerminalColours::off)
         settleTerminalColours(opened.file.get(), job);

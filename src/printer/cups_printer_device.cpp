@@ -68,6 +68,7 @@ Expected<std::unique_ptr<PrintDevice>> CupsPrinterDevice::openJobDevice(
         options["media"] = keyword;
     }
     CupsJobRequest request{queueName_, documentName, {options.begin(), options.end()}};
+    request.options.insert(request.options.end(), passed_.begin(), passed_.end());
     auto prompt = prompt_;
     // The queue shows the document name; the PDF itself is titled after the file.
     return makeJobDevice(form, std::move(fonts), documentTitleFor(sourcePath),

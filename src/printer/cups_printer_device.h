@@ -19,6 +19,11 @@ public:
     std::string unavailableReason() const override { return unavailable_; }
     std::string stateText() const override { return state_; }
     bool printsMonochrome() const override { return monochrome_; }
+    bool passJobAttributes(
+        const std::vector<std::pair<std::string, std::string>>& attributes) override {
+        passed_ = attributes;
+        return true;
+    }
 
     // The options a job on this queue carries: the stored ones the queue supports.
     const JobOptions& jobOptions() const { return options_; }
@@ -31,6 +36,7 @@ private:
     std::string members_;  // of a class: the printers its capabilities may come from
     std::shared_ptr<PasswordPrompt> prompt_;
     JobOptions options_;
+    std::vector<std::pair<std::string, std::string>> passed_;  // after options_, as given
     std::vector<MediaSize> media_;
     std::vector<HCINFO> forms_;
     std::string unavailable_;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cups/cups_password.h"
@@ -41,6 +42,12 @@ public:
     // True when the queue's jobs print in black only: print-color-mode=monochrome, chosen
     // or, when none is chosen, the queue's default (which is not stored with the options).
     virtual bool printsMonochrome() const { return false; }
+    // Job attributes sent with every job as given (the command line's --option for names the
+    // program does not know, as lp -o sends them); the server decides. Only a queue of the
+    // print server sends them: false when this device cannot.
+    virtual bool passJobAttributes(const std::vector<std::pair<std::string, std::string>>&) {
+        return false;
+    }
 };
 
 // Fills currentForm with the last form flagged current; unchanged when none is.

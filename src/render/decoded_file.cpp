@@ -269,4 +269,27 @@ Expected<std::FILE*> openDecoded(std::FILE* file, const std::string& encoding) {
     return decoded;
 }
 
+bool holdsNulCharacters(std::string_view head, const std::string& encoding) {
+    const bool rawNul = head.find('\0') != std::string_view::npos;
+    if (!rawNul)
+        return false;  // no encoding makes a NUL character without a NUL byte
+    std::string bytes(head);
+    std::FILE* file = fmemopen(bytes.data(), bytes.size(), "r");
+    if (file == nullptr)
+        return rawNul;
+    Expected<std::FILE*> decoded = openDecoded(file, encoding);
+    if (!decoded)  // openDecoded closed the file
+        return rawNul;
+    const StdioFilePtr text(*decoded);
+    std::vector<char> buffer(16 * 1024);
+    for (;;) {
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), text.get());
+        if (got == 0)
+            return false;
+        if (std::find(buffer.begin(), buffer.begin() + static_cast<long>(got), '\0') !=
+            buffer.begin() + static_cast<long>(got))
+            return true;
+    }
+}
+
 }  // namespace quillet

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "base/result.h"
 
@@ -23,5 +24,11 @@ std::string detectEncoding(std::FILE* file);
 // Seeking that stream back to 0 starts the text again. On failure (the encoding cannot be
 // opened) file is closed and the result says why.
 Expected<std::FILE*> openDecoded(std::FILE* file, const std::string& encoding);
+
+// Whether the first bytes of a file (head, as many as the binary probe reads) hold a NUL
+// character once decoded as openDecoded decodes them: a UTF-16 file is text however many
+// NUL bytes it holds, while a NUL byte in a single-byte encoding stays a NUL. An encoding
+// that cannot be opened judges the bytes as they are.
+bool holdsNulCharacters(std::string_view head, const std::string& encoding);
 
 }  // namespace quillet

@@ -63,8 +63,10 @@ TEST_F(BinaryFileQuestion, TextAndFilesWithANulOnlyAfter64KiBAreNotQuestioned) {
     std::string late(64 * 1024, 'a');
     late[100] = '\n';
     late += std::string(1, '\0') + "tail\n";
+    // UTF-16 is text whose characters hold NUL bytes.
     const std::string files[] = {writeFile("plain.txt", "plain text\n\tand a tab\n"),
-                                 writeFile("late.txt", late), writeFile("empty.txt", "")};
+                                 writeFile("late.txt", late), writeFile("empty.txt", ""),
+                                 writeFile("utf16.txt", std::string("\xFF\xFEG\0r\0\n\0", 8))};
     chooseEverything(files[0]);
     for (int margin : {133, 135, 137, 139})
         field(margin)->setText("1");

@@ -29,5 +29,18 @@ TEST(StartArguments, FirstNonOptionArgumentIsTheFile) {
     }
 }
 
+TEST(StartArguments, HelpAndVersionAreAnsweredBeforeTheDialog) {
+    const char* help[] = {"quillet", "--help"};
+    const char* shortHelp[] = {"quillet", "notes.txt", "-h"};
+    const char* version[] = {"quillet", "--version"};
+    const char* file[] = {"quillet", "--", "--help"};
+    const char* plain[] = {"quillet", "notes.txt"};
+    EXPECT_TRUE(startupText(2, help).value_or("").starts_with("usage: quillet [FILE]\n"));
+    EXPECT_EQ(startupText(3, shortHelp), startupText(2, help));
+    EXPECT_TRUE(startupText(2, version).value_or("").starts_with("quillet "));
+    EXPECT_EQ(startupText(3, file), std::nullopt);
+    EXPECT_EQ(startupText(2, plain), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quillet

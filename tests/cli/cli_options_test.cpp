@@ -94,6 +94,43 @@ TEST(CliOptions, ValuesThatBeginWithADashStillReadAsValues) {
     EXPECT_EQ(o.files, (std::vector<std::string>{"a", "b", "-c"}));
 }
 
+TEST(CliOptions, WithoutAFileWaitingInputIsPrinted) {
+    const CliParse waiting = parseCommandLine({"-n"}, true);
+    ASSERT_TRUE(waiting.options) << waiting.error;
+    EXPECT_EQ(waiting.options->files, (std::vector<std::string>{"-"}));
+    EXPECT_EQ(parseCommandLine({"-n", "a"}, true).options->files, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(parseCommandLine({"-n"}, false).error, "no file to print");
+}
+
+// -d, then PRINTER, then LPDEST; -o (a PDF file) needs no queue.
+TEST(CliOptions, PrinterAndLpdestNameTheQueueAfterDashD) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* printer;
+        const char* lpdest;
+        std::optional<std::string> queue;
+        std::string variable;
+    };
+    static const Case* current = nullptr;
+    const Case cases[] = {
+        {{"f"}, "Office", "Hall", "Office", "PRINTER"},
+        {{"f"}, "", "Hall", "Hall", "LPDEST"},
+        {{"f"}, nullptr, "Hall", "Hall", "LPDEST"},
+        {{"f"}, nullptr, nullptr, std::nullopt, ""},
+        {{"-d", "Memo", "f"}, "Office", "Hall", "Memo", ""},
+        {{"-o", "x.pdf", "f"}, "Office", "Hall", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        current = &c;
+        CliOptions options = parsed(c.args);
+        takePrinterFromEnvironment(options, [](const char* name) -> const char* {
+            return std::string_view(name) == "PRINTER" ? current->printer : current->lpdest;
+        });
+        EXPECT_EQ(options.printer, c.queue) << c.args.front();
+        EXPECT_EQ(options.printerVariable, c.variable) << c.args.front();
+    }
+}
+
 TEST(CliOptions, SizeAutoAndTheLastSizeWins) {
     EXPECT_TRUE(parsed({"--size", "auto", "f"}).autoSize);
     const CliOptions o = parsed({"--size", "auto", "--size", "1000", "f"});

@@ -393,6 +393,58 @@ TEST_F(QuilletPrintCups, JobArrivesAtTheQueueWithItsOptions) {
                                                         {"sides", "two-sided-long-edge"}}));
 }
 
+// Without -d, PRINTER and then LPDEST name the queue, as for lp; -o still writes a PDF file.
+TEST_F(QuilletPrintCups, PrinterAndLpdestChooseTheQueue) {
+    folder.write("job.txt", "from the environment\n");
+    const auto runWith = [&](std::vector<std::string> args, std::vector<std::string> env) {
+        return runProgram(args, RunSettings{folder.path(), {}, env, {"PRINTER", "LPDEST"}});
+    };
+    const RunResult printer =
+        runWith({kQuilletPrint, "job.txt"}, {"PRINTER=QuilletCli", "LPDEST=QuilletMemo"});
+    EXPECT_TRUE(contains(printer.out, "sent to QuilletCli")) << printer.out << printer.err;
+    const RunResult lpdest = runWith({kQuilletPrint, "job.txt"}, {"PRINTER=", "LPDEST=QuilletCli"});
+    EXPECT_TRUE(contains(lpdest.out, "sent to QuilletCli")) << lpdest.out << lpdest.err;
+    const RunResult dashD =
+        runWith({kQuilletPrint, "-d", "QuilletCli", "job.txt"}, {"PRINTER=QuilletMemo"});
+    EXPECT_TRUE(contains(dashD.out, "sent to QuilletCli")) << dashD.out << dashD.err;
+    const RunResult file =
+        runWith({kQuilletPrint, "-o", "job.pdf", "job.txt"}, {"PRINTER=QuilletCli"});
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_TRUE(folder.has("job.pdf"));
+    const RunResult missing = runWith({kQuilletPrint, "job.txt"}, {"PRINTER=NoSuchQueue"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(contains(missing.err, "no printer queue \"NoSuchQueue\" (named by PRINTER;"))
+        << missing.err;
+}
+
+// --option takes any job attribute, as lp -o does: the ones the program knows are checked
+// against the queue, the rest go to the server as given.
+TEST_F(QuilletPrintCups, AnyJobAttributeArrivesAtTheServer) {
+    const std::string marker = "attributes-" + std::to_string(::getpid());
+    folder.write("job.txt", marker + "\n");
+    const RunResult r = runQuilletPrint(
+        {"-d", "QuilletCli", "--option", "number-up=2", "--option", "job-priority=30", "--option",
+         "orientation-requested=4", "--option", "copies=2", "job.txt"},
+        folder.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string sent = "job.txt: 1 page sent to QuilletCli as job ";
+    ASSERT_TRUE(contains(r.out, sent)) << r.out;
+    EXPECT_TRUE(arrived("QuilletCli", marker));
+    const int job = std::atoi(r.out.c_str() + r.out.find(sent) + sent.size());
+    ASSERT_GT(job, 0) << r.out;
+    // Orientation turns the page the job draws (as -r does), so it is not sent.
+    EXPECT_EQ(testing::jobAttributes(job, {"number-up", "job-priority", "copies"}),
+              (std::map<std::string, std::string>{
+                  {"number-up", "2"}, {"job-priority", "30"}, {"copies", "2"}}));
+
+    // A value the server refuses is the server's to say (in the server's language).
+    const RunResult refused =
+        runQuilletPrint({"-d", "QuilletCli", "--option", "number-up=7", "job.txt"}, folder.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(contains(refused.err, "the print server refused the job: ")) << refused.err;
+    EXPECT_TRUE(contains(refused.err, "number-up")) << refused.err;
+}
+
 // The server fits the wide page onto the portrait sheet by turning it: the words of the
 // page arrive running up the sheet, and the line is as long as the turned sheet allows.
 // The only test that prints on QuilletTwo.

@@ -403,6 +403,92 @@ TEST_F(QuilletPrint, StandardInputIsPrintedAndItsCopyRemoved) {
     EXPECT_TRUE(tmp.names().empty());
 }
 
+// UTF-16 holds a NUL byte in every ASCII character: decoded first, it is text, from a file
+// or from standard input, by its mark or by --encoding.
+TEST_F(QuilletPrint, UtfSixteenPrintsAsText) {
+    using namespace std::string_literals;
+    const std::string marked = "\xFF\xFEG\0r\0\xFC\0n\0\n\0"s;  // "Grün"
+    const std::string unmarked = "G\0r\0\xFC\0n\0\n\0"s;
+    folder.write("marked.txt", marked);
+    folder.write("unmarked.txt", unmarked);
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {{"-o", "out.pdf", "marked.txt"}, ""},
+        {{"-o", "out.pdf", "--encoding", "UTF-16", "marked.txt"}, ""},
+        {{"-o", "out.pdf", "--encoding", "UTF-16LE", "unmarked.txt"}, ""},
+        {{"-o", "out.pdf", "-"}, marked},
+        {{"-o", "out.pdf", "--encoding=UTF-16LE", "-"}, unmarked},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(c.args, c.input);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(text("out.pdf"), "Gr\u00FCn")) << c.args.back();
+    }
+    // Read as bytes, the same file is binary.
+    EXPECT_TRUE(contains(run({"--encoding", "lines", "unmarked.txt"}).err, "is a binary file"));
+}
+
+// The PDF destination has no print server to hand a job attribute to: it says so, naming
+// what it takes.
+TEST_F(QuilletPrint, ThePdfDestinationRefusesJobAttributesItCannotHonour) {
+    folder.write("a.txt", "a\n");
+    const RunResult r = run({"--option", "number-up=2", "-o", "a.pdf", "a.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err,
+                         "--option number-up=2: the PDF destination has no such option (it takes "
+                         "media, orientation-requested, output-folder)"))
+        << r.err;
+    EXPECT_FALSE(folder.has("a.pdf"));
+    // IPP's numbers turn the page here too.
+    ASSERT_EQ(run({"--option", "orientation-requested=4", "-o", "b.pdf", "a.txt"}).status, 0);
+    EXPECT_TRUE(contains(pdfInfo(folder / "b.pdf", "Page size"), "841.89 x 595.276"));
+}
+
+// As with every peer: no file named and standard input not a terminal, it is printed.
+TEST_F(QuilletPrint, WithoutAFileStandardInputIsPrinted) {
+    const RunResult r = run({"--title", "l{%f}"}, "from a pipe\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(folder.has("stdin.pdf")) << r.out;
+    EXPECT_TRUE(contains(text("stdin.pdf"), "from a pipe"));
+    const RunResult out = run({"-o", "-"}, "to standard output\n");
+    ASSERT_EQ(out.status, 0) << out.err;
+    EXPECT_TRUE(out.out.starts_with("%PDF-"));
+
+    if (!std::filesystem::exists("/usr/bin/script"))
+        GTEST_SKIP() << "no script(1) for a terminal";
+    // On a terminal nobody is piping anything: the usage is shown.
+    const RunResult terminal = runProgram({"/usr/bin/script", "-qec", kQuilletPrint, "/dev/null"},
+                                          RunSettings{folder.path(), {}, {}, {}});
+    EXPECT_TRUE(contains(terminal.out, "quillet-print: no file to print")) << terminal.out;
+}
+
+// Printers and viewers expect a Letter page of 612 x 792 points, not its whole millimetres.
+TEST_F(QuilletPrint, LetterAndLegalPagesHaveTheirExactSizeInPoints) {
+    folder.write("a.txt", "a\n");
+    const struct {
+        const char* paper;
+        std::vector<std::string> args;
+        const char* size;
+    } cases[] = {
+        {"letter", {}, "612 x 792 pts (letter)"},
+        {"letter", {"-r"}, "792 x 612 pts (letter)"},
+        {"legal", {}, "612 x 1008 pts"},
+        {"a4", {}, "595.276 x 841.89 pts (A4)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "a.pdf", "a.txt"});
+        std::vector<std::string> argv{kQuilletPrint};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const RunResult r = runProgram(
+            argv, RunSettings{folder.path(), {}, {std::string("PAPERSIZE=") + c.paper}, {}});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(pdfInfo(folder / "a.pdf", "Page size"), c.size) << c.paper;
+    }
+}
+
 TEST_F(QuilletPrint, EmptyFilePrintsOnePage) {
     folder.write("empty.txt", "");
     const RunResult r = run({"-o", "e.pdf", "--title", "c{%p of %P}", "empty.txt"});
@@ -443,7 +529,6 @@ TEST_F(QuilletPrint, UsageErrorsExitTwoWithTheUsageLine) {
         {"--size", "-4", "f.txt"},
         {"--size", "5000", "f.txt"},
         {"--size", "ten", "f.txt"},
-        {},
         {"--profile", "nope.ini", "f.txt"},
         {"--font", std::string(40, 'F'), "f.txt"},
     };

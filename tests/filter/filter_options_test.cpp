@@ -25,6 +25,8 @@ struct Mapped {
     bool wrap = false;
     std::optional<bool> landscape{};
     std::vector<JobOption> jobOptions{};
+    std::optional<double> cpi{};
+    std::optional<double> lpi{};
     bool operator==(const Mapped&) const = default;
 };
 
@@ -43,7 +45,9 @@ Mapped summary(const CliOptions& cli) {
             cli.shadeTitle,
             cli.wrapLines,
             cli.landscape,
-            cli.jobOptions};
+            cli.jobOptions,
+            cli.charactersPerInch,
+            cli.linesPerInch};
 }
 
 std::ostream& operator<<(std::ostream& out, const Mapped& m) {
@@ -64,6 +68,8 @@ std::ostream& operator<<(std::ostream& out, const Mapped& m) {
     show("landscape", m.landscape);
     for (const JobOption& o : m.jobOptions)
         out << o.name << "=" << o.value << " ";
+    show("cpi", m.cpi);
+    show("lpi", m.lpi);
     return out;
 }
 
@@ -97,7 +103,9 @@ TEST(FilterOptions, TextOptionsMapOntoTheLayout) {
         // A tray or type before the size is skipped.
         {"media=tray-1,Legal", {.jobOptions = {{"media", "Legal"}}}},
         // Not ours to read: copies, the chain's options, the server's bookkeeping.
-        {"copies=3 number-up=1 job-uuid=urn:uuid:1 PageSize=A4 cpi=12", {}},
+        {"copies=3 number-up=1 job-uuid=urn:uuid:1 PageSize=A4", {}},
+        {"cpi=15", {.cpi = 15.0}},
+        {"lpi=8 cpi=12.5", {.cpi = 12.5, .lpi = 8.0}},
         {"columns=2 prettyprint wrap page-left=36 media=letter",
          {.left = 1270,
           .oneSided = false,
@@ -109,38 +117,75 @@ TEST(FilterOptions, TextOptionsMapOntoTheLayout) {
         CliOptions cli;
         const FilterOptionsResult result =
             applyFilterOptions(parseFilterOptionText(c.options), cli);
-        EXPECT_EQ(result.error, "") << c.options;
+        EXPECT_TRUE(result.warnings.empty()) << c.options;
         EXPECT_TRUE(result.notes.empty()) << c.options;
         EXPECT_EQ(summary(cli), c.expected) << c.options;
     }
 }
 
-TEST(FilterOptions, UnusableValuesAreRefusedNamingTheOption) {
+// A job is never lost to an option: each value that cannot be used is warned about, naming
+// it, and the nearest value or the default is used while the other options still apply.
+TEST(FilterOptions, UnusableValuesWarnAndUseTheNearestOrTheDefault) {
     const struct {
         const char* options;
-        const char* error;
+        std::vector<std::string> warnings;
+        Mapped expected;
     } cases[] = {
         {"page-left=abc",
-         "page-left=abc: not a margin in points (for example 36 for half an inch)"},
-        {"page-top=-5", "page-top=-5: not a margin in points (for example 36 for half an inch)"},
+         {"page-left=abc: not a margin in points (for example 36 for half an inch); the "
+          "default margin is used"},
+         {}},
+        {"page-top=-5 page-left=36",
+         {"page-top=-5: not a margin in points (for example 36 for half an inch); the default "
+          "margin is used"},
+         {.left = 1270}},
         {"page-bottom=12pt",
-         "page-bottom=12pt: not a margin in points (for example 36 for half an inch)"},
+         {"page-bottom=12pt: not a margin in points (for example 36 for half "
+          "an inch); the default margin is used"},
+         {}},
         {"page-right=inf",
-         "page-right=inf: not a margin in points (for example 36 for half an inch)"},
-        {"page-right=9000000", "page-right=9000000: a margin larger than any paper"},
-        {"columns=3", "columns=3: one or two columns (pages side by side on a sheet) only"},
-        {"columns=0", "columns=0: one or two columns (pages side by side on a sheet) only"},
-        {"prettyprint=maybe", "prettyprint=maybe: give true or false"},
-        {"wrap=sometimes", "wrap=sometimes: give true or false"},
+         {"page-right=inf: not a margin in points (for example 36 for half an "
+          "inch); the default margin is used"},
+         {}},
+        {"page-right=9000000",
+         {"page-right=9000000: a margin larger than any paper; the default margin is used"},
+         {}},
+        {"columns=3",
+         {"columns=3: one or two columns (pages side by side on a sheet) only; printing two"},
+         {.oneSided = false}},
+        {"columns=99999999999",
+         {"columns=99999999999: one or two columns (pages side by side on a sheet) only; "
+          "printing two"},
+         {.oneSided = false}},
+        {"columns=0",
+         {"columns=0: one or two columns (pages side by side on a sheet) only; printing one"},
+         {}},
+        {"columns=x",
+         {"columns=x: one or two columns (pages side by side on a sheet) only; printing one"},
+         {}},
+        {"prettyprint=maybe", {"prettyprint=maybe: give true or false; no shading"}, {}},
+        {"wrap=sometimes", {"wrap=sometimes: give true or false; long lines wrap"}, {}},
         {"orientation-requested=7",
-         "orientation-requested=7: give 3 (portrait), 4 (landscape), 5 or 6"},
-        // One unusable value among usable ones is enough.
-        {"columns=2 wrap=x page-left=36", "wrap=x: give true or false"},
+         {"orientation-requested=7: give 3 (portrait), 4 (landscape), 5 or 6; the queue's "
+          "orientation is used"},
+         {}},
+        {"cpi=0", {"cpi=0: not a number per inch (for example 10); the default size is used"}, {}},
+        {"lpi=eight",
+         {"lpi=eight: not a number per inch (for example 10); the default size is used"},
+         {}},
+        // Each unusable value is said; the usable ones still apply.
+        {"columns=2 wrap=x page-left=36 cpi=-1",
+         // In the server's order of the options, not the order given.
+         {"cpi=-1: not a number per inch (for example 10); the default size is used",
+          "wrap=x: give true or false; long lines wrap"},
+         {.left = 1270, .oneSided = false}},
     };
     for (const auto& c : cases) {
         CliOptions cli;
-        EXPECT_EQ(applyFilterOptions(parseFilterOptionText(c.options), cli).error, c.error)
-            << c.options;
+        const FilterOptionsResult result =
+            applyFilterOptions(parseFilterOptionText(c.options), cli);
+        EXPECT_EQ(result.warnings, c.warnings) << c.options;
+        EXPECT_EQ(summary(cli), c.expected) << c.options;
     }
 }
 
@@ -148,7 +193,7 @@ TEST(FilterOptions, AnUnknownPaperKeepsTheDefaultAndSaysSo) {
     CliOptions cli;
     const FilterOptionsResult result =
         applyFilterOptions(parseFilterOptionText("media=Custom.100x200mm"), cli);
-    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(result.warnings.empty());
     EXPECT_TRUE(cli.jobOptions.empty());
     ASSERT_EQ(result.notes.size(), 1u);
     EXPECT_EQ(result.notes[0],
@@ -156,14 +201,14 @@ TEST(FilterOptions, AnUnknownPaperKeepsTheDefaultAndSaysSo) {
 }
 
 // Each text option the job option table names reaches its mapping: an unusable value is
-// refused or noted, never passed over in silence.
+// warned about or noted, never passed over in silence.
 TEST(FilterOptions, EveryNameOfTheJobOptionTableIsTaken) {
     for (const JobOptionDescriptor& option : jobOptionDescriptors()) {
         for (const std::string_view name : option.filterNames) {
             CliOptions cli;
             const FilterOptionsResult result =
                 applyFilterOptions({{std::string(name), "no-such-value"}}, cli);
-            EXPECT_TRUE(!result.error.empty() || !result.notes.empty()) << name;
+            EXPECT_TRUE(!result.warnings.empty() || !result.notes.empty()) << name;
         }
     }
 }

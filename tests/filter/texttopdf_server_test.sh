@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quillet-texttopdf inside a private print server that carries it and its rule: lp of a text
-# file gives a PDF in our fonts and layout; a bad option value fails the job with our message
-# in the server's log and leaves the queue printing.
+# file gives a PDF in our fonts and layout; every job completes with all of its text, at the
+# pitch cpi and lpi ask for, a value the filter cannot use only warned about in the log.
 #   texttopdf_server_test.sh SOURCE_DIR BUILD_DIR
 # Exits 77 (skipped) where no server can be started (not root, no cupsd).
 set -euo pipefail
@@ -49,18 +49,63 @@ print_job() {
   echo "$id"
 }
 
-# A bad value first: the job fails and the queue goes on printing.
-printf 'never printed\n' >"$work/bad.txt"
-bad=$(print_job -o columns=3 "$work/bad.txt")
-grep -q "^E .*\[Job $bad\] columns=3: one or two columns (pages side by side on a sheet) only$" \
-  "$log" || fail "job $bad: no error line of ours in the log"
-grep -q "\[Job $bad\] Job stopped due to filter errors" "$log" ||
-  fail "job $bad was not stopped as failed"
-if lpstat -W completed -o "$queue" | grep -q "^$queue-$bad "; then
-  fail "job $bad counts as completed"
-fi
-[ ! -s "$out" ] || fail "job $bad left output behind"
-lpstat -p "$queue" | grep -q "enabled" || fail "the failed job disabled the queue"
+# The first page's words with their boxes (pdftotext -bbox): "xMin yMin xMax yMax word".
+words_of() {
+  pdftotext -bbox -f 1 -l 1 "$1" - |
+    sed -n 's/.*<word xMin="\([0-9.]*\)" yMin="\([0-9.]*\)" xMax="\([0-9.]*\)" yMax="\([0-9.]*\)">\(.*\)<\/word>/\1 \2 \3 \4 \5/p'
+}
+
+# Width of the word "0123456789" and the step from its line to the next, in points.
+pitch_of() {
+  words_of "$1" | awk '$5 == "0123456789" { x = $3 - $1; y = $2 } $5 == "9876543210" { s = $2 - y }
+    END { printf "%.1f %.1f\n", x, s }'
+}
+
+# A print job has nobody to ask: every job completes, with all of its text.
+long=$(for i in $(seq 100 136); do printf 'w%sxy ' "$i"; done)
+printf '%s\n' "$long" >"$work/long.txt"
+printf 'before\0after \001\177 end\n' >"$work/nul.txt"
+printf '\xff\xfeG\x00r\x00\xfc\x00n\x00\n\x00' >"$work/utf16.txt"
+printf '0123456789\n9876543210\nthe last line\n' >"$work/pitch.txt"
+# option | file | text that must arrive (spaces and line ends left out) | pitch or "-"
+# At 10 points the body face (0.6 em) sets 10 characters in 60 points, lines 10 points apart.
+cases=(
+  "|long.txt|${long// /}|-"
+  "|nul.txt|beforeafter|-"
+  "|utf16.txt|Grün|-"
+  "columns=3|pitch.txt|thelastline|-"
+  "cpi=15|pitch.txt|0123456789|48 8"
+  "lpi=8|pitch.txt|thelastline|54 9"
+  "page-left=abc|pitch.txt|thelastline|60 10"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r option file wanted pitch <<<"$entry"
+  args=()
+  [ -z "$option" ] || args=(-o "$option")
+  id=$(print_job "${args[@]}" "$work/$file")
+  lpstat -W completed -o "$queue" | grep -q "^$queue-$id " ||
+    fail "$file ${option:-}: job $id not completed: $(grep "\[Job $id\]" "$log" | tail -n 3)"
+  grep -q "\[Job $id\] Started filter .*/quillet-texttopdf" "$log" || fail "$file: our filter did not run"
+  text=$(pdftotext "$out" - | tr -d ' \n')
+  [[ $text == *"$wanted"* ]] || fail "$file ${option:-}: \"$wanted\" not in the PDF's text: $text"
+  if [ "$pitch" != - ]; then
+    got=$(pitch_of "$out")
+    # Within half a point: pdftotext's boxes are the glyphs' own.
+    awk -v got="$got" -v want="$pitch" 'BEGIN { split(got, g); split(want, w)
+      exit !((g[1] - w[1])^2 < 0.25 && (g[2] - w[2])^2 < 0.25) }' ||
+      fail "$file ${option:-}: pitch $got, wanted $pitch"
+  fi
+  # lp sends page-left=abc as no value at all (it is an integer attribute), so only
+  # columns=3 reaches the filter to be warned about.
+  if [ "$option" = columns=3 ]; then
+    grep -q "^W .*\[Job $id\] columns=3: .*; printing two$" "$log" ||
+      fail "job $id: no WARNING for $option in the log"
+  fi
+done
+lpstat -p "$queue" | grep -q "enabled" || fail "a job disabled the queue"
+# The filter keeps nothing in the server's folders (its home is the temporary folder).
+left=$(find "$dir/spool/tmp" "$dir/cache" -mindepth 1 \( -name '.cache' -o -name 'font-matches*' \) -print)
+[ -z "$left" ] || fail "the filter left files behind: $left"
 
 # Files lp types as plain text or as C source (which the server turns into plain text).
 printf 'Milk\nBread\nüber café\n' >"$work/list.txt"
@@ -81,4 +126,4 @@ for file in list.txt tiny.c; do
   [[ $fonts == *NimbusMonoPS-Regular* ]] || fail "$file: not our body face: $fonts"
   [[ $fonts != *DejaVuSansMono* ]] || fail "$file: the stock filter's face is in the PDF: $fonts"
 done
-echo "filter in a private server: bad value failed job $bad cleanly, text and C source printed"
+echo "filter in a private server: long lines, NUL bytes, UTF-16, cpi, lpi and unusable values all printed; text and C source printed"

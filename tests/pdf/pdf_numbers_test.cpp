@@ -43,3 +43,36 @@ TEST(PdfNumbersTest, NumbersHaveAPointAndNoTrailingZeros) {
 
 }  // namespace
 }  // namespace quillet
+
+#include "pdf/paper_points.h"
+
+namespace quillet {
+namespace {
+
+// A form holds whole millimetres; a paper measured in inches gets its exact size in points,
+// either way round, and every other form its millimetres.
+TEST(PagePoints, InchPapersAreExactAndMillimetresStayMillimetres) {
+    const struct {
+        int32_t cx, cy;
+        double width, height;
+    } cases[] = {
+        {216, 279, 612, 792},            // Letter
+        {279, 216, 792, 612},            // Letter, landscape
+        {216, 356, 612, 1008},           // Legal
+        {279, 432, 792, 1224},           // Tabloid
+        {210, 297, 595.2756, 841.8898},  // A4, already exact
+        {148, 210, 419.5276, 595.2756},  // A5
+        {217, 279, 615.1181, 790.8661},  // not an inch paper
+    };
+    for (const auto& c : cases) {
+        HCINFO form{};
+        form.cx = c.cx;
+        form.cy = c.cy;
+        const PagePoints size = pagePointsOf(form);
+        EXPECT_NEAR(size.width, c.width, 1e-4) << c.cx << "x" << c.cy;
+        EXPECT_NEAR(size.height, c.height, 1e-4) << c.cx << "x" << c.cy;
+    }
+}
+
+}  // namespace
+}  // namespace quillet

@@ -183,3 +183,32 @@ TEST(EncodingNames, UnknownNamesAreRefusedWithTheName) {
 
 }  // namespace
 }  // namespace quillet
+
+namespace quillet {
+namespace {
+
+// The binary probe's rule: a NUL character in the decoded text, not a NUL byte.
+TEST(NulCharacters, UtfSixteenIsTextAndANulInASingleByteEncodingIsNot) {
+    using namespace std::string_literals;
+    const struct {
+        std::string bytes;
+        const char* encoding;
+        bool binary;
+    } cases[] = {
+        {"\xFF\xFEG\0r\0\n\0"s, "", false},      // little-endian, by its mark
+        {"\xFE\xFF\0G\0r\0\n"s, "auto", false},  // big-endian, by its mark
+        {"G\0r\0\n\0"s, "UTF-16LE", false},      // no mark: by the name given
+        {"\xFF\xFEG\0\0\0r\0"s, "", true},       // a NUL character in UTF-16
+        {"G\0r\0\n\0"s, "", true},               // no mark, no name: bytes as they are
+        {"ELF\0\1\2"s, "ISO-8859-1", true},
+        {"ELF\0\1\2"s, "auto", true},
+        {"plain text\n"s, "", false},
+        {"G\0r\0"s, "NO-SUCH-CODE", true},  // judged on the bytes
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(holdsNulCharacters(c.bytes, c.encoding), c.binary)
+            << c.encoding << " " << c.bytes.size();
+}
+
+}  // namespace
+}  // namespace quillet
