@@ -50,8 +50,8 @@ void MainDialog::setUpDropsAndHints() {
     });
     // The same word names two different things: the layout here and the printing on both
     // sides of the paper in Job Properties.
-    button(id::kOneSided)->setToolTip(QStringLiteral("one page per sheet"));
-    button(id::kTwoSided)->setToolTip(QStringLiteral("two pages side by side on each sheet"));
+    button(id::kOneSided)->setToolTip(tr("one page per sheet"));
+    button(id::kTwoSided)->setToolTip(tr("two pages side by side on each sheet"));
 }
 
 bool MainDialog::takeDroppedFiles(const QStringList& paths) {

@@ -44,7 +44,7 @@ void MainDialog::showFilePath(const QString& path) {
 QMenu* MainDialog::createFileFieldMenu() {
     QMenu* menu = field(id::kFileField)->createStandardContextMenu();
     menu->addSeparator();
-    QMenu* recent = menu->addMenu(QStringLiteral("Recent files"));
+    QMenu* recent = menu->addMenu(tr("Recent files"));
     recent->setObjectName(QStringLiteral("recentFiles"));
     recent->setEnabled(!fileHistory_.recentFiles.empty());
     for (const std::string& file : fileHistory_.recentFiles) {

@@ -1,5 +1,6 @@
 #include "app/syntax_dialog.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace quillet {
@@ -12,9 +13,9 @@ constexpr const char* kDocumentVariables =
 
 SyntaxDialog::SyntaxDialog(QWidget* owner) : QDialog(owner) {
     const DialogSpec& spec = syntaxDialogSpec();
-    setWindowTitle(QString::fromUtf8(spec.title));
+    setWindowTitle(QCoreApplication::translate("quillet::Dialog", spec.title));
     controls_ = buildDialog(spec, *this);
-    auto* more = new QLabel(QString::fromUtf8(kDocumentVariables), this);
+    auto* more = new QLabel(tr(kDocumentVariables), this);
     more->setObjectName("documentVariables");
     more->setWordWrap(true);
     const int margin = fontMetrics().height() / 2;

@@ -1,5 +1,6 @@
 #include "cli/usage_text.h"
 
+#include "base/translation.h"
 #include "records/job_option_descriptors.h"
 #include "records/listing_descriptors.h"
 
@@ -10,7 +11,7 @@
 namespace quillet {
 
 std::string usageLine() {
-    return "usage: quillet-print [OPTION]... FILE...   (quillet-print --help for more)";
+    return _("usage: quillet-print [OPTION]... FILE...   (quillet-print --help for more)");
 }
 
 namespace {
@@ -18,11 +19,11 @@ namespace {
 std::string listingHelp() {
     std::string text;
     for (const ListingDescriptor& option : listingDescriptors()) {
-        text += helpLines(option.shortFlag, option.name, option.valueName, option.help);
+        text += helpLines(option.shortFlag, option.name, option.valueName, _(option.help));
         // Job options with a flag of their own keep their place among these.
         for (const JobOptionDescriptor& job : jobOptionDescriptors()) {
             if (job.helpAfter == option.name)
-                text += helpLines(job.shortFlag, job.flag, "", job.help);
+                text += helpLines(job.shortFlag, job.flag, "", _(job.help));
         }
     }
     return text;
@@ -31,7 +32,7 @@ std::string listingHelp() {
 }  // namespace
 
 std::string helpText() {
-    std::string text = R"(usage: quillet-print [OPTION]... FILE...
+    std::string text = _(R"(usage: quillet-print [OPTION]... FILE...
 Prints text files as Quillet/2 does, each file as one job (or all of them as one document,
 see below). FILE "-" is standard input; without a FILE, standard input is printed when it
 is not a terminal. Long options may be shortened while they stay unique, and take their
@@ -111,7 +112,7 @@ Examples:
   git diff --color=always | quillet-print --ansi -
   quillet-print -o review.pdf --index --recursive --exclude .git src
                                                src's text files in one PDF with an index
-)";
+)");
     const std::string marker = "@LISTING@\n";
     return text.replace(text.find(marker), marker.size(), listingHelp());
 }

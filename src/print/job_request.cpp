@@ -8,6 +8,7 @@
 
 #include "base/binary_probe.h"
 #include "base/posix_file.h"
+#include "base/translation.h"
 #include "print/page_range.h"
 #include "render/decoded_file.h"
 #include "render/terminal_escapes.h"
@@ -20,13 +21,13 @@ std::string kindProblem(FileKind kind) {
         case FileKind::regular:
             return {};
         case FileKind::directory:
-            return "it is a folder";
+            return _("it is a folder");
         case FileKind::stream:
-            return "it is a pipe or device, which cannot be read twice";
+            return _("it is a pipe or device, which cannot be read twice");
         case FileKind::other:
             break;
     }
-    return "it is not a regular file";
+    return _("it is not a regular file");
 }
 
 Status checkRoom(const PageGeometry& geometry, const HCINFO& form) {
@@ -37,8 +38,8 @@ Status checkRoom(const PageGeometry& geometry, const HCINFO& form) {
     const PageArea& a = geometry.normal;
     const PageArea& b = geometry.alternate;
     if (a.xRight <= a.xLeft || a.yTop <= a.yBottom || b.xRight <= b.xLeft) {
-        return Status::failure("the margins leave no room on the " + std::to_string(form.cx) +
-                               " x " + std::to_string(form.cy) + " mm page");
+        return Status::failure(formatted(_("the margins leave no room on the %1 x %2 mm page"),
+                                         {std::to_string(form.cx), std::to_string(form.cy)}));
     }
     return Status::success();
 }
@@ -117,12 +118,12 @@ Status checkJobFile(const std::string& path, JobPlan& plan, JobRefusal* refusedF
         *refusedFor = opened.refusal;
     if (!opened.problem.empty()) {
         const bool unreadable = opened.refusal == JobRefusal::unreadable;
-        return Status::failure(unreadable ? "cannot read: " + opened.problem : opened.problem);
+        return Status::failure(unreadable ? _("cannot read: ") + opened.problem : opened.problem);
     }
     // Judged on the decoded text: UTF-16 holds NUL bytes in every ASCII character.
     const Expected<std::string> head = readAll(opened.file.get(), kBinaryProbeBytes);
     if (!head)
-        return Status::failure("cannot read: " + head.error());
+        return Status::failure(_("cannot read: ") + head.error());
     if (holdsNulCharacters(*head, plan.snapshot.listing.encoding)) {
         if (!plan.asks(JobQuestion::binaryFile))
             plan.questions.push_back(JobQuestion::binaryFile);
@@ -162,7 +163,7 @@ Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor,
     if (!job.files.empty()) {
         const Expected<PageRange> range = PageRange::parse(job.listing.pages);
         if (range && !range->all())
-            return Failure{"a page range is for one file, not for a document of several"};
+            return Failure{_("a page range is for one file, not for a document of several")};
     }
 
     const std::vector<std::string> one{job.path};

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/posix_file.h"
+#include "base/translation.h"
 #include "device/text_codec.h"
 #include "fields/field_renderer.h"
 #include "highlight/job_highlighting.h"
@@ -90,10 +91,10 @@ bool PrintJob::sameBytesAsCounted() {
 }
 
 std::string PrintJob::grownNotice() const {
-    const std::string part =
-        pageCount_ == 1 ? "its first page was printed"
-                        : "its first " + groupedNumber(pageCount_) + " pages were printed";
-    return "\"" + fileName() + "\" grew while printing; " + part;
+    const std::string part = pageCount_ == 1 ? std::string(_("its first page was printed"))
+                                             : formatted(_("its first %1 pages were printed"),
+                                                         {groupedNumber(pageCount_)});
+    return formatted(_("\"%1\" grew while printing; %2"), {fileName(), part});
 }
 
 void PrintJob::resetPass() {
@@ -141,10 +142,9 @@ AreaOutcome PrintJob::fillBody(bool countOnly, bool bottomEnabled) {
                                              cut(a.yBottom + bottom), cut(a.xRight - layout_.inset),
                                              cut(a.yTop - layout_.bodyTop), file_, countOnly);
     if (result == AreaOutcome::unusable)
-        error_ = "The text area is too small for the chosen font size and margins.";
+        error_ = _("The text area is too small for the chosen font size and margins.");
     else if (result == AreaOutcome::textEnded && !file_.error().empty())
-        error_ =
-            "Reading \"" + fileName() + "\" failed: " + file_.error();
+        error_ = formatted(_("Reading \"%1\" failed: %2"), {fileName(), file_.error()});
     return result;
 }
 
@@ -185,7 +185,8 @@ AreaOutcome PrintJob::printOneSidedPage(bool bottomEnabled) {
     if (bottomEnabled) {
         device_.markArtifact(ArtifactKind::layout);
         drawFrame(device_, l, b, r, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
-        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset), 1);
+        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b,
+                       cut(a.xRight - layout_.inset), 1);
     }
     return fillBody(false, bottomEnabled);
 }
@@ -210,9 +211,10 @@ AreaOutcome PrintJob::printTwoSidedSheet(bool bottomEnabled) {
         device_.markArtifact(ArtifactKind::layout);
         drawFrame(device_, l, b, leftEnd, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
         if (rightPage)
-            drawFrame(device_, rightStart, b, r, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
-        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset),
-                        halves);
+            drawFrame(device_, rightStart, b, r, cut(a.yBottom + box), w,
+                      job_.layout.shadeTitle ? 1 : 0);
+        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b,
+                       cut(a.xRight - layout_.inset), halves);
     }
     return fillBody(false, bottomEnabled);
 }
@@ -303,7 +305,7 @@ SheetStart PrintJob::sheetStart() const {
 
 bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
     if (!file_.resumeAt(start.offset, limit)) {
-        error_ = "Cannot read \"" + fileName() + "\" again: " + file_.error();
+        error_ = formatted(_("Cannot read \"%1\" again: %2"), {fileName(), file_.error()});
         return false;
     }
     flow_ = start.flow;
@@ -314,7 +316,7 @@ bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
 AreaOutcome PrintJob::drawSheet() {
     render_.styler = styler_;
     return job_.layout.oneSided ? printOneSidedPage(job_.layout.bottomEnabled)
-                         : printTwoSidedSheet(job_.layout.bottomEnabled);
+                                : printTwoSidedSheet(job_.layout.bottomEnabled);
 }
 
 JobResult PrintJob::run() {
@@ -340,7 +342,8 @@ JobResult PrintJob::run() {
     if (control_.afterCounting)
         control_.afterCounting(fileName());
     if (!file_.rewind(countedBytes_))
-        return fail("Cannot read \"" + fileName() + "\" a second time: " + file_.error());
+        return fail(
+            formatted(_("Cannot read \"%1\" a second time: %2"), {fileName(), file_.error()}));
     resetPass();
     geo_.current = geo_.normal;
     render_.styler = styler_;
@@ -352,7 +355,7 @@ JobResult PrintJob::run() {
         return fail(changedMessage());
     Expected<SpoolReceipt> spooled = device_.endDocument();
     if (!spooled)
-        return Failure{"The document was not printed: " + spooled.error()};
+        return Failure{_("The document was not printed: ") + spooled.error()};
     JobReport report;
     if (file_.holdsMoreThanLimit())
         report.notice = grownNotice();
@@ -418,7 +421,7 @@ JobResult runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& 
     if (checked)
         file = openJobReader(job);
     if (!file)
-        return Failure{"Cannot open \"" + path + "\": " + file.error()};
+        return Failure{formatted(_("Cannot open \"%1\": %2"), {path, file.error()})};
     const JobStyling styling = openJobStyling(job);
     const OpenedHighlighting& highlighting = styling.highlighting;
     if (LineStyler* styler = styling.styler()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/translation.h"
 #include "highlight/job_highlighting.h"
 #include "print/job_request.h"
 #include "print/job_styling.h"
@@ -39,7 +40,7 @@ Expected<std::unique_ptr<SheetBook>> SheetBook::open(const JobSnapshot& job) {
     if (countFile)
         drawFile = openJobReader(job);
     if (!drawFile)
-        return Failure{"Cannot open \"" + path + "\": " + drawFile.error()};
+        return Failure{formatted(_("Cannot open \"%1\": %2"), {path, drawFile.error()})};
     return std::unique_ptr<SheetBook>(
         new SheetBook(job, std::move(*pages), std::make_unique<LineReader>(std::move(*countFile)),
                       std::make_unique<LineReader>(std::move(*drawFile))));
@@ -142,7 +143,7 @@ JobResult SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
         return whole;
     }
     if (!countFile_->rewind())
-        return Failure{"Cannot read \"" + job_.path + "\": " + countFile_->error()};
+        return Failure{formatted(_("Cannot read \"%1\": %2"), {job_.path, countFile_->error()})};
     JobControl control;
     control.cancel = cancel;
     const SystemClock clock;  // nothing is drawn while counting
@@ -182,7 +183,7 @@ JobResult SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
 
 JobResult SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock& clock) {
     if (sheet < 0 || sheet >= sheetsKnown())
-        return Failure{"That sheet is not laid out yet."};
+        return Failure{_("That sheet is not laid out yet.")};
     if (!parts_.empty()) {
         const Place place = placeOf(sheet);
         place.part->documentPagesBefore_ = place.pagesBefore;

@@ -174,7 +174,8 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"-n"}, "no file to print"},
         {{"--frobnicate", "f"}, "unknown option \"--frobnicate\""},
         {{"-x", "f"}, "unknown option \"-x\""},
-        {{"--wrap=yes", "f"}, "takes no value"},
+        {{"--wrap=yes", "f"}, "--wrap=yes: give --wrap=word or --wrap=cut"},
+        {{"--shade=yes", "f"}, "takes no value"},
         {{"f", "-d"}, "\"-d\" needs a value"},
         {{"f", "--size"}, "\"--size\" needs a value"},
         {{"--size", "0", "f"}, "at least 1 point"},
@@ -222,7 +223,9 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--li", "f"},
          "\"--li\" is ambiguous: it begins --list-printers, --list-fonts, "
          "--list-languages and --line-numbers"},
-        {{"--wr=1", "f"}, "option \"--wrap\" takes no value"},
+        // A prefix names its option: --wrap reads the value joined to it.
+        {{"--wr=1", "f"}, "--wrap=1: give --wrap=word or --wrap=cut"},
+        {{"--sha=1", "f"}, "option \"--shade\" takes no value"},
         {{"-n", "--nosuch=3", "f"}, "unknown option \"--nosuch\""},
         {{"--wrap", "-nx", "f"}, "unknown option \"-x\""},
         {{"f", "--password"}, "\"--password\" needs a value"},
