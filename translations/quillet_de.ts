@@ -361,10 +361,6 @@
         <translation>zwei Seiten nebeneinander auf jedem Blatt</translation>
     </message>
     <message>
-        <source>%1 files dropped; taking the first: %2</source>
-        <translation>%1 Dateien abgelegt; die erste wird genommen: %2</translation>
-    </message>
-    <message>
         <source>Waiting for the printer to answer…</source>
         <translation>Warten auf die Antwort des Druckers…</translation>
     </message>
@@ -545,6 +541,13 @@
     <message>
         <source>No installed font family is called “%1”. Pick one from the list.</source>
         <translation>Keine installierte Schriftfamilie heißt „%1“. Wählen Sie eine aus der Liste.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::SyntaxDialog</name>
+    <message>
+        <source>Several files in one document: %n  page of the document, %N  pages of the document (%p and %P stay those of the file)</source>
+        <translation>Mehrere Dateien in einem Dokument: %n  Seite des Dokuments, %N  Seiten des Dokuments (%p und %P bleiben die der Datei)</translation>
     </message>
 </context>
 </TS>

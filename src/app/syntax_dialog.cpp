@@ -7,9 +7,10 @@ namespace quillet {
 
 // The variables of a document of several files, below the template's texts, which stay as
 // they are.
-constexpr const char* kDocumentVariables =
+constexpr const char* kDocumentVariables = QT_TRANSLATE_NOOP(
+    "quillet::SyntaxDialog",
     "Several files in one document: %n  page of the document, %N  pages of the document "
-    "(%p and %P stay those of the file)";
+    "(%p and %P stay those of the file)");
 
 SyntaxDialog::SyntaxDialog(QWidget* owner) : QDialog(owner) {
     const DialogSpec& spec = syntaxDialogSpec();
