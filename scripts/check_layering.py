@@ -47,6 +47,8 @@ LIBRARIES = {
                  {"PkgConfig::SHAPING", "PkgConfig::PDFWRITER"}),
     "FriBidi": ({"fonts"}, r"\bfribidi_\w+\s*\(", {"PkgConfig::SHAPING"}),
     "cairo": ({"pdf"}, r"\bcairo_\w+\s*\(", {"PkgConfig::CAIRO"}),
+    "libunibreak": ({"render"}, r"\b(?:set_linebreaks_\w+|init_linebreak|is_line_breakable)\s*\(",
+                    {"PkgConfig::UNIBREAK"}),
 }
 
 # Files outside a library's rooms that may name its functions, with the reason.

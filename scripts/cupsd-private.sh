@@ -22,8 +22,9 @@
 # QuilletTwo, "QuilletStopped" (disabled) and "QuilletRejecting" (not accepting jobs) for
 # the failure tests, and one queue for each test that prints and then reads what its queue
 # holds: "QuilletAbort" (the aborted-document test), "QuilletCli" (the command-line
-# program's test), "QuilletCancel" (the stop-signal test) and "QuilletBlack" (the dialog's
-# monochrome test), so tests running at the same time never see each other's jobs.
+# program's test), "QuilletCancel" (the stop-signal test), "QuilletBlack" (the dialog's
+# monochrome test) and "QuilletReview" (a document of several files), so tests running at
+# the same time never see each other's jobs.
 # DIR/private-server marks the folder as one of these servers for the tests' skip rule.
 # Every queue uses the
 # generic PDF printer PPD of cups-filters with A4 as default media, and writes to
@@ -186,6 +187,7 @@ make_queues() {
     add_queue "$dir" QuilletCancel -D "Cancelled jobs"
     add_queue "$dir" QuilletDialogCancel -D "Dialog cancelled jobs"
     add_queue "$dir" QuilletBlack -D "Black printer"
+    add_queue "$dir" QuilletReview -D "Documents of several files"
     cupsdisable -h "$sock" -r "stopped for the tests" QuilletStopped
     cupsreject -h "$sock" -r "rejecting for the tests" QuilletRejecting
     quiet_lpadmin -h "$sock" -p QuilletMemo -c QuilletClass

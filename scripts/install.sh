@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev zlib1g-dev
-  libuchardet-dev
+  libuchardet-dev libunibreak-dev gettext
   libharfbuzz-dev libfribidi-dev libharfbuzz-bin libdeflate-dev
   libsource-highlight-dev libpcre2-dev
   libcups2-dev cups cups-client cups-filters cups-daemon
@@ -16,6 +16,7 @@ packages=(
   poppler-utils qpdf python3-pikepdf locales
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+  qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n
   xvfb xauth x11-apps imagemagick
   man-db python3
   desktop-file-utils librsvg2-bin dpkg-dev lintian

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
@@ -47,7 +48,7 @@ protected:
 };
 
 QWidget* createControl(const ControlSpec& spec, QWidget& parent) {
-    const QString text = QString::fromUtf8(spec.text);
+    const QString text = QCoreApplication::translate("quillet::Dialog", spec.text);
     switch (spec.kind) {
         case ControlKind::text:
         case ControlKind::wrappedText: {
@@ -284,8 +285,8 @@ ControlMap buildDialog(const DialogSpec& spec, QWidget& parent) {
 }
 
 void openWarning(QWidget* owner, const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, owner->windowTitle(), text,
-                                QMessageBox::Ok, owner);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, owner->windowTitle(), text, QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

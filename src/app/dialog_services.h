@@ -54,6 +54,13 @@ public:
     // nothing when cancelled.
     virtual void chooseFile(QWidget* owner, const QString& folder,
                             Answer<std::optional<QString>> answer) = 0;
+    // The same, taking one file or several: their full paths in the order chosen.
+    virtual void chooseFiles(QWidget* owner, const QString& folder,
+                             Answer<std::optional<QStringList>> answer) {
+        chooseFile(owner, folder, [answer = std::move(answer)](std::optional<QString> path) {
+            answer(path ? std::optional<QStringList>(QStringList{*path}) : std::nullopt);
+        });
+    }
     // A Save dialog for a PDF, opened on suggested (a folder and a file name); the full path
     // chosen (the dialog itself asks before replacing a file), or nothing when cancelled.
     virtual void choosePdfFile(QWidget* owner, const QString& title, const QString& suggested,

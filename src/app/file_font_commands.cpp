@@ -83,9 +83,9 @@ void MainDialog::chooseFile() {
     const QString folder =
         last.empty() ? QString()
                      : QString::fromStdString(usableFolder(last, QDir::homePath().toStdString()));
-    services_.chooseFile(this, folder, [this](std::optional<QString> path) {
-        if (path)
-            takeFile(*path);
+    services_.chooseFiles(this, folder, [this](std::optional<QStringList> paths) {
+        if (paths)
+            takeFiles(*paths);
         noteStatus_.clear();
         updateStatus();
         // Showing the dialog is what counts, whatever the user did in it.
@@ -95,6 +95,12 @@ void MainDialog::chooseFile() {
 
 void MainDialog::openFile(const QString& path) {
     showFilePath(path);
+    state_.options.fileChosen = 1;
+}
+
+// Several files named on the command line: one document, as a drop of them makes.
+void MainDialog::openFiles(const QStringList& paths) {
+    takeFiles(paths);
     state_.options.fileChosen = 1;
 }
 

@@ -3,6 +3,7 @@
 // its own copy of the records and its own device. Results come back through queued calls, so only
 // the dialog thread touches widgets.
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -34,8 +35,13 @@ namespace quillet {
 
 namespace {
 
-const QString kPrintErrorTitle = QStringLiteral("Error - Print!");
-const QString kAutoSizeErrorTitle = QStringLiteral("Error - AutoSize");
+// Functions, not constants: the translation is loaded after static initialisation.
+QString printErrorTitle() {
+    return QCoreApplication::translate("quillet::MainDialog", "Error - Print!");
+}
+QString autoSizeErrorTitle() {
+    return QCoreApplication::translate("quillet::MainDialog", "Error - AutoSize");
+}
 constexpr std::size_t kFieldTextLimit = 255;
 constexpr auto kAnswerPoll = std::chrono::milliseconds(50);
 
@@ -64,7 +70,7 @@ Expected<JobSettings> MainDialog::settingsFromControls() const {
         const std::optional<std::string> bytes =
             recordTextFromField(field(text.controlId)->text(), kFieldTextLimit);
         if (!bytes) {
-            return Failure{QStringLiteral("The %1 field holds more than 255 bytes.")
+            return Failure{tr("The %1 field holds more than 255 bytes.")
                                .arg(QString::fromUtf8(text.name))
                                .toStdString()};
         }
@@ -84,6 +90,8 @@ Expected<JobSettings> MainDialog::settingsFromControls() const {
 }
 
 std::string MainDialog::fileFromControls() const {
+    if (!documentFiles_.isEmpty())
+        return documentFiles_.front().toStdString();
     return field(id::kFileField)->text().toStdString();
 }
 
@@ -117,8 +125,13 @@ JobRequest MainDialog::jobRequest(const JobSettings& settings) const {
     request.settings = settings;
     request.form = state_.currentForm;
     request.margins = marginFieldTexts();
-    if (state_.currentQueue)
-        request.monochrome = decodeQueueJobOptions(*state_.currentQueue).monochrome;
+    for (const QString& file : documentFiles_)
+        request.files.push_back(file.toStdString());
+    if (state_.currentQueue) {
+        const QueueJobOptions options = decodeQueueJobOptions(*state_.currentQueue);
+        request.monochrome = options.monochrome;
+        request.duplex = options.duplex;
+    }
     // A queue that prints in black by default stores no colour mode of its own.
     if (printer_ && printer_->printsMonochrome())
         request.monochrome = true;
@@ -157,13 +170,12 @@ void MainDialog::planBuilt(const JobRequest& request, Expected<JobPlan> built,
                            std::function<void(const JobSnapshot&)> then) {
     if (!built) {
         if (refusedFor != JobRefusal::settings) {
-            const QString shown = request.path.empty() ? QStringLiteral("(no file named)")
-                                                       : fieldTextFromRecord(request.path);
-            showError(QStringLiteral("Error - File"),
-                      QStringLiteral("The file %1 cannot be opened: %2")
-                          .arg(shown, QString::fromStdString(built.error())));
+            const QString shown =
+                request.path.empty() ? tr("(no file named)") : fieldTextFromRecord(request.path);
+            showError(tr("Error - File"), tr("The file %1 cannot be opened: %2")
+                                              .arg(shown, QString::fromStdString(built.error())));
         } else {
-            showError(QStringLiteral("Error - Margins"), QString::fromStdString(built.error()));
+            showError(tr("Error - Margins"), QString::fromStdString(built.error()));
         }
         return;
     }
@@ -172,33 +184,32 @@ void MainDialog::planBuilt(const JobRequest& request, Expected<JobPlan> built,
     auto margins = [this, plan, askMargins, then] {
         if (!askMargins || !plan->asks(JobQuestion::marginsOutside))
             return then(plan->snapshot);
-        services_.askQuestion(this, QStringLiteral("Warning - Margins"),
-                              QString::fromStdString(marginsOutsideText(plan->marginsOutside)) +
-                                  QStringLiteral(" Print anyway?"),
-                              QStringLiteral("Yes"), QStringLiteral("No"), [plan, then](bool yes) {
-                                  if (yes)
-                                      then(plan->snapshot);
-                              });
+        services_.askQuestion(
+            this, tr("Warning - Margins"),
+            QString::fromStdString(marginsOutsideText(plan->marginsOutside)) + tr(" Print anyway?"),
+            tr("Yes"), tr("No"), [plan, then](bool yes) {
+                if (yes)
+                    then(plan->snapshot);
+            });
     };
     if (!plan->asks(JobQuestion::binaryFile))
         return margins();
     const QString name =
         fieldTextFromRecord(std::filesystem::path(request.path).filename().string());
-    services_.askQuestion(
-        this, QStringLiteral("Binary file"),
-        QStringLiteral("%1 looks like a binary file, not text. Print it anyway?").arg(name),
-        QStringLiteral("Yes"), QStringLiteral("No"), [margins](bool yes) {
-            if (yes)
-                margins();
-        });
+    services_.askQuestion(this, tr("Binary file"),
+                          tr("%1 looks like a binary file, not text. Print it anyway?").arg(name),
+                          tr("Yes"), tr("No"), [margins](bool yes) {
+                              if (yes)
+                                  margins();
+                          });
 }
 
 // The controls are captured now; the job is what they held when the button was pressed.
 std::optional<JobRequest> MainDialog::captureJob() {
     Expected<JobSettings> settings = settingsFromControls();
     if (!settings) {
-        showError(QStringLiteral("Error - Text too long"),
-                  QString::fromStdString(settings.error()) + QStringLiteral(" Please shorten it."));
+        showError(tr("Error - Text too long"),
+                  QString::fromStdString(settings.error()) + tr(" Please shorten it."));
         return std::nullopt;
     }
     JobRequest request = jobRequest(*settings);
@@ -217,8 +228,7 @@ void MainDialog::print() {
     const std::optional<int32_t> points =
         wholePointsFromSizeText(field(id::kSizeField)->text().toStdString());
     if (!points) {
-        showError(kPrintErrorTitle,
-                  QStringLiteral("The Size field must hold a positive number of points."));
+        showError(printErrorTitle(), tr("The Size field must hold a positive number of points."));
         return;
     }
     state_.fontinfo.fxPointSize = *points * 65536;
@@ -244,7 +254,7 @@ void MainDialog::startPrint(const JobSnapshot& snapshot) {
     }
     Expected<std::unique_ptr<PrintDevice>> device = openJobDevice(kDocumentName, snapshot.path);
     if (!device) {
-        showError(kPrintErrorTitle, QString::fromStdString(device.error()));
+        showError(printErrorTitle(), QString::fromStdString(device.error()));
         return;
     }
     runPrint(snapshot, std::move(*device));
@@ -260,7 +270,7 @@ void MainDialog::askWhereToSave(const JobSnapshot& snapshot, const std::string& 
         QString::fromStdString(std::filesystem::path(snapshot.path).stem().string() + ".pdf");
     const QString reason = QString::fromStdString(why);
     services_.choosePdfFile(
-        this, QStringLiteral("Save as PDF (%1)").arg(reason), QDir(folder).filePath(name),
+        this, tr("Save as PDF (%1)").arg(reason), QDir(folder).filePath(name),
         [this, snapshot, reason](std::optional<QString> chosen) {
             if (closing_)
                 return;
@@ -278,7 +288,7 @@ void MainDialog::askWhereToSave(const JobSnapshot& snapshot, const std::string& 
                 openPdfFileDevice(state_.currentForm, std::make_shared<FontLibrary>(),
                                   chosen->toStdString(), true, documentTitleFor(snapshot.path));
             if (!device) {
-                showError(kPrintErrorTitle, QString::fromStdString(device.error()));
+                showError(printErrorTitle(), QString::fromStdString(device.error()));
                 return;
             }
             runPrint(snapshot, std::move(*device));
@@ -293,7 +303,7 @@ void MainDialog::runPrint(const JobSnapshot& snapshot, std::unique_ptr<PrintDevi
     const int32_t threshold = state_.bigJobSheets;
     const std::string queueName =
         state_.currentQueue ? queueDisplayName(*state_.currentQueue) : std::string();
-    printStatus_ = QStringLiteral("Printing: starting");
+    printStatus_ = tr("Printing: starting");
     savedPdf_.clear();
     noteStatus_.clear();
     updateStatus();
@@ -353,9 +363,8 @@ bool MainDialog::confirmSheetsFromJob(int32_t sheets, int32_t threshold, const C
 void MainDialog::askBigJob(int32_t sheets, Answer<bool> answer) {
     if (closing_ && printToken_ && printToken_->cancelled())
         return answer(false);
-    services_.askQuestion(this, QStringLiteral("Print!"),
-                          QString::fromStdString(bigJobQuestion(sheets)), QStringLiteral("Print"),
-                          QStringLiteral("Cancel"), std::move(answer));
+    services_.askQuestion(this, tr("Print!"), QString::fromStdString(bigJobQuestion(sheets)),
+                          tr("Print"), tr("Cancel"), std::move(answer));
 }
 
 void MainDialog::printFinished(const JobResult& result, const std::string& queueName) {
@@ -365,9 +374,8 @@ void MainDialog::printFinished(const JobResult& result, const std::string& queue
     if (result.failed()) {
         printStatus_.clear();
         updateStatus();
-        showError(
-            kPrintErrorTitle,
-            QStringLiteral("Printing failed: %1").arg(QString::fromStdString(result.error())));
+        showError(printErrorTitle(),
+                  tr("Printing failed: %1").arg(QString::fromStdString(result.error())));
         return;
     }
     const JobReport& report = *result;
@@ -411,7 +419,7 @@ void MainDialog::startAutoSize(const JobSnapshot& snapshot) {
         return;
     Expected<std::unique_ptr<PrintDevice>> device = openJobDevice("AutoSize", snapshot.path);
     if (!device) {
-        showError(kAutoSizeErrorTitle, QString::fromStdString(device.error()));
+        showError(autoSizeErrorTitle(), QString::fromStdString(device.error()));
         return;
     }
 
@@ -419,7 +427,7 @@ void MainDialog::startAutoSize(const JobSnapshot& snapshot) {
     ++unreportedJobs_;
     auto token = std::make_shared<CancelToken>();
     autoSizeToken_ = token;
-    autoSizeStatus_ = QStringLiteral("AutoSize: measuring the lines");
+    autoSizeStatus_ = tr("AutoSize: measuring the lines");
     updateStatus();
     jobs_.start([this, snapshot = snapshot, token, gate = jobGate_,
                  device = std::shared_ptr<PrintDevice>(std::move(*device))]() mutable {
@@ -437,14 +445,14 @@ void MainDialog::autoSizeFinished(const AutoSizeResult& result) {
     --unreportedJobs_;
     autoSizeToken_.reset();
     // Cancelled: the size shown stays; a hard-to-read size gets a word.
-    autoSizeStatus_ = result.cancelled() ? QStringLiteral("AutoSize cancelled")
+    autoSizeStatus_ = result.cancelled() ? tr("AutoSize cancelled")
                       : result.ok()      ? QString::fromStdString(autoSizeHint(*result))
                                          : QString();
     updateStatus();
     if (result.cancelled())
         return;
     if (result.failed()) {
-        showError(kAutoSizeErrorTitle, QString::fromStdString(result.error()));
+        showError(autoSizeErrorTitle(), QString::fromStdString(result.error()));
         return;
     }
     const int32_t points = *result;
@@ -460,19 +468,18 @@ void MainDialog::autoSizeFinished(const AutoSizeResult& result) {
     // A size nobody can read is the user's call, not AutoSize's.
     const QString size = QString::fromStdString(groupedNumber(points));
     services_.askQuestion(
-        this, QStringLiteral("AutoSize"),
-        QStringLiteral("The longest line fits only at %1 %2, which is hard to read. Wrap lines or "
-                       "one page per sheet keep the text larger. Set the Size to %1 anyway?")
+        this, tr("AutoSize"),
+        tr("The longest line fits only at %1 %2, which is hard to read. Wrap lines or "
+           "one page per sheet keep the text larger. Set the Size to %1 anyway?")
             .arg(size, points == 1 ? QStringLiteral("point") : QStringLiteral("points")),
-        QStringLiteral("Set %1 %2")
-            .arg(size, points == 1 ? QStringLiteral("point") : QStringLiteral("points")),
-        QStringLiteral("Keep the size"), [this, take, points](bool yes) {
+        tr("Set %1 %2").arg(size, points == 1 ? QStringLiteral("point") : QStringLiteral("points")),
+        tr("Keep the size"), [this, take, points](bool yes) {
             if (closing_)
                 return;
             if (yes)
                 return take();
             autoSizeStatus_ =
-                QStringLiteral("AutoSize found %1; the Size was kept")
+                tr("AutoSize found %1; the Size was kept")
                     .arg(QString::fromStdString(groupedNumber(points) +
                                                 (points == 1 ? " point" : " points")));
             updateStatus();

@@ -1,8 +1,9 @@
 #include "app/job_properties_dialog.h"
+#include "base/translation.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,15 +23,17 @@ namespace quillet {
 namespace {
 
 // "sides" here is the paper's two sides, not the dialog's one-sided/two-sided layout.
-constexpr char kSidesHint[] = "print on both sides of the paper";
+constexpr char kSidesHint[] =
+    QT_TRANSLATE_NOOP("quillet::JobPropertiesDialog", "print on both sides of the paper");
 
 QWidget* controlFor(const JobOptionEntry& option, QWidget* parent) {
     const QString current = QString::fromStdString(option.current);
     if (!option.choices.empty()) {
         auto* box = new QComboBox(parent);
         for (const JobChoice& choice : option.choices) {
-            const QString label =
-                QString::fromStdString(choice.label.empty() ? choice.value : choice.label);
+            // Our own labels are in the catalogue; the server's come in its language.
+            const QString label = QString::fromUtf8(choice.label.empty() ? choice.value.c_str()
+                                                                         : _(choice.label.c_str()));
             box->addItem(label, QString::fromStdString(choice.value));
         }
         box->setCurrentIndex(box->findData(current));
@@ -50,15 +53,15 @@ QWidget* controlFor(const JobOptionEntry& option, QWidget* parent) {
 QString printerName(const JobOptionModel& model) {
     if (!model.queueName.empty())
         return QString::fromStdString(model.queueName);
-    return model.deviceName.empty() ? QStringLiteral("this printer")
+    return model.deviceName.empty() ? JobPropertiesDialog::tr("this printer")
                                     : QString::fromStdString(model.deviceName);
 }
 
 void chooseFolderWithQt(QWidget* owner, const QString& start,
                         std::function<void(const QString&)> chosen) {
-    const QString folder = QString::fromStdString(
-        usableFolder(start.toStdString(), QDir::homePath().toStdString()));
-    auto* dialog = new QFileDialog(owner, QStringLiteral("Output folder"), folder);
+    const QString folder =
+        QString::fromStdString(usableFolder(start.toStdString(), QDir::homePath().toStdString()));
+    auto* dialog = new QFileDialog(owner, JobPropertiesDialog::tr("Output folder"), folder);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen](int result) {
@@ -77,9 +80,9 @@ JobPropertiesDialog::JobPropertiesDialog(JobOptionModel& model, QWidget* owner,
       model_(model),
       chooseFolder_(chooseFolder ? std::move(chooseFolder) : FolderChooser(chooseFolderWithQt)) {
     setWindowTitle(model.deviceName.empty() && model.queueName.empty()
-                       ? QStringLiteral("Job Properties")
-                       : QStringLiteral("Job Properties - %1").arg(printerName(model)));
-    title_ = new QLabel(QStringLiteral("Job properties of %1").arg(printerName(model)), this);
+                       ? tr("Job Properties")
+                       : tr("Job Properties - %1").arg(printerName(model)));
+    title_ = new QLabel(tr("Job properties of %1").arg(printerName(model)), this);
     title_->setObjectName(QStringLiteral("jobPropertiesTitle"));
     QFont bold = title_->font();
     bold.setBold(true);
@@ -91,12 +94,14 @@ JobPropertiesDialog::JobPropertiesDialog(JobOptionModel& model, QWidget* owner,
         const JobOptionEntry& option = model.options[i];
         QWidget* control = nullptr;
         QWidget* row = rowFor(i, control);
-        auto* label = new QLabel(
-            QString::fromStdString(option.label.empty() ? option.name : option.label) + ':', this);
+        auto* label = new QLabel(QString::fromUtf8(option.label.empty() ? option.name.c_str()
+                                                                        : _(option.label.c_str())) +
+                                     ':',
+                                 this);
         label->setBuddy(control);
         if (option.name == "sides") {
-            label->setToolTip(QString::fromUtf8(kSidesHint));
-            control->setToolTip(QString::fromUtf8(kSidesHint));
+            label->setToolTip(tr(kSidesHint));
+            control->setToolTip(tr(kSidesHint));
         }
         form->addRow(label, row);
         controls_.push_back(control);
@@ -123,7 +128,7 @@ QWidget* JobPropertiesDialog::rowFor(std::size_t i, QWidget*& control) {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     control->setParent(row);
-    auto* browse = new QPushButton(QStringLiteral("Browse..."), row);
+    auto* browse = new QPushButton(tr("Browse..."), row);
     line->addWidget(control, 1);
     line->addWidget(browse);
     auto* field = static_cast<QLineEdit*>(control);

@@ -1,4 +1,5 @@
 #include "app/listing_options_dialog.h"
+#include "base/translation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +59,7 @@ ListingOptionsDialog::Row ListingOptionsDialog::row(std::string_view name) const
 ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* owner,
                                            int32_t* bigJobSheets, HighlightOptions* highlight)
     : QDialog(owner), listing_(listing), threshold_(bigJobSheets), highlight_(highlight) {
-    setWindowTitle(QStringLiteral("More options"));
+    setWindowTitle(tr("More options"));
     auto* form = new QFormLayout;
     const HighlightOptions noHighlight;
     const ListingView shown{listing, highlight != nullptr ? *highlight : noHighlight};
@@ -85,12 +86,12 @@ ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* own
     }
     if (threshold_ != nullptr) {
         // 0 in the profile: never ask.
-        askBigJobs_ = new QCheckBox(QStringLiteral("&Ask before printing more than"), this);
+        askBigJobs_ = new QCheckBox(tr("&Ask before printing more than"), this);
         askBigJobs_->setObjectName(QStringLiteral("askBigJobs"));
         bigJobSheets_ = new QSpinBox(this);
         bigJobSheets_->setObjectName(QStringLiteral("bigJobSheets"));
         bigJobSheets_->setRange(1, kLargestBigJobSheets);
-        bigJobSheets_->setSuffix(QStringLiteral(" sheets"));
+        bigJobSheets_->setSuffix(tr(" sheets"));
         askBigJobs_->setChecked(*threshold_ > 0);
         bigJobSheets_->setValue(*threshold_ > 0 ? *threshold_ : kDefaultBigJobSheets);
         bigJobSheets_->setEnabled(askBigJobs_->isChecked());
@@ -112,7 +113,7 @@ ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* own
 ListingOptionsDialog::Row ListingOptionsDialog::addRow(const ListingDescriptor& option,
                                                        const std::string& text, QFormLayout* form) {
     const ListingControl& control = option.control;
-    const QString label = QString::fromUtf8(control.label);
+    const QString label = QString::fromUtf8(_(control.label));
     const QString value = QString::fromStdString(text);
     Row row{&option};
     switch (control.kind) {
@@ -121,7 +122,7 @@ ListingOptionsDialog::Row ListingOptionsDialog::addRow(const ListingDescriptor& 
             row.check = new QCheckBox(label, this);
             row.number = new QSpinBox(this);
             row.number->setRange(control.smallest, control.largest);
-            row.number->setSuffix(QString::fromUtf8(control.suffix));
+            row.number->setSuffix(QString::fromUtf8(_(control.suffix)));
             const int number = value.toInt();
             row.check->setChecked(number > 0);
             row.number->setValue(number > 0 ? number : control.usual);
@@ -141,7 +142,7 @@ ListingOptionsDialog::Row ListingOptionsDialog::addRow(const ListingDescriptor& 
             break;
         case ListingControlKind::text:
             row.line = new QLineEdit(value, this);
-            row.line->setPlaceholderText(QString::fromUtf8(control.placeholder));
+            row.line->setPlaceholderText(QString::fromUtf8(_(control.placeholder)));
             form->addRow(label, row.line);
             break;
         case ListingControlKind::editableChoice:
@@ -150,7 +151,8 @@ ListingOptionsDialog::Row ListingOptionsDialog::addRow(const ListingDescriptor& 
             row.list = new QComboBox(this);
             row.list->setEditable(control.kind == ListingControlKind::editableChoice);
             for (const ListingChoice& choice : control.choices)
-                row.list->addItem(QString::fromUtf8(choice.label), QString::fromUtf8(choice.value));
+                row.list->addItem(QString::fromUtf8(_(choice.label)),
+                                  QString::fromUtf8(choice.value));
             if (control.kind == ListingControlKind::languageChoice)
                 addLanguages(row.list);
             const int known = row.list->findData(value);

@@ -6,6 +6,7 @@
 #include "app/main_dialog.h"
 #include "app/qt_dialog_services.h"
 #include "app/start_arguments.h"
+#include "app/translations.h"
 #include "base/heap_reuse.h"
 #include "profile/profile_keys.h"
 #include "records/app_state.h"
@@ -18,10 +19,13 @@ int main(int argc, char** argv) {
     }
     quillet::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
+    const quillet::DialogTranslations translations;
     quillet::AppState state;
     quillet::QtDialogServices services;
     quillet::MainDialog dialog(state, services, std::string(quillet::kProfileFileName));
-    if (const std::optional<QString> file = quillet::fileToOpen(QApplication::arguments()))
+    if (const QStringList files = quillet::filesToOpen(QApplication::arguments()); files.size() > 1)
+        dialog.openFiles(files);
+    else if (const std::optional<QString> file = quillet::fileToOpen(QApplication::arguments()))
         dialog.openFile(*file);
     dialog.exec();
     return 0;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -47,32 +48,32 @@ MainDialog::MainDialog(AppState& state, DialogServices& services, std::string pr
       profilePath_(std::move(profilePath)),
       passwordPrompt_(std::make_shared<QtPasswordPrompt>(services, this)) {
     const DialogSpec& spec = mainDialogSpec();
-    setWindowTitle(QString::fromUtf8(spec.title));
+    setWindowTitle(QCoreApplication::translate("quillet::Dialog", spec.title));
     controls_ = buildDialog(spec, *this);
 
     // The progress line, the Cancel button (shown while a job runs) and the "More options"
     // button sit in a row below the template's controls, so they never cover them.
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("jobStatus"));
-    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_ = new QPushButton(tr("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelJob"));
     cancelButton_->setAutoDefault(false);
-    auto* more = new QPushButton(QStringLiteral("More options\u2026"), this);
+    auto* more = new QPushButton(tr("More options\u2026"), this);
     more->setObjectName(QStringLiteral("moreOptions"));
     more->setAutoDefault(false);
     moreOptions_ = more;
-    auto* preview = new QPushButton(QStringLiteral("Preview"), this);
+    auto* preview = new QPushButton(tr("Preview"), this);
     preview->setObjectName(QStringLiteral("preview"));
     preview->setAutoDefault(false);
-    preview->setToolTip(QStringLiteral("The pages as Print! prints them (Ctrl+P)"));
+    preview->setToolTip(tr("The pages as Print! prints them (Ctrl+P)"));
     previewButton_ = preview;
     // After a PDF was saved, in the Cancel button's place: open it or its folder.
-    auto* output = new QPushButton(QStringLiteral("Open PDF"), this);
+    auto* output = new QPushButton(tr("Open PDF"), this);
     output->setObjectName(QStringLiteral("openOutput"));
     output->setAutoDefault(false);
     auto* outputMenu = new QMenu(output);
-    openPdfAction_ = outputMenu->addAction(QStringLiteral("Open the PDF"));
-    showFolderAction_ = outputMenu->addAction(QStringLiteral("Show its folder"));
+    openPdfAction_ = outputMenu->addAction(tr("Open the PDF"));
+    showFolderAction_ = outputMenu->addAction(tr("Show its folder"));
     for (QAction* action : {openPdfAction_, showFolderAction_}) {
         connect(action, &QAction::triggered, this,
                 [action] { QDesktopServices::openUrl(action->data().toUrl()); });
@@ -312,10 +313,9 @@ void MainDialog::closeEvent(QCloseEvent* event) {
     }
     askingToClose_ = true;
     services_.askQuestion(this, QStringLiteral("Quillet/2"),
-                          QStringLiteral("A job is still printing. Cancel it and close, or let it "
-                                         "finish and close then?"),
-                          QStringLiteral("Cancel and close"), QStringLiteral("Wait, then close"),
-                          [this](bool cancel) {
+                          tr("A job is still printing. Cancel it and close, or let it "
+                             "finish and close then?"),
+                          tr("Cancel and close"), tr("Wait, then close"), [this](bool cancel) {
                               askingToClose_ = false;
                               if (cancel)
                                   cancelJobs();
@@ -347,7 +347,7 @@ void MainDialog::shutDown() {
             finishShutDown(false);
             return;
         }
-        setStatusText(QStringLiteral("Waiting for the running jobs to finish..."));
+        setStatusText(tr("Waiting for the running jobs to finish..."));
         auto* poll = new QTimer(this);
         connect(poll, &QTimer::timeout, this, [this, poll] {
             if (unreportedJobs_ > 0)
@@ -391,9 +391,9 @@ void MainDialog::keepDamagedProfile(const std::vector<std::string>& notes) {
 // then runs once the user has seen why the settings were not saved, if they were not.
 void MainDialog::saveSettings(std::function<void()> then) {
     if (!profileKeepError_.empty()) {
-        showError(QStringLiteral("Error - Settings not saved"),
-                  QStringLiteral("%1 was damaged and could not be kept, so it was not saved "
-                                 "over: %2")
+        showError(tr("Error - Settings not saved"),
+                  tr("%1 was damaged and could not be kept, so it was not saved "
+                     "over: %2")
                       .arg(QString::fromStdString(profilePath_),
                            QString::fromStdString(profileKeepError_)),
                   std::move(then));
@@ -405,8 +405,8 @@ void MainDialog::saveSettings(std::function<void()> then) {
         saved = saveFileHistory(fileHistory_, profilePath_);
     if (saved)
         return then();
-    showError(QStringLiteral("Error - Settings not saved"),
-              QStringLiteral("The settings could not be saved to %1: %2")
+    showError(tr("Error - Settings not saved"),
+              tr("The settings could not be saved to %1: %2")
                   .arg(QString::fromStdString(profilePath_), QString::fromStdString(saved.error())),
               std::move(then));
 }
@@ -432,8 +432,8 @@ void MainDialog::updateStatus() {
         QString::fromStdString(listingSummary(state_.listing, state_.highlight));
     if (!listing.isEmpty())
         parts << listing;
-    moreOptions_->setToolTip(listing.isEmpty() ? QStringLiteral("Tabs, form feeds, pages, "
-                                                                "encoding, highlighting")
+    moreOptions_->setToolTip(listing.isEmpty() ? tr("Tabs, form feeds, pages, "
+                                                    "encoding, highlighting")
                                                : listing);
     setStatusText(parts.join(QStringLiteral("    ")));
     const bool running = printToken_ || autoSizeToken_;

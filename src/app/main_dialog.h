@@ -73,11 +73,12 @@ public:
     void cancelJobs();
     // Puts path in the File field as if it had been chosen with the File button.
     void openFile(const QString& path);
+    void openFiles(const QStringList& paths);
     // True while the chosen printer is still being asked for its forms.
     bool printerPending() const { return printerPending_; }
 
-    // Takes a dropped file as if it had been chosen in the file dialog; several files: the
-    // first, and the status line says so. False when the drop names no local file.
+    // Takes a dropped file as if it had been chosen in the file dialog; several files are
+    // printed as one document. False when the drop names no local file.
     bool takeDroppedFiles(const QStringList& paths);
     // The File field's context menu: the entry field's own, then the recent files.
     QMenu* createFileFieldMenu();
@@ -105,6 +106,9 @@ private:
     // Commands (file_font_commands.cpp, printer_commands.cpp, job_commands.cpp).
     void chooseFile();
     void takeFile(const QString& path);
+    // One file is taken as takeFile does; several make one document, the File field showing
+    // "N files: first, ..." with the list on hover. The profile keeps the first.
+    void takeFiles(const QStringList& paths);
     void showFilePath(const QString& path);
     void showFileFieldMenu(const QPoint& at);
     void chooseFont();
@@ -220,6 +224,7 @@ private:
     int unreportedJobs_ = 0;  // started and not yet finished on this thread
     std::function<void()> checkGate_;
     int checksUnanswered_ = 0;
+    QStringList documentFiles_;  // two or more files printed as one document, else empty
     int printChecks_ = 0;     // the latest Print!'s check; older answers are dropped
     int autoSizeChecks_ = 0;  // likewise for AutoSize
     // What the last Print! or AutoSize captured, for the profile.

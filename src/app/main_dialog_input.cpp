@@ -43,21 +43,23 @@ void MainDialog::setUpDropsAndHints() {
     field(id::kFileField)->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(field(id::kFileField), &QWidget::customContextMenuRequested, this,
             &MainDialog::showFileFieldMenu);
+    // A name typed over "N files: ..." is one file again.
+    connect(field(id::kFileField), &QLineEdit::textEdited, this, [this] {
+        documentFiles_.clear();
+        field(id::kFileField)->setToolTip(QString());
+    });
     // The same word names two different things: the layout here and the printing on both
     // sides of the paper in Job Properties.
-    button(id::kOneSided)->setToolTip(QStringLiteral("one page per sheet"));
-    button(id::kTwoSided)->setToolTip(QStringLiteral("two pages side by side on each sheet"));
+    button(id::kOneSided)->setToolTip(tr("one page per sheet"));
+    button(id::kTwoSided)->setToolTip(tr("two pages side by side on each sheet"));
 }
 
 bool MainDialog::takeDroppedFiles(const QStringList& paths) {
     if (paths.isEmpty())
         return false;
-    takeFile(paths.front());
+    takeFiles(paths);
     state_.options.fileChosen = 1;
-    noteStatus_ = paths.size() > 1 ? QStringLiteral("%1 files dropped; taking the first: %2")
-                                         .arg(paths.size())
-                                         .arg(paths.front())
-                                   : QString();
+    noteStatus_.clear();
     updateStatus();
     return true;
 }

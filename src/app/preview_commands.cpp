@@ -58,7 +58,7 @@ void MainDialog::layoutSettingsChanged() {
 // thread.
 bool MainDialog::previewJob(JobRequest& request, QString& why) {
     if (printerPending_) {
-        why = QStringLiteral("Waiting for the printer to answer\u2026");
+        why = tr("Waiting for the printer to answer\u2026");
         return false;
     }
     Expected<JobSettings> settings = settingsFromControls();
@@ -67,15 +67,15 @@ bool MainDialog::previewJob(JobRequest& request, QString& why) {
         return false;
     }
     if (const char* missing = missingArgument(state_.options)) {
-        why = missing == kChooseFileFirst   ? QStringLiteral("Choose a file to see its pages.")
-              : missing == kChooseFontFirst ? QStringLiteral("Choose a font to see the pages.")
-                                            : QStringLiteral("Choose a printer to see the pages.");
+        why = missing == kChooseFileFirst   ? tr("Choose a file to see its pages.")
+              : missing == kChooseFontFirst ? tr("Choose a font to see the pages.")
+                                            : tr("Choose a printer to see the pages.");
         return false;
     }
     const std::optional<int32_t> points =
         wholePointsFromSizeText(field(id::kSizeField)->text().toStdString());
     if (!points) {
-        why = QStringLiteral("The Size field must hold a positive number of points.");
+        why = tr("The Size field must hold a positive number of points.");
         return false;
     }
     request = jobRequest(*settings);

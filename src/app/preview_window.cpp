@@ -31,7 +31,7 @@ QString grouped(int32_t value) {
 
 PreviewWindow::PreviewWindow(JobSource source, QWidget* parent)
     : QWidget(parent, Qt::Window), source_(std::move(source)) {
-    setWindowTitle(QStringLiteral("Preview - Quillet/2"));
+    setWindowTitle(tr("Preview - Quillet/2"));
     setObjectName(QStringLiteral("preview"));
     buildControls();
     worker_ = std::make_unique<PreviewWorker>([this](PreviewReport report) {
@@ -56,25 +56,25 @@ void PreviewWindow::buildControls() {
     auto makeButton = [this](const char* text, const char* name, const char* tip) {
         auto* button = new QPushButton(QString::fromUtf8(text), this);
         button->setObjectName(QString::fromUtf8(name));
-        button->setToolTip(QString::fromUtf8(tip));
+        button->setToolTip(tr(tip));
         button->setAutoDefault(false);
         return button;
     };
-    first_ = makeButton("|<", "previewFirst", "First page (Home)");
-    previous_ = makeButton("<", "previewPrevious", "Previous page (Page Up)");
-    next_ = makeButton(">", "previewNext", "Next page (Page Down)");
-    last_ = makeButton(">|", "previewLast", "Last page (End)");
+    first_ = makeButton("|<", "previewFirst", QT_TR_NOOP("First page (Home)"));
+    previous_ = makeButton("<", "previewPrevious", QT_TR_NOOP("Previous page (Page Up)"));
+    next_ = makeButton(">", "previewNext", QT_TR_NOOP("Next page (Page Down)"));
+    last_ = makeButton(">|", "previewLast", QT_TR_NOOP("Last page (End)"));
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("previewPage"));
-    pageLabel_->setMinimumWidth(pageLabel_->fontMetrics().horizontalAdvance(
-        QStringLiteral("Sheet 8,888 of 8,888 so far\u2026")));
+    pageLabel_->setMinimumWidth(
+        pageLabel_->fontMetrics().horizontalAdvance(tr("Sheet 8,888 of 8,888 so far\u2026")));
     zoomChoice_ = new QComboBox(this);
     zoomChoice_->setObjectName(QStringLiteral("previewZoom"));
-    zoomChoice_->addItems({QStringLiteral("Fit width"), QStringLiteral("Whole page")});
+    zoomChoice_->addItems({tr("Fit width"), tr("Whole page")});
     viewChoice_ = new QComboBox(this);
     viewChoice_->setObjectName(QStringLiteral("previewSheetView"));
-    viewChoice_->addItems({QStringLiteral("One page"), QStringLiteral("Whole sheet")});
-    viewChoice_->setToolTip(QStringLiteral("Two pages per sheet: one page, or the whole sheet"));
+    viewChoice_->addItems({tr("One page"), tr("Whole sheet")});
+    viewChoice_->setToolTip(tr("Two pages per sheet: one page, or the whole sheet"));
 
     auto* bar = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{first_, previous_, pageLabel_, next_, last_})
@@ -365,21 +365,18 @@ void PreviewWindow::updateControls() {
     next_->setEnabled(known && shownPageFrom(page_ + stepSize(), 1) != 0);
     last_->setEnabled(next_->isEnabled());
     if (!known) {
-        pageLabel_->setText(
-            laidOutOnce_ && messageText().isEmpty() ? QStringLiteral("Counting\u2026") : QString());
+        pageLabel_->setText(laidOutOnce_ && messageText().isEmpty() ? tr("Counting\u2026")
+                                                                    : QString());
         return;
     }
-    const QString of =
-        grouped(pagesKnown_) + (complete_ ? QString() : QStringLiteral(" so far\u2026"));
+    const QString of = grouped(pagesKnown_) + (complete_ ? QString() : tr(" so far\u2026"));
     if (wholeSheets()) {
         const int32_t sheets = (pagesKnown_ + 1) / 2;
-        const QString sheetsOf =
-            grouped(sheets) + (complete_ ? QString() : QStringLiteral(" so far\u2026"));
-        pageLabel_->setText(
-            QStringLiteral("Sheet %1 of %2").arg(grouped(sheetOf(page_) + 1), sheetsOf));
+        const QString sheetsOf = grouped(sheets) + (complete_ ? QString() : tr(" so far\u2026"));
+        pageLabel_->setText(tr("Sheet %1 of %2").arg(grouped(sheetOf(page_) + 1), sheetsOf));
         return;
     }
-    pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(grouped(page_), of));
+    pageLabel_->setText(tr("Page %1 of %2").arg(grouped(page_), of));
 }
 
 }  // namespace quillet

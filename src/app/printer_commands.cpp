@@ -72,7 +72,7 @@ void MainDialog::printerSetUp(int generation, std::shared_ptr<PrinterDevice> dev
 // pressed last runs when it answers (the query is bounded by the server timeout).
 void MainDialog::runWhenPrinterAnswers(int commandId) {
     commandAfterPrinter_ = commandId;
-    noteStatus_ = QStringLiteral("Waiting for the printer to answer...");
+    noteStatus_ = tr("Waiting for the printer to answer...");
     updateStatus();
 }
 
@@ -80,7 +80,7 @@ void MainDialog::runWhenPrinterAnswers(int commandId) {
 // Select Printer opens with the list when it comes, and cannot be pressed meanwhile.
 void MainDialog::selectPrinter() {
     button(id::kSelectPrinter)->setEnabled(false);
-    listingStatus_ = QStringLiteral("Listing the printers...");
+    listingStatus_ = tr("Listing the printers...");
     updateStatus();
     setUps_.start([this] {
         std::string problem;
@@ -111,8 +111,8 @@ void MainDialog::queuesListed(const std::vector<PRQINFO3>& queues, const std::st
         }
     }
     if (!problem.empty()) {
-        listing.note = QStringLiteral("Only \u201CSave as PDF\u201D is listed: %1.")
-                           .arg(QString::fromStdString(problem));
+        listing.note =
+            tr("Only \u201CSave as PDF\u201D is listed: %1.").arg(QString::fromStdString(problem));
     }
     services_.selectPrinter(this, listing, [this, queues](std::optional<int> chosen) {
         if (closing_ || !chosen || *chosen < 0 || *chosen >= static_cast<int>(queues.size()))
@@ -133,7 +133,7 @@ void MainDialog::editJobProperties() {
     }
     // The options are read from the print server on a thread of their own.
     button(id::kJobProperties)->setEnabled(false);
-    listingStatus_ = QStringLiteral("Reading the job properties...");
+    listingStatus_ = tr("Reading the job properties...");
     updateStatus();
     setUps_.start([this, generation = printerGeneration_, queue = *state_.currentQueue] {
         Expected<JobOptionModel> model = jobPropertiesModel(queue);
@@ -152,8 +152,8 @@ void MainDialog::showJobOptions(int generation, const Expected<JobOptionModel>& 
         return;
     if (!model) {
         cutToFirstPrinter(state_.currentQueue->printers);
-        showError(QStringLiteral("Error - Job Properties"),
-                  QStringLiteral("The job properties of this printer cannot be read: %1")
+        showError(tr("Error - Job Properties"),
+                  tr("The job properties of this printer cannot be read: %1")
                       .arg(QString::fromStdString(model.error())));
         setUpPrinter(true);
         return;

@@ -83,11 +83,12 @@ protected:
                 return false;
             const QString refused = typed_;
             typed_.clear();
-            auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Font"),
-                                        QStringLiteral("No installed font family is called "
-                                                       "\u201C%1\u201D. Pick one from the list.")
-                                            .arg(refused),
-                                        QMessageBox::Ok, &dialog_);
+            auto* box =
+                new QMessageBox(QMessageBox::Warning, QtDialogServices::tr("Font"),
+                                QtDialogServices::tr("No installed font family is called "
+                                                     "\u201C%1\u201D. Pick one from the list.")
+                                    .arg(refused),
+                                QMessageBox::Ok, &dialog_);
             box->setObjectName(QStringLiteral("unknownFamily"));
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->open();
@@ -169,6 +170,26 @@ void QtDialogServices::chooseFile(QWidget* owner, const QString& folder,
         if (result != QDialog::Accepted || chosen.isEmpty() || chosen.front().isEmpty())
             return answer(std::nullopt);
         answer(QDir::toNativeSeparators(chosen.front()));
+    });
+}
+
+void QtDialogServices::chooseFiles(QWidget* owner, const QString& folder,
+                                   Answer<std::optional<QStringList>> answer) {
+    const QString wanted = folder.isEmpty() ? QDir::currentPath() : folder;
+    const QString start = QString::fromStdString(
+        usableFolder(wanted.toStdString(), QDir::homePath().toStdString()));
+    auto* dialog = new QFileDialog(owner, QString(), start);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    openThen(dialog, [answer = std::move(answer)](QFileDialog* done, int result) {
+        QStringList chosen;
+        for (const QString& file : done->selectedFiles()) {
+            if (!file.isEmpty())
+                chosen << QDir::toNativeSeparators(file);
+        }
+        if (result != QDialog::Accepted || chosen.isEmpty())
+            return answer(std::nullopt);
+        answer(chosen);
     });
 }
 
@@ -256,18 +277,18 @@ void QtDialogServices::askLogin(QWidget* owner, const QString& question, const Q
                                 Answer<std::optional<LoginAnswer>> answer) {
     auto* dialog = new QDialog(owner);
     dialog->setObjectName(QStringLiteral("loginPrompt"));
-    dialog->setWindowTitle(QStringLiteral("Print server login"));
+    dialog->setWindowTitle(tr("Print server login"));
     auto* form = new QFormLayout(dialog);
     auto* text = new QLabel(question, dialog);
     text->setWordWrap(true);
     form->addRow(text);
     auto* userField = new QLineEdit(user, dialog);
     userField->setObjectName(QStringLiteral("loginUser"));
-    form->addRow(QStringLiteral("&User name:"), userField);
+    form->addRow(tr("&User name:"), userField);
     auto* passwordField = new QLineEdit(dialog);
     passwordField->setObjectName(QStringLiteral("loginPassword"));
     passwordField->setEchoMode(QLineEdit::Password);
-    form->addRow(QStringLiteral("&Password:"), passwordField);
+    form->addRow(tr("&Password:"), passwordField);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

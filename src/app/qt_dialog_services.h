@@ -2,14 +2,20 @@
 // dialogs, the login prompt, and dialogs 200 and 300.
 #pragma once
 
+#include <QCoreApplication>
+
 #include "app/dialog_services.h"
 
 namespace quillet {
 
 class QtDialogServices : public DialogServices {
+    Q_DECLARE_TR_FUNCTIONS(quillet::QtDialogServices)
+
 public:
     void chooseFile(QWidget* owner, const QString& folder,
                     Answer<std::optional<QString>> answer) override;
+    void chooseFiles(QWidget* owner, const QString& folder,
+                     Answer<std::optional<QStringList>> answer) override;
     void choosePdfFile(QWidget* owner, const QString& title, const QString& suggested,
                        Answer<std::optional<QString>> answer) override;
     void chooseFont(QWidget* owner, const FontChoice& preset,

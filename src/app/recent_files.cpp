@@ -11,9 +11,25 @@
 namespace quillet {
 
 void MainDialog::takeFile(const QString& path) {
+    documentFiles_.clear();
+    field(id::kFileField)->setToolTip(QString());
     showFilePath(path);
     field(id::kFileField)->setCursorPosition(0);
     rememberFile(fileHistory_, path.toStdString());
+}
+
+void MainDialog::takeFiles(const QStringList& paths) {
+    if (paths.size() < 2) {
+        if (!paths.isEmpty())
+            takeFile(paths.front());
+        return;
+    }
+    takeFile(paths.front());
+    documentFiles_ = paths;
+    QLineEdit* file = field(id::kFileField);
+    file->setText(QStringLiteral("%1 files: %2, \u2026").arg(paths.size()).arg(paths.front()));
+    file->setCursorPosition(0);
+    file->setToolTip(paths.join(QLatin1Char('\n')));
 }
 
 // Typing stays held to the field's 255 characters, but a path the file dialog, a recent
@@ -28,7 +44,7 @@ void MainDialog::showFilePath(const QString& path) {
 QMenu* MainDialog::createFileFieldMenu() {
     QMenu* menu = field(id::kFileField)->createStandardContextMenu();
     menu->addSeparator();
-    QMenu* recent = menu->addMenu(QStringLiteral("Recent files"));
+    QMenu* recent = menu->addMenu(tr("Recent files"));
     recent->setObjectName(QStringLiteral("recentFiles"));
     recent->setEnabled(!fileHistory_.recentFiles.empty());
     for (const std::string& file : fileHistory_.recentFiles) {

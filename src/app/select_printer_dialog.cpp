@@ -1,5 +1,6 @@
 #include "app/select_printer_dialog.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -10,7 +11,7 @@ namespace quillet {
 SelectPrinterDialog::SelectPrinterDialog(const QStringList& names, QWidget* owner)
     : QDialog(owner) {
     const DialogSpec& spec = printerDialogSpec();
-    setWindowTitle(QString::fromUtf8(spec.title));
+    setWindowTitle(QCoreApplication::translate("quillet::Dialog", spec.title));
     controls_ = buildDialog(spec, *this);
     list_ = static_cast<QListWidget*>(controls_.at(id::kQueueList));
     list_->addItems(names);

@@ -9,6 +9,14 @@
 namespace quillet {
 
 std::optional<QString> fileToOpen(const QStringList& arguments) {
+    const QStringList files = filesToOpen(arguments);
+    if (files.isEmpty())
+        return std::nullopt;
+    return files.front();
+}
+
+QStringList filesToOpen(const QStringList& arguments) {
+    QStringList files;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -20,9 +28,9 @@ std::optional<QString> fileToOpen(const QStringList& arguments) {
             continue;
         if (!optionsEnded && argument.startsWith(QLatin1Char('-')))
             continue;
-        return argument;
+        files << argument;
     }
-    return std::nullopt;
+    return files;
 }
 
 std::optional<std::string> startupText(int argc, const char* const* argv) {

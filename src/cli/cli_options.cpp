@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/translation.h"
 #include "highlight/language_catalog.h"
 #include "print/page_range.h"
 #include "printer/queue_list.h"
@@ -51,15 +52,16 @@ std::string setSize(CliOptions& o, const std::string& v) {
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || end != digits.data() + digits.size()) {
-        return "--size " + quoted(v) + ": not a whole number of points (or \"auto\")";
+        return "--size " + quoted(v) + ": " + _("not a whole number of points (or \"auto\")");
     }
     const bool tooLarge = ec == std::errc::result_out_of_range || value > kLargestPointSize;
     if (negative || (value == 0 && !tooLarge)) {
-        return "--size " + quoted(v) + ": the size must be at least 1 point";
+        return "--size " + quoted(v) + ": " + _("the size must be at least 1 point");
     }
     if (tooLarge) {
-        return "--size " + quoted(v) + ": the size must be at most " +
-               std::to_string(kLargestPointSize) + " points";
+        return "--size " + quoted(v) + ": " +
+               formatted(_("the size must be at most %1 points"),
+                         {std::to_string(kLargestPointSize)});
     }
     o.points = static_cast<int32_t>(value);
     o.autoSize = false;
@@ -67,7 +69,7 @@ std::string setSize(CliOptions& o, const std::string& v) {
 }
 
 std::string marginError(const std::string& option, const std::string& text) {
-    return option + " " + quoted(text) + ": not a margin in centimetres (for example 1.5)";
+    return option + " " + quoted(text) + ": " + _("not a margin in centimetres (for example 1.5)");
 }
 
 // A margin as given here may be negative: --force allows that, and the check waits until
@@ -98,7 +100,7 @@ std::string setAllMargins(CliOptions& o, const std::string& v) {
         start = comma + 1;
     }
     if (parts.size() != 4) {
-        return "--margins " + quoted(v) + ": give four margins in centimetres, T,L,R,B";
+        return "--margins " + quoted(v) + ": " + _("give four margins in centimetres, T,L,R,B");
     }
     std::optional<double>* targets[] = {&o.margins.top, &o.margins.left, &o.margins.right,
                                         &o.margins.bottom};
@@ -114,8 +116,9 @@ std::string setFieldSpec(std::optional<std::string>& spec, const char* option,
                          const std::string& v) {
     if (v.size() > kMaxFieldSpec) {
         // The record holds bytes: a character outside ASCII takes two to four of them.
-        return std::string(option) + ": a field holds at most " + std::to_string(kMaxFieldSpec) +
-               " bytes (" + std::to_string(v.size()) + " given)";
+        return std::string(option) + ": " +
+               formatted(_("a field holds at most %1 bytes (%2 given)"),
+                         {std::to_string(kMaxFieldSpec), std::to_string(v.size())});
     }
     spec = v;
     return {};
@@ -124,7 +127,7 @@ std::string setFieldSpec(std::optional<std::string>& spec, const char* option,
 std::string addJobOption(CliOptions& o, const std::string& v) {
     const std::size_t equals = v.find('=');
     if (equals == std::string::npos || equals == 0) {
-        return "--option " + quoted(v) + ": write job options as NAME=VALUE";
+        return "--option " + quoted(v) + ": " + _("write job options as NAME=VALUE");
     }
     o.jobOptions.push_back({v.substr(0, equals), v.substr(equals + 1)});
     return {};
@@ -133,7 +136,7 @@ std::string addJobOption(CliOptions& o, const std::string& v) {
 std::string setNonEmpty(std::optional<std::string>& target, const char* what,
                         const std::string& v) {
     if (v.empty())
-        return std::string(what) + " needs a value";
+        return std::string(what) + " " + _("needs a value");
     target = v;
     return {};
 }
@@ -150,7 +153,7 @@ std::string checkListingValue(const ListingDescriptor& option, const std::string
             if (!range)
                 return flag + ": " + range.error();
             if (range->all())
-                return flag + " needs a page number or range, such as 3-5,9 or 7-";
+                return flag + " " + _("needs a page number or range, such as 3-5,9 or 7-");
             break;
         }
         case ValueCheck::encodingName:
@@ -163,8 +166,8 @@ std::string checkListingValue(const ListingDescriptor& option, const std::string
             if (text.empty() || text == kHighlightAuto)
                 break;
             if (definitionForName(text).empty())
-                return flag + " " + quoted(given) +
-                       ": no language has that name (--list-languages)";
+                return flag + " " + quoted(given) + ": " +
+                       _("no language has that name (--list-languages)");
             break;
     }
     return {};
@@ -269,8 +272,8 @@ const OptionSpec kOptions[] = {
     {0, "password", true,
      [](CliOptions&, const std::string&) {
          return std::string(
-             "a password is never taken as an argument (process listings show arguments); "
-             "use --password-file FILE, or type it when asked on the terminal");
+             _("a password is never taken as an argument (process listings show arguments); "
+               "use --password-file FILE, or type it when asked on the terminal"));
      }},
     {'r', "landscape", false,
      [](CliOptions& o, const std::string&) { return setOrientation(o, true); }},
@@ -281,6 +284,26 @@ const OptionSpec kOptions[] = {
          o.force = true;
          return std::string();
      }},
+    {0, "combine", false,
+     [](CliOptions& o, const std::string&) {
+         o.combine = true;
+         return std::string();
+     }},
+    {0, "index", false,
+     [](CliOptions& o, const std::string&) {
+         o.combine = o.index = true;
+         return std::string();
+     }},
+    {0, "recursive", false,
+     [](CliOptions& o, const std::string&) {
+         o.recursive = true;
+         return std::string();
+     }},
+    {0, "exclude", true,
+     [](CliOptions& o, const std::string& v) {
+         o.excludes.push_back(v);
+         return std::string();
+     }},
     {'q', "quiet", false,
      [](CliOptions& o, const std::string&) {
          o.quiet = true;
@@ -289,10 +312,13 @@ const OptionSpec kOptions[] = {
 };
 
 // An option of the table above or a listing option, as the parser meets it.
+// A switch may have a listing option of the same name whose value is joined to it
+// ("--wrap=word"): both are one entry, whose value is optional.
 struct Found {
     const OptionSpec* spec = nullptr;
     const ListingDescriptor* listing = nullptr;
     explicit operator bool() const { return spec != nullptr || listing != nullptr; }
+    bool joinedValue() const { return spec != nullptr && listing != nullptr; }
     bool takesValue() const { return spec ? spec->takesValue : *listing->valueName != 0; }
     // The flag alone is a switch; a value follows only as one of its words (--ansi auto).
     bool valueOptional() const { return listing != nullptr && listing->valueOptional; }
@@ -306,10 +332,16 @@ struct Found {
 // Every option the command line takes, in the order --help shows them.
 std::vector<Found> allOptions() {
     std::vector<Found> all;
-    for (const OptionSpec& spec : kOptions)
-        all.push_back({&spec, nullptr});
-    for (const ListingDescriptor& option : listingDescriptors())
-        all.push_back({nullptr, &option});
+    for (const OptionSpec& spec : kOptions) {
+        const ListingDescriptor* joined = findListingDescriptor(spec.longName);
+        all.push_back({&spec, joined != nullptr && *joined->valueName == '=' ? joined : nullptr});
+    }
+    for (const ListingDescriptor& option : listingDescriptors()) {
+        const bool joined = std::any_of(all.begin(), all.end(),
+                                        [&option](const Found& f) { return f.listing == &option; });
+        if (!joined)
+            all.push_back({nullptr, &option});
+    }
     return all;
 }
 
@@ -341,9 +373,10 @@ public:
         shorts_ = "-:";  // files are returned in place; a missing value is told apart
         for (std::size_t i = 0; i < options.size(); ++i) {
             names_.emplace_back(options[i].longName());
-            const int hasArg = options[i].valueOptional() ? optional_argument
-                               : options[i].takesValue()  ? required_argument
-                                                          : no_argument;
+            const int hasArg = options[i].joinedValue() || options[i].valueOptional()
+                                   ? optional_argument
+                               : options[i].takesValue() ? required_argument
+                                                         : no_argument;
             longs_.push_back(
                 {names_.back().c_str(), hasArg, nullptr, kLongCodeBase + static_cast<int>(i)});
             if (const char c = options[i].shortName(); c != 0) {
@@ -412,8 +445,8 @@ private:
             if (code == 1) {
                 options_.files.emplace_back(optarg);
             } else if (code == ':') {
-                error_ = "option \"" + shownName(optionFor(optopt), optopt < kLongCodeBase) +
-                         "\" needs a value";
+                error_ = formatted(_("option \"%1\" needs a value"),
+                                   {shownName(optionFor(optopt), optopt < kLongCodeBase)});
             } else if (code == '?') {
                 error_ = refusal(optind > 0 ? argv[optind - 1] : "");
             } else {
@@ -426,6 +459,12 @@ private:
 
     void takeOption(const Found& option, bool isShort, const char* lastArgument, char** argv,
                     int argc) {
+        if (option.joinedValue()) {
+            error_ = option.apply(options_, {});
+            if (error_.empty() && optarg != nullptr && !isShort)
+                error_ = setListingArgument(options_, *option.listing, optarg);
+            return;
+        }
         if (option.valueOptional()) {
             // "--ansi=auto", or "--ansi auto" when the next argument is one of its words.
             std::string value = optarg != nullptr ? optarg : "";
@@ -443,9 +482,9 @@ private:
         // The value stood on its own when getopt_long took the whole last argument.
         const bool separate = optarg == lastArgument;
         if (separate && readsAsOption(value)) {
-            error_ = "option \"" + shownName(option, isShort) + "\" needs a value (\"" + value +
-                     "\" is an option; write " + shownName(option, false) + "=" + value +
-                     " if it is the value)";
+            error_ = formatted(_("option \"%1\" needs a value (\"%2\" is an option; write %3=%2 if "
+                                 "it is the value)"),
+                               {shownName(option, isShort), value, shownName(option, false)});
             return;
         }
         error_ = option.apply(options_, value);
@@ -473,27 +512,29 @@ private:
     // one it read.
     std::string refusal(const std::string& arg) const {
         if (optopt > 0 && optopt < kLongCodeBase)
-            return "unknown option \"-" + std::string(1, static_cast<char>(optopt)) + "\"";
+            return formatted(_("unknown option \"%1\""),
+                             {"-" + std::string(1, static_cast<char>(optopt))});
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
         std::vector<std::string_view> matches;
         for (const Found& option : options_list_) {
             if (option.longName() == name)
-                return "option \"--" + name + "\" takes no value";
+                return formatted(_("option \"%1\" takes no value"), {"--" + name});
             if (option.longName().starts_with(name))
                 matches.push_back(option.longName());
         }
         if (matches.size() == 1)
-            return "option \"--" + std::string(matches.front()) + "\" takes no value";
+            return formatted(_("option \"%1\" takes no value"),
+                             {"--" + std::string(matches.front())});
         if (matches.empty())
-            return "unknown option \"--" + name + "\"";
-        std::string error = "option \"--" + name + "\" is ambiguous: it begins";
+            return formatted(_("unknown option \"%1\""), {"--" + name});
+        std::string names;
         for (std::size_t i = 0; i < matches.size(); ++i)
-            error += (i == 0                    ? " --"
-                      : i + 1 == matches.size() ? " and --"
-                                                : ", --") +
+            names += (i == 0                    ? std::string("--")
+                      : i + 1 == matches.size() ? std::string(_(" and ")) + "--"
+                                                : std::string(", --")) +
                      std::string(matches[i]);
-        return error;
+        return formatted(_("option \"%1\" is ambiguous: it begins %2"), {"--" + name, names});
     }
 
     void checkCombination() {
@@ -502,15 +543,13 @@ private:
         if (options_.files.empty() && inputWaits_)
             options_.files.push_back("-");
         if (options_.files.empty()) {
-            error_ = "no file to print";
+            error_ = _("no file to print");
         } else if (std::count(options_.files.begin(), options_.files.end(), "-") > 1) {
-            error_ = "standard input (\"-\") can be printed only once";
-        } else if (options_.outputPath && options_.files.size() > 1) {
-            error_ = "-o names one PDF file, so it takes one file to print";
+            error_ = _("standard input (\"-\") can be printed only once");
         } else if (options_.outputPath && options_.printer &&
                    !namesPdfDestination(*options_.printer)) {
-            error_ =
-                "-o writes a PDF file and cannot go with the queue \"" + *options_.printer + "\"";
+            error_ = formatted(_("-o writes a PDF file and cannot go with the queue \"%1\""),
+                               {*options_.printer});
         } else if (!options_.force) {
             checkNegativeMargins();
         }
@@ -525,8 +564,8 @@ private:
         };
         for (const auto& [margin, option] : sides) {
             if (*margin && **margin < 0) {
-                error_ = std::string(option) +
-                         ": a negative margin puts text off the paper; add --force to print so";
+                error_ = std::string(option) + ": " +
+                         _("a negative margin puts text off the paper; add --force to print so");
                 return;
             }
         }

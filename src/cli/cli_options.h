@@ -75,6 +75,12 @@ struct CliOptions {
     // face, else lines per inch. Over --size.
     std::optional<double> charactersPerInch;
     std::optional<double> linesPerInch;
+    // One document of all the files (--combine; -o with several files, --index); an index
+    // sheet first; folders taken with their text files, less those matching --exclude.
+    bool combine = false;
+    bool index = false;
+    bool recursive = false;
+    std::vector<std::string> excludes;
     std::vector<std::string> files;  // "-" is standard input
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "base/translation.h"
 #include "cli/cli_options.h"
 #include "cli/print_run.h"
 #include "cli/printer_list.h"
@@ -22,7 +23,7 @@ namespace {
 int listFonts() {
     const std::vector<std::string> families = scalableFontFamilies();
     if (families.empty()) {
-        std::fprintf(stderr, "%s: fontconfig knows no scalable fonts\n", kProgramName);
+        std::fprintf(stderr, _("%s: fontconfig knows no scalable fonts\n"), kProgramName);
         return kExitJobFailed;
     }
     for (const std::string& family : families)
@@ -34,7 +35,7 @@ int listFonts() {
 int printLanguages() {
     const std::vector<LanguageEntry> languages = listLanguages();
     if (languages.empty()) {
-        std::fprintf(stderr, "%s: the highlighting library's language definitions are missing\n",
+        std::fprintf(stderr, _("%s: the highlighting library's language definitions are missing\n"),
                      kProgramName);
         return kExitJobFailed;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/translation.h"
 #include "printer/job_properties.h"
 #include "printer/orientation.h"
 #include "printer/queue_list.h"
@@ -88,9 +89,10 @@ Expected<PRQINFO3> chooseQueue(const CliOptions& cli, const std::optional<PRQINF
             return queue;
     }
     const std::string namedBy =
-        cli.printerVariable.empty() ? "" : "named by " + cli.printerVariable + "; ";
-    return Failure{"no printer queue \"" + *cli.printer + "\" (" + namedBy +
-                   "quillet-print --list-printers shows them)"};
+        cli.printerVariable.empty() ? "" : formatted(_("named by %1; "), {cli.printerVariable});
+    return Failure{
+        formatted(_("no printer queue \"%1\" (%2quillet-print --list-printers shows them)"),
+                  {*cli.printer, namedBy})};
 }
 
 AppliedJobOptions applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>& options) {

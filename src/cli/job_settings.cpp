@@ -30,6 +30,7 @@ PrintSettings firstStartSettings() {
     job.listing.tabWidth = kTabWidthUsual;
     job.listing.formFeedBreaks = true;
     job.listing.encoding = kEncodingAuto;
+    job.listing.direction = LineDirection::fromText;
     return settings;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/heap_reuse.h"
+#include "base/translation.h"
 #include "cli/cli_program.h"
 #include "fonts/font_families.h"
 
@@ -38,6 +39,7 @@ public:
 
 int main(int argc, char** argv) {
     quillet::keepFreedMemoryForReuse();
+    quillet::openMessageCatalogue();
     const FontconfigSession fontconfig;
     const std::vector<std::string> args(argv + 1, argv + argc);
     return quillet::runCommandLine(args);

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
 
+#include "base/translation.h"
 #include "cli/cli_program.h"
 #include "cli/destination.h"
 #include "cli/input_file.h"
@@ -23,6 +25,7 @@
 #include "fonts/font_families.h"
 #include "fonts/font_library.h"
 #include "print/autosize.h"
+#include "print/job_files.h"
 #include "print/job_request.h"
 #include "print/margin_check.h"
 #include "printer/job_device.h"
@@ -40,7 +43,7 @@ namespace {
 
 constexpr const char* kDefaultProfile = "QUILLET.INI";
 constexpr int32_t kOnePoint = 65536;
-constexpr const char* kBinaryRefusal = "is a binary file (it holds NUL bytes), not printed";
+constexpr const char* kBinaryRefusal = N_("is a binary file (it holds NUL bytes), not printed");
 
 struct LoadedProfile {
     std::optional<AppState> state;
@@ -52,7 +55,7 @@ std::string readableFileProblem(const std::string& path) {
     if (::stat(path.c_str(), &info) != 0)
         return std::strerror(errno);
     if (!S_ISREG(info.st_mode))
-        return "not a regular file";
+        return _("not a regular file");
     if (::access(path.c_str(), R_OK) != 0)
         return std::strerror(errno);
     return {};
@@ -66,7 +69,7 @@ LoadedProfile loadProfileFor(const CliOptions& cli, std::FILE* err) {
     const std::string problem = readableFileProblem(path);
     if (!problem.empty()) {
         if (cli.profilePath)
-            return {std::nullopt, "--profile " + path + ": " + problem};
+            return {std::nullopt, formatted(_("--profile %1: %2"), {path, problem})};
         return {};
     }
     AppState state;
@@ -76,12 +79,14 @@ LoadedProfile loadProfileFor(const CliOptions& cli, std::FILE* err) {
         // One line however much is wrong: the dialog keeps the copy and can show it all.
         std::fprintf(err, "%s: %s; %s\n", kProgramName,
                      escapedForTerminal(profileDamageSummary(path, notes)).c_str(),
-                     loaded ? "the rest of it is used" : "its settings are not used");
+                     loaded ? _("the rest of it is used") : _("its settings are not used"));
         return loaded ? LoadedProfile{std::move(state), {}} : LoadedProfile{};
     }
     if (!loaded) {
-        std::fprintf(err, "%s: %s holds no printer, so its settings are not used\n", kProgramName,
-                     escapedForTerminal(path).c_str());
+        std::fprintf(err, "%s: %s\n", kProgramName,
+                     formatted(_("%1 holds no printer, so its settings are not used"),
+                               {escapedForTerminal(path)})
+                         .c_str());
         return {};
     }
     return {std::move(state), {}};
@@ -91,12 +96,13 @@ LoadedProfile loadProfileFor(const CliOptions& cli, std::FILE* err) {
 std::string refusalText(JobRefusal refusal, const std::string& error) {
     switch (refusal) {
         case JobRefusal::folder:
-            return "is a directory, not a file";
+            return _("is a directory, not a file");
         case JobRefusal::stream:
-            return "is a pipe or device, which cannot be read twice; give it as \"-\" (standard "
-                   "input) instead";
+            return _(
+                "is a pipe or device, which cannot be read twice; give it as \"-\" (standard "
+                "input) instead");
         case JobRefusal::notRegular:
-            return "is not a regular file";
+            return _("is not a regular file");
         case JobRefusal::settings:
         case JobRefusal::unreadable:
             break;
@@ -116,7 +122,13 @@ public:
         if (const std::optional<int> status = setUp())
             return *status;
         int status = kExitOk;
-        for (const std::string& file : cli_.files) {
+        const std::vector<std::string> files = expandedArguments(status);
+        if (files.empty())
+            return kExitJobFailed;
+        // -o names one PDF: with several files, one document of them is what is meant.
+        if (cli_.combine || (cli_.outputPath && files.size() > 1))
+            return printCombined(files) ? status : kExitJobFailed;
+        for (const std::string& file : files) {
             if (stopped())
                 break;
             if (!printOne(file))
@@ -132,11 +144,15 @@ private:
     void sayFaceUsedInstead();
     void sayFieldWarnings();
     bool printOne(const std::string& argument);
+    std::vector<std::string> expandedArguments(int& status);
+    bool printCombined(const std::vector<std::string>& files);
+    JobRequest requestFor(const std::string& path) const;
     bool fail(const std::string& shownName, const std::string& reason);
     Expected<std::unique_ptr<PrintDevice>> openJob(const std::string& argument,
                                                    const std::string& path,
                                                    std::shared_ptr<FontLibrary> fonts);
-    bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job);
+    bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job,
+                  const std::string& shownAs = {});
     bool sizeForPitch(const std::string& argument, const std::string& path, JobSnapshot& job);
     Expected<JobSnapshot> buildFor(const std::string& shownName, const std::string& path);
     void reportPrinted(const std::string& shownName, const JobReport& outcome);
@@ -205,9 +221,10 @@ void PrintRun::sayFaceUsedInstead() {
     const FaceSlot* face = fonts.font(settings_.job.font.attrs).primaryFace();
     if (face == nullptr || ::strcasecmp(face->family.c_str(), asked.c_str()) == 0)
         return;
-    std::fprintf(
-        io_.err, "%s: --font \"%s\": no installed font has that name; printing in \"%s\"\n",
-        kProgramName, escapedForTerminal(asked).c_str(), escapedForTerminal(face->family).c_str());
+    std::fprintf(io_.err, "%s: %s\n", kProgramName,
+                 formatted(_("--font \"%1\": no installed font has that name; printing in \"%2\""),
+                           {escapedForTerminal(asked), escapedForTerminal(face->family)})
+                     .c_str());
 }
 
 // The fields print as parsed; what they hold that never prints is said, not refused.
@@ -286,10 +303,13 @@ std::optional<int> PrintRun::setUp() {
         // paper, which its members most likely hold, and say so.
         queryCurrentForm(*PrinterDevice::openPrinterDevice(makePdfQueue()), form_);
         if (!hasPaper(form_)) {
-            return setUpFailure(shownQueue + " reports no paper size", kExitJobFailed);
+            return setUpFailure(formatted(_("%1 reports no paper size"), {shownQueue}),
+                                kExitJobFailed);
         }
-        std::fprintf(io_.err, "%s: %s reports no paper size; laying out on %s\n", kProgramName,
-                     shownQueue.c_str(), describeForm(form_).c_str());
+        std::fprintf(io_.err, "%s: %s\n", kProgramName,
+                     formatted(_("%1 reports no paper size; laying out on %2"),
+                               {shownQueue, describeForm(form_)})
+                         .c_str());
     }
     margins_ = marginsFor(settings_, cli_.margins, form_);
     if (std::string problem = storedMarginProblem(margins_, cli_.margins, form_);
@@ -309,14 +329,15 @@ Expected<std::unique_ptr<PrintDevice>> PrintRun::openJob(const std::string& argu
                                                          const std::string& path,
                                                          std::shared_ptr<FontLibrary> fonts) {
     if (!pdf_) {
-        const std::string source = argument == "-" ? "standard input" : path;
+        const std::string source = argument == "-" ? _("standard input") : path;
         return printer_->openJobDevice(form_, std::move(fonts), kDocumentName, source);
     }
     const std::string title = argument == "-" ? "standard input" : documentTitleFor(argument);
     if (cli_.outputPath) {
         // Asked for by name: it replaces what is there. "-" is standard output.
         if (writesToStandardOutput() && ::isatty(STDOUT_FILENO))
-            return Failure{"-o - would write the PDF onto the terminal; redirect standard output"};
+            return Failure{
+                _("-o - would write the PDF onto the terminal; redirect standard output")};
         const std::string target = writesToStandardOutput() ? "/dev/stdout" : *cli_.outputPath;
         return openPdfFileDevice(form_, std::move(fonts), target, true, title);
     }
@@ -327,8 +348,11 @@ Expected<std::unique_ptr<PrintDevice>> PrintRun::openJob(const std::string& argu
                                  argument == "-" ? "stdin" : argument, kDocumentName, title);
 }
 
-bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job) {
-    const std::string shownName = argument == "-" ? "standard input" : argument;
+bool PrintRun::autoSize(const std::string& argument, const std::string& path, JobSnapshot& job,
+                        const std::string& shownAs) {
+    const std::string shownName = !shownAs.empty()  ? shownAs
+                                  : argument == "-" ? _("standard input")
+                                                    : argument;
     const Expected<std::unique_ptr<PrintDevice>> device =
         openJob(argument, path, std::make_shared<FontLibrary>());
     if (!device)
@@ -337,11 +361,13 @@ bool PrintRun::autoSize(const std::string& argument, const std::string& path, Jo
     if (points.cancelled())
         return false;
     if (!points)
-        return fail(shownName, "AutoSize found no size that fits: " + points.error());
+        return fail(shownName, _("AutoSize found no size that fits: ") + points.error());
     job.font.pointSize = *points * kOnePoint;
     if (!cli_.quiet) {
-        std::fprintf(io_.err, "%s: AutoSize chose %d points for %s\n", kProgramName, *points,
-                     escapedForTerminal(shownName).c_str());
+        std::fprintf(io_.err, "%s: %s\n", kProgramName,
+                     formatted(_("AutoSize chose %1 points for %2"),
+                               {std::to_string(*points), escapedForTerminal(shownName)})
+                         .c_str());
     }
     return true;
 }
@@ -366,24 +392,41 @@ void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) 
     const std::string shownName = escapedForTerminal(name);
     // What was written: with a page range fewer pages than the document has.
     const std::string pages =
-        (outcome.pagesPrinted < outcome.pageCount
-             ? std::to_string(outcome.pagesPrinted) + " of " + std::to_string(outcome.pageCount)
-             : std::to_string(outcome.pageCount)) +
-        (outcome.pageCount == 1 ? " page" : " pages");
+        outcome.pagesPrinted < outcome.pageCount
+            ? formatted(_n("%1 of %2 page", "%1 of %2 pages",
+                           static_cast<unsigned long>(std::max(outcome.pageCount, 0))),
+                        {std::to_string(outcome.pagesPrinted), std::to_string(outcome.pageCount)})
+            : formatted(_n("%1 page", "%1 pages",
+                           static_cast<unsigned long>(std::max(outcome.pageCount, 0))),
+                        {std::to_string(outcome.pageCount)});
     if (writesToStandardOutput()) {
         // Standard output carries the PDF itself.
-        std::fprintf(io_.err, "%s: %s written to standard output\n", shownName.c_str(),
-                     pages.c_str());
+        std::fprintf(io_.err, "%s: %s\n", shownName.c_str(),
+                     formatted(_("%1 written to standard output"), {pages}).c_str());
     } else if (!outcome.spool.outputPath.empty()) {
-        std::fprintf(io_.out, "%s: %s written to %s\n", shownName.c_str(), pages.c_str(),
-                     escapedForTerminal(outcome.spool.outputPath).c_str());
+        std::fprintf(
+            io_.out, "%s: %s\n", shownName.c_str(),
+            formatted(_("%1 written to %2"), {pages, escapedForTerminal(outcome.spool.outputPath)})
+                .c_str());
     } else {
-        std::string where = "sent to " + queue_.name;
-        if (outcome.spool.jobId > 0)
-            where += " as job " + std::to_string(outcome.spool.jobId);
-        std::fprintf(io_.out, "%s: %s %s\n", shownName.c_str(), pages.c_str(), where.c_str());
+        const std::string where =
+            outcome.spool.jobId > 0
+                ? formatted(_("%1 sent to %2 as job %3"),
+                            {pages, queue_.name, std::to_string(outcome.spool.jobId)})
+                : formatted(_("%1 sent to %2"), {pages, queue_.name});
+        std::fprintf(io_.out, "%s: %s\n", shownName.c_str(), where.c_str());
     }
     std::fflush(io_.out);
+}
+
+JobRequest PrintRun::requestFor(const std::string& path) const {
+    JobRequest request;
+    request.path = path;
+    request.settings = settings_.job;
+    request.form = form_;
+    request.margins = margins_;
+    request.monochrome = queueOptions_.monochrome || printer_->printsMonochrome();
+    return request;
 }
 
 // The job of one file, its questions answered as nobody can be asked here: a binary file is
@@ -391,8 +434,7 @@ void PrintRun::reportPrinted(const std::string& name, const JobReport& outcome) 
 Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std::string& path) {
     if (marginsRefused_)
         return Failure{"margins"};
-    JobRequest request{path, settings_.job, form_, margins_,
-                       queueOptions_.monochrome || printer_->printsMonochrome()};
+    const JobRequest request = requestFor(path);
     JobRefusal refusedFor = JobRefusal::settings;
     Expected<JobPlan> plan = buildJob(request, &refusedFor);
     if (!plan) {
@@ -402,11 +444,11 @@ Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std
     }
     if (plan->asks(JobQuestion::binaryFile) && !cli_.printBinary) {
         fail(shownName, kBinaryRefusal);
-        return Failure{kBinaryRefusal};
+        return Failure{_(kBinaryRefusal)};
     }
     if (plan->asks(JobQuestion::marginsOutside) && !cli_.force) {
         marginsRefused_ = true;
-        setUpFailure(marginsOutsideText(plan->marginsOutside) + " Use --force to print anyway.",
+        setUpFailure(marginsOutsideText(plan->marginsOutside) + _(" Use --force to print anyway."),
                      kExitJobFailed);
         return Failure{"margins"};
     }
@@ -414,7 +456,7 @@ Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std
 }
 
 bool PrintRun::printOne(const std::string& argument) {
-    const std::string shownName = argument == "-" ? "standard input" : argument;
+    const std::string shownName = argument == "-" ? _("standard input") : argument;
     std::optional<StdinCopy> copy;
     std::string path = argument;
     if (argument == "-") {
@@ -422,7 +464,7 @@ bool PrintRun::printOne(const std::string& argument) {
                                      settings_.job.listing.encoding, cli_.printBinary))
             return stopped() ? false : fail(shownName, copy->error());
         if (copy->binary() && !cli_.printBinary)  // the copy holds only what shows it
-            return fail(shownName, kBinaryRefusal);
+            return fail(shownName, _(kBinaryRefusal));
         path = copy->path();
     }
     Expected<JobSnapshot> built = buildFor(shownName, path);
@@ -430,7 +472,7 @@ bool PrintRun::printOne(const std::string& argument) {
         return false;
     JobSnapshot& job = *built;
     if (pdf_ && cli_.outputPath && isSameFile(path, *cli_.outputPath)) {
-        return fail(shownName, "-o names the file being printed, which the PDF would replace");
+        return fail(shownName, _("-o names the file being printed, which the PDF would replace"));
     }
     if (cli_.autoSize && !autoSize(argument, path, job))
         return false;
@@ -448,7 +490,7 @@ bool PrintRun::printOne(const std::string& argument) {
     const JobResult result = runPrintJob(job, **device, clock_, control);
     progress.clear();
     if (result.cancelled())
-        return fail(shownName, "stopped; nothing was printed");
+        return fail(shownName, _("stopped; nothing was printed"));
     if (!result)
         return fail(shownName, withLoginHint(result.error()));
     const JobReport& outcome = *result;
@@ -460,6 +502,99 @@ bool PrintRun::printOne(const std::string& argument) {
                      outcome.fieldOverlap.c_str());
     }
     // Text lost to boxes is a warning, so it is said even when quiet.
+    if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
+        !missing.empty()) {
+        std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(), missing.c_str());
+        std::fflush(io_.err);
+    }
+    return true;
+}
+
+// The arguments with each folder replaced by its text files when --recursive is given; what
+// is left out is named on standard error.
+std::vector<std::string> PrintRun::expandedArguments(int& status) {
+    std::vector<std::string> files;
+    for (const std::string& argument : cli_.files) {
+        struct stat info {};
+        if (!cli_.recursive || argument == "-" || ::stat(argument.c_str(), &info) != 0 ||
+            !S_ISDIR(info.st_mode)) {
+            files.push_back(argument);
+            continue;
+        }
+        FolderFiles found =
+            textFilesUnder(argument, cli_.excludes, settings_.job.listing.encoding);
+        for (const LeftOutFile& left : found.leftOut) {
+            std::fprintf(io_.err, "%s: %s: left out: %s\n", kProgramName,
+                         escapedForTerminal(left.path).c_str(),
+                         escapedForTerminal(left.reason).c_str());
+        }
+        if (found.files.empty()) {
+            fail(argument, "holds no text file to print");
+            status = kExitJobFailed;
+        }
+        files.insert(files.end(), found.files.begin(), found.files.end());
+    }
+    return files;
+}
+
+// All the files as one document: one job on the queue, one PDF named after the first file
+// (or -o). Any file that cannot be printed stops the whole document before it starts.
+bool PrintRun::printCombined(const std::vector<std::string>& files) {
+    if (std::find(files.begin(), files.end(), "-") != files.end())
+        return fail("standard input", "cannot be part of a document of several files");
+    const std::string& first = files.front();
+    const std::string shownName =
+        first + (files.size() == 1 ? ""
+                                   : " and " + std::to_string(files.size() - 1) +
+                                         (files.size() == 2 ? " more file" : " more files"));
+    if (marginsRefused_)
+        return false;
+    JobRequest request = requestFor(first);
+    request.files = files;
+    request.index = cli_.index;
+    request.duplex = queueOptions_.duplex;
+    JobRefusal refusedFor = JobRefusal::settings;
+    std::string refusedFile;
+    Expected<JobPlan> plan = buildJob(request, &refusedFor, &refusedFile);
+    if (!plan)
+        return fail(refusedFile.empty() ? shownName : refusedFile,
+                    refusalText(refusedFor, plan.error()));
+    if (plan->asks(JobQuestion::binaryFile)) {
+        for (const std::string& binary : plan->binaryFiles)
+            fail(binary, kBinaryRefusal);
+        return false;
+    }
+    if (plan->asks(JobQuestion::marginsOutside) && !cli_.force) {
+        setUpFailure(marginsOutsideText(plan->marginsOutside) + " Use --force to print anyway.",
+                     kExitJobFailed);
+        return false;
+    }
+    JobSnapshot& job = plan->snapshot;
+    for (const std::string& file : files) {
+        if (pdf_ && cli_.outputPath && isSameFile(file, *cli_.outputPath))
+            return fail(file, "-o names the file being printed, which the PDF would replace");
+    }
+    // One size for the whole document: the largest at which every file fits.
+    if (cli_.autoSize && !autoSize(first, first, job, shownName))
+        return false;
+    const Expected<std::unique_ptr<PrintDevice>> device =
+        openJob(first, first, std::make_shared<FontLibrary>());
+    if (!device)
+        return fail(shownName, device.error());
+    ProgressLine progress(io_.err, io_.showProgress);
+    JobControl control;
+    control.progress = [&progress](const JobProgress& p) { progress.show(p); };
+    control.cancel = io_.stop;
+    const JobResult result = runPrintJob(job, **device, clock_, control);
+    progress.clear();
+    if (result.cancelled())
+        return fail(shownName, "stopped; nothing was printed");
+    if (!result)
+        return fail(shownName, withLoginHint(result.error()));
+    const JobReport& outcome = *result;
+    if (!outcome.notice.empty())
+        std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
+    reportPrinted(shownName, outcome);
     if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
         !missing.empty()) {
         std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(), missing.c_str());

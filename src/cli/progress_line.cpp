@@ -1,12 +1,15 @@
 #include "cli/progress_line.h"
 
+#include "base/translation.h"
+
 namespace quillet {
 
 std::string progressText(const JobProgress& progress) {
     if (progress.phase == JobProgress::Phase::counting) {
-        return "counting pages: " + std::to_string(progress.page);
+        return formatted(_("counting pages: %1"), {std::to_string(progress.page)});
     }
-    return "page " + std::to_string(progress.page) + " of " + std::to_string(progress.pageCount);
+    return formatted(_("page %1 of %2"),
+                     {std::to_string(progress.page), std::to_string(progress.pageCount)});
 }
 
 void ProgressLine::show(const JobProgress& progress) {

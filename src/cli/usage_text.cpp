@@ -1,5 +1,6 @@
 #include "cli/usage_text.h"
 
+#include "base/translation.h"
 #include "records/job_option_descriptors.h"
 #include "records/listing_descriptors.h"
 
@@ -10,7 +11,7 @@
 namespace quillet {
 
 std::string usageLine() {
-    return "usage: quillet-print [OPTION]... FILE...   (quillet-print --help for more)";
+    return _("usage: quillet-print [OPTION]... FILE...   (quillet-print --help for more)");
 }
 
 namespace {
@@ -18,11 +19,11 @@ namespace {
 std::string listingHelp() {
     std::string text;
     for (const ListingDescriptor& option : listingDescriptors()) {
-        text += helpLines(option.shortFlag, option.name, option.valueName, option.help);
+        text += helpLines(option.shortFlag, option.name, option.valueName, _(option.help));
         // Job options with a flag of their own keep their place among these.
         for (const JobOptionDescriptor& job : jobOptionDescriptors()) {
             if (job.helpAfter == option.name)
-                text += helpLines(job.shortFlag, job.flag, "", job.help);
+                text += helpLines(job.shortFlag, job.flag, "", _(job.help));
         }
     }
     return text;
@@ -31,10 +32,11 @@ std::string listingHelp() {
 }  // namespace
 
 std::string helpText() {
-    std::string text = R"(usage: quillet-print [OPTION]... FILE...
-Prints text files as Quillet/2 does, each file as one job. FILE "-" is standard input;
-without a FILE, standard input is printed when it is not a terminal. Long options may be
-shortened while they stay unique, and take their value after a space or an equals sign.
+    std::string text = _(R"(usage: quillet-print [OPTION]... FILE...
+Prints text files as Quillet/2 does, each file as one job (or all of them as one document,
+see below). FILE "-" is standard input; without a FILE, standard input is printed when it
+is not a terminal. Long options may be shortened while they stay unique, and take their
+value after a space or an equals sign.
 Defaults come from the profile (--profile FILE, else ./QUILLET.INI when present), which is
 never written. Without a profile, tab stops are every 8 columns, form feeds start new
 pages and the encoding is detected (auto); with one, the profile's settings apply.
@@ -78,6 +80,19 @@ Layout:
 Field syntax: blocks l{...}, c{...}, r{...} (left, centre, right; an uppercase letter
 prints the block bold), separated by commas; variables %f file name, %F path, %d date,
 %t time, %p page, %P page count.
+In a document of several files %p and %P are the file's own; %n is the page and %N the page
+count of the whole document.
+Several files, one document:
+      --combine            print all the files as one document (one job, one PDF named
+                           after the first file): each file starts on a new sheet, and on
+                           the front of one with sides=two-sided-*; the PDF has an outline
+                           with an entry per file. -o with several files does the same
+      --index              an index sheet first: each file's first page, lines and time
+                           of change, each row a link to the file (implies --combine)
+      --recursive          a folder argument gives its text files in name order (binary
+                           files left out and named on standard error)
+      --exclude GLOB       leave out files and folders whose name or path below the
+                           folder matches GLOB, e.g. "*.o" or ".git"; may be repeated
 Other:
       --profile FILE       take every default from this QUILLET.INI
       --list-printers      list the queues with status and current form
@@ -95,7 +110,9 @@ Examples:
   quillet-print -d Office -2 --size auto *.log two pages per sheet on queue Office
   make 2>&1 | quillet-print --title "l{build log}, r{%p/%P}" -
   git diff --color=always | quillet-print --ansi -
-)";
+  quillet-print -o review.pdf --index --recursive --exclude .git src
+                                               src's text files in one PDF with an index
+)");
     const std::string marker = "@LISTING@\n";
     return text.replace(text.find(marker), marker.size(), listingHelp());
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/translation.h"
+
 namespace quillet {
 namespace {
 
@@ -19,16 +21,17 @@ std::string missingGlyphsSentence(std::span<const char32_t> codePoints) {
     if (codePoints.empty())
         return {};
     const std::size_t count = codePoints.size();
-    std::string sentence = std::to_string(count) +
-                           (count == 1 ? " character has" : " characters have") +
-                           " no glyph in any installed font: ";
+    std::string sentence =
+        formatted(_n("%1 character has no glyph in any installed font: ",
+                     "%1 characters have no glyph in any installed font: ", count),
+                  {std::to_string(count)});
     for (std::size_t i = 0; i < count && i < kNamedAtMost; ++i) {
         if (i > 0)
             sentence += ", ";
         sentence += codePointName(codePoints[i]);
     }
     if (count > kNamedAtMost)
-        sentence += " and " + std::to_string(count - kNamedAtMost) + " more";
+        sentence += formatted(_(" and %1 more"), {std::to_string(count - kNamedAtMost)});
     return sentence;
 }
 

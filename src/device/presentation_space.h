@@ -15,6 +15,9 @@ namespace quillet {
 
 using TextBox = std::array<POINTL, TXTBOX_COUNT>;
 
+// The base direction of a run of text: the order its parts take on the line.
+enum class TextDirection : uint8_t { leftToRight, rightToLeft };
+
 // What is drawn that is not the file's text, for a device that keeps a document's
 // structure (a tagged PDF): page furniture a reader or a copy leaves out.
 enum class ArtifactKind : uint8_t {
@@ -61,6 +64,20 @@ public:
     // must never separate. A device that draws one glyph per character has no such pairs.
     virtual void clusterStarts(std::u32string_view text, std::vector<uint8_t>& starts) {
         starts.assign(text.size(), 1);
+    }
+
+    // The base direction text is measured and drawn in from now on: right to left lays a
+    // run out as a right-to-left paragraph (its parts ordered from the right, neutral
+    // characters at its ends taking that direction). A device that draws characters one
+    // after the other, in order, keeps left to right.
+    virtual void setTextDirection(TextDirection direction) { (void)direction; }
+
+    // The direction of text's first strong (letter-like) character, as a paragraph's
+    // direction is found; left to right when it has none, and on a device that does not
+    // reorder text.
+    virtual TextDirection firstStrongDirection(std::u32string_view text) {
+        (void)text;
+        return TextDirection::leftToRight;
     }
 
     // Draws text with the point placed by the current alignment; a right-to-left run is

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "device/gpi_types.h"
 #include "device/presentation_space.h"
 
 namespace quillet {
@@ -30,6 +31,16 @@ public:
     // Success while the output is healthy; the first failure otherwise, so a job can stop
     // early.
     virtual Status outputStatus() const = 0;
+
+    // Navigation of a document made of several files; a device that cannot keep it ignores
+    // it. An outline entry opens on the page drawn next (or being drawn); a link covers an
+    // area of the page being drawn (page units) and leads to a page of the document,
+    // counted from 0. Both are written when the document ends, when every page is known.
+    virtual void addOutlineEntry(std::string_view title) { (void)title; }
+    virtual void addPageLink(RECTL area, int32_t targetPage) {
+        (void)area;
+        (void)targetPage;
+    }
 };
 
 class PrintDevice : public PresentationSpace, public DocumentFraming {};

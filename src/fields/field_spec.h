@@ -38,6 +38,10 @@ struct FieldContext {
     int32_t pages = 0;      // %P
     std::string date;       // %d, "Mmm dd yyyy"
     std::string time;       // %t, "hh:mm:ss"
+    // A document of several files: the page and page count across them all (%n, %N); 0
+    // (one file) gives %p and %P.
+    int32_t documentPage = 0;
+    int32_t documentPages = 0;
 };
 
 // Sets the context's date and time from the clock, each at most 11 bytes.

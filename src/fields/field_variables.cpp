@@ -30,7 +30,7 @@ std::string_view baseName(std::string_view path) {
 // The clock texts are as long as any date of four-digit years takes.
 constexpr std::size_t kClockTextMax = 11;
 
-// The text a variable letter stands for; false when the letter is none of the six.
+// The text a variable letter stands for; false when the letter is none of the variables.
 bool variableText(char letter, const FieldContext& context, std::string& text) {
     switch (letter) {
         case 'f':
@@ -50,6 +50,13 @@ bool variableText(char letter, const FieldContext& context, std::string& text) {
             return true;
         case 'P':
             text = std::to_string(context.pages);
+            return true;
+        case 'n':
+            text = std::to_string(context.documentPage > 0 ? context.documentPage : context.page);
+            return true;
+        case 'N':
+            text =
+                std::to_string(context.documentPages > 0 ? context.documentPages : context.pages);
             return true;
         default:
             return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/translation.h"
 #include "cups/option_text.h"
 #include "printer/pdf_papers.h"
 #include "records/job_option_descriptors.h"
@@ -37,14 +38,15 @@ std::string setMarginPoints(std::optional<double>& margin, const std::string& va
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), points);
     if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
         !std::isfinite(points) || points < 0) {
-        return "not a margin in points (for example 36 for half an inch); the default margin is "
-               "used";
+        return _(
+            "not a margin in points (for example 36 for half an inch); the default margin is "
+            "used");
     }
     // Written with to_chars, which no locale changes, for the command line's own reader.
     char text[64];
     const auto written = std::to_chars(text, text + sizeof text, points * kCentimetresPerPoint);
     margin = parseCentimetres(std::string(text, written.ptr));
-    return margin ? std::string() : "a margin larger than any paper; the default margin is used";
+    return margin ? std::string() : _("a margin larger than any paper; the default margin is used");
 }
 
 // Two pages side by side are the most a sheet takes: more columns print two.
@@ -60,7 +62,7 @@ std::string setColumns(CliOptions& cli, const std::string& value, std::vector<st
         cli.oneSided = false;
         return "one or two columns (pages side by side on a sheet) only; printing two";
     } else {
-        return "one or two columns (pages side by side on a sheet) only; printing one";
+        return _("one or two columns (pages side by side on a sheet) only; printing one");
     }
     return {};
 }
@@ -81,7 +83,7 @@ std::string setPitch(std::optional<double>& pitch, const std::string& value) {
 std::string setShade(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
     const std::optional<bool> on = booleanValue(value);
     if (!on)
-        return "give true or false; no shading";
+        return _("give true or false; no shading");
     cli.shadeTitle = *on;
     return {};
 }
@@ -89,7 +91,7 @@ std::string setShade(CliOptions& cli, const std::string& value, std::vector<std:
 std::string setWrap(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
     const std::optional<bool> on = booleanValue(value);
     if (!on)
-        return "give true or false; long lines wrap";
+        return _("give true or false; long lines wrap");
     cli.wrapLines = *on;
     return {};
 }
@@ -111,7 +113,7 @@ std::string setOrientation(CliOptions& cli, const std::string& value, std::vecto
 std::string setLandscape(CliOptions& cli, const std::string& value, std::vector<std::string>&) {
     const std::optional<bool> on = booleanValue(value);
     if (!on)
-        return "give true or false; the queue's orientation is used";
+        return _("give true or false; the queue's orientation is used");
     cli.landscape = *on;
     return {};
 }
@@ -148,7 +150,8 @@ std::string setMedia(CliOptions& cli, const std::string& value, std::vector<std:
             break;
         start = comma + 1;
     }
-    notes.push_back("media=" + value + ": no paper of ours by that name, laid out on the default");
+    notes.push_back("media=" + value + ": " +
+                    _("no paper of ours by that name, laid out on the default"));
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/posix_file.h"
+#include "base/translation.h"
 #include "cli/input_file.h"
 #include "cli/print_run.h"
 #include "cli/terminal_text.h"
@@ -145,7 +146,7 @@ int runFilter(const std::vector<std::string>& args, int input, std::FILE* err,
               const CancelToken* stop) {
     if (args.size() != kFirstOptionalArgument && args.size() != kFirstOptionalArgument + 1) {
         return fail(
-            err, std::string("usage: ") + kFilterName + " job-id user title copies options [file]");
+            err, formatted(_("usage: %1 job-id user title copies options [file]"), {kFilterName}));
     }
     const std::string& title = args[2];
     CliOptions cli;
@@ -177,8 +178,9 @@ int runFilter(const std::vector<std::string>& args, int input, std::FILE* err,
         fromFile ? ::open(args[kFirstOptionalArgument].c_str(), O_RDONLY | O_CLOEXEC) : -1);
     const int source = fromFile ? opened.get() : input;
     if (source < 0) {
-        const std::string name = fromFile ? args[kFirstOptionalArgument] : "standard input";
-        return fail(err, "cannot read " + name + ": " + std::strerror(fromFile ? errno : EBADF));
+        const std::string name = fromFile ? args[kFirstOptionalArgument] : _("standard input");
+        return fail(err, formatted(_("cannot read %1: %2"),
+                                   {name, std::strerror(fromFile ? errno : EBADF)}));
     }
     // The job reads its file twice, and %f shows the file's name: a copy named after the
     // title gives both.
@@ -191,7 +193,7 @@ int runFilter(const std::vector<std::string>& args, int input, std::FILE* err,
 
     MessageBuffer messages;
     if (messages.stream() == nullptr)
-        return fail(err, std::string("cannot keep messages: ") + std::strerror(errno));
+        return fail(err, _("cannot keep messages: ") + std::string(std::strerror(errno)));
     const RunStreams streams{stdout, messages.stream(), -1, false, stop};
     const int status = printFiles(cli, streams);
     messages.forward(err, status == 0 ? "INFO: " : "ERROR: ", copy.path(), "\"" + title + "\"");

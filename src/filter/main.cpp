@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/translation.h"
 #include "cli/stop_signals.h"
 #include "filter/filter_run.h"
 #include "fonts/font_families.h"
@@ -26,6 +27,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    quillet::openMessageCatalogue();
     // The server runs filters with its own folders as home and cache: a filter keeps no
     // files there (the font match cache would be one per queue, left behind on removal).
     ::setenv("QUILLET_CACHE_HOME", "", 1);

@@ -33,8 +33,9 @@ public:
     const FaceSlot& faceSlot(uint32_t slot) { return store_.slot(slot); }
 
     // Shapes a line that needs it (see shaping_need.h) with the faces of font.
-    void shape(LogicalFont& font, std::u32string_view text, ShapedText& out) {
-        shaper_.shape(font, text, out);
+    void shape(LogicalFont& font, std::u32string_view text, ShapedText& out,
+               bool rightToLeft = false) {
+        shaper_.shape(font, text, out, rightToLeft);
     }
 
 private:

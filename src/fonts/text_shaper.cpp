@@ -30,9 +30,9 @@ bool joinsPrevious(char32_t cp) {
            (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0000 && cp <= 0xE01EF);
 }
 
-// Paragraph direction left to right: the page is a listing whose lines start at the left
-// edge, and a line number printed before a right-to-left line stays on its left.
-void bidiLevels(std::u32string_view text, std::vector<uint8_t>& levels) {
+// Paragraph direction left to right unless the line is asked to run right to left: the
+// renderer lays a line number out apart, so it stays on the left either way.
+void bidiLevels(std::u32string_view text, bool rightToLeft, std::vector<uint8_t>& levels) {
     const auto length = static_cast<FriBidiStrIndex>(text.size());
     std::vector<FriBidiCharType> types(text.size());
     std::vector<FriBidiBracketType> brackets(text.size());
@@ -40,8 +40,8 @@ void bidiLevels(std::u32string_view text, std::vector<uint8_t>& levels) {
     const auto* chars = reinterpret_cast<const FriBidiChar*>(text.data());
     fribidi_get_bidi_types(chars, length, types.data());
     fribidi_get_bracket_types(chars, length, types.data(), brackets.data());
-    FriBidiParType direction = FRIBIDI_PAR_LTR;
-    levels.assign(text.size(), 0);
+    FriBidiParType direction = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+    levels.assign(text.size(), rightToLeft ? 1 : 0);
     if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
                                             out.data()) == 0)
         return;
@@ -86,8 +86,8 @@ hb_font_t* TextShaper::hbFont(uint32_t slot) {
 }
 
 // Splits the line where the face, the script or the bidi level changes.
-void TextShaper::itemize(LogicalFont& font, std::u32string_view text) {
-    bidiLevels(text, levels_);
+void TextShaper::itemize(LogicalFont& font, std::u32string_view text, bool rightToLeft) {
+    bidiLevels(text, rightToLeft, levels_);
     items_.clear();
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
     // Neutral characters take the script of the strong one before them, or the first after.
@@ -183,12 +183,13 @@ void TextShaper::shapeItem(const Item& item, std::u32string_view text, ShapedTex
     out.runs.push_back(run);
 }
 
-void TextShaper::shape(LogicalFont& font, std::u32string_view text, ShapedText& out) {
+void TextShaper::shape(LogicalFont& font, std::u32string_view text, ShapedText& out,
+                       bool rightToLeft) {
     out.glyphs.clear();
     out.runs.clear();
     if (text.empty() || !font.usable())
         return;
-    itemize(font, text);
+    itemize(font, text, rightToLeft);
     // Visual order of the items (rule L2): from the highest level down to the lowest odd
     // one, every sequence of items at that level or above is reversed.
     std::vector<std::size_t> order(items_.size());
@@ -216,6 +217,20 @@ void TextShaper::shape(LogicalFont& font, std::u32string_view text, ShapedText& 
     }
     for (const std::size_t index : order)
         shapeItem(items_[index], text, out);
+}
+
+bool startsRightToLeft(std::u32string_view text) {
+    // No right-to-left character lies below U+0590: most lines are answered without FriBidi.
+    char32_t highest = 0;
+    for (const char32_t c : text)
+        highest = std::max(highest, c);
+    if (highest < 0x0590)
+        return false;
+    std::vector<FriBidiCharType> types(text.size());
+    fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(text.data()),
+                           static_cast<FriBidiStrIndex>(text.size()), types.data());
+    return fribidi_get_par_direction(types.data(), static_cast<FriBidiStrIndex>(text.size())) ==
+           FRIBIDI_PAR_RTL;
 }
 
 void clusterAdvances(const ShapedText& shaped, std::size_t length, double em,

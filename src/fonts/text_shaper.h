@@ -55,7 +55,9 @@ public:
     TextShaper(const TextShaper&) = delete;
     TextShaper& operator=(const TextShaper&) = delete;
 
-    void shape(LogicalFont& font, std::u32string_view text, ShapedText& out);
+    // rightToLeft: the line is a right-to-left paragraph (else left to right).
+    void shape(LogicalFont& font, std::u32string_view text, ShapedText& out,
+               bool rightToLeft = false);
 
 private:
     struct Item {
@@ -65,7 +67,7 @@ private:
         uint32_t start, end;
     };
     hb_font_t* hbFont(uint32_t slot);
-    void itemize(LogicalFont& font, std::u32string_view text);
+    void itemize(LogicalFont& font, std::u32string_view text, bool rightToLeft);
     void shapeItem(const Item& item, std::u32string_view text, ShapedText& out);
 
     FaceStore& store_;
@@ -77,6 +79,10 @@ private:
     std::vector<uint32_t> slots_;
     std::vector<Item> items_;
 };
+
+// Whether text's first strong character is right to left (Hebrew, Arabic, ...), as the
+// bidirectional algorithm finds a paragraph's direction; false when it has none.
+bool startsRightToLeft(std::u32string_view text);
 
 // Per-character advances of shaped text (a cluster's whole advance on its first character,
 // zero on the rest), scaled by em, and which characters start a cluster.

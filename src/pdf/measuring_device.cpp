@@ -21,7 +21,7 @@ void MeasuringDevice::charStringAt(POINTL point, std::u32string_view text) {
     const bool outlined = (attrs.fsSelection & FATTR_SEL_OUTLINE) != 0;
     const DecorationMetrics metrics = currentFont().decorationMetrics();
     const double outlinePen = outlined ? outlinePenWidth(metrics, charBox_) : 0.0;
-    if (needsShaping(text))
+    if (shapes(text))
         showShapedRuns(text, x, baseline, outlinePen);
     else
         showGlyphRuns(text, x, baseline, outlinePen);
@@ -29,7 +29,15 @@ void MeasuringDevice::charStringAt(POINTL point, std::u32string_view text) {
 }
 
 bool MeasuringDevice::drawsRunsApart(std::u32string_view text) {
-    return !needsShaping(text);
+    return !shapes(text);
+}
+
+bool MeasuringDevice::shapes(std::u32string_view text) const {
+    return direction_ == TextDirection::rightToLeft || needsShaping(text);
+}
+
+TextDirection MeasuringDevice::firstStrongDirection(std::u32string_view text) {
+    return startsRightToLeft(text) ? TextDirection::rightToLeft : TextDirection::leftToRight;
 }
 
 namespace {
@@ -82,16 +90,17 @@ LogicalFont& MeasuringDevice::currentFont() {
 
 const ShapedText& MeasuringDevice::shaped(std::u32string_view text) {
     LogicalFont& font = currentFont();
-    if (shapedFont_ != &font || shapedText_ != text) {
-        fonts_->shape(font, text, shaped_);
+    if (shapedFont_ != &font || shapedText_ != text || shapedDirection_ != direction_) {
+        fonts_->shape(font, text, shaped_, direction_ == TextDirection::rightToLeft);
         shapedFont_ = &font;
+        shapedDirection_ = direction_;
         shapedText_.assign(text);
     }
     return shaped_;
 }
 
 void MeasuringDevice::clusterStarts(std::u32string_view text, std::vector<uint8_t>& starts) {
-    if (!needsShaping(text)) {
+    if (!shapes(text)) {
         starts.assign(text.size(), 1);
         return;
     }
@@ -100,7 +109,7 @@ void MeasuringDevice::clusterStarts(std::u32string_view text, std::vector<uint8_
 
 void MeasuringDevice::charAdvances(std::u32string_view text, std::vector<double>& advances) {
     const double em = emWidth();
-    if (needsShaping(text)) {
+    if (shapes(text)) {
         clusterAdvances(shaped(text), text.size(), em, advances, starts_);
         return;
     }

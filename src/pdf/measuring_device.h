@@ -34,6 +34,8 @@ public:
     void charAdvances(std::u32string_view text, std::vector<double>& advances) override;
     void clusterStarts(std::u32string_view text, std::vector<uint8_t>& starts) override;
     SIZEL queryPageSize() override;
+    void setTextDirection(TextDirection direction) override { direction_ = direction; }
+    TextDirection firstStrongDirection(std::u32string_view text) override;
 
     // Places the run, then draws its glyphs (shaped or not) and its underline or strikeout.
     void charStringAt(POINTL point, std::u32string_view text) final;
@@ -68,6 +70,9 @@ protected:
     const FATTRS& currentAttrs() const;
     LogicalFont& currentFont();
     const ShapedText& shaped(std::u32string_view text);
+    // Text goes through the shaper when its characters need it or it runs right to left,
+    // which only the shaper orders.
+    bool shapes(std::u32string_view text) const;
     double emWidth() const { return static_cast<double>(charBox_.cx) / 65536.0; }
     double emHeight() const { return static_cast<double>(charBox_.cy) / 65536.0; }
 
@@ -98,6 +103,8 @@ private:
     std::vector<LogicalFont*> resolved_;
     int32_t horizontalAlign_ = TA_LEFT;
     int32_t verticalAlign_ = TA_BOTTOM;
+    TextDirection direction_ = TextDirection::leftToRight;
+    TextDirection shapedDirection_ = TextDirection::leftToRight;
     std::vector<uint8_t> starts_;
     std::u32string shapedText_;
     const LogicalFont* shapedFont_ = nullptr;

@@ -1,5 +1,6 @@
 #include "pdf/pdf_device.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 
@@ -944,6 +945,14 @@ void PdfDevice::endPage() {
     appendPdfNumber(object, size.height, 4);
     object += "] /Resources " + std::to_string(resources_) + " 0 R /Contents " +
               std::to_string(contents) + " 0 R";
+    if (linksWritten_ < links_.size()) {
+        object += " /Annots [";
+        for (; linksWritten_ < links_.size(); ++linksWritten_) {
+            links_[linksWritten_].object = file_->reserve();
+            object += std::to_string(links_[linksWritten_].object) + " 0 R ";
+        }
+        object += ']';
+    }
     if (tagging()) {
         object += " /StructParents ";
         appendPdfInteger(object, structure_->endPage());
@@ -970,14 +979,25 @@ void PdfDevice::finishDocument() {
                                   bitmaps_->resourceEntries() +
                                   ">> /ProcSet [/PDF /Text /ImageC] >>");
     writePageTree();
+    // The catalog's entries for an outline: none without one.
+    std::string navigation;
+    if (!outline_.empty()) {
+        const uint32_t outlines = file_->reserve();
+        navigation = " /Outlines " + std::to_string(outlines) + " 0 R";
+        // One entry says nothing a reader needs at once.
+        if (outline_.size() > 1)
+            navigation += " /PageMode /UseOutlines";
+        writeOutline(outlines);
+    }
+    writeLinks();
     const std::time_t now = std::time(nullptr);
     const std::u32string title = title_.empty() ? documentName_ : decodeLine(title_);
     if (tagging())
         writeTaggedCatalog(title, fontFailure.empty() && embedded_->everyGlyphMapped(),
-                           pdfDate(now, true));
+                           pdfDate(now, true), navigation);
     else
-        file_->object(catalog_,
-                      "<< /Type /Catalog /Pages " + std::to_string(pageTree_) + " 0 R >>");
+        file_->object(catalog_, "<< /Type /Catalog /Pages " + std::to_string(pageTree_) + " 0 R" +
+                                    navigation + " >>");
     const uint32_t info = file_->reserve();
     file_->object(info, "<< /Title " + pdfTextString(title) + " /Creator " +
                             pdfTextString(decodeLine(kPdfCreator)) + " /CreationDate (" +
@@ -985,10 +1005,71 @@ void PdfDevice::finishDocument() {
     file_->finish(catalog_, info);
 }
 
+namespace {
+
+// A page's destination: the whole page in the window.
+std::string pageDestination(uint32_t pageObject) {
+    return "[" + std::to_string(pageObject) + " 0 R /Fit]";
+}
+
+}  // namespace
+
+void PdfDevice::addOutlineEntry(std::string_view title) {
+    if (documentOpen_)
+        outline_.push_back({decodeLine(title), pages_.size()});
+}
+
+void PdfDevice::addPageLink(RECTL area, int32_t targetPage) {
+    if (!ensurePage())
+        return;
+    const double x0 = form_.xLeftClip * kPointsPerMillimetre;
+    const double y0 = form_.yBottomClip * kPointsPerMillimetre;
+    links_.push_back({{x0 + area.xLeft * kPointsPerPageUnit, y0 + area.yBottom * kPointsPerPageUnit,
+                       x0 + area.xRight * kPointsPerPageUnit, y0 + area.yTop * kPointsPerPageUnit},
+                      targetPage});
+}
+
+// A flat outline: one entry per file, each opening on its first page. An entry whose page
+// was never drawn opens on the last page.
+void PdfDevice::writeOutline(uint32_t outlines) {
+    std::vector<uint32_t> items(outline_.size());
+    for (uint32_t& item : items)
+        item = file_->reserve();
+    for (std::size_t i = 0; i < outline_.size(); ++i) {
+        const std::size_t page = std::min(outline_[i].page, pages_.size() - 1);
+        std::string item = "<< /Title " + pdfTextString(outline_[i].title) + " /Parent " +
+                           std::to_string(outlines) + " 0 R";
+        if (i > 0)
+            item += " /Prev " + std::to_string(items[i - 1]) + " 0 R";
+        if (i + 1 < items.size())
+            item += " /Next " + std::to_string(items[i + 1]) + " 0 R";
+        file_->object(items[i], item + " /Dest " + pageDestination(pages_[page]) + " >>");
+    }
+    file_->object(outlines, "<< /Type /Outlines /First " + std::to_string(items.front()) +
+                                " 0 R /Last " + std::to_string(items.back()) + " 0 R /Count " +
+                                std::to_string(items.size()) + " >>");
+}
+
+void PdfDevice::writeLinks() {
+    for (const PageLink& link : links_) {
+        if (link.object == 0)  // on a page left out as blank
+            continue;
+        const auto target = static_cast<std::size_t>(std::max(link.target, 0));
+        std::string annot = "<< /Type /Annot /Subtype /Link /Rect [";
+        for (const double edge : link.rect) {
+            appendPdfNumber(annot, edge, 4);
+            annot += ' ';
+        }
+        annot += "] /Border [0 0 0] /Dest " +
+                 pageDestination(pages_[std::min(target, pages_.size() - 1)]) + " >>";
+        file_->object(link.object, annot);
+    }
+}
+
 // The catalog of a tagged document: its structure, language and metadata, and the title
 // shown in a viewer's window (an accessible document names itself).
 void PdfDevice::writeTaggedCatalog(std::u32string_view title, bool universal,
-                                   const std::string& isoDate) {
+                                   const std::string& isoDate, const std::string& navigation) {
     structure_->finish();
     const uint32_t metadata = file_->reserve();
     const std::string xmp = xmpPacket(title, isoDate, universal);
@@ -1004,7 +1085,7 @@ void PdfDevice::writeTaggedCatalog(std::u32string_view title, bool universal,
                                 " 0 R /MarkInfo << /Marked true >> /Lang (" +
                                 (lang.empty() ? std::string("en") : lang) +
                                 ") /ViewerPreferences << /DisplayDocTitle true >> /Metadata " +
-                                std::to_string(metadata) + " 0 R >>");
+                                std::to_string(metadata) + " 0 R" + navigation + " >>");
 }
 
 // The page list goes out in pieces, so a long document needs no string of its size.
@@ -1035,6 +1116,9 @@ void PdfDevice::closeOutput() {
     bitmaps_.reset();
     file_.reset();
     pages_.clear();
+    outline_.clear();
+    links_.clear();
+    linksWritten_ = 0;
     pageOpen_ = false;
     inPath_ = false;
     path_.clear();

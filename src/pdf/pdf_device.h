@@ -58,6 +58,8 @@ public:
     void abortDocument() override;
     Expected<SpoolReceipt> endDocument() override;
     Status outputStatus() const override;
+    void addOutlineEntry(std::string_view title) override;
+    void addPageLink(RECTL area, int32_t targetPage) override;
 
 private:
     bool readyToDraw() override { return ensurePage(); }
@@ -99,8 +101,8 @@ private:
     std::size_t nextMarkBoundary(std::size_t at) const;
     void markAt(std::size_t at);
     std::u32string readingText(std::u32string_view text) const;
-    void writeTaggedCatalog(std::u32string_view title, bool universal,
-                            const std::string& isoDate);
+    void writeTaggedCatalog(std::u32string_view title, bool universal, const std::string& isoDate,
+                            const std::string& navigation);
 
     bool ensurePage();
     void endPage();
@@ -124,6 +126,8 @@ private:
     bool isBitmapSlot(uint32_t slot);
     SlotStyle& slotStyle(uint32_t slot);
     void writePageTree();
+    void writeOutline(uint32_t outlines);
+    void writeLinks();
     void drawGlyphImage(uint32_t slot, uint32_t glyph, double x, double baseline);
     void carryTextOfPicture(std::u32string_view chars, double x, double baseline);
     void appendPoint(POINTL point, const char* op);
@@ -145,6 +149,20 @@ private:
     std::deque<uint32_t> pages_;  // in blocks: never copied to grow
     std::string failure_;
     std::set<char32_t> missing_;  // drawn as boxes in this document
+
+    // Navigation, written at the end: pages are named by their place in pages_.
+    struct OutlineEntry {
+        std::u32string title;
+        std::size_t page;
+    };
+    struct PageLink {
+        double rect[4];  // in points on the page
+        int32_t target;
+        uint32_t object = 0;  // reserved when its page is written
+    };
+    std::vector<OutlineEntry> outline_;
+    std::vector<PageLink> links_;
+    std::size_t linksWritten_ = 0;  // links_ before this index belong to written pages
 
     // Tagging: the file asked for before the output opened, then the tree while it is.
     bool wantTags_ = false;

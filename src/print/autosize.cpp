@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/translation.h"
 #include "print/job_styling.h"
 #include "render/sheet_columns.h"
 #include "render/text_renderer.h"
@@ -20,10 +21,17 @@ void selectBox(PresentationSpace& ps, FIXED fxPointSize) {
     ps.setCharBox(SIZEF{box, box});
 }
 
-// The output lines a source line makes, as the renderer prints them: number prefix when
-// numbering (blanks for the text after a page break), no newline.
-void preparedLines(std::string& bytes, int64_t lineCounter, bool numbered, const LineRules& rules,
-                   std::size_t& column, std::vector<std::u32string>& lines) {
+// An output line as the renderer prints it: number prefix when numbering (blanks for the
+// text after a page break), no newline.
+struct PreparedLine {
+    std::u32string text;
+    std::size_t prefixLength = 0;
+};
+
+// The output lines a source line makes, and the direction the renderer lays them out in.
+TextDirection preparedLines(PresentationSpace& ps, std::string& bytes, int64_t lineCounter,
+                            bool numbered, const LineRules& rules, std::size_t& column,
+                            std::vector<PreparedLine>& lines) {
     const bool lineEnds = !bytes.empty() && bytes.back() == '\n';
     if (lineEnds)
         bytes.pop_back();
@@ -37,15 +45,16 @@ void preparedLines(std::string& bytes, int64_t lineCounter, bool numbered, const
     for (;;) {
         const std::size_t end = std::min(text.find(kPageBreakMark, begin), text.size());
         if (end > begin || (end == text.size() && begin == 0)) {
-            std::u32string line;
+            PreparedLine line;
             if (numbered)
-                line = startsSourceLine ? lineNumberPrefix(lineCounter) : continuationPrefix();
-            line.append(text, begin, end - begin);
+                line.text = startsSourceLine ? lineNumberPrefix(lineCounter) : continuationPrefix();
+            line.prefixLength = line.text.size();
+            line.text.append(text, begin, end - begin);
             lines.push_back(std::move(line));
             startsSourceLine = false;
         }
         if (end == text.size())
-            return;
+            return lineDirection(ps, rules, text);
         begin = end + 1;
     }
 }
@@ -64,24 +73,26 @@ AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFo
     const int64_t available = static_cast<int64_t>(xRight) - xLeft;
     int64_t lineCounter = 0;
     std::string bytes;
-    std::vector<double> advances;
-    std::vector<std::u32string> lines;
+    std::vector<double> advances, scratch;
+    std::vector<PreparedLine> lines;
     std::size_t column = 0;
     while (file.readLine(bytes)) {
         if (isCancelled(cancel))
             return AutoSizeResult::cancelledWith(font.pointSize / kOnePoint);
         ++lineCounter;
-        preparedLines(bytes, lineCounter, layout.lineNumbers, rules, column, lines);
+        const TextDirection direction =
+            preparedLines(ps, bytes, lineCounter, layout.lineNumbers, rules, column, lines);
         // Widths only grow with the size, so the size only ever goes down: each line is
         // measured at the size all earlier lines left.
-        for (const std::u32string& line : lines) {
+        for (const PreparedLine& line : lines) {
             for (;;) {
-                ps.charAdvances(line, advances);
+                lineAdvances(ps, line.text, line.prefixLength, direction, advances, scratch);
                 if (textWidthFromAdvances(advances) <= available)
                     break;
                 if (font.pointSize <= kAutoSizeSmallest * kOnePoint) {
-                    return Failure{"Line " + std::to_string(lineCounter) +
-                                   " does not fit the text column even at 1 point."};
+                    return Failure{
+                        formatted(_("Line %1 does not fit the text column even at 1 point."),
+                                  {std::to_string(lineCounter)})};
                 }
                 font.pointSize -= kOnePoint;
                 selectBox(ps, font.pointSize);
@@ -94,9 +105,24 @@ AutoSizeResult fitFontSize(PresentationSpace& ps, const JobLayout& layout, JobFo
 }
 
 AutoSizeResult runAutoSize(const JobSnapshot& job, PrintDevice& device, const CancelToken* cancel) {
+    if (!job.files.empty()) {
+        // A document of several files prints in one size: the largest at which every file fits.
+        AutoSizeResult smallest = Failure{"no file"};
+        for (const std::string& path : job.files) {
+            JobSnapshot one = job;
+            one.files.clear();
+            one.path = path;
+            AutoSizeResult fits = runAutoSize(one, device, cancel);
+            if (!fits.ok())
+                return fits;
+            if (!smallest.ok() || *fits < *smallest)
+                smallest = fits;
+        }
+        return smallest;
+    }
     Expected<LineReader> file = openJobReader(job);
     if (!file)
-        return Failure{"Cannot open \"" + job.path + "\": " + file.error()};
+        return Failure{formatted(_("Cannot open \"%1\": %2"), {job.path, file.error()})};
 
     PageGeometry geometry = job.geometry;
     clampPageGeometry(geometry, device.queryPageSize());

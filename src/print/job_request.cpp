@@ -8,6 +8,8 @@
 
 #include "base/binary_probe.h"
 #include "base/posix_file.h"
+#include "base/translation.h"
+#include "print/page_range.h"
 #include "render/decoded_file.h"
 #include "render/terminal_escapes.h"
 
@@ -19,13 +21,13 @@ std::string kindProblem(FileKind kind) {
         case FileKind::regular:
             return {};
         case FileKind::directory:
-            return "it is a folder";
+            return _("it is a folder");
         case FileKind::stream:
-            return "it is a pipe or device, which cannot be read twice";
+            return _("it is a pipe or device, which cannot be read twice");
         case FileKind::other:
             break;
     }
-    return "it is not a regular file";
+    return _("it is not a regular file");
 }
 
 Status checkRoom(const PageGeometry& geometry, const HCINFO& form) {
@@ -36,8 +38,8 @@ Status checkRoom(const PageGeometry& geometry, const HCINFO& form) {
     const PageArea& a = geometry.normal;
     const PageArea& b = geometry.alternate;
     if (a.xRight <= a.xLeft || a.yTop <= a.yBottom || b.xRight <= b.xLeft) {
-        return Status::failure("the margins leave no room on the " + std::to_string(form.cx) +
-                               " x " + std::to_string(form.cy) + " mm page");
+        return Status::failure(formatted(_("the margins leave no room on the %1 x %2 mm page"),
+                                         {std::to_string(form.cx), std::to_string(form.cy)}));
     }
     return Status::success();
 }
@@ -78,6 +80,8 @@ OpenedJobFile openChecked(const std::string& path) {
     return opened;
 }
 
+}  // namespace
+
 // An automatic choice reads terminal colours when the file's start holds any; highlighting by
 // detection leaves a file that brings colours of its own as they are.
 void settleTerminalColours(int fd, JobSnapshot& job) {
@@ -91,8 +95,6 @@ void settleTerminalColours(int fd, JobSnapshot& job) {
         job.highlight.language.clear();
 }
 
-}  // namespace
-
 bool JobPlan::asks(JobQuestion question) const {
     return std::find(questions.begin(), questions.end(), question) != questions.end();
 }
@@ -104,18 +106,52 @@ Expected<FileDescriptor> openJobFile(const std::string& path) {
     return std::move(opened.file);
 }
 
-Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor) {
+namespace {
+
+// One file's checks: it opens as a regular file and its first bytes can be read. A job of
+// one file settles its terminal colours here; each file of several settles its own when
+// it is printed.
+Status checkJobFile(const std::string& path, JobPlan& plan, JobRefusal* refusedFor,
+                    bool settleColours) {
+    const OpenedJobFile opened = openChecked(path);
+    if (refusedFor != nullptr)
+        *refusedFor = opened.refusal;
+    if (!opened.problem.empty()) {
+        const bool unreadable = opened.refusal == JobRefusal::unreadable;
+        return Status::failure(unreadable ? _("cannot read: ") + opened.problem : opened.problem);
+    }
+    // Judged on the decoded text: UTF-16 holds NUL bytes in every ASCII character.
+    const Expected<std::string> head = readAll(opened.file.get(), kBinaryProbeBytes);
+    if (!head)
+        return Status::failure(_("cannot read: ") + head.error());
+    if (holdsNulCharacters(*head, plan.snapshot.listing.encoding)) {
+        if (!plan.asks(JobQuestion::binaryFile))
+            plan.questions.push_back(JobQuestion::binaryFile);
+        plan.binaryFiles.push_back(path);
+    }
+    if (settleColours && plan.snapshot.listing.terminalColours != TerminalColours::off)
+        settleTerminalColours(opened.file.get(), plan.snapshot);
+    return Status::success();
+}
+
+}  // namespace
+
+Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor,
+                           std::string* refusedFile) {
     if (refusedFor != nullptr)
         *refusedFor = JobRefusal::settings;
     JobPlan plan;
     JobSnapshot& job = plan.snapshot;
-    job.path = request.path;
+    job.path = request.files.empty() ? request.path : request.files.front();
     job.layout = request.settings.layout;
     job.font = request.settings.font;
     job.listing = request.settings.listing;
     job.highlight = request.settings.highlight;
     if (request.monochrome)
         job.highlight.style = HighlightStyle::mono;
+    job.files = request.files;
+    job.index = request.index && !request.files.empty();
+    job.duplex = request.duplex;
 
     if (Status encoding = checkEncodingName(job.listing.encoding); !encoding)
         return Failure{encoding.error()};
@@ -124,22 +160,20 @@ Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor) {
         return Failure{computed.error()};
     if (Status room = checkRoom(job.geometry, request.form); !room)
         return Failure{room.error()};
-
-    const OpenedJobFile opened = openChecked(request.path);
-    if (refusedFor != nullptr)
-        *refusedFor = opened.refusal;
-    if (!opened.problem.empty()) {
-        const bool unreadable = opened.refusal == JobRefusal::unreadable;
-        return Failure{unreadable ? "cannot read: " + opened.problem : opened.problem};
+    if (!job.files.empty()) {
+        const Expected<PageRange> range = PageRange::parse(job.listing.pages);
+        if (range && !range->all())
+            return Failure{_("a page range is for one file, not for a document of several")};
     }
-    // Judged on the decoded text: UTF-16 holds NUL bytes in every ASCII character.
-    const Expected<std::string> head = readAll(opened.file.get(), kBinaryProbeBytes);
-    if (!head)
-        return Failure{"cannot read: " + head.error()};
-    if (holdsNulCharacters(*head, job.listing.encoding))
-        plan.questions.push_back(JobQuestion::binaryFile);
-    if (job.listing.terminalColours != TerminalColours::off)
-        settleTerminalColours(opened.file.get(), job);
+
+    const std::vector<std::string> one{job.path};
+    for (const std::string& path : job.files.empty() ? one : job.files) {
+        if (Status checked = checkJobFile(path, plan, refusedFor, job.files.empty()); !checked) {
+            if (refusedFile != nullptr)
+                *refusedFile = path;
+            return Failure{checked.error()};
+        }
+    }
 
     plan.marginsOutside = marginsOutsidePrintableArea(request.margins, request.form);
     if (!plan.marginsOutside.empty())

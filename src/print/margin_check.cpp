@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "base/translation.h"
 #include "print/page_geometry.h"
 
 namespace quillet {
@@ -33,10 +34,10 @@ std::vector<MarginOutside> marginsOutsidePrintableArea(const MarginTexts& margin
         float marginCm;
         int64_t minimumMm;
     };
-    const Side sides[] = {{"top", cm.yTop, int64_t{form.cy} - form.yTopClip},
-                          {"left", cm.xLeft, form.xLeftClip},
-                          {"right", cm.xRight, int64_t{form.cx} - form.xRightClip},
-                          {"bottom", cm.yBottom, form.yBottomClip}};
+    const Side sides[] = {{N_("top"), cm.yTop, int64_t{form.cy} - form.yTopClip},
+                          {N_("left"), cm.xLeft, form.xLeftClip},
+                          {N_("right"), cm.xRight, int64_t{form.cx} - form.xRightClip},
+                          {N_("bottom"), cm.yBottom, form.yBottomClip}};
     // A margin equal to the minimum as the field shows it ("0.50 cm") is inside.
     constexpr float kTolerance = 0.0005f;
     std::vector<MarginOutside> outside;
@@ -53,8 +54,9 @@ std::string marginsOutsideText(const std::vector<MarginOutside>& outside) {
     for (const MarginOutside& margin : outside) {
         if (!text.empty())
             text += ' ';
-        text += "The " + margin.side + " margin (" + centimetres(margin.marginCm) +
-                ") is outside the printable area (" + centimetres(margin.minimumCm) + ").";
+        text += formatted(
+            _("The %1 margin (%2) is outside the printable area (%3)."),
+            {_(margin.side.c_str()), centimetres(margin.marginCm), centimetres(margin.minimumCm)});
     }
     return text;
 }

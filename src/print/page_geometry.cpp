@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/decimal_text.h"
+#include "base/translation.h"
 #include "device/text_codec.h"
 
 namespace quillet {
@@ -41,12 +42,13 @@ Expected<float> readMargin(const MarginField& field) {
     const std::string shown = field.text->substr(0, utf8SafePrefix(*field.text, kMarginTextMax));
     const std::optional<float> cm = leadingNumber(shown);
     if (!cm || !std::isfinite(*cm)) {
-        return Failure{std::string("The ") + field.label + " margin " + quoted(shown) +
-                       " is not a number of centimetres."};
+        return Failure{formatted(_("The %1 margin %2 is not a number of centimetres."),
+                                 {_(field.label), quoted(shown)})};
     }
     if (std::fabs(*cm) > kMaxMarginCm) {
-        return Failure{std::string("The ") + field.label + " margin " + quoted(shown) +
-                       " is out of range: more than 10000 centimetres."};
+        return Failure{
+            formatted(_("The %1 margin %2 is out of range: more than 10000 centimetres."),
+                      {_(field.label), quoted(shown)})};
     }
     return *cm;
 }
@@ -95,10 +97,10 @@ void clampArea(PageArea& area, SIZEL pageSize) {
 
 Expected<PageArea> readMarginCentimetres(const MarginTexts& margins) {
     PageArea cm;
-    const MarginField fields[] = {{"Top", &margins.top},
-                                  {"Left", &margins.left},
-                                  {"Right", &margins.right},
-                                  {"Bottom", &margins.bottom}};
+    const MarginField fields[] = {{N_("Top"), &margins.top},
+                                  {N_("Left"), &margins.left},
+                                  {N_("Right"), &margins.right},
+                                  {N_("Bottom"), &margins.bottom}};
     float* const targets[] = {&cm.yTop, &cm.xLeft, &cm.xRight, &cm.yBottom};
     for (int i = 0; i < 4; ++i) {
         const Expected<float> value = readMargin(fields[i]);
@@ -126,7 +128,7 @@ Status computePageGeometry(const MarginTexts& margins, const HCINFO& form, PageG
 
     if (!withinLimits(next.normal) || !withinLimits(next.alternate)) {
         return Status::failure(
-            "The printer's form is too large: its page area does not fit the page.");
+            _("The printer's form is too large: its page area does not fit the page."));
     }
     geometry = next;
     return Status::success();

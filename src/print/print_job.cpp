@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/posix_file.h"
+#include "base/translation.h"
 #include "device/text_codec.h"
 #include "fields/field_renderer.h"
 #include "highlight/job_highlighting.h"
@@ -44,7 +45,11 @@ std::string groupedNumber(int32_t value) {
 void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int32_t rightX,
                               int halves) {
     device_.markArtifact(kind == FieldKind::title ? ArtifactKind::header : ArtifactKind::footer);
-    FieldContext context{job_.path, flow_.pageNumber, pageCount_, {}, {}};
+    FieldContext context{job_.path, flow_.pageNumber, pageCount_, {}, {}, 0, 0};
+    if (documentPages_ > 0) {
+        context.documentPage = documentPagesBefore_ + flow_.pageNumber;
+        context.documentPages = documentPages_;
+    }
     refreshClockTexts(context, clock_);
     // Overlapping blocks print as they fall; the first page where they do is reported.
     auto noteOverlap = [this, kind, &context](bool overlapping) {
@@ -64,6 +69,8 @@ void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int3
                               columns.left.xLeft, baseY, columns.left.xRight));
     if (halves == 2) {
         ++context.page;
+        if (documentPages_ > 0)
+            ++context.documentPage;
         refreshClockTexts(context, clock_);
         noteOverlap(drawInfoField(device_, job_.layout, context, kind, FieldSizeSet::small,
                                   columns.right.xLeft, baseY, columns.right.xRight));
@@ -84,10 +91,10 @@ bool PrintJob::sameBytesAsCounted() {
 }
 
 std::string PrintJob::grownNotice() const {
-    const std::string part =
-        pageCount_ == 1 ? "its first page was printed"
-                        : "its first " + groupedNumber(pageCount_) + " pages were printed";
-    return "\"" + fileName() + "\" grew while printing; " + part;
+    const std::string part = pageCount_ == 1 ? std::string(_("its first page was printed"))
+                                             : formatted(_("its first %1 pages were printed"),
+                                                         {groupedNumber(pageCount_)});
+    return formatted(_("\"%1\" grew while printing; %2"), {fileName(), part});
 }
 
 void PrintJob::resetPass() {
@@ -135,10 +142,9 @@ AreaOutcome PrintJob::fillBody(bool countOnly, bool bottomEnabled) {
                                              cut(a.yBottom + bottom), cut(a.xRight - layout_.inset),
                                              cut(a.yTop - layout_.bodyTop), file_, countOnly);
     if (result == AreaOutcome::unusable)
-        error_ = "The text area is too small for the chosen font size and margins.";
+        error_ = _("The text area is too small for the chosen font size and margins.");
     else if (result == AreaOutcome::textEnded && !file_.error().empty())
-        error_ =
-            "Reading \"" + fileName() + "\" failed: " + file_.error();
+        error_ = formatted(_("Reading \"%1\" failed: %2"), {fileName(), file_.error()});
     return result;
 }
 
@@ -179,7 +185,8 @@ AreaOutcome PrintJob::printOneSidedPage(bool bottomEnabled) {
     if (bottomEnabled) {
         device_.markArtifact(ArtifactKind::layout);
         drawFrame(device_, l, b, r, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
-        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset), 1);
+        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b,
+                       cut(a.xRight - layout_.inset), 1);
     }
     return fillBody(false, bottomEnabled);
 }
@@ -204,9 +211,10 @@ AreaOutcome PrintJob::printTwoSidedSheet(bool bottomEnabled) {
         device_.markArtifact(ArtifactKind::layout);
         drawFrame(device_, l, b, leftEnd, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
         if (rightPage)
-            drawFrame(device_, rightStart, b, r, cut(a.yBottom + box), w, job_.layout.shadeTitle ? 1 : 0);
-        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b, cut(a.xRight - layout_.inset),
-                        halves);
+            drawFrame(device_, rightStart, b, r, cut(a.yBottom + box), w,
+                      job_.layout.shadeTitle ? 1 : 0);
+        drawSheetField(FieldKind::bottom, cut(a.xLeft + layout_.inset), b,
+                       cut(a.xRight - layout_.inset), halves);
     }
     return fillBody(false, bottomEnabled);
 }
@@ -297,7 +305,7 @@ SheetStart PrintJob::sheetStart() const {
 
 bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
     if (!file_.resumeAt(start.offset, limit)) {
-        error_ = "Cannot read \"" + fileName() + "\" again: " + file_.error();
+        error_ = formatted(_("Cannot read \"%1\" again: %2"), {fileName(), file_.error()});
         return false;
     }
     flow_ = start.flow;
@@ -308,7 +316,7 @@ bool PrintJob::resumeAt(const SheetStart& start, std::uint64_t limit) {
 AreaOutcome PrintJob::drawSheet() {
     render_.styler = styler_;
     return job_.layout.oneSided ? printOneSidedPage(job_.layout.bottomEnabled)
-                         : printTwoSidedSheet(job_.layout.bottomEnabled);
+                                : printTwoSidedSheet(job_.layout.bottomEnabled);
 }
 
 JobResult PrintJob::run() {
@@ -334,7 +342,8 @@ JobResult PrintJob::run() {
     if (control_.afterCounting)
         control_.afterCounting(fileName());
     if (!file_.rewind(countedBytes_))
-        return fail("Cannot read \"" + fileName() + "\" a second time: " + file_.error());
+        return fail(
+            formatted(_("Cannot read \"%1\" a second time: %2"), {fileName(), file_.error()}));
     resetPass();
     geo_.current = geo_.normal;
     render_.styler = styler_;
@@ -346,7 +355,7 @@ JobResult PrintJob::run() {
         return fail(changedMessage());
     Expected<SpoolReceipt> spooled = device_.endDocument();
     if (!spooled)
-        return Failure{"The document was not printed: " + spooled.error()};
+        return Failure{_("The document was not printed: ") + spooled.error()};
     JobReport report;
     if (file_.holdsMoreThanLimit())
         report.notice = grownNotice();
@@ -360,12 +369,48 @@ JobResult PrintJob::run() {
     return report;
 }
 
+bool PrintJob::countWhole(Counted& counted) {
+    resetPass();
+    render_.styler = nullptr;
+    if (!countPages())
+        return false;
+    pageCount_ = flow_.pageNumber;
+    counted = Counted{pageCount_, file_.consumed(), file_.checksum(), flow_.lineCounter};
+    return true;
+}
+
+bool PrintJob::printCounted(const Counted& counted) {
+    pageCount_ = counted.pages;
+    countedBytes_ = counted.bytes;
+    countedChecksum_ = counted.checksum;
+    if (!file_.rewind(counted.bytes)) {
+        error_ = "Cannot read \"" + fileName() + "\" a second time: " + file_.error();
+        return false;
+    }
+    resetPass();
+    geo_.current = geo_.normal;
+    render_.styler = styler_;
+    const bool printed = job_.layout.oneSided ? printOneSided() : printTwoSided();
+    if (!printed) {
+        if (error_.empty())
+            error_ = device_.outputStatus().error();
+        return false;
+    }
+    if (!sameBytesAsCounted()) {
+        error_ = changedMessage();
+        return false;
+    }
+    return true;
+}
+
 int32_t sheetCountFor(int32_t pageCount, bool onePagePerSheet) {
     return onePagePerSheet ? pageCount : pageCount / 2 + pageCount % 2;
 }
 
 JobResult runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& clock,
                       const JobControl& control) {
+    if (!job.files.empty())
+        return runCombinedJob(job, device, clock, control);
     const Expected<PageRange> pages = PageRange::parse(job.listing.pages);
     if (!pages)
         return Failure{"Pages: " + pages.error()};
@@ -376,7 +421,7 @@ JobResult runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& 
     if (checked)
         file = openJobReader(job);
     if (!file)
-        return Failure{"Cannot open \"" + path + "\": " + file.error()};
+        return Failure{formatted(_("Cannot open \"%1\": %2"), {path, file.error()})};
     const JobStyling styling = openJobStyling(job);
     const OpenedHighlighting& highlighting = styling.highlighting;
     if (LineStyler* styler = styling.styler()) {

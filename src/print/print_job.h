@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/cancel_token.h"
 #include "base/clock.h"
@@ -26,6 +27,11 @@ struct JobSnapshot {
     PageGeometry geometry;
     ListingOptions listing{};
     HighlightOptions highlight{};
+    // A document of several files, in their order (path is the first of them); empty for a
+    // job of one file. Each file starts a sheet of its own and has its own page numbers.
+    std::vector<std::string> files;
+    bool index = false;   // an index of the files on the first sheet
+    bool duplex = false;  // printed on both sides: each file starts on the front of a sheet
 };
 
 struct JobProgress {
@@ -83,5 +89,12 @@ inline constexpr const char* kDocumentName = "Quillet/2";
 // page or sheet while printing; a cancelled job aborts its document.
 JobResult runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& clock,
                       const JobControl& control);
+
+// The job of a snapshot with files: every file counted first (so %N is known), then the
+// index, then each file from a new sheet (the front of one when duplex), with an outline
+// entry on its first page. Reads each file through a reader of its own, with its own
+// encoding and highlighting language when these are detected. Called by runPrintJob.
+JobResult runCombinedJob(const JobSnapshot& job, PrintDevice& device, const Clock& clock,
+                         const JobControl& control);
 
 }  // namespace quillet

@@ -19,8 +19,8 @@ namespace quillet {
 // drawn alone exactly as a pass from the first page draws it.
 struct SheetStart {
     std::uint64_t offset = 0;  // bytes of the file consumed before the sheet
-    TextFlow flow;  // its page number is the sheet's first
-    PageArea edges;  // the edge set the sheet is drawn in
+    TextFlow flow;             // its page number is the sheet's first
+    PageArea edges;            // the edge set the sheet is drawn in
 };
 
 // The state of one job: its settings, its device, its file, the text flow (which carries the
@@ -60,6 +60,26 @@ public:
     void setPageCount(int32_t pages) { pageCount_ = pages; }
     // Where the two pages of a sheet meet, in page units; 0 for one page per sheet.
     int32_t middle() const { return mid_; }
+
+    // One file of a document of several: what its counting pass found, so that it can be
+    // printed later through a reader opened anew, and the pages of the files before it.
+    struct Counted {
+        int32_t pages = 0;
+        std::uint64_t bytes = 0;
+        std::uint32_t checksum = 0;
+        int64_t lines = 0;
+    };
+    // After prepare(), with the device's document already started: false when error() or
+    // cancelled() says why.
+    bool countWhole(Counted& counted);
+    bool printCounted(const Counted& counted);
+    // %n and %N: the document's page is before + the file's page.
+    void setDocumentPages(int32_t before, int32_t total) {
+        documentPagesBefore_ = before;
+        documentPages_ = total;
+    }
+    int32_t pagesPrinted() const { return pagesPrinted_; }
+    int64_t cutLines() const { return flow_.cutLines; }
 
 private:
     AreaOutcome fillBody(bool countOnly, bool bottomEnabled);
@@ -103,6 +123,8 @@ private:
     std::string fieldOverlap_;  // where a field's blocks first overlapped, if they did
     std::uint64_t countedBytes_ = 0;
     std::uint32_t countedChecksum_ = 0;
+    int32_t documentPagesBefore_ = 0;
+    int32_t documentPages_ = 0;  // 0: a document of one file
 };
 
 }  // namespace quillet

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/translation.h"
 #include "highlight/job_highlighting.h"
 #include "print/job_request.h"
 #include "print/job_styling.h"
@@ -13,6 +14,23 @@ Expected<std::unique_ptr<SheetBook>> SheetBook::open(const JobSnapshot& job) {
     Expected<PageRange> pages = PageRange::parse(job.listing.pages);
     if (!pages)
         return Failure{"Pages: " + pages.error()};
+    if (!job.files.empty()) {
+        std::unique_ptr<SheetBook> book(new SheetBook(job, std::move(*pages), nullptr, nullptr));
+        for (const std::string& file : job.files) {
+            JobSnapshot one = job;
+            one.files.clear();
+            one.path = file;
+            if (one.listing.terminalColours == TerminalColours::automatic) {
+                if (Expected<FileDescriptor> opened = openJobFile(file))
+                    settleTerminalColours(opened->get(), one);
+            }
+            Expected<std::unique_ptr<SheetBook>> part = open(one);
+            if (!part)
+                return Failure{part.error()};
+            book->parts_.push_back(std::move(*part));
+        }
+        return book;
+    }
     const std::string& path = job.path;
     const Expected<FileDescriptor> checked = openJobFile(path);
     Expected<LineReader> countFile = Failure{checked.ok() ? std::string() : checked.error()};
@@ -22,7 +40,7 @@ Expected<std::unique_ptr<SheetBook>> SheetBook::open(const JobSnapshot& job) {
     if (countFile)
         drawFile = openJobReader(job);
     if (!drawFile)
-        return Failure{"Cannot open \"" + path + "\": " + drawFile.error()};
+        return Failure{formatted(_("Cannot open \"%1\": %2"), {path, drawFile.error()})};
     return std::unique_ptr<SheetBook>(
         new SheetBook(job, std::move(*pages), std::make_unique<LineReader>(std::move(*countFile)),
                       std::make_unique<LineReader>(std::move(*drawFile))));
@@ -37,7 +55,24 @@ SheetBook::SheetBook(const JobSnapshot& job, PageRange pages, std::unique_ptr<Li
 
 SheetBook::~SheetBook() = default;
 
+SheetBook::Place SheetBook::placeOf(int32_t sheet) const {
+    int32_t pagesBefore = 0;
+    for (const std::unique_ptr<SheetBook>& part : parts_) {
+        if (sheet < part->sheetsKnown())
+            return {part.get(), sheet, pagesBefore};
+        sheet -= part->sheetsKnown();
+        pagesBefore += part->pagesKnown();
+    }
+    return {nullptr, 0, pagesBefore};
+}
+
 int32_t SheetBook::sheetsKnown() const {
+    if (!parts_.empty()) {
+        int32_t sheets = 0;
+        for (const std::unique_ptr<SheetBook>& part : parts_)
+            sheets += part->sheetsKnown();
+        return sheets;
+    }
     // While counting, the last start noted is that of the sheet being laid out.
     const auto noted = static_cast<int32_t>(starts_.size());
     return complete_ ? noted : std::max(noted - 1, 0);
@@ -48,14 +83,24 @@ bool SheetBook::onePagePerSheet() const {
 }
 
 int32_t SheetBook::firstPageOf(int32_t sheet) const {
+    if (!parts_.empty()) {
+        const Place place = placeOf(sheet);
+        return place.part->firstPageOf(place.sheet);
+    }
     return starts_.at(static_cast<std::size_t>(sheet)).flow.pageNumber;
 }
 
 int32_t SheetBook::pagesOn(int32_t sheet) const {
+    if (!parts_.empty()) {
+        const Place place = placeOf(sheet);
+        return place.part->pagesOn(place.sheet);
+    }
     return !onePagePerSheet() && pagesKnown_ > firstPageOf(sheet) ? 2 : 1;
 }
 
 bool SheetBook::printed(int32_t sheet) const {
+    if (!parts_.empty())
+        return true;  // a combined job prints every page
     const int32_t first = firstPageOf(sheet);
     return pages_.contains(first) || (pagesOn(sheet) == 2 && pages_.contains(first + 1));
 }
@@ -65,8 +110,40 @@ JobResult SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
     starts_.clear();
     complete_ = false;
     pagesKnown_ = 0;
+    if (!parts_.empty()) {
+        // The window counts two pages to a sheet: a file that ends on a left page leaves its
+        // right one as a place in the count, so a page still names its sheet.
+        JobReport whole;
+        realPages_ = 0;
+        for (std::size_t i = 0; i < parts_.size(); ++i) {
+            const int32_t before = pagesKnown_, realBefore = realPages_;
+            const bool last = i + 1 == parts_.size();
+            SheetBook& part = *parts_[i];
+            const JobResult laidOut = part.layOut(measure, cancel, [&, last] {
+                pagesKnown_ = before + part.pagesKnown();
+                realPages_ = realBefore + part.pagesKnown();
+                middle_ = part.middle();
+                // A part's last call comes when it is complete; the book is complete with
+                // the last part.
+                complete_ = last && part.complete();
+                if (afterSheet)
+                    afterSheet();
+            });
+            if (!laidOut)
+                return laidOut;
+            realPages_ = realBefore + laidOut->pageCount;
+            const int32_t places =
+                onePagePerSheet() || last ? laidOut->pageCount : 2 * part.sheetsKnown();
+            pagesKnown_ = before + places;
+            middle_ = part.middle();
+            whole.pageCount += laidOut->pageCount;
+            whole.sheetCount += laidOut->sheetCount;
+        }
+        complete_ = true;
+        return whole;
+    }
     if (!countFile_->rewind())
-        return Failure{"Cannot read \"" + job_.path + "\": " + countFile_->error()};
+        return Failure{formatted(_("Cannot read \"%1\": %2"), {job_.path, countFile_->error()})};
     JobControl control;
     control.cancel = cancel;
     const SystemClock clock;  // nothing is drawn while counting
@@ -106,10 +183,17 @@ JobResult SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
 
 JobResult SheetBook::drawSheet(int32_t sheet, PrintDevice& device, const Clock& clock) {
     if (sheet < 0 || sheet >= sheetsKnown())
-        return Failure{"That sheet is not laid out yet."};
+        return Failure{_("That sheet is not laid out yet.")};
+    if (!parts_.empty()) {
+        const Place place = placeOf(sheet);
+        place.part->documentPagesBefore_ = place.pagesBefore;
+        place.part->documentPages_ = realPages_;
+        return place.part->drawSheet(place.sheet, device, clock);
+    }
     const JobControl none;
     PrintJob job(job_, device, clock, *drawFile_, pages_, none);
     job.setPageCount(pagesKnown_);
+    job.setDocumentPages(documentPagesBefore_, documentPages_);
     const SheetStart& start = starts_[static_cast<std::size_t>(sheet)];
     const JobStyling styling = openJobStyling(job_);
     if (styling.styler() != nullptr && start.offset <= kHighlightFromStartBytes) {

@@ -28,7 +28,9 @@ public:
     static constexpr std::uint64_t kHighlightFromStartBytes = 8 * 1024 * 1024;
 
     // Copies the job and opens its file twice, once to count and once to draw. Fails, with
-    // a sentence, when the file cannot be read or the page range is not understood.
+    // a sentence, when the file cannot be read or the page range is not understood. A job
+    // of several files is a book of each file's book, their sheets one after the other
+    // (without the blank backs and the index a printed document adds).
     static Expected<std::unique_ptr<SheetBook>> open(const JobSnapshot& job);
     ~SheetBook();
     SheetBook(const SheetBook&) = delete;
@@ -43,7 +45,8 @@ public:
     bool complete() const { return complete_; }
     // Sheets laid out so far; all of them once complete.
     int32_t sheetsKnown() const;
-    // Pages laid out so far; the page count once complete.
+    // Pages laid out so far; the page count once complete. A combined book of two-page
+    // sheets also counts the empty right page of a file that ends on a left one.
     int32_t pagesKnown() const { return pagesKnown_; }
     // The number of the left (or only) page of a known sheet.
     int32_t firstPageOf(int32_t sheet) const;
@@ -64,8 +67,19 @@ private:
     SheetBook(const JobSnapshot& job, PageRange pages, std::unique_ptr<LineReader> countFile,
               std::unique_ptr<LineReader> drawFile);
 
+    struct Place {
+        SheetBook* part;
+        int32_t sheet;        // in the part
+        int32_t pagesBefore;  // of the parts before it
+    };
+    Place placeOf(int32_t sheet) const;
+
     JobSnapshot job_;
     PageRange pages_;
+    std::vector<std::unique_ptr<SheetBook>> parts_;  // a book per file of a combined job
+    int32_t documentPagesBefore_ = 0;  // set on a part: where its pages fall in the document
+    int32_t documentPages_ = 0;
+    int32_t realPages_ = 0;  // a combined book's pages, without the places of empty halves
     std::unique_ptr<LineReader> countFile_;
     std::unique_ptr<LineReader> drawFile_;
     std::vector<SheetStart> starts_;

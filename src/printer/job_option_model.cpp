@@ -84,6 +84,12 @@ void pdfModel(JobOptionModel& model) {
     }
     model.options.push_back(std::move(media));
     model.options.push_back(orientationEntry());
+    // For a PDF that will be printed on both sides: a document of several files then starts
+    // each file on a front.
+    JobOptionEntry sides{"sides", optionLabel("sides"), {}, {}, "one-sided", {}};
+    for (const char* value : {"one-sided", "two-sided-long-edge", "two-sided-short-edge"})
+        sides.choices.push_back({value, choiceLabel("sides", value)});
+    model.options.push_back(std::move(sides));
     const std::string folder = optionLabel(kOutputFolderOption);
     model.options.push_back({kOutputFolderOption, folder, {}, {}, "", {}});
 }

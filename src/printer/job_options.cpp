@@ -137,6 +137,10 @@ QueueJobOptions decodeQueueJobOptions(const PRQINFO3& queue) {
     decoded.values = jobOptionsOf(queue);
     const auto mode = decoded.values.find("print-color-mode");
     decoded.monochrome = mode != decoded.values.end() && mode->second == "monochrome";
+    const auto sides = decoded.values.find("sides");
+    const auto duplex = decoded.values.find("Duplex");
+    decoded.duplex = (sides != decoded.values.end() && sides->second.starts_with("two-sided")) ||
+                     (duplex != decoded.values.end() && duplex->second != "None");
     const auto folder = decoded.values.find(kOutputFolderOption);
     if (folder != decoded.values.end())
         decoded.outputFolder = folder->second;

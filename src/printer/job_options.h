@@ -36,6 +36,7 @@ struct QueueJobOptions {
     JobOptions values;
     bool monochrome = false;  // print-color-mode=monochrome: highlighting prints in black
     std::string outputFolder;  // the PDF destination's folder; empty: none chosen
+    bool duplex = false;  // sides=two-sided-*, or a PPD's Duplex other than None
 };
 
 QueueJobOptions decodeQueueJobOptions(const PRQINFO3& queue);

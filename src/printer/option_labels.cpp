@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "base/translation.h"
 #include "records/job_option_descriptors.h"
 
 namespace quillet {
@@ -17,19 +18,19 @@ struct ValueLabel {
 };
 
 constexpr std::array kValueLabels = {
-    ValueLabel{"sides", "one-sided", "One-sided"},
-    ValueLabel{"sides", "two-sided-long-edge", "Two-sided (long edge)"},
-    ValueLabel{"sides", "two-sided-short-edge", "Two-sided (short edge)"},
-    ValueLabel{"print-color-mode", "monochrome", "Monochrome"},
-    ValueLabel{"print-color-mode", "color", "Color"},
-    ValueLabel{"print-color-mode", "auto", "Automatic"},
-    ValueLabel{"print-color-mode", "bi-level", "Black and white"},
-    ValueLabel{"print-quality", "3", "Draft"},
-    ValueLabel{"print-quality", "4", "Normal"},
-    ValueLabel{"print-quality", "5", "High"},
-    ValueLabel{"media-source", "auto", "Automatic"},
-    ValueLabel{"media-source", "manual", "Manual feed"},
-    ValueLabel{"media-source", "by-pass-tray", "Bypass tray"},
+    ValueLabel{"sides", "one-sided", N_("One-sided")},
+    ValueLabel{"sides", "two-sided-long-edge", N_("Two-sided (long edge)")},
+    ValueLabel{"sides", "two-sided-short-edge", N_("Two-sided (short edge)")},
+    ValueLabel{"print-color-mode", "monochrome", N_("Monochrome")},
+    ValueLabel{"print-color-mode", "color", N_("Color")},
+    ValueLabel{"print-color-mode", "auto", N_("Automatic")},
+    ValueLabel{"print-color-mode", "bi-level", N_("Black and white")},
+    ValueLabel{"print-quality", "3", N_("Draft")},
+    ValueLabel{"print-quality", "4", N_("Normal")},
+    ValueLabel{"print-quality", "5", N_("High")},
+    ValueLabel{"media-source", "auto", N_("Automatic")},
+    ValueLabel{"media-source", "manual", N_("Manual feed")},
+    ValueLabel{"media-source", "by-pass-tray", N_("Bypass tray")},
 };
 
 constexpr std::string_view kBorderless = "_borderless";

@@ -1,5 +1,6 @@
 #include "profile/profile_damage.h"
 
+#include "base/translation.h"
 #include "profile/profile_file_io.h"
 
 namespace quillet {
@@ -23,8 +24,8 @@ std::string profileDamageSummary(const std::string& profilePath, const ProfileNo
     for (std::size_t i = 0; i < notes.size() && i < kNotesShown; ++i)
         listed += (i == 0 ? "" : "; ") + notes[i];
     if (notes.size() > kNotesShown)
-        listed += "; and " + std::to_string(notes.size() - kNotesShown) + " more";
-    return profilePath + " was damaged (" + listed + ")";
+        listed += formatted(_("; and %1 more"), {std::to_string(notes.size() - kNotesShown)});
+    return formatted(_("%1 was damaged (%2)"), {profilePath, listed});
 }
 
 }  // namespace quillet

@@ -1,5 +1,7 @@
 #include "records/job_option_descriptors.h"
 
+#include "base/translation.h"
+
 namespace quillet {
 namespace {
 
@@ -8,17 +10,18 @@ constexpr std::string_view kMediaFilterNames[] = {"media"};
 constexpr std::string_view kOrientationFilterNames[] = {"orientation-requested", "landscape"};
 
 const JobOptionDescriptor kDescriptors[] = {
-    {"media", "Paper size", 0, {}, "", {}, kMediaFilterNames},
-    {"sides", "Sides", 0, {}, "", {}, {}},
-    {"print-color-mode", "Color mode", 0, {}, "", {}, {}},
-    {"print-quality", "Quality", 0, {}, "", {}, {}},
-    {"media-source", "Paper source", 0, {}, "", {}, {}},
-    {"copies", "Copies", 0, {}, "", {}, {}},
-    {"output-bin", "Output tray", 0, {}, "", {}, {}},
+    {"media", N_("Paper size"), 0, {}, "", {}, kMediaFilterNames},
+    {"sides", N_("Sides"), 0, {}, "", {}, {}},
+    {"print-color-mode", N_("Color mode"), 0, {}, "", {}, {}},
+    {"print-quality", N_("Quality"), 0, {}, "", {}, {}},
+    {"media-source", N_("Paper source"), 0, {}, "", {}, {}},
+    {"copies", N_("Copies"), 0, {}, "", {}, {}},
+    {"output-bin", N_("Output tray"), 0, {}, "", {}, {}},
     // --portrait turns it back; named in the same help line.
-    {"orientation-requested", "Orientation", 'r', "landscape",
-     "turn the sheet to landscape; --portrait turns it back", "form-feed", kOrientationFilterNames},
-    {"output-folder", "Output folder", 0, {}, "", {}, {}},
+    {"orientation-requested", N_("Orientation"), 'r', "landscape",
+     N_("turn the sheet to landscape; --portrait turns it back"), "form-feed",
+     kOrientationFilterNames},
+    {"output-folder", N_("Output folder"), 0, {}, "", {}, {}},
 };
 
 }  // namespace

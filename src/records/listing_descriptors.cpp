@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/translation.h"
+
 namespace quillet {
 namespace {
 
@@ -27,29 +29,29 @@ Expected<std::string> needsValue(const char* flag, const std::string& value, con
 }
 
 constexpr ListingChoice kEncodings[] = {
-    {"Each line: UTF-8, else code page 850", ""},
-    {"Detect", kEncodingAuto},
-    {"UTF-8", "UTF-8"},
-    {"Code page 850", "CP850"},
-    {"ISO 8859-1 (Latin-1)", "ISO-8859-1"},
-    {"ISO 8859-15 (Latin-9)", "ISO-8859-15"},
-    {"Windows-1252", "WINDOWS-1252"},
+    {N_("Each line: UTF-8, else code page 850"), ""},
+    {N_("Detect"), kEncodingAuto},
+    {N_("UTF-8"), "UTF-8"},
+    {N_("Code page 850"), "CP850"},
+    {N_("ISO 8859-1 (Latin-1)"), "ISO-8859-1"},
+    {N_("ISO 8859-15 (Latin-9)"), "ISO-8859-15"},
+    {N_("Windows-1252"), "WINDOWS-1252"},
 };
 
 constexpr ListingChoice kLanguages[] = {
-    {"Off", ""},
-    {"Detect from the file", kHighlightAuto},
+    {N_("Off"), ""},
+    {N_("Detect from the file"), kHighlightAuto},
 };
 
 constexpr ListingChoice kStyles[] = {
-    {"Colours", "color"},
-    {"Black, bold and italic", "mono"},
+    {N_("Colours"), "color"},
+    {N_("Black, bold and italic"), "mono"},
 };
 
 constexpr ListingChoice kTerminalColours[] = {
-    {"Off: escape sequences print as symbols", "off"},
-    {"On", "on"},
-    {"When the file holds them", "auto"},
+    {N_("Off: escape sequences print as symbols"), "off"},
+    {N_("On"), "on"},
+    {N_("When the file holds them"), "auto"},
 };
 
 const char* terminalColoursText(TerminalColours colours) {
@@ -62,6 +64,39 @@ const char* terminalColoursText(TerminalColours colours) {
             break;
     }
     return "off";
+}
+
+constexpr ListingChoice kDirections[] = {
+    {N_("Left to right"), "ltr"},
+    {N_("From each line's first letter"), "auto"},
+    {N_("Right to left"), "rtl"},
+};
+
+constexpr ListingChoice kWrapBreaks[] = {
+    {N_("At the column end"), "cut"},
+    {N_("At a word boundary, marked"), "word"},
+};
+
+std::string directionText(LineDirection direction) {
+    switch (direction) {
+        case LineDirection::rightToLeft:
+            return "rtl";
+        case LineDirection::fromText:
+            return "auto";
+        case LineDirection::leftToRight:
+            break;
+    }
+    return "ltr";
+}
+
+std::optional<LineDirection> directionFromText(std::string_view text) {
+    if (text == "ltr")
+        return LineDirection::leftToRight;
+    if (text == "rtl")
+        return LineDirection::rightToLeft;
+    if (text == "auto")
+        return LineDirection::fromText;
+    return std::nullopt;
 }
 
 const ListingDescriptor kDescriptors[] = {
@@ -79,7 +114,7 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "N",
-        "tab stops every N columns (1 to 16)",
+        N_("tab stops every N columns (1 to 16)"),
         [](const std::string& value) -> Expected<std::string> {
             const auto width = tabWidthFromText(value);
             if (!width || *width == 0) {
@@ -91,8 +126,8 @@ const ListingDescriptor kDescriptors[] = {
         },
         ValueCheck::none,
         {},
-        {ListingControlKind::switchedNumber, "&Expand tabs, a stop every", kTabWidthSmallest,
-         kTabWidthLargest, kTabWidthUsual, " columns"},
+        {ListingControlKind::switchedNumber, N_("&Expand tabs, a stop every"), kTabWidthSmallest,
+         kTabWidthLargest, kTabWidthUsual, N_(" columns")},
     },
     {
         "form-feed",
@@ -108,11 +143,11 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "",
-        "a form feed starts a new page",
+        N_("a form feed starts a new page"),
         [](const std::string&) -> Expected<std::string> { return std::string("1"); },
         ValueCheck::none,
         {},
-        {ListingControlKind::toggle, "&Form feed starts a new page"},
+        {ListingControlKind::toggle, N_("&Form feed starts a new page")},
     },
     {
         "pages",
@@ -126,15 +161,15 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "RANGE",
-        "print only these pages, e.g. 3-5,9 or 7- (page numbers and\n"
-        "\"Page p of P\" stay those of the whole file; on two pages per\n"
-        "sheet a sheet is printed when either page is in the range)",
+        N_("print only these pages, e.g. 3-5,9 or 7- (page numbers and\n"
+           "\"Page p of P\" stay those of the whole file; on two pages per\n"
+           "sheet a sheet is printed when either page is in the range)"),
         [](const std::string& value) -> Expected<std::string> { return value; },
         ValueCheck::pageRange,
         {},
         {.kind = ListingControlKind::text,
-         .label = "&Pages:",
-         .placeholder = "all; or such as 3-5,9 or 7-"},
+         .label = N_("&Pages:"),
+         .placeholder = N_("all; or such as 3-5,9 or 7-")},
     },
     {
         "encoding",
@@ -148,9 +183,9 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "NAME|auto",
-        "the file's encoding: UTF-8, CP850, ISO-8859-1, ISO-8859-15,\n"
-        "WINDOWS-1252 or any name iconv knows; auto detects it;\n"
-        "\"lines\" reads each line as UTF-8 when valid, else code page 850",
+        N_("the file's encoding: UTF-8, CP850, ISO-8859-1, ISO-8859-15,\n"
+           "WINDOWS-1252 or any name iconv knows; auto detects it;\n"
+           "\"lines\" reads each line as UTF-8 when valid, else code page 850"),
         // "lines" names the per-line rule, which the records hold as no name.
         [](const std::string& value) -> Expected<std::string> {
             if (value == "lines")
@@ -159,7 +194,9 @@ const ListingDescriptor kDescriptors[] = {
         },
         ValueCheck::encodingName,
         {},
-        {.kind = ListingControlKind::editableChoice, .label = "E&ncoding:", .choices = kEncodings},
+        {.kind = ListingControlKind::editableChoice,
+         .label = N_("E&ncoding:"),
+         .choices = kEncodings},
     },
     {
         "no-tags",
@@ -175,13 +212,13 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "",
-        "a PDF without its text's structure (tagged by default: a\n"
-        "reader or a copy gets the file's lines without line numbers\n"
-        "or fields)",
+        N_("a PDF without its text's structure (tagged by default: a\n"
+           "reader or a copy gets the file's lines without line numbers\n"
+           "or fields)"),
         [](const std::string&) -> Expected<std::string> { return std::string("0"); },
         ValueCheck::none,
         {},
-        {ListingControlKind::toggle, "&Tagged PDF: text reads and copies as the file"},
+        {ListingControlKind::toggle, N_("&Tagged PDF: text reads and copies as the file")},
     },
     {
         "highlight",
@@ -195,8 +232,8 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "LANG|auto|none",
-        "syntax highlighting: in a named language, in the one the\n"
-        "file's name or first line shows (auto), or none (the default)",
+        N_("syntax highlighting: in a named language, in the one the\n"
+           "file's name or first line shows (auto), or none (the default)"),
         // "none" is held as no language.
         [](const std::string& value) -> Expected<std::string> {
             if (value == "none")
@@ -206,7 +243,7 @@ const ListingDescriptor kDescriptors[] = {
         ValueCheck::languageName,
         {},
         {.kind = ListingControlKind::languageChoice,
-         .label = "&Highlighting:",
+         .label = N_("&Highlighting:"),
          .choices = kLanguages},
     },
     {
@@ -225,9 +262,9 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "color|mono",
-        "highlighting in colours, or black with bold keywords and\n"
-        "italic comments (a job with print-color-mode=monochrome\n"
-        "is always mono)",
+        N_("highlighting in colours, or black with bold keywords and\n"
+           "italic comments (a job with print-color-mode=monochrome\n"
+           "is always mono)"),
         [](const std::string& value) -> Expected<std::string> {
             if (value == "color" || value == "colour")
                 return std::string("color");
@@ -238,7 +275,7 @@ const ListingDescriptor kDescriptors[] = {
         ValueCheck::none,
         {},
         {.kind = ListingControlKind::choice,
-         .label = "St&yle:",
+         .label = N_("St&yle:"),
          .choices = kStyles,
          .enabledBy = "highlight"},
     },
@@ -260,10 +297,10 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "[auto|off]",
-        "read the colours of terminal output (coloured diffs,\n"
-        "compiler messages): SGR colours and attributes print in\n"
-        "shades that read on paper, other escape sequences are\n"
-        "left out; auto reads them only when the file holds any",
+        N_("read the colours of terminal output (coloured diffs,\n"
+           "compiler messages): SGR colours and attributes print in\n"
+           "shades that read on paper, other escape sequences are\n"
+           "left out; auto reads them only when the file holds any"),
         [](const std::string& value) -> Expected<std::string> {
             if (value.empty() || value == "on")
                 return std::string("on");
@@ -274,9 +311,67 @@ const ListingDescriptor kDescriptors[] = {
         ValueCheck::none,
         {},
         {.kind = ListingControlKind::choice,
-         .label = "&Terminal colours:",
+         .label = N_("&Terminal colours:"),
          .choices = kTerminalColours},
         true,
+    },
+    {
+        "direction",
+        ListingGroup::listing,
+        "textDirection",
+        "is not ltr, rtl or auto",
+        [](ListingView v) { return directionText(v.listing.direction); },
+        [](std::string_view text, ListingValues v) {
+            const auto direction = directionFromText(text);
+            if (direction)
+                v.listing.direction = *direction;
+            return direction.has_value();
+        },
+        0,
+        "auto|ltr|rtl",
+        N_("each line's direction: from its first letter (auto, the\n"
+           "default without a profile), left to right, or right to left\n"
+           "(laid out from the column's right edge)"),
+        [](const std::string& value) -> Expected<std::string> {
+            if (directionFromText(value))
+                return value;
+            return Failure{"--direction " + quoted(value) + ": give auto, ltr or rtl"};
+        },
+        ValueCheck::none,
+        {},
+        {.kind = ListingControlKind::choice,
+         .label = N_("Line &direction:"),
+         .choices = kDirections},
+    },
+    {
+        "wrap",
+        ListingGroup::listing,
+        "wrapBreak",
+        "is neither cut nor word",
+        [](ListingView v) {
+            return std::string(v.listing.wrapBreak == WrapBreak::word ? "word" : "cut");
+        },
+        [](std::string_view text, ListingValues v) {
+            if (text != "cut" && text != "word")
+                return false;
+            v.listing.wrapBreak = text == "word" ? WrapBreak::word : WrapBreak::columnEnd;
+            return true;
+        },
+        0,
+        "=word|cut",
+        N_("wrap long lines at the last word boundary that fits, with\n"
+           "a mark at the end of each broken line (word), or at the\n"
+           "column end (cut, as -w alone)"),
+        [](const std::string& value) -> Expected<std::string> {
+            if (value == "word" || value == "cut")
+                return value;
+            return Failure{"--wrap=" + value + ": give --wrap=word or --wrap=cut"};
+        },
+        ValueCheck::none,
+        {},
+        {.kind = ListingControlKind::choice,
+         .label = N_("&Break wrapped lines:"),
+         .choices = kWrapBreaks},
     },
 };
 
@@ -317,8 +412,9 @@ std::string helpLines(char shortFlag, std::string_view flag, std::string_view va
                       std::string_view help) {
     std::string out = shortFlag != 0 ? std::string("  -") + shortFlag + ", --" : "      --";
     out += flag;
+    // "=word|cut": a value that must be joined to the flag.
     if (!valueName.empty())
-        out += " " + std::string(valueName);
+        out += (valueName.front() == '=' ? "" : " ") + std::string(valueName);
     const std::string indent(kHelpColumn, ' ');
     if (out.size() + 1 > kHelpColumn)
         out += "\n" + indent;

@@ -1,6 +1,6 @@
 // How the text of a listing is read and paged, beyond the options record: tab stops, form
-// feeds, the pages to print, the file's encoding and its terminal colours. Every default prints as
-// before.
+// feeds, the pages to print, the file's encoding, its terminal colours, the lines' direction
+// and where wrapping breaks them. Every default prints as before.
 #pragma once
 
 #include <string>
@@ -20,6 +20,14 @@ inline constexpr const char* kEncodingAuto = "auto";
 // builder settles to on or off).
 enum class TerminalColours { off, on, automatic };
 
+// A line's base direction: left to right, right to left (laid out from the column's right
+// edge), or from its first strong character.
+enum class LineDirection { leftToRight, rightToLeft, fromText };
+
+// Where a wrapped line is broken: at the column end, or at the last word boundary before it
+// (with a continuation mark).
+enum class WrapBreak { columnEnd, word };
+
 struct ListingOptions {
     int tabWidth = 0;  // 0: a tab prints as its symbol; else a stop every tabWidth columns
     bool formFeedBreaks = false;  // a form feed starts a new page instead of printing a symbol
@@ -27,6 +35,8 @@ struct ListingOptions {
     std::string encoding;         // empty, kEncodingAuto or an iconv name
     TerminalColours terminalColours = TerminalColours::off;
     bool taggedPdf = true;        // a PDF keeps the text's structure (reading order, artifacts)
+    LineDirection direction = LineDirection::leftToRight;
+    WrapBreak wrapBreak = WrapBreak::columnEnd;
     bool operator==(const ListingOptions&) const = default;
 };
 

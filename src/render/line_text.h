@@ -20,9 +20,12 @@ struct LineRules {
     int tabWidth = 0;  // 0: tabs print as symbols
     bool formFeedBreaks = false;
     bool readsEscapes = false;  // terminal escape sequences are left out (terminal_escapes.h)
+    LineDirection direction = LineDirection::leftToRight;
+    bool wordWrap = false;  // a wrapped line breaks at a word boundary, marked
 
     static LineRules from(const ListingOptions& listing) {
-        return {listing.tabWidth, listing.formFeedBreaks, readsTerminalColours(listing)};
+        return {listing.tabWidth, listing.formFeedBreaks, readsTerminalColours(listing),
+                listing.direction, listing.wrapBreak == WrapBreak::word};
     }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/int_clamp.h"
+#include "render/line_breaks.h"
 #include "render/sheet_columns.h"
 
 namespace quillet {
@@ -41,6 +42,10 @@ struct OutputLine {
     std::vector<uint8_t> clusterStarts;
     std::vector<double> styledAdvances;  // a bold or italic run's advances in its own face
     std::vector<StyledRun> runs;         // the runs being drawn
+    TextDirection direction = TextDirection::leftToRight;  // the source line's
+    std::vector<double> textAdvances;  // scratch: a right-to-left text's own advances
+    std::vector<uint8_t> breakBefore;  // where text may break, once asked for
+    bool breaksKnown = false;
     std::vector<TextStand> stands;       // text's characters that stand for others (tabs)
     std::vector<TextStand> drawnStands;  // those of the text drawn, at their drawn places
 };
@@ -128,6 +133,8 @@ bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
     ctx.flow.midLine = !lineEnds;
     line.firstUnplaced = 0;
     line.startsSourceLine = true;
+    line.direction = lineDirection(ctx.ps, ctx.rules, line.text);
+    line.breaksKnown = false;
     composeWorking(ctx, line);
     return true;
 }
@@ -141,6 +148,9 @@ void takeCarry(RenderContext& ctx, OutputLine& line) {
     ctx.flow.carryStands.clear();
     line.firstUnplaced = 0;
     line.startsSourceLine = ctx.flow.carryNumbered;
+    line.direction =
+        ctx.flow.carryRightToLeft ? TextDirection::rightToLeft : TextDirection::leftToRight;
+    line.breaksKnown = false;
     ctx.flow.carryPending = false;
     composeWorking(ctx, line);
 }
@@ -152,6 +162,7 @@ void putCarry(RenderContext& ctx, const OutputLine& line) {
                                                           line.firstUnplaced, line.styles.size())),
                                 line.styles.end());
     ctx.flow.carryNumbered = line.startsSourceLine;
+    ctx.flow.carryRightToLeft = line.direction == TextDirection::rightToLeft;
     ctx.flow.carryStands.clear();
     for (const TextStand& stand : line.stands) {
         if (stand.at + stand.length <= line.firstUnplaced)
@@ -211,6 +222,39 @@ std::size_t placedCount(PresentationSpace& ps, OutputLine& line, int64_t availab
     while (count < length && line.clusterStarts[count] == 0)
         ++count;
     return count;
+}
+
+// Whether a wrapped piece may start at character at of the working line: a break the
+// line-breaking rules allow there, and never inside a cluster.
+bool breaksBefore(OutputLine& line, std::size_t at) {
+    if (at <= line.prefixLength || at >= line.working.size())
+        return false;
+    if (!line.breaksKnown) {
+        lineBreakOpportunities(line.text, line.breakBefore);
+        line.breaksKnown = true;
+    }
+    const std::size_t index = at - line.prefixLength + line.firstUnplaced;
+    return index < line.breakBefore.size() && line.breakBefore[index] != 0;
+}
+
+// How many characters of the working line go on this output line when it breaks at the
+// last word boundary that fits in available: blanks after the last character that fits
+// hang past the edge, so the next word starts the next piece. A word longer than the line
+// is cut where it reaches the edge, as without word wrapping.
+std::size_t wordBreakCount(PresentationSpace& ps, OutputLine& line, int64_t available) {
+    const std::size_t length = line.working.size();
+    const std::size_t fits = placedCount(ps, line, available);
+    std::size_t end = fits;
+    while (end < length && line.working[end] == U' ')
+        ++end;
+    if (end == length)
+        return length;
+    ps.clusterStarts(line.working, line.clusterStarts);
+    for (std::size_t at = end; at > line.prefixLength; --at) {
+        if (line.clusterStarts[at] != 0 && breaksBefore(line, at))
+            return at;
+    }
+    return fits;
 }
 
 void setBodyFont(RenderContext& ctx, FIXED box) {
@@ -376,7 +420,89 @@ void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::siz
     ctx.ps.setTextColor(0x000000);
 }
 
+// Draws the placed part of the working line. A right-to-left line keeps its number column
+// on the left and has its text end at the column's right edge; it is drawn whole.
+void drawLine(RenderContext& ctx, OutputLine& line, std::size_t from, std::size_t count,
+              int32_t xLeft, int32_t xRight, int32_t y, int32_t lineHeight) {
+    if (line.direction == TextDirection::leftToRight) {
+        drawPlaced(ctx, line, from, count, xLeft, y, lineHeight);
+        return;
+    }
+    // Number and text are one reading of the line, drawn in two calls.
+    markDrawnText(ctx, line, from, count);
+    const std::u32string_view working(line.working);
+    if (line.prefixLength > 0)
+        ctx.ps.charStringAt({xLeft, y}, working.substr(0, line.prefixLength));
+    ctx.ps.setTextDirection(TextDirection::rightToLeft);
+    ctx.ps.setTextAlignment(TA_RIGHT, TA_BOTTOM);
+    ctx.ps.charStringAt({xRight, y}, working.substr(line.prefixLength, count - line.prefixLength));
+    ctx.ps.setTextAlignment(TA_LEFT, TA_BOTTOM);
+    ctx.ps.setTextDirection(TextDirection::leftToRight);
+}
+
+// The mark goes where the broken line goes on: at the column's right edge, or for a
+// right-to-left line at the left end of its text, just after the number column. It is drawn
+// on its own, an artifact, so a tagged document leaves it out of the text.
+void drawContinuationMark(RenderContext& ctx, const OutputLine& line, int32_t xLeft, int32_t xRight,
+                          int32_t y) {
+    const std::u32string_view mark = continuationMark(line.direction);
+    ctx.ps.markArtifact(ArtifactKind::layout);
+    if (line.direction == TextDirection::leftToRight) {
+        ctx.ps.setTextAlignment(TA_RIGHT, TA_BOTTOM);
+        ctx.ps.charStringAt({xRight, y}, mark);
+        ctx.ps.setTextAlignment(TA_LEFT, TA_BOTTOM);
+        return;
+    }
+    const std::span<const double> prefix(line.advances.data(), line.prefixLength);
+    const int64_t x = static_cast<int64_t>(xLeft) + textWidthFromAdvances(prefix);
+    ctx.ps.charStringAt({saturateToInt32(x), y}, mark);
+}
+
+// The width kept free at the end of a line broken at a word boundary, for its mark.
+int64_t markReserve(PresentationSpace& ps, std::vector<double>& scratch) {
+    int64_t widest = 0;
+    for (const TextDirection direction : {TextDirection::leftToRight, TextDirection::rightToLeft}) {
+        ps.charAdvances(continuationMark(direction), scratch);
+        double sum = 0.0;
+        for (const double a : scratch)
+            sum += a;
+        widest = std::max(widest, static_cast<int64_t>(std::ceil(sum)));
+    }
+    return widest;
+}
+
 }  // namespace
+
+TextDirection lineDirection(PresentationSpace& ps, const LineRules& rules,
+                            std::u32string_view text) {
+    switch (rules.direction) {
+        case LineDirection::rightToLeft:
+            return TextDirection::rightToLeft;
+        case LineDirection::fromText:
+            return ps.firstStrongDirection(text);
+        case LineDirection::leftToRight:
+            break;
+    }
+    return TextDirection::leftToRight;
+}
+
+void lineAdvances(PresentationSpace& ps, std::u32string_view line, std::size_t prefixLength,
+                  TextDirection direction, std::vector<double>& advances,
+                  std::vector<double>& scratch) {
+    if (direction == TextDirection::leftToRight) {
+        ps.charAdvances(line, advances);
+        return;
+    }
+    ps.charAdvances(line.substr(0, prefixLength), advances);
+    ps.setTextDirection(TextDirection::rightToLeft);
+    ps.charAdvances(line.substr(prefixLength), scratch);
+    ps.setTextDirection(TextDirection::leftToRight);
+    advances.insert(advances.end(), scratch.begin(), scratch.end());
+}
+
+std::u32string_view continuationMark(TextDirection direction) {
+    return direction == TextDirection::leftToRight ? U"\u21A9" : U"\u21AA";
+}
 
 std::u32string lineNumberPrefix(int64_t lineCounter) {
     std::u32string prefix;
@@ -403,7 +529,9 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
     if (available <= 0 || y < yBottom || lineHeight < 1.0)
         return AreaOutcome::unusable;
 
+    const bool wordWrap = ctx.layout.wrapLines && ctx.rules.wordWrap;
     OutputLine line;
+    const int64_t reserve = wordWrap ? markReserve(ctx.ps, line.textAdvances) : 0;
     std::string bytes;
     std::vector<uint8_t> byteStyles;
     bool continuation = false;
@@ -435,9 +563,13 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
             continue;
         }
 
-        ctx.ps.charAdvances(line.working, line.advances);
+        lineAdvances(ctx.ps, line.working, line.prefixLength, line.direction, line.advances,
+                     line.textAdvances);
         const std::size_t placedFrom = line.firstUnplaced;
-        const std::size_t count = placedCount(ctx.ps, line, available);
+        std::size_t count = placedCount(ctx.ps, line, available);
+        if (count < line.working.size() && wordWrap)
+            count = wordBreakCount(ctx.ps, line, std::max<int64_t>(available - reserve, 1));
+        const bool marked = wordWrap && count < line.working.size();
         continuation = false;
         bool passedBreak = false;
         if (count < line.working.size() && ctx.layout.wrapLines) {
@@ -451,9 +583,12 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
             ++ctx.flow.cutLines;
         line.startsSourceLine = false;
         placedAny = true;
-        if (!countOnly)
-            drawPlaced(ctx, line, placedFrom, count, xLeft, static_cast<int32_t>(y),
-                       static_cast<int32_t>(std::ceil(lineHeight)));
+        if (!countOnly) {
+            drawLine(ctx, line, placedFrom, count, xLeft, xRight, static_cast<int32_t>(y),
+                     static_cast<int32_t>(std::ceil(lineHeight)));
+            if (marked)
+                drawContinuationMark(ctx, line, xLeft, xRight, static_cast<int32_t>(y));
+        }
         if (!countOnly && passedBreak)
             markPageBreak(ctx);
 

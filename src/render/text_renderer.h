@@ -22,9 +22,10 @@ struct TextFlow {
     std::vector<uint8_t> carryStyles;  // the carry's styles, when the lines are styled
     int64_t lineCounter = 0;           // source lines read in this pass: the number printed
     int64_t cutLines = 0;              // drawn lines cut at the right edge because wrapping is off
-    bool carryNumbered = false;  // the carry starts its source line: it shows the line's number
-    bool breakPending = false;   // a form feed was placed: the next text starts a new page
-    std::size_t tabColumn = 0;   // columns used by the pieces of the current source line
+    bool carryNumbered = false;     // the carry starts its source line: it shows the line's number
+    bool carryRightToLeft = false;  // the carry's source line runs right to left
+    bool breakPending = false;      // a form feed was placed: the next text starts a new page
+    std::size_t tabColumn = 0;      // columns used by the pieces of the current source line
     std::vector<TextStand> carryStands;  // the carry's stands, at their places in the carry
     bool midLine = false;     // the last piece read did not end its line: the next continues it
     bool lineMarked = false;  // the device was told the current line began (when drawing)
@@ -32,11 +33,13 @@ struct TextFlow {
 
 struct RenderContext {
     PresentationSpace& ps;
-    const JobLayout& layout;  // reads oneSided, lineNumbers, wrapLines
-    const JobFont& font;      // the body font
-    TextFlow& flow;           // advances flow.pageNumber
+    const JobLayout& layout;              // reads oneSided, lineNumbers, wrapLines
+    const JobFont& font;                  // the body font
+    TextFlow& flow;                       // advances flow.pageNumber
     const CancelToken* cancel = nullptr;  // looked at before each line while counting
-    LineRules rules{};                    // tabs and form feeds; the default prints both as symbols
+    // Tabs, form feeds, direction and word wrapping; the default prints tabs and form feeds
+    // as symbols, every line left to right.
+    LineRules rules{};
     // Reads and styles the lines when they are highlighted; null otherwise (and while
     // counting, which needs no styles).
     LineStyler* styler = nullptr;
@@ -61,5 +64,19 @@ AreaOutcome fillSheetText(RenderContext& ctx, int32_t xLeft, int32_t yBottom, in
 // continuation. Shared with AutoSize, which measures lines the same way.
 std::u32string lineNumberPrefix(int64_t lineCounter);
 std::u32string continuationPrefix();
+
+// The direction a source line (its whole text, without prefix) is laid out in under rules.
+TextDirection lineDirection(PresentationSpace& ps, const LineRules& rules,
+                            std::u32string_view text);
+
+// The advances of an output line as the renderer measures it: its first prefixLength
+// characters (the number column) left to right, the rest in direction.
+void lineAdvances(PresentationSpace& ps, std::u32string_view line, std::size_t prefixLength,
+                  TextDirection direction, std::vector<double>& advances,
+                  std::vector<double>& scratch);
+
+// The mark at the end of a line broken at a word boundary: an arrow pointing to where the
+// line goes on, mirrored for a right-to-left line.
+std::u32string_view continuationMark(TextDirection direction);
 
 }  // namespace quillet

@@ -199,6 +199,13 @@ TEST(SyntaxDialog, ShowsTheSyntaxTextsAndNoButton) {
     EXPECT_EQ(shownText(dialog.control(314)), "Example:      l{%d %t}, C{%F}, r{Page %p/%P}");
     EXPECT_TRUE(dialog.findChildren<QPushButton*>().isEmpty());
     EXPECT_EQ(syntaxDialogSpec().controls.size(), 12u);
+    // The document variables sit below every text of the template, inside the window.
+    const auto* more = dialog.findChild<QLabel*>("documentVariables");
+    ASSERT_NE(more, nullptr);
+    EXPECT_TRUE(more->text().contains("%n  page of the document, %N  pages of the document"));
+    for (const ControlSpec& c : syntaxDialogSpec().controls)
+        EXPECT_GE(more->geometry().top(), dialog.control(c.id)->geometry().bottom()) << c.id;
+    EXPECT_LE(more->geometry().bottom(), dialog.height());
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ struct ShownMessage {
 class FakeDialogServices : public DialogServices {
 public:
     std::deque<std::optional<QString>> files;
+    // Answers of the file dialog taking several files; while empty, files answers it.
+    std::deque<std::optional<QStringList>> fileLists;
     std::deque<std::optional<FontChoice>> fonts;
     std::deque<std::optional<QString>> pdfFiles;
     std::vector<QString> pdfSuggestions;  // what each Save dialog was opened on
@@ -64,6 +66,13 @@ public:
                     Answer<std::optional<QString>> answer) override {
         fileFolders.push_back(folder);
         reply([this, answer] { answer(next(files)); });
+    }
+    void chooseFiles(QWidget* owner, const QString& folder,
+                     Answer<std::optional<QStringList>> answer) override {
+        if (fileLists.empty())
+            return DialogServices::chooseFiles(owner, folder, std::move(answer));
+        fileFolders.push_back(folder);
+        reply([this, answer] { answer(next(fileLists)); });
     }
     void choosePdfFile(QWidget*, const QString&, const QString& suggested,
                        Answer<std::optional<QString>> answer) override {

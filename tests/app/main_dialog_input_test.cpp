@@ -2,12 +2,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
 
 #include "dialog_fixture.h"
+#include "profile/profile.h"
+#include "support/command_output.h"
 
 namespace quillet {
 namespace {
@@ -35,15 +38,16 @@ TEST_F(MainDialogInput, ADroppedFileReplacesTheFileFieldAndCountsAsChosen) {
         const char* where;
         int target;  // 0: the dialog's background
         QStringList files;
-        QString status;  // a part the status line shows
+        QString shown;  // what the File field shows
     };
     const QString first = QString::fromStdString(writeFile("first.txt", "one\n"));
     const QString second = QString::fromStdString(writeFile("second.txt", "two\n"));
     const Case cases[] = {
-        {"file field", id::kFileField, {first}, ""},
-        {"title field", id::kTitleField, {first}, ""},
-        {"background", 0, {first}, ""},
-        {"file field, two files", id::kFileField, {second, first}, "2 files dropped"},
+        {"file field", id::kFileField, {first}, first},
+        {"title field", id::kTitleField, {first}, first},
+        {"background", 0, {first}, first},
+        {"file field, two files", id::kFileField, {second, first},
+         "2 files: " + second + ", \u2026"},
     };
     for (const Case& c : cases) {
         open();
@@ -51,16 +55,41 @@ TEST_F(MainDialogInput, ADroppedFileReplacesTheFileFieldAndCountsAsChosen) {
         field(id::kTitleField)->setText("l{%f}");
         QWidget* target = c.target == 0 ? dialog_.get() : dialog_->control(c.target);
         dropFiles(target, c.files);
-        EXPECT_EQ(text(id::kFileField), c.files.front()) << c.where;
+        EXPECT_EQ(text(id::kFileField), c.shown) << c.where;
         EXPECT_EQ(text(id::kTitleField), "l{%f}") << c.where;
         EXPECT_EQ(state_->options.fileChosen, 1) << c.where;
-        if (c.status.isEmpty()) {
-            EXPECT_EQ(dialog_->statusText(), "") << c.where;
-        } else {
-            EXPECT_TRUE(dialog_->statusText().contains(c.status)) << c.where;
-            EXPECT_TRUE(dialog_->statusText().contains(c.files.front())) << c.where;
-        }
+        EXPECT_EQ(dialog_->statusText(), "") << c.where;
+        // The list is on hover when there are several.
+        EXPECT_EQ(dialog_->control(id::kFileField)->toolTip(),
+                  c.files.size() > 1 ? c.files.join('\n') : QString())
+            << c.where;
     }
+}
+
+TEST_F(MainDialogInput, TwoDroppedFilesPrintAsOneDocumentAndTheProfileKeepsTheFirst) {
+    const QString first = QString::fromStdString(writeFile("first.txt", "first file text\n"));
+    const QString second = QString::fromStdString(writeFile("second.txt", "second file text\n"));
+    services_.fonts.push_back(FontChoice{"DejaVu Sans Mono", false, false, 10});
+    click(id::kFontChoose);
+    selectPrinterNamed("Save as PDF");
+    dropFiles(dialog_->control(id::kFileField), {first, second});
+    ASSERT_TRUE(press(id::kPrint));
+    EXPECT_TRUE(services_.messages.empty()) << services_.messages.front().text.toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog_->runningJobs(), std::size_t{0}, 20000);
+    // One PDF, named after the first file, holding both, each on a page of its own.
+    const QString pdf = QFileInfo(first).absolutePath() + "/first.pdf";
+    QTRY_VERIFY_WITH_TIMEOUT(dialog_->statusText().contains("first.pdf"), 20000);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(first).absolutePath() + "/second.pdf"));
+    const std::string words = testing::commandOutput("pdftotext '" + pdf.toStdString() + "' -");
+    EXPECT_NE(words.find("first file text"), std::string::npos) << words;
+    EXPECT_NE(words.find("second file text"), std::string::npos) << words;
+    EXPECT_EQ(testing::commandOutput("pdfinfo '" + pdf.toStdString() + "' | grep Pages"),
+              "Pages:           2\n");
+    // Closing saves the profile: it names the first file, as a profile always names one.
+    open();
+    AppState saved;
+    ASSERT_TRUE(loadProfile(saved, profilePath()));
+    EXPECT_EQ(fixedText(saved.options.fileName), first.toStdString());
 }
 
 TEST_F(MainDialogInput, ADroppedFileCanBePrintedAtOnce) {

@@ -80,6 +80,19 @@ TEST_F(MainDialogTest, CancelledDialogsStillCountAsChosenAndChangeNoField) {
     EXPECT_EQ(fixedText(state_->fontinfo.fAttrs.szFacename), "Courier");
 }
 
+TEST_F(MainDialogTest, SeveralChosenFilesShowAsOneDocumentUntilAFileIsTyped) {
+    services_.fileLists.push_back(QStringList{"/tmp/a.c", "/tmp/b.c", "/tmp/c.c"});
+    click(id::kFileChoose);
+    EXPECT_EQ(text(id::kFileField), QString::fromUtf8("3 files: /tmp/a.c, \u2026"));
+    EXPECT_EQ(dialog_->control(id::kFileField)->toolTip(), "/tmp/a.c\n/tmp/b.c\n/tmp/c.c");
+    // Typing over it names one file again.
+    QTest::keyClicks(field(id::kFileField), "x");
+    EXPECT_EQ(dialog_->control(id::kFileField)->toolTip(), "");
+    services_.files.push_back(QStringLiteral("/tmp/notes.txt"));
+    click(id::kFileChoose);
+    EXPECT_EQ(text(id::kFileField), "/tmp/notes.txt");
+}
+
 TEST_F(MainDialogTest, ChosenFileAndFontFillTheFieldsAndTheFontRecord) {
     services_.files.push_back(QStringLiteral("/tmp/notes.txt"));
     click(id::kFileChoose);

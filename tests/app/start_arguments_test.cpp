@@ -29,6 +29,12 @@ TEST(StartArguments, FirstNonOptionArgumentIsTheFile) {
     }
 }
 
+TEST(StartArguments, EveryNonOptionArgumentIsAFileOfTheDocument) {
+    EXPECT_EQ(filesToOpen({"quillet", "a.c", "-x", "", "b.c", "--", "-c.c"}),
+              (QStringList{"a.c", "b.c", "-c.c"}));
+    EXPECT_TRUE(filesToOpen({"quillet", "--verbose"}).isEmpty());
+}
+
 TEST(StartArguments, HelpAndVersionAreAnsweredBeforeTheDialog) {
     const char* help[] = {"quillet", "--help"};
     const char* shortHelp[] = {"quillet", "notes.txt", "-h"};

@@ -174,7 +174,8 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"-n"}, "no file to print"},
         {{"--frobnicate", "f"}, "unknown option \"--frobnicate\""},
         {{"-x", "f"}, "unknown option \"-x\""},
-        {{"--wrap=yes", "f"}, "takes no value"},
+        {{"--wrap=yes", "f"}, "--wrap=yes: give --wrap=word or --wrap=cut"},
+        {{"--shade=yes", "f"}, "takes no value"},
         {{"f", "-d"}, "\"-d\" needs a value"},
         {{"f", "--size"}, "\"--size\" needs a value"},
         {{"--size", "0", "f"}, "at least 1 point"},
@@ -197,7 +198,7 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--option", "=A4", "f"}, "NAME=VALUE"},
         {{"--title", longTitle, "f"}, "at most 255 bytes (256 given)"},
         {{"-d", "", "f"}, "--printer needs a value"},
-        {{"-o", "x.pdf", "a", "b"}, "takes one file"},
+        {{"a", "--exclude"}, "\"--exclude\" needs a value"},
         {{"-o", "x.pdf", "-d", "Memo", "a"}, "cannot go with the queue \"Memo\""},
         {{"-", "-"}, "only once"},
         {{"--tab-width", "0", "f"},
@@ -222,7 +223,9 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--li", "f"},
          "\"--li\" is ambiguous: it begins --list-printers, --list-fonts, "
          "--list-languages and --line-numbers"},
-        {{"--wr=1", "f"}, "option \"--wrap\" takes no value"},
+        // A prefix names its option: --wrap reads the value joined to it.
+        {{"--wr=1", "f"}, "--wrap=1: give --wrap=word or --wrap=cut"},
+        {{"--sha=1", "f"}, "option \"--shade\" takes no value"},
         {{"-n", "--nosuch=3", "f"}, "unknown option \"--nosuch\""},
         {{"--wrap", "-nx", "f"}, "unknown option \"-x\""},
         {{"f", "--password"}, "\"--password\" needs a value"},
@@ -234,6 +237,19 @@ TEST(CliOptions, BadCommandLinesAreRefusedWithAReason) {
         EXPECT_NE(result.error.find(c.reason), std::string::npos)
             << "got \"" << result.error << "\", wanted \"" << c.reason << "\"";
     }
+}
+
+TEST(CliOptions, SeveralFilesMakeOneDocumentWhenAsked) {
+    const CliOptions plain = parsed({"-o", "x.pdf", "a", "b"});
+    EXPECT_FALSE(plain.combine);  // -o with several files combines them when printing
+    EXPECT_EQ(plain.files, (std::vector<std::string>{"a", "b"}));
+    const CliOptions indexed =
+        parsed({"--index", "--recursive", "--exclude", "*.o", "--exclude", ".git", "src"});
+    EXPECT_TRUE(indexed.combine);
+    EXPECT_TRUE(indexed.index);
+    EXPECT_TRUE(indexed.recursive);
+    EXPECT_EQ(indexed.excludes, (std::vector<std::string>{"*.o", ".git"}));
+    EXPECT_TRUE(parsed({"--combine", "a"}).combine);
 }
 
 TEST(CliOptions, ListingOptionsReachTheRecord) {

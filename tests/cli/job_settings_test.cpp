@@ -25,7 +25,9 @@ TEST(JobSettings, WithoutProfileThePrinterMinimumMarginsApplyUnlessGiven) {
 }
 
 TEST(JobSettings, ListingDefaultsWithoutAProfileAndFromAProfile) {
-    EXPECT_EQ(settingsFrom(nullptr).job.listing, (ListingOptions{8, true, "", "auto"}));
+    EXPECT_EQ(
+        settingsFrom(nullptr).job.listing,
+        (ListingOptions{8, true, "", "auto", TerminalColours::off, true, LineDirection::fromText}));
     AppState profile;
     EXPECT_EQ(settingsFrom(&profile).job.listing, ListingOptions{}) << "a profile keeps its values";
     profile.listing = ListingOptions{4, false, "", "CP850"};

@@ -38,11 +38,11 @@ std::set<std::string> completionFlags() {
 }
 
 // The long flags the manual page describes: those on its .B and .BR heading lines.
-std::set<std::string> manualFlags() {
-    std::istringstream page(fileText("docs/quillet-print.1"));
+std::set<std::string> manualFlags(const std::string& page = "docs/quillet-print.1") {
+    std::istringstream text(fileText(page));
     std::set<std::string> flags;
     const std::regex flag(R"(\\-\\-([a-z][a-z\\-]*))");
-    for (std::string line; std::getline(page, line);) {
+    for (std::string line; std::getline(text, line);) {
         if (!line.starts_with(".B ") && !line.starts_with(".BR "))
             continue;
         if (line.find("quillet-print") != std::string::npos)
@@ -64,6 +64,7 @@ const std::map<std::string_view, std::pair<std::string, std::string>> kGiven = {
     {"highlight", {"python", "python"}}, {"style", {"mono", "mono"}},
     {"ansi", {"auto", "auto"}},
     {"no-tags", {"", "0"}},
+    {"direction", {"rtl", "rtl"}},       {"wrap", {"word", "word"}},
 };
 
 // --ansi alone is a switch; a word after it is its value only when it is one of its values,
@@ -99,7 +100,9 @@ TEST(ListingFlags, EachOptionIsParsedByItsDescriptor) {
         ASSERT_TRUE(kGiven.contains(option.name)) << "give the option a value to parse";
         const auto& [given, stored] = kGiven.at(option.name);
         std::vector<std::string> args{"--" + std::string(option.name)};
-        if (*option.valueName != 0)
+        if (*option.valueName == '=')
+            args.back() += "=" + given;
+        else if (*option.valueName != 0)
             args.push_back(given);
         args.push_back("a");
         const CliParse parse = parseCommandLine(args);
@@ -126,6 +129,9 @@ TEST(ListingFlags, CompletionAndManualOfferEachAndNoStaleFlag) {
         EXPECT_TRUE(completion.contains(flag)) << flag << " missing from the completion";
         EXPECT_TRUE(manual.contains(flag)) << flag << " missing from the manual page";
     }
+    // The hand-kept translations of the page describe the same flags.
+    for (const char* translated : {"docs/de/quillet-print.1"})
+        EXPECT_EQ(manualFlags(translated), manual) << translated;
     std::set<std::string> offered = completion;
     offered.insert(manual.begin(), manual.end());
     for (const std::string& flag : offered) {

@@ -207,12 +207,16 @@ TEST(QuilletPrintNoServer, PrintServerLibraryIsOpenedOnlyForAServer) {
     EXPECT_TRUE(contains(list.out, "Save as PDF")) << list.out;
 }
 
-// The PDF without its creation time, which differs from run to run.
+// The PDF without its creation time, which differs from run to run: in the document's
+// information and in its XMP metadata.
 std::string withoutCreationDate(const std::string& pdf) {
     std::string text = pdf;
     const std::size_t at = text.find("/CreationDate (");
     if (at != std::string::npos)
         text.erase(at, text.find(')', at) - at);
+    const std::size_t xmp = text.find("<xmp:CreateDate>");
+    if (xmp != std::string::npos)
+        text.erase(xmp, text.find("</xmp:CreateDate>", xmp) - xmp);
     return text;
 }
 
@@ -471,6 +475,31 @@ TEST_F(QuilletPrintCups, LandscapeJobArrivesTurnedWithTheWideTextColumn) {
               4);
     EXPECT_GT(yMax - yMin, 10 * (xMax - xMin)) << "the line runs along the sheet's length";
     EXPECT_TRUE(contains(words, "END")) << words;
+}
+
+// Several files with an index, printed on both sides: one job, all of them in it.
+TEST_F(QuilletPrintCups, CombinedDocumentArrivesAsOneJob) {
+    const std::string marker = "pack-" + std::to_string(::getpid());
+    folder.write("one.txt", marker + "-first\n");
+    folder.write("two.txt", marker + "-second\n");
+    folder.write("three.txt", marker + "-third\n");
+    const RunResult r = runQuilletPrint({"-d", "QuilletReview", "--combine", "--index",
+                                         "--option", "sides=two-sided-long-edge", "one.txt",
+                                         "two.txt", "three.txt"},
+                                        folder.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string sent = "one.txt and 2 more files: 3 pages sent to QuilletReview as job ";
+    EXPECT_TRUE(contains(r.out, sent)) << r.out;
+    EXPECT_EQ(r.out.find("sent to"), r.out.rfind("sent to")) << "one job only: " << r.out;
+    // Each job replaces the queue's output file: all three files in it make one job.
+    ASSERT_TRUE(arrived("QuilletReview", marker + "-third"));
+    const std::string out = outputDir + "/QuilletReview.pdf";
+    const std::string text = pdfText(out);
+    const std::size_t first = text.find(marker + "-first"), second = text.find(marker + "-second");
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, text.find(marker + "-third"));
+    // The index and its blank back, then each file on a front: 1 + 1 + 2 + 2 + 1.
+    EXPECT_EQ(pdfInfo(out, "Pages"), "7");
 }
 
 TEST_F(QuilletPrintCups, RefusingQueueGivesTheServerReason) {

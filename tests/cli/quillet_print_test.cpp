@@ -438,7 +438,7 @@ TEST_F(QuilletPrint, ThePdfDestinationRefusesJobAttributesItCannotHonour) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err,
                          "--option number-up=2: the PDF destination has no such option (it takes "
-                         "media, orientation-requested, output-folder)"))
+                         "media, orientation-requested, sides, output-folder)"))
         << r.err;
     EXPECT_FALSE(folder.has("a.pdf"));
     // IPP's numbers turn the page here too.

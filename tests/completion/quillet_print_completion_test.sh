@@ -52,6 +52,8 @@ check() {
 # Options: long and short, only those that begin with the word.
 check "--li" $'--line-numbers\n--list-fonts\n--list-languages\n--list-printers'
 check "--wr" "--wrap"
+check "--wrap|=|w" "word"
+check "--direction|" $'auto\nltr\nrtl'
 check "--bottom" $'--bottom\n--bottom-margin'
 check "-" "$(_quillet_print_options | tr ' ' '\n' | sort)"
 # Font families, escaped, or plain inside a quote the user opened; "--font=" arrives as

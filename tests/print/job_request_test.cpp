@@ -117,5 +117,43 @@ TEST(JobRequest, RefusesSettingsThatCannotPrintAndAppliesTheMonochromeRule) {
     EXPECT_EQ(buildJob(mono)->snapshot.highlight.style, HighlightStyle::mono);
 }
 
+TEST(JobRequest, SeveralFilesAreEachCheckedAndTheOneThatFailsIsNamed) {
+    const testing::TempFolder folder;
+    std::vector<std::string> files;
+    for (const char* name : {"a.txt", "b.txt"}) {
+        files.push_back(folder.file(name));
+        std::ofstream(files.back()) << "text\n";
+    }
+    JobRequest request = requestFor(files.front());
+    request.files = files;
+    request.files.push_back(folder.file("missing.txt"));
+    request.files.push_back(folder.file("b.txt"));
+    JobRefusal refusal = JobRefusal::settings;
+    std::string failed;
+    const Expected<JobPlan> plan = buildJob(request, &refusal, &failed);
+    ASSERT_FALSE(plan.ok());
+    EXPECT_EQ(failed, folder.file("missing.txt"));
+    EXPECT_EQ(refusal, JobRefusal::unreadable);
+
+    request.files[2] = folder.file("binary.dat");
+    std::ofstream(request.files[2]) << std::string("a\0b", 3);
+    request.index = true;
+    request.duplex = true;
+    const Expected<JobPlan> asked = buildJob(request);
+    ASSERT_TRUE(asked.ok()) << asked.error();
+    EXPECT_EQ(asked->questions, std::vector<JobQuestion>{JobQuestion::binaryFile});
+    EXPECT_EQ(asked->binaryFiles, std::vector<std::string>{folder.file("binary.dat")});
+    EXPECT_EQ(asked->snapshot.files, request.files);
+    EXPECT_EQ(asked->snapshot.path, files.front());
+    EXPECT_TRUE(asked->snapshot.index);
+    EXPECT_TRUE(asked->snapshot.duplex);
+
+    // A page range names pages of one file.
+    request.settings.listing.pages = "2-3";
+    const Expected<JobPlan> ranged = buildJob(request);
+    ASSERT_FALSE(ranged.ok());
+    EXPECT_NE(ranged.error().find("page range"), std::string::npos) << ranged.error();
+}
+
 }  // namespace
 }  // namespace quillet

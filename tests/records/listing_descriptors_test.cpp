@@ -18,6 +18,7 @@ const std::map<std::string_view, std::vector<std::string>> kStoredSamples = {
     {"encoding", {"KOI8-R"}},   {"highlight", {"python"}}, {"style", {"mono"}},
     {"ansi", {"on", "auto"}},
     {"no-tags", {"0"}},
+    {"direction", {"rtl"}},     {"wrap", {"word"}},
 };
 
 // Stored texts the profile must refuse, with its note.
@@ -27,6 +28,8 @@ const std::map<std::string_view, std::vector<std::string>> kUnusable = {
     {"no-tags", {"2", "off"}},
     {"style", {"colour", "grey"}},
     {"ansi", {"1", "yes", "AUTO"}},
+    {"direction", {"RTL", "right", ""}},
+    {"wrap", {"words", "1"}},
 };
 
 TEST(ListingDescriptors, StoredTextRoundTrips) {
@@ -98,6 +101,10 @@ TEST(ListingDescriptors, CommandLineValuesAreStoredText) {
         {"highlight", "", "", "--highlight needs a language, auto or none"},
         {"style", "colour", "color", ""},
         {"style", "grey", "", "--style \"grey\": give color or mono"},
+        {"direction", "auto", "auto", ""},
+        {"direction", "left", "", "--direction \"left\": give auto, ltr or rtl"},
+        {"wrap", "word", "word", ""},
+        {"wrap", "line", "", "--wrap=line: give --wrap=word or --wrap=cut"},
     };
     for (const Case& c : cases) {
         const ListingDescriptor* option = findListingDescriptor(c.option);

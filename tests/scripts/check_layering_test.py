@@ -16,6 +16,7 @@ ROOMS = textwrap.dedent("""\
     quillet_room(fonts ROOMS device records base LIBS PkgConfig::FONTS PkgConfig::SHAPING)
     quillet_room(pdf ROOMS fonts device records base LIBS PkgConfig::CAIRO PkgConfig::PDFWRITER)
     quillet_room(cups ROOMS device records base LIBS Cups::Cups)
+    quillet_room(render ROOMS device records base LIBS PkgConfig::UNIBREAK)
     quillet_room(printer ROOMS pdf cups fonts device records base LIBS ${PAPER_LIBRARY})
     """)
 
