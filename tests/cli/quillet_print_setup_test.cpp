@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "cli/program_runner.h"
@@ -352,11 +353,15 @@ TEST(QuilletPrintTerminal, ProgressOnlyOnATerminalAndNotWhenQuiet) {
 }
 
 // The private print server of scripts/test.sh: its queues print into DIR/out/QUEUE.pdf.
+// These tests print to QuilletCli, whose one output file each job replaces: they take turns
+// on it, also with copies of themselves that another run of the suite started.
 class QuilletPrintCups : public ::testing::Test {
 protected:
     void SetUp() override {
         QUILLET_NEEDS_PRIVATE_SERVER();
         outputDir = privateServerOutput().string();
+        cliQueue = std::make_unique<QueueLock>("QuilletCli");
+        ASSERT_TRUE(cliQueue->held());
     }
 
     // Waits until the queue's output holds marker; the server prints in the background.
@@ -371,6 +376,7 @@ protected:
     }
 
     std::string outputDir;
+    std::unique_ptr<QueueLock> cliQueue;
     TempFolder folder;
 };
 
@@ -483,10 +489,10 @@ TEST_F(QuilletPrintCups, CombinedDocumentArrivesAsOneJob) {
     folder.write("one.txt", marker + "-first\n");
     folder.write("two.txt", marker + "-second\n");
     folder.write("three.txt", marker + "-third\n");
-    const RunResult r = runQuilletPrint({"-d", "QuilletReview", "--combine", "--index",
-                                         "--option", "sides=two-sided-long-edge", "one.txt",
-                                         "two.txt", "three.txt"},
-                                        folder.path());
+    const RunResult r =
+        runQuilletPrint({"-d", "QuilletReview", "--combine", "--index", "--option",
+                         "sides=two-sided-long-edge", "one.txt", "two.txt", "three.txt"},
+                        folder.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string sent = "one.txt and 2 more files: 3 pages sent to QuilletReview as job ";
     EXPECT_TRUE(contains(r.out, sent)) << r.out;
