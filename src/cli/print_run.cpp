@@ -154,6 +154,9 @@ private:
     bool autoSize(const std::string& argument, const std::string& path, JobSnapshot& job,
                   const std::string& shownAs = {});
     bool sizeForPitch(const std::string& argument, const std::string& path, JobSnapshot& job);
+    // Prints the built job on its device with the progress line, then reports it.
+    bool printAndReport(const std::string& argument, const std::string& path,
+                        const JobSnapshot& job, const std::string& shownName);
     Expected<JobSnapshot> buildFor(const std::string& shownName, const std::string& path);
     void reportPrinted(const std::string& shownName, const JobReport& outcome);
     std::string profilePath() const { return cli_.profilePath.value_or(kDefaultProfile); }
@@ -479,35 +482,7 @@ bool PrintRun::printOne(const std::string& argument) {
     if (cli_.charactersPerInch && !sizeForPitch(argument, path, job))
         return false;
 
-    const Expected<std::unique_ptr<PrintDevice>> device =
-        openJob(argument, path, std::make_shared<FontLibrary>());
-    if (!device)
-        return fail(shownName, device.error());
-    ProgressLine progress(io_.err, io_.showProgress);
-    JobControl control;
-    control.progress = [&progress](const JobProgress& p) { progress.show(p); };
-    control.cancel = io_.stop;
-    const JobResult result = runPrintJob(job, **device, clock_, control);
-    progress.clear();
-    if (result.cancelled())
-        return fail(shownName, _("stopped; nothing was printed"));
-    if (!result)
-        return fail(shownName, withLoginHint(result.error()));
-    const JobReport& outcome = *result;
-    if (!outcome.notice.empty())
-        std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
-    reportPrinted(shownName, outcome);
-    if (!outcome.fieldOverlap.empty()) {
-        std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(),
-                     outcome.fieldOverlap.c_str());
-    }
-    // Text lost to boxes is a warning, so it is said even when quiet.
-    if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
-        !missing.empty()) {
-        std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(), missing.c_str());
-        std::fflush(io_.err);
-    }
-    return true;
+    return printAndReport(argument, path, job, shownName);
 }
 
 // The arguments with each folder replaced by its text files when --recursive is given; what
@@ -521,8 +496,7 @@ std::vector<std::string> PrintRun::expandedArguments(int& status) {
             files.push_back(argument);
             continue;
         }
-        FolderFiles found =
-            textFilesUnder(argument, cli_.excludes, settings_.job.listing.encoding);
+        FolderFiles found = textFilesUnder(argument, cli_.excludes, settings_.job.listing.encoding);
         for (const LeftOutFile& left : found.leftOut) {
             std::fprintf(io_.err, "%s: %s: left out: %s\n", kProgramName,
                          escapedForTerminal(left.path).c_str(),
@@ -577,8 +551,13 @@ bool PrintRun::printCombined(const std::vector<std::string>& files) {
     // One size for the whole document: the largest at which every file fits.
     if (cli_.autoSize && !autoSize(first, first, job, shownName))
         return false;
+    return printAndReport(first, first, job, shownName);
+}
+
+bool PrintRun::printAndReport(const std::string& argument, const std::string& path,
+                              const JobSnapshot& job, const std::string& shownName) {
     const Expected<std::unique_ptr<PrintDevice>> device =
-        openJob(first, first, std::make_shared<FontLibrary>());
+        openJob(argument, path, std::make_shared<FontLibrary>());
     if (!device)
         return fail(shownName, device.error());
     ProgressLine progress(io_.err, io_.showProgress);
@@ -588,13 +567,18 @@ bool PrintRun::printCombined(const std::vector<std::string>& files) {
     const JobResult result = runPrintJob(job, **device, clock_, control);
     progress.clear();
     if (result.cancelled())
-        return fail(shownName, "stopped; nothing was printed");
+        return fail(shownName, _("stopped; nothing was printed"));
     if (!result)
         return fail(shownName, withLoginHint(result.error()));
     const JobReport& outcome = *result;
     if (!outcome.notice.empty())
         std::fprintf(io_.err, "%s: %s\n", kProgramName, escapedForTerminal(outcome.notice).c_str());
     reportPrinted(shownName, outcome);
+    if (!outcome.fieldOverlap.empty()) {
+        std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(),
+                     outcome.fieldOverlap.c_str());
+    }
+    // Text lost to boxes is a warning, so it is said even when quiet.
     if (const std::string missing = missingGlyphsSentence(outcome.spool.missingGlyphs);
         !missing.empty()) {
         std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, shownName.c_str(), missing.c_str());
