@@ -216,10 +216,9 @@ void PrintRun::sayFaceUsedInstead() {
         if (::strcasecmp(generic, asked.c_str()) == 0)
             return;
     }
-    for (const std::string& family : scalableFontFamilies()) {
-        if (::strcasecmp(family.c_str(), asked.c_str()) == 0)
-            return;
-    }
+    FontMatchCache cache(FontMatchCache::defaultFolder());
+    if (isInstalledFamily(asked, &cache))
+        return;
     FontLibrary fonts;
     const FaceSlot* face = fonts.font(settings_.job.font.attrs).primaryFace();
     if (face == nullptr || ::strcasecmp(face->family.c_str(), asked.c_str()) == 0)

@@ -1,6 +1,7 @@
 #include "fonts/font_families.h"
 
 #include <fontconfig/fontconfig.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <memory>
@@ -30,6 +31,21 @@ std::vector<std::string> scalableFontFamilies() {
     std::sort(families.begin(), families.end());
     families.erase(std::unique(families.begin(), families.end()), families.end());
     return families;
+}
+
+bool isInstalledFamily(const std::string& family, FontMatchCache* cache) {
+    if (cache != nullptr) {
+        if (const std::optional<bool> stored = cache->findFamily(family))
+            return *stored;
+    }
+    const std::vector<std::string> families = scalableFontFamilies();
+    const bool installed = std::any_of(
+        families.begin(), families.end(),
+        [&](const std::string& known) { return ::strcasecmp(known.c_str(), family.c_str()) == 0; });
+    // An empty list is a configuration that did not load: nothing worth keeping.
+    if (cache != nullptr && !families.empty())
+        cache->storeFamily(family, installed);
+    return installed;
 }
 
 void releaseFontconfig() {

@@ -20,7 +20,7 @@
 namespace quillet {
 namespace {
 
-constexpr const char* kHeader = "quillet font matches 1";
+constexpr const char* kHeader = "quillet font matches 2";
 constexpr const char* kFileName = "font-matches";
 // Far more than the answers of every request a run makes; a larger file is not ours.
 constexpr std::size_t kLargestFile = 1024 * 1024;
@@ -54,6 +54,8 @@ std::string envStamp() {
         stamp += '\n';
     }
     stamp += "env program=" + std::string(program_invocation_short_name) + '\n';
+    // Another user's answers are never taken, even from a cache folder both can reach.
+    stamp += "env uid=" + std::to_string(::geteuid()) + '\n';
     return stamp;
 }
 
@@ -161,14 +163,14 @@ std::vector<std::string> splitTabs(const std::string& line) {
     }
 }
 
-// The cache file's text: only a regular file, opened without following a link or waiting on
-// a FIFO or device, and no larger than kLargestFile; null otherwise (no cache).
+// The cache file's text: only a regular file of our own, opened without following a link or
+// waiting on a FIFO or device, and no larger than kLargestFile; null otherwise (no cache).
 std::optional<std::string> readCacheFile(const std::string& path) {
     const FileDescriptor fd(
         ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info {};
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uintmax_t>(info.st_size) > kLargestFile)
+        info.st_uid != ::geteuid() || static_cast<std::uintmax_t>(info.st_size) > kLargestFile)
         return std::nullopt;
     // One byte more than allowed tells a file that grew since from one that did not.
     Expected<std::string> text = readAll(fd.get(), kLargestFile + 1);
@@ -242,6 +244,7 @@ void FontMatchCache::load() {
     std::string env;
     std::string stamp;
     std::map<std::string, std::string> entries;
+    std::map<std::string, bool> families;
     while (std::getline(in, line)) {
         if (line.starts_with("env ")) {
             env += line + '\n';
@@ -256,6 +259,12 @@ void FontMatchCache::load() {
                 return;
             entries[fields[1] + '\t' + fields[2]] = fields[3] + '\t' + fields[4];
             continue;
+        } else if (line.starts_with("family\t")) {
+            const std::vector<std::string> fields = splitTabs(line);
+            if (fields.size() != 3 || (fields[2] != "yes" && fields[2] != "no"))
+                return;
+            families[fields[1]] = fields[2] == "yes";
+            continue;
         } else {
             return;
         }
@@ -265,6 +274,7 @@ void FontMatchCache::load() {
         return;
     stamp_ = std::move(stamp);
     entries_ = std::move(entries);
+    families_ = std::move(families);
 }
 
 FcPatternPtr FontMatchCache::find(const FontRequest& request) {
@@ -287,23 +297,55 @@ FcPatternPtr FontMatchCache::find(const FontRequest& request) {
 }
 
 void FontMatchCache::store(const FontRequest& request, const FcPattern* match) {
-    if (!loaded_)
-        load();
-    if (folder_.empty() || hasLineBreakOrTab(request.family))
+    if (hasLineBreakOrTab(request.family))
         return;
     const std::string text = patternText(match);
     const std::string file = patternFile(match);
     const std::string fileStamp = statText(file);
-    if (text.empty() || hasLineBreakOrTab(text) || file.empty() || fileStamp == "-")
+    if (text.empty() || hasLineBreakOrTab(text) || file.empty() || fileStamp == "-" ||
+        !prepareStore())
         return;
+    entries_[requestKey(request)] = fileStamp + '\t' + text;
+    save();
+}
+
+std::optional<bool> FontMatchCache::findFamily(const std::string& family) {
+    if (!loaded_)
+        load();
+    if (stamp_.empty())
+        return std::nullopt;
+    const auto it = families_.find(family);
+    if (it == families_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void FontMatchCache::storeFamily(const std::string& family, bool installed) {
+    if (hasLineBreakOrTab(family) || !prepareStore())
+        return;
+    families_[family] = installed;
+    save();
+}
+
+bool FontMatchCache::prepareStore() {
+    if (!loaded_)
+        load();
+    if (folder_.empty())
+        return false;
     if (stamp_.empty()) {
         stamp_ = freshStamp();
         entries_.clear();
+        families_.clear();
     }
-    entries_[requestKey(request)] = fileStamp + '\t' + text;
+    return true;
+}
+
+void FontMatchCache::save() {
     std::string out = std::string(kHeader) + '\n' + stamp_;
     for (const auto& [key, value] : entries_)
         out += "match\t" + key + '\t' + value + '\n';
+    for (const auto& [family, installed] : families_)
+        out += "family\t" + family + '\t' + (installed ? "yes" : "no") + '\n';
     writeAtomically(folder_, filePath(), out);
 }
 

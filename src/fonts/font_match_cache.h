@@ -1,15 +1,16 @@
-// What fontconfig matched for a font request, kept on disk between runs: a job whose text the
-// body face covers then opens that face without loading fontconfig's configuration, which is
-// most of a small job's start-up.
+// What fontconfig matched for a font request, and whether a family asked for by name is
+// installed, kept on disk between runs: a job whose text the body face covers then opens that
+// face without loading fontconfig's configuration, which is most of a small job's start-up.
 //
 // Each answer is tied to a stamp of everything that could change it: the environment that
 // picks the configuration and the language, and the times and sizes of every configuration
 // file and folder, font folder and fontconfig cache folder the configuration names, and of
-// the font file itself. Any difference, an unreadable or damaged file: no answer, and the
-// caller asks fontconfig (and stores the fresh answer). The cache is never required.
+// the font file itself, and the user. Any difference, an unreadable or damaged file: no answer, and
+// the caller asks fontconfig (and stores the fresh answer). The cache is never required.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "fonts/font_handles.h"
@@ -33,16 +34,27 @@ public:
     // write are ignored: the next run asks fontconfig again.
     void store(const FontRequest& request, const FcPattern* match);
 
+    // Whether family was found among the installed scalable families, as stored and still
+    // valid; nothing when there is no such answer.
+    std::optional<bool> findFamily(const std::string& family);
+
+    // Keeps whether family is installed, as the loaded configuration answered.
+    void storeFamily(const std::string& family, bool installed);
+
     // folder/font-matches.<program>; empty when the cache is off.
     std::string filePath() const;
 
 private:
     void load();
+    // Starts a fresh stamp when the file had none; false when the cache is off.
+    bool prepareStore();
+    void save();
 
     std::string folder_;
     bool loaded_ = false;
     std::string stamp_;                           // the valid file's stamp lines, or empty
     std::map<std::string, std::string> entries_;  // request key -> font file stamp and match
+    std::map<std::string, bool> families_;        // family name asked -> installed
 };
 
 }  // namespace quillet
