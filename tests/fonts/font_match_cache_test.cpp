@@ -5,14 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "fonts/font_families.h"
 #include "fonts/logical_font.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
@@ -208,12 +211,20 @@ TEST_F(FontMatchCacheTest, DamagedCacheIsIgnoredAndRewritten) {
     otherFile.replace(file, 5, "file=/nonexistent");
     std::string brokenPattern =
         good.substr(0, match) + "match\tNimbus Mono PS\t---\t1 2 3 4\t:::\n";
+    // Another user's answers, as if the file had been written by them.
+    std::string otherUser = good;
+    const std::string uidLine = "env uid=" + std::to_string(::geteuid()) + "\n";
+    ASSERT_NE(otherUser.find(uidLine), std::string::npos);
+    otherUser.replace(otherUser.find(uidLine), uidLine.size(),
+                      "env uid=" + std::to_string(::geteuid() + 1) + "\n");
+    const std::string brokenFamily = good + "family\tCourier\tperhaps\n";
 
     FaceStore freshStore;
     const FaceFacts expected = factsOf(*LogicalFont(freshStore, courier).primaryFace());
     for (const std::string& damaged :
          {good.substr(0, good.size() / 2), good.substr(0, match) + "garbage\n" + good.substr(match),
-          std::string("\x00\xff\x13 binary", 10), std::string(), otherFile, brokenPattern}) {
+          std::string("\x00\xff\x13 binary", 10), std::string(), otherFile, brokenPattern,
+          otherUser, brokenFamily}) {
         writeWholeFile(path, damaged);
         EXPECT_FALSE(cacheAnswers(courier));
         bool answered = true;
@@ -248,6 +259,16 @@ TEST_F(FontMatchCacheTest, OnlyARegularFileOfSaneSizeIsRead) {
         {"link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
         {"link to a good cache", [&] { ASSERT_EQ(::symlink(goodCopy.c_str(), path.c_str()), 0); }},
         {"oversized", [&] { writeWholeFile(path, good + std::string(2 * 1024 * 1024, '#')); }},
+        {"another user's file",
+         [&] {
+             writeWholeFile(path, good);
+             // Only root can give a file away; anyone else meets this case as the stamp's
+             // other user (DamagedCacheIsIgnoredAndRewritten).
+             if (::geteuid() == 0)
+                 ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+             else
+                 std::filesystem::remove(path);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,6 +326,147 @@ TEST_F(FontMatchCacheTest, CharactersTheBodyFaceLacksStillGetTheirFallbackFaces)
         EXPECT_EQ(factsOf(cachedStore.slot(got.slot)), factsOf(freshStore.slot(want.slot)));
         EXPECT_EQ(got.glyphIndex, want.glyphIndex);
     }
+}
+
+// The tests' configuration plus a font folder of the test's own, where fonts come and go.
+// fontconfig keeps its scan of that folder in a cache folder of the test's own, named first
+// so fontconfig writes there: a write into the system's cache folder (root may) would change
+// what every other test's stamp holds.
+class FontFolderChangeTest : public FontMatchCacheTest {
+protected:
+    FontFolderChangeTest() {
+        writeWholeFile(configFile, "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" +
+                                       fontconfigCache.path().string() +
+                                       "</cachedir>\n  <include>" + testsConfig +
+                                       "</include>\n  <dir>" + fonts.path().string() +
+                                       "</dir>\n</fontconfig>\n");
+        useConfig(configFile);
+    }
+
+    // What a new run gets: fontconfig's configuration loaded afresh, and the face through
+    // a cache object that reads the folder anew.
+    FaceFacts freshFace(const FontRequest& request) {
+        useConfig(configFile);
+        FaceStore store;
+        LogicalFont font(store, request);
+        return font.primaryFace() == nullptr ? FaceFacts{} : factsOf(*font.primaryFace());
+    }
+    FaceFacts cachedFace(const FontRequest& request) {
+        FaceStore store;
+        FontMatchCache cache(folder.path().string());
+        LogicalFont font(store, request, &cache);
+        return font.primaryFace() == nullptr ? FaceFacts{} : factsOf(*font.primaryFace());
+    }
+    static bool isArmenian(const FaceFacts& face) {
+        return std::find(face.families.begin(), face.families.end(), "Noto Sans Armenian") !=
+               face.families.end();
+    }
+
+    const TempFolder fontconfigCache;
+    const TempFolder fonts;
+    const std::string armenian = fonts.file("NotoSansArmenian-Regular.ttf");
+};
+
+const std::string kNoto = "/usr/share/fonts/truetype/noto/";
+
+TEST_F(FontFolderChangeTest, AFontAddedRemovedOrReplacedIsNeverAnsweredFromTheCache) {
+    const FontRequest request{"Noto Sans Armenian", false, false, false};
+    struct Case {
+        const char* name;
+        bool installedBefore;
+        std::function<void()> change;
+    };
+    const auto copy = [](const std::string& from, const std::string& to) {
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    };
+    const Case cases[] = {
+        {"added", false, [&] { copy(kNoto + "NotoSansArmenian-Regular.ttf", armenian); }},
+        {"removed", true, [&] { std::filesystem::remove(armenian); }},
+        // Written over in place: the folder keeps its time, the file does not.
+        {"replaced in place", true, [&] { copy(kNoto + "NotoSansAdlam-Regular.ttf", armenian); }},
+        // A new file renamed over the old one, as a package manager does.
+        {"replaced by a rename", true,
+         [&] {
+             const std::string next = fonts.file("next.tmp");
+             copy(kNoto + "NotoSansAdlam-Regular.ttf", next);
+             std::filesystem::rename(next, armenian);
+         }},
+        {"added in a new subfolder", false,
+         [&] {
+             std::filesystem::create_directory(fonts.file("more"));
+             copy(kNoto + "NotoSansArmenian-Regular.ttf", fonts.file("more/armenian.ttf"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(fonts.path()))
+            std::filesystem::remove_all(entry.path());
+        std::filesystem::remove(FontMatchCache(folder.path().string()).filePath());
+        if (c.installedBefore)
+            copy(kNoto + "NotoSansArmenian-Regular.ttf", armenian);
+        const FaceFacts before = freshFace(request);
+        ASSERT_FALSE(before.file.empty());
+        ASSERT_EQ(isArmenian(before), c.installedBefore) << before.file;
+        EXPECT_EQ(cachedFace(request), before);
+        ASSERT_TRUE(cacheAnswers(request));
+        {
+            FontMatchCache cache(folder.path().string());
+            ASSERT_EQ(isInstalledFamily("noto sans armenian", &cache), c.installedBefore);
+        }
+
+        // Timestamps of a second's resolution would hide a change made at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        c.change();
+
+        EXPECT_FALSE(cacheAnswers(request));
+        const FaceFacts after = freshFace(request);
+        EXPECT_EQ(cachedFace(request), after);
+        EXPECT_TRUE(cacheAnswers(request)) << "the new answer is kept";
+        FontMatchCache cache(folder.path().string());
+        if (std::string(c.name) != "replaced in place") {
+            // (fontconfig itself keeps a folder's old list while the folder's time stands.)
+            EXPECT_EQ(cache.findFamily("noto sans armenian"), std::nullopt);
+            EXPECT_EQ(isInstalledFamily("noto sans armenian", &cache), isArmenian(after));
+        }
+    }
+}
+
+TEST_F(FontMatchCacheTest, FamilyAnswersAreFontconfigsAndKeptPerName) {
+    struct Case {
+        const char* asked;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"Nimbus Mono PS", true},
+        {"nimbus mono ps", true},  // fontconfig's names ignore case
+        {"Courier", false},        // matched to Nimbus Mono PS, yet no face is called that
+        {"No Such Family Anywhere", false},
+        {"Noto Sans CJK SC", true},  // a name among several of one face
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        FontMatchCache first(folder.path().string());
+        EXPECT_EQ(first.findFamily(c.asked), std::nullopt);
+        EXPECT_EQ(isInstalledFamily(c.asked, &first), c.installed);
+        EXPECT_EQ(isInstalledFamily(c.asked, nullptr), c.installed);
+        FontMatchCache later(folder.path().string());
+        EXPECT_EQ(later.findFamily(c.asked), std::optional<bool>(c.installed));
+    }
+    // Every answer stays beside the others and beside a match.
+    {
+        FaceStore store;
+        FontMatchCache matches(folder.path().string());
+        LogicalFont font(store, FontRequest{"Nimbus Mono PS", false, false, false}, &matches);
+    }
+    FontMatchCache cache(folder.path().string());
+    for (const Case& c : cases)
+        EXPECT_EQ(cache.findFamily(c.asked), std::optional<bool>(c.installed)) << c.asked;
+    EXPECT_TRUE(cacheAnswers(FontRequest{"Nimbus Mono PS", false, false, false}));
+
+    // A changed configuration takes the family answers with it.
+    const auto written = std::filesystem::last_write_time(configFile);
+    std::filesystem::last_write_time(configFile, written + std::chrono::seconds(5));
+    EXPECT_EQ(FontMatchCache(folder.path().string()).findFamily("Courier"), std::nullopt);
 }
 
 TEST(FontMatchCacheFolder, EnvironmentChoosesTheFolderAndCanTurnItOff) {
