@@ -171,6 +171,9 @@ private:
     PRQINFO3 queue_;
     QueueJobOptions queueOptions_;
     bool pdf_ = false;
+    // One for the whole run: its file is checked against the font configuration once.
+    std::shared_ptr<FontMatchCache> fontMatches_ =
+        std::make_shared<FontMatchCache>(FontMatchCache::defaultFolder());
     bool marginsRefused_ = false;  // said once: every later file has the same margins
     std::unique_ptr<PrinterDevice> printer_;
     HCINFO form_{};
@@ -216,10 +219,9 @@ void PrintRun::sayFaceUsedInstead() {
         if (::strcasecmp(generic, asked.c_str()) == 0)
             return;
     }
-    FontMatchCache cache(FontMatchCache::defaultFolder());
-    if (isInstalledFamily(asked, &cache))
+    if (isInstalledFamily(asked, fontMatches_.get()))
         return;
-    FontLibrary fonts;
+    FontLibrary fonts(fontMatches_);
     const FaceSlot* face = fonts.font(settings_.job.font.attrs).primaryFace();
     if (face == nullptr || ::strcasecmp(face->family.c_str(), asked.c_str()) == 0)
         return;
@@ -356,7 +358,7 @@ bool PrintRun::autoSize(const std::string& argument, const std::string& path, Jo
                                   : argument == "-" ? _("standard input")
                                                     : argument;
     const Expected<std::unique_ptr<PrintDevice>> device =
-        openJob(argument, path, std::make_shared<FontLibrary>());
+        openJob(argument, path, std::make_shared<FontLibrary>(fontMatches_));
     if (!device)
         return fail(shownName, device.error());
     const AutoSizeResult points = runAutoSize(job, **device, io_.stop);
@@ -378,7 +380,7 @@ bool PrintRun::sizeForPitch(const std::string& argument, const std::string& path
                             JobSnapshot& job) {
     const std::string shownName = argument == "-" ? "standard input" : argument;
     const Expected<std::unique_ptr<PrintDevice>> device =
-        openJob(argument, path, std::make_shared<FontLibrary>());
+        openJob(argument, path, std::make_shared<FontLibrary>(fontMatches_));
     if (!device)
         return fail(shownName, device.error());
     const Expected<FIXED> size = quillet::sizeForPitch(job, **device, *cli_.charactersPerInch);
@@ -556,7 +558,7 @@ bool PrintRun::printCombined(const std::vector<std::string>& files) {
 bool PrintRun::printAndReport(const std::string& argument, const std::string& path,
                               const JobSnapshot& job, const std::string& shownName) {
     const Expected<std::unique_ptr<PrintDevice>> device =
-        openJob(argument, path, std::make_shared<FontLibrary>());
+        openJob(argument, path, std::make_shared<FontLibrary>(fontMatches_));
     if (!device)
         return fail(shownName, device.error());
     ProgressLine progress(io_.err, io_.showProgress);

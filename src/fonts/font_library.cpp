@@ -27,7 +27,7 @@ LogicalFont& FontLibrary::font(const FATTRS& attrs) {
     std::string key = fontKey(attrs);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        auto made = std::make_unique<LogicalFont>(store_, fontRequestFor(attrs), &cache_);
+        auto made = std::make_unique<LogicalFont>(store_, fontRequestFor(attrs), cache_.get());
         it = fonts_.emplace(key, std::move(made)).first;
     }
     lastAttrs_ = attrs;

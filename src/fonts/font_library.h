@@ -20,6 +20,9 @@ namespace quillet {
 class FontLibrary : public GlyphMetrics {
 public:
     FontLibrary() = default;
+    // Resolves fonts through cache, shared with the program's other libraries, so that a run
+    // checks the cache file against the font configuration once, not once per job.
+    explicit FontLibrary(std::shared_ptr<FontMatchCache> cache) : cache_(std::move(cache)) {}
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
@@ -40,7 +43,8 @@ public:
 
 private:
     FaceStore store_;
-    FontMatchCache cache_{FontMatchCache::defaultFolder()};
+    std::shared_ptr<FontMatchCache> cache_ =
+        std::make_shared<FontMatchCache>(FontMatchCache::defaultFolder());
     TextShaper shaper_{store_};
     std::map<std::string, std::unique_ptr<LogicalFont>> fonts_;
     // The font asked for last: a run of characters asks for the same one again and again.

@@ -278,6 +278,7 @@ void FontMatchCache::load() {
 }
 
 FcPatternPtr FontMatchCache::find(const FontRequest& request) {
+    const std::lock_guard lock(mutex_);
     if (!loaded_)
         load();
     if (stamp_.empty())
@@ -297,6 +298,7 @@ FcPatternPtr FontMatchCache::find(const FontRequest& request) {
 }
 
 void FontMatchCache::store(const FontRequest& request, const FcPattern* match) {
+    const std::lock_guard lock(mutex_);
     if (hasLineBreakOrTab(request.family))
         return;
     const std::string text = patternText(match);
@@ -310,6 +312,7 @@ void FontMatchCache::store(const FontRequest& request, const FcPattern* match) {
 }
 
 std::optional<bool> FontMatchCache::findFamily(const std::string& family) {
+    const std::lock_guard lock(mutex_);
     if (!loaded_)
         load();
     if (stamp_.empty())
@@ -321,6 +324,7 @@ std::optional<bool> FontMatchCache::findFamily(const std::string& family) {
 }
 
 void FontMatchCache::storeFamily(const std::string& family, bool installed) {
+    const std::lock_guard lock(mutex_);
     if (hasLineBreakOrTab(family) || !prepareStore())
         return;
     families_[family] = installed;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@
 
 namespace quillet {
 
+// Safe to share between threads.
 class FontMatchCache {
 public:
     // The cache file in folder; an empty folder turns the cache off.
@@ -50,6 +52,7 @@ private:
     bool prepareStore();
     void save();
 
+    std::mutex mutex_;
     std::string folder_;
     bool loaded_ = false;
     std::string stamp_;                           // the valid file's stamp lines, or empty
