@@ -1,5 +1,6 @@
 #include "pdf/file_sink.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <random>
 #include <string_view>
 
+#include "base/unique_handle.h"
 #include "pdf/output_target.h"
 
 namespace quillet {
@@ -47,20 +48,25 @@ bool isTemporaryName(std::string_view name) {
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
+void closeFolder(DIR* folder) {
+    ::closedir(folder);
+}
+using FolderPtr = UniqueHandle<DIR, closeFolder>;
+
 // A run killed before its rename (SIGKILL, a power cut) leaves its hidden partial file; the
-// next run into the folder removes ours that are more than a day old.
+// next run into the folder removes ours that are more than a day old. Read with readdir and
+// names compared in place: the folder may be large (a download folder, /tmp), and this runs
+// before every job's first line.
 void removeStalePartialFiles(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::directory_iterator entries(folder, ec);
-    if (ec)
+    const FolderPtr entries(::opendir(folder.c_str()));
+    if (!entries)
         return;
     const std::time_t now = std::time(nullptr);
-    for (const auto& entry : entries) {
-        const std::string name = entry.path().filename().string();
-        if (!isTemporaryName(name))
+    while (const dirent* entry = ::readdir(entries.get())) {
+        if (!isTemporaryName(entry->d_name))
             continue;
         struct stat info {};
-        const std::string path = entry.path().string();
+        const std::string path = folder + '/' + entry->d_name;
         if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
             info.st_uid != ::geteuid() || now - info.st_mtime < kStaleSeconds)
             continue;
