@@ -110,6 +110,12 @@ std::string refusalText(JobRefusal refusal, const std::string& error) {
     return error;
 }
 
+std::shared_ptr<FontMatchCache> heldFontMatches() {
+    auto cache = std::make_shared<FontMatchCache>(FontMatchCache::defaultFolder());
+    cache->holdWrites();
+    return cache;
+}
+
 bool hasPaper(const HCINFO& form) {
     return form.cx > 0 && form.cy > 0;
 }
@@ -171,9 +177,9 @@ private:
     PRQINFO3 queue_;
     QueueJobOptions queueOptions_;
     bool pdf_ = false;
-    // One for the whole run: its file is checked against the font configuration once.
-    std::shared_ptr<FontMatchCache> fontMatches_ =
-        std::make_shared<FontMatchCache>(FontMatchCache::defaultFolder());
+    // One for the whole run: its file is checked against the font configuration once, and
+    // written once at the end when the run found new answers.
+    std::shared_ptr<FontMatchCache> fontMatches_ = heldFontMatches();
     bool marginsRefused_ = false;  // said once: every later file has the same margins
     std::unique_ptr<PrinterDevice> printer_;
     HCINFO form_{};

@@ -187,7 +187,9 @@ void makeFolder(const std::string& folder) {
     ::mkdir(path.c_str(), 0700);
 }
 
-// Writes text to path through a temporary file renamed over it, so readers never see half.
+// Writes text to path through a temporary file renamed to it, so readers never see half. The
+// old file goes first: a rename over it would have the file system flush the new one at once,
+// and no file, like a file cut short by a crash, is only no cache.
 void writeAtomically(const std::string& folder, const std::string& path, const std::string& text) {
     makeFolder(folder);
     std::string temp = path + ".XXXXXX";
@@ -204,13 +206,33 @@ void writeAtomically(const std::string& folder, const std::string& path, const s
         written += static_cast<std::size_t>(n);
     }
     const bool closed = ::close(fd) == 0;
-    if (written != text.size() || !closed || std::rename(temp.c_str(), path.c_str()) != 0)
+    if (written != text.size() || !closed) {
+        ::unlink(temp.c_str());
+        return;
+    }
+    ::unlink(path.c_str());
+    if (std::rename(temp.c_str(), path.c_str()) != 0)
         ::unlink(temp.c_str());
 }
 
 }  // namespace
 
 FontMatchCache::FontMatchCache(std::string folder) : folder_(std::move(folder)) {}
+
+FontMatchCache::~FontMatchCache() {
+    flush();
+}
+
+void FontMatchCache::holdWrites() {
+    const std::lock_guard lock(mutex_);
+    holding_ = true;
+}
+
+void FontMatchCache::flush() {
+    const std::lock_guard lock(mutex_);
+    if (unwritten_)
+        write();
+}
 
 std::string FontMatchCache::defaultFolder() {
     if (const char* chosen = std::getenv("QUILLET_CACHE_HOME"))
@@ -345,6 +367,14 @@ bool FontMatchCache::prepareStore() {
 }
 
 void FontMatchCache::save() {
+    if (holding_)
+        unwritten_ = true;
+    else
+        write();
+}
+
+void FontMatchCache::write() {
+    unwritten_ = false;
     std::string out = std::string(kHeader) + '\n' + stamp_;
     for (const auto& [key, value] : entries_)
         out += "match\t" + key + '\t' + value + '\n';

@@ -24,6 +24,10 @@ class FontMatchCache {
 public:
     // The cache file in folder; an empty folder turns the cache off.
     explicit FontMatchCache(std::string folder);
+    // Writes what holdWrites() held back.
+    ~FontMatchCache();
+    FontMatchCache(const FontMatchCache&) = delete;
+    FontMatchCache& operator=(const FontMatchCache&) = delete;
 
     // QUILLET_CACHE_HOME when set (empty: no cache), else $XDG_CACHE_HOME/quillet, else
     // $HOME/.cache/quillet; empty when none of them is set.
@@ -43,6 +47,11 @@ public:
     // Keeps whether family is installed, as the loaded configuration answered.
     void storeFamily(const std::string& family, bool installed);
 
+    // From now on new answers are written once, by flush() or at the end of the object, not
+    // each as it comes: for a run that makes several (a font change costs one write).
+    void holdWrites();
+    void flush();
+
     // folder/font-matches.<program>; empty when the cache is off.
     std::string filePath() const;
 
@@ -51,10 +60,13 @@ private:
     // Starts a fresh stamp when the file had none; false when the cache is off.
     bool prepareStore();
     void save();
+    void write();
 
     std::mutex mutex_;
     std::string folder_;
     bool loaded_ = false;
+    bool holding_ = false;
+    bool unwritten_ = false;
     std::string stamp_;                           // the valid file's stamp lines, or empty
     std::map<std::string, std::string> entries_;  // request key -> font file stamp and match
     std::map<std::string, bool> families_;        // family name asked -> installed

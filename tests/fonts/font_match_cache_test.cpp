@@ -328,6 +328,28 @@ TEST_F(FontMatchCacheTest, CharactersTheBodyFaceLacksStillGetTheirFallbackFaces)
     }
 }
 
+TEST_F(FontMatchCacheTest, HeldAnswersAreWrittenOnceWhenTheCacheEnds) {
+    const FontRequest courier{"Nimbus Mono PS", false, false, false};
+    const FontRequest helveticaBold{"Nimbus Sans", true, false, false};
+    const std::string path = FontMatchCache(folder.path().string()).filePath();
+    {
+        FontMatchCache cache(folder.path().string());
+        cache.holdWrites();
+        FaceStore store;
+        LogicalFont body(store, courier, &cache);
+        LogicalFont title(store, helveticaBold, &cache);
+        EXPECT_FALSE(isInstalledFamily("Courier", &cache));
+        EXPECT_FALSE(std::filesystem::exists(path)) << "written before the end";
+        // The held answers serve the run itself.
+        EXPECT_NE(cache.find(courier), nullptr);
+        EXPECT_EQ(cache.findFamily("Courier"), std::optional<bool>(false));
+    }
+    FontMatchCache later(folder.path().string());
+    EXPECT_NE(later.find(courier), nullptr);
+    EXPECT_NE(later.find(helveticaBold), nullptr);
+    EXPECT_EQ(later.findFamily("Courier"), std::optional<bool>(false));
+}
+
 // The tests' configuration plus a font folder of the test's own, where fonts come and go.
 // fontconfig keeps its scan of that folder in a cache folder of the test's own, named first
 // so fontconfig writes there: a write into the system's cache folder (root may) would change
