@@ -303,6 +303,31 @@ TEST_F(FontMatchCacheTest, AMissingHomeIsNotMade) {
     EXPECT_TRUE(std::filesystem::exists(again.filePath()));
 }
 
+TEST_F(FontMatchCacheTest, AFolderThatCannotBeMadeGetsNothingWrittenAndStillAnswers) {
+    // A cache home below a regular file can never be made, whoever runs the test (root may
+    // write anywhere a folder exists); the answer comes from fontconfig as without a cache.
+    const std::string notAFolder = folder.file("plain-file");
+    writeWholeFile(notAFolder, "not a folder");
+    const FontRequest courier{"Nimbus Mono PS", false, false, false};
+    FaceStore freshStore;
+    const FaceFacts expected = factsOf(*LogicalFont(freshStore, courier).primaryFace());
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held writes" : "writes at once");
+        {
+            FontMatchCache cache(notAFolder + "/quillet");
+            if (held)
+                cache.holdWrites();
+            FaceStore store;
+            LogicalFont font(store, courier, &cache);
+            ASSERT_NE(font.primaryFace(), nullptr);
+            EXPECT_EQ(factsOf(*font.primaryFace()), expected);
+            EXPECT_FALSE(isInstalledFamily("Courier", &cache));
+        }
+        EXPECT_EQ(readWholeFile(notAFolder), "not a folder");
+        EXPECT_EQ(folder.entryCount(), 1u) << "nothing written beside it";
+    }
+}
+
 TEST_F(FontMatchCacheTest, CharactersTheBodyFaceLacksStillGetTheirFallbackFaces) {
     const FontRequest courier{"Nimbus Mono PS", false, false, false};
     {
