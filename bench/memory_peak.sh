@@ -4,9 +4,8 @@
 # --no-tags, in the settings of pdf_speed.sh's corpus job (two pages per sheet, 8 points, line
 # numbers, title). The jobs take turns, RUNS rounds; medians, and each size's ratio to the
 # 300 KB job of the same kind (flat memory: at most 1.05). enscript's peak on the same files,
-# to PostScript, beside ours. The peak counts the pages of the libraries and font files the
-# run touched, which vary by a few hundred KiB with the machine's page cache: take the median
-# of several rounds.
+# to PostScript, beside ours. The same job's peak was seen to vary by about 1 MiB from one
+# batch of rounds to the next on a loaded machine: take the median of several rounds.
 #   bench/memory_peak.sh [RUNS]                       (default 5)
 #   QUILLET_PRINT=path/to/quillet-print bench/memory_peak.sh   (skips the build)
 #   QUILLET_EXTRA="--jobs 4" bench/memory_peak.sh     (more arguments for every job)
