@@ -448,7 +448,7 @@ Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std
         return Failure{reason};
     }
     if (plan->asks(JobQuestion::binaryFile) && !cli_.printBinary) {
-        fail(shownName, kBinaryRefusal);
+        fail(shownName, _(kBinaryRefusal));
         return Failure{_(kBinaryRefusal)};
     }
     if (plan->asks(JobQuestion::marginsOutside) && !cli_.force) {
