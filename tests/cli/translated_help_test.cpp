@@ -2,7 +2,9 @@
 // locale asks for it, and exactly the English text under C or English.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "cli/program_runner.h"
 #include "cli/usage_text.h"
@@ -33,6 +35,14 @@ TEST(TranslatedHelp, GermanWhenTheLanguageIsGerman) {
     for (const char* english : {"Prints text files", "number the lines", "the file's encoding",
                                 "wrap long lines at the last word boundary"})
         EXPECT_EQ(r.out.find(english), std::string::npos) << english;
+    // It reads in a terminal of 80 columns: no line is longer, counted in characters.
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto characters = std::count_if(line.begin(), line.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        EXPECT_LE(characters, 80) << line;
+    }
 }
 
 TEST(TranslatedHelp, EnglishStaysAsWrittenUnderCAndEnglish) {
