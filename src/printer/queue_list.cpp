@@ -87,6 +87,8 @@ std::string queueStateText(const PRQINFO3& queue) {
 }
 
 std::string queueDisplayName(const PRQINFO3& queue) {
+    if (queue.name == kPdfQueueName && queue.comment == kPdfQueueComment)
+        return _(kPdfQueueComment);
     return queue.comment.empty() ? queue.name : queue.comment;
 }
 

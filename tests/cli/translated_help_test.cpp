@@ -175,9 +175,9 @@ TEST(TranslatedMessages, ThePrintServersAnswersAreGerman) {
                    RunSettings{folder.path(), {}, kGerman, {"LC_ALL", "LC_MESSAGES"}});
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_TRUE(listed.out.starts_with("WARTESCHLANGE")) << listed.out;
-    for (const char* german : {"bereit", "angehalten", "gesperrt"})
+    for (const char* german : {"bereit", "angehalten", "gesperrt", "Als PDF speichern"})
         EXPECT_NE(listed.out.find(german), std::string::npos) << german << "\n" << listed.out;
-    for (const char* english : {"QUEUE", "ready", "paused", "rejecting jobs"})
+    for (const char* english : {"QUEUE", "ready", "paused", "rejecting jobs", "Save as PDF"})
         EXPECT_EQ(listed.out.find(english), std::string::npos) << english << "\n" << listed.out;
 }
 
