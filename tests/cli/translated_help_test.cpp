@@ -102,7 +102,7 @@ const Refusal kRefusals[] = {
      "f.txt and 1 more file: a page range is for one file, not for a document of several\n"},
     {"field outside a block",
      {"--title", "x{a}", "f.txt"},
-     "quillet-print: die Titelzeile: \"x{a}\" steht außerhalb jedes Blocks",
+     "quillet-print: das Titelfeld: \"x{a}\" steht außerhalb jedes Blocks",
      "quillet-print: the title field: \"x{a}\" is outside any block"},
     {"damaged profile key",
      {"--profile", "damaged.ini", "f.txt"},
