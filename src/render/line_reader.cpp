@@ -188,6 +188,19 @@ bool LineReader::readLine(std::string& bytes) {
     return true;
 }
 
+bool LineReader::skipIfSame(std::string_view expected) {
+    static_assert(kLongestSkipped <= kBufferSize / 2);  // fill() finds room for it
+    if (expected.size() > kLongestSkipped || expected.size() > limit_ - consumed_)
+        return false;
+    fill(expected.size());
+    if (end_ - begin_ < expected.size() ||
+        std::memcmp(buffer_->data() + begin_, expected.data(), expected.size()) != 0)
+        return false;
+    begin_ += expected.size();
+    consumed_ += expected.size();
+    return true;
+}
+
 void LineReader::checksumTaken() const {
     if (begin_ > checksumFrom_) {
         checksum_ = static_cast<std::uint32_t>(

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/result.h"
 #include "base/unique_handle.h"
@@ -37,6 +38,13 @@ public:
     // characters. False at end of file or on a read error (error() then says which).
     // A carriage return just before the newline is dropped, as a text-mode read does.
     bool readLine(std::string& bytes);
+    // Takes the next bytes, unread, when they are expected: a line another reader of the same
+    // file has already read and cut from this place. False, having taken nothing, when the
+    // file's bytes differ there or are not all there (within the limit), or are more
+    // than kLongestSkipped.
+    bool skipIfSame(std::string_view expected);
+    static constexpr std::size_t kLongestSkipped = 32 * 1024;
+    bool readsEscapes() const { return readsEscapes_; }
     bool atEnd();
     // Back to the start; from then on at most limit bytes are read, so a second pass sees
     // no more than the first one did however the file grows meanwhile.

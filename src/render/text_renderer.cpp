@@ -111,7 +111,8 @@ void composeWorking(const RenderContext& ctx, OutputLine& line) {
 // Reads the next source line into line; false at end of file or on a read error.
 bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
                     std::vector<uint8_t>& byteStyles, OutputLine& line) {
-    if (ctx.styler != nullptr ? !ctx.styler->readPiece(file, bytes, byteStyles)
+    bool withoutEscapes = false;  // the styler's worker has cut the piece and left them out
+    if (ctx.styler != nullptr ? !ctx.styler->readPiece(file, bytes, byteStyles, &withoutEscapes)
                               : !file.readLine(bytes))
         return false;
     ++ctx.flow.lineCounter;
@@ -121,10 +122,12 @@ bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
     line.text.clear();
     line.styles.clear();
     line.stands.clear();
-    if (ctx.styler != nullptr)
-        appendStyledLineCharacters(bytes, byteStyles, ctx.rules, ctx.flow.tabColumn, line.text,
+    if (ctx.styler != nullptr) {
+        LineRules rules = ctx.rules;
+        rules.readsEscapes = rules.readsEscapes && !withoutEscapes;
+        appendStyledLineCharacters(bytes, byteStyles, rules, ctx.flow.tabColumn, line.text,
                                    line.styles, &line.stands);
-    else
+    } else
         appendLineCharacters(bytes, ctx.rules, ctx.flow.tabColumn, line.text, &line.stands);
     if (lineEnds)
         ctx.flow.tabColumn = 0;
@@ -297,16 +300,27 @@ int indexAt(const OutputLine& line, std::size_t from, std::size_t at) {
     return index < line.styles.size() ? line.styles[index] : 0;
 }
 
+// The end of the characters from at on that share the palette index of the one at at (the
+// prefix shares one of its own): a scan of the indexes alone, most of a listing being runs.
+std::size_t sameIndexEnd(const OutputLine& line, std::size_t from, std::size_t at,
+                         std::size_t count) {
+    if (at < line.prefixLength)
+        return std::min(count, line.prefixLength);
+    // Characters before limit have their own index; those after it are plain (0).
+    const std::size_t styled = line.styles.size() > from ? line.styles.size() - from : 0;
+    const std::size_t limit = std::min(count, line.prefixLength + styled);
+    const int index = indexAt(line, from, at);
+    std::size_t end = at + 1;
+    while (end < limit && line.styles[end - line.prefixLength + from] == index)
+        ++end;
+    return end >= limit && index == 0 ? count : end;
+}
+
 bool anyStyled(const RenderContext& ctx, const OutputLine& line, std::size_t from,
                std::size_t count) {
-    int plain = kPrefixIndex;
-    for (std::size_t i = line.prefixLength; i < count; ++i) {
-        const int index = indexAt(line, from, i);
-        if (index == plain)
-            continue;
+    for (std::size_t i = line.prefixLength; i < count; i = sameIndexEnd(line, from, i, count)) {
         if (styleAt(ctx, line, from, i) != TextStyle{})
             return true;
-        plain = index;
     }
     return false;
 }
@@ -318,10 +332,11 @@ void findRuns(const RenderContext& ctx, OutputLine& line, std::size_t from, std:
     while (start < count) {
         const TextStyle& style = styleAt(ctx, line, from, start);
         const int index = indexAt(line, from, start);
-        std::size_t end = start + 1;
+        std::size_t end = sameIndexEnd(line, from, start, count);
+        // Characters of one index share a style: once one joins the run, all its run do.
         while (end < count &&
                (indexAt(line, from, end) == index || styleAt(ctx, line, from, end) == style))
-            ++end;
+            end = sameIndexEnd(line, from, end, count);
         line.runs.push_back({start, end, &style});
         start = end;
     }
