@@ -109,12 +109,21 @@ void composeWorking(const RenderContext& ctx, OutputLine& line) {
 }
 
 // Reads the next source line into line; false at end of file or on a read error.
-bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
+bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes, std::string& visible,
                     std::vector<uint8_t>& byteStyles, OutputLine& line) {
-    bool withoutEscapes = false;  // the styler's worker has cut the piece and left them out
-    if (ctx.styler != nullptr ? !ctx.styler->readPiece(file, bytes, byteStyles, &withoutEscapes)
-                              : !file.readLine(bytes))
+    // Escape sequences are left out where the piece is cut: by the styler's worker, or by the
+    // reader, which has read them to cut it.
+    bool withoutEscapes = false;
+    if (ctx.styler != nullptr) {
+        if (!ctx.styler->readPiece(file, bytes, byteStyles, &withoutEscapes))
+            return false;
+    } else if (ctx.rules.readsEscapes && file.readsEscapes()) {
+        if (!file.readLine(visible, &bytes))
+            return false;
+        withoutEscapes = true;
+    } else if (!file.readLine(bytes)) {
         return false;
+    }
     ++ctx.flow.lineCounter;
     const bool lineEnds = !bytes.empty() && bytes.back() == '\n';
     if (lineEnds)
@@ -122,13 +131,13 @@ bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
     line.text.clear();
     line.styles.clear();
     line.stands.clear();
-    if (ctx.styler != nullptr) {
-        LineRules rules = ctx.rules;
-        rules.readsEscapes = rules.readsEscapes && !withoutEscapes;
+    LineRules rules = ctx.rules;
+    rules.readsEscapes = rules.readsEscapes && !withoutEscapes;
+    if (ctx.styler != nullptr)
         appendStyledLineCharacters(bytes, byteStyles, rules, ctx.flow.tabColumn, line.text,
                                    line.styles, &line.stands);
-    } else
-        appendLineCharacters(bytes, ctx.rules, ctx.flow.tabColumn, line.text, &line.stands);
+    else
+        appendLineCharacters(bytes, rules, ctx.flow.tabColumn, line.text, &line.stands);
     if (lineEnds)
         ctx.flow.tabColumn = 0;
     if (!ctx.flow.midLine)
@@ -548,6 +557,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
     OutputLine line;
     const int64_t reserve = wordWrap ? markReserve(ctx.ps, line.textAdvances) : 0;
     std::string bytes;
+    std::string visible;  // scratch for the reader's cut
     std::vector<uint8_t> byteStyles;
     bool continuation = false;
     bool placedAny = false;
@@ -558,7 +568,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
             composeWorking(ctx, line);
         else if (ctx.flow.carryPending)
             takeCarry(ctx, line);
-        else if (!readSourceLine(ctx, file, bytes, byteStyles, line))
+        else if (!readSourceLine(ctx, file, bytes, visible, byteStyles, line))
             return AreaOutcome::textEnded;
 
         // A form feed takes effect only when more text follows, and never leaves a page
