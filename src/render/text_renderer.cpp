@@ -39,6 +39,8 @@ struct OutputLine {
     std::u32string working;         // prefix + text from firstUnplaced: what is measured and drawn
     std::size_t prefixLength = 0;
     std::vector<double> advances;
+    std::vector<double> sums;  // of the first advances, as measuredCount left them
+    std::size_t summed = 0;    // how many of advances sums covers
     std::vector<uint8_t> clusterStarts;
     std::vector<double> styledAdvances;  // a bold or italic run's advances in its own face
     std::vector<StyledRun> runs;         // the runs being drawn
@@ -54,14 +56,20 @@ struct OutputLine {
 // available width, plus the character that reaches it; the whole line when it never does.
 // One pass over the running sum equals measuring every prefix with queryTextBox, because
 // both sum the same advances in the same order; and for a whole number of available units,
-// "the sum cut toward zero is less" is the same test as "the sum is less".
-std::size_t measuredCount(std::span<const double> advances, int64_t available) {
+// "the sum cut toward zero is less" is the same test as "the sum is less". sums[k] is left
+// holding the sum of the first k advances, for k up to the count: the offsets the runs of a
+// styled line are drawn at, summed as drawing would sum them.
+std::size_t measuredCount(std::span<const double> advances, int64_t available,
+                          std::vector<double>& sums) {
     const auto limit = static_cast<double>(available);
     std::size_t n = 0;
     double sum = 0.0;
+    sums.resize(advances.size() + 1);
+    sums[0] = 0.0;
     while (n < advances.size() && sum < limit) {
         sum += advances[n];
         ++n;
+        sums[n] = sum;
     }
     return n;
 }
@@ -219,7 +227,8 @@ bool passPageBreak(RenderContext& ctx, OutputLine& line) {
 // starts a cluster; only the forced first cluster needs the device's cluster bounds.
 std::size_t placedCount(PresentationSpace& ps, OutputLine& line, int64_t available) {
     const std::size_t length = line.working.size();
-    const std::size_t n = measuredCount(line.advances, available);
+    const std::size_t n = measuredCount(line.advances, available, line.sums);
+    line.summed = n;
     if (n == length)
         return length;
     std::size_t count = std::min(length, std::max(n - 1, line.prefixLength + 1));
@@ -423,11 +432,16 @@ void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::siz
     findRuns(ctx, line, from, count);
     // Backgrounds first, so no box covers a glyph reaching into its neighbour.
     double advanced = 0.0;
+    const bool summed = line.summed >= count;  // the line as measured, not widened past it
     for (StyledRun& run : line.runs) {
         const double runStart = advanced;
         run.offset = runStart;
-        for (std::size_t i = run.start; i < run.end; ++i)
-            advanced += line.advances[i];
+        if (summed) {
+            advanced = line.sums[run.end];
+        } else {
+            for (std::size_t i = run.start; i < run.end; ++i)
+                advanced += line.advances[i];
+        }
         if (run.style->background != kNoBackground) {
             drawBackground(ctx, saturateToInt32(x + static_cast<int64_t>(std::llround(runStart))),
                            saturateToInt32(x + static_cast<int64_t>(std::llround(advanced))), y,
@@ -590,6 +604,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
 
         lineAdvances(ctx.ps, line.working, line.prefixLength, line.direction, line.advances,
                      line.textAdvances);
+        line.summed = 0;
         const std::size_t placedFrom = line.firstUnplaced;
         std::size_t count = placedCount(ctx.ps, line, available);
         if (count < line.working.size() && wordWrap)
