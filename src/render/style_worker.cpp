@@ -72,6 +72,15 @@ void packCutLine(const StyledLine& line, std::span<const std::uint64_t> pieceEnd
     lines.visibleEnds.push_back(lines.visible.size());
 }
 
+namespace {
+
+// What a batch holds against the stock: its text, and the same lines cut when they are.
+std::size_t heldBytes(const PackedLines& batch) {
+    return batch.text.size() + batch.raw.size() + batch.visible.size();
+}
+
+}  // namespace
+
 AheadStyleWorker::AheadStyleWorker(LineStyleSource& source, LineReader reader,
                                    const CancelToken* jobStop)
     : source_(source), reader_(std::move(reader)), stop_(jobStop), thread_([this] { run(); }) {}
@@ -122,7 +131,7 @@ bool AheadStyleWorker::takeBatch() {
         return false;
     taking_ = std::move(stock_.front());
     stock_.pop_front();
-    stockBytes_ -= taking_.text.size();
+    stockBytes_ -= heldBytes(taking_);
     // The worker is woken once the stock is down to half, not for every batch taken: each
     // wake costs the job a system call.
     const bool wake = workerWaits_ && stockBytes_ <= kStockBytes / 2;
@@ -174,7 +183,7 @@ bool AheadStyleWorker::stockUp(PackedLines& batch) {
     if (ended) {
         finished_ = true;
     } else {
-        stockBytes_ += batch.text.size();
+        stockBytes_ += heldBytes(batch);
         stock_.push_back(std::move(batch));
     }
     lock.unlock();

@@ -85,7 +85,8 @@ void packCutLine(const StyledLine& line, std::span<const std::uint64_t> pieceEnd
 
 class AheadStyleWorker {
 public:
-    // Styled text kept ready at most (bytes; as many again for its styles).
+    // Styled text kept ready at most (bytes, with the lines handed over cut; as many again
+    // for their styles).
     static constexpr std::size_t kStockBytes = 4 * 1024 * 1024;
     // A batch handed over at once: this many lines, or fewer that hold this many bytes.
     static constexpr std::size_t kBatchLines = 256;
