@@ -41,6 +41,7 @@ struct OutputLine {
     std::vector<double> advances;
     std::vector<double> sums;  // of the first advances, as measuredCount left them
     std::size_t summed = 0;    // how many of advances sums covers
+    bool keepsSums = false;    // the line is drawn in runs of its styles
     std::vector<uint8_t> clusterStarts;
     std::vector<double> styledAdvances;  // a bold or italic run's advances in its own face
     std::vector<StyledRun> runs;         // the runs being drawn
@@ -56,20 +57,28 @@ struct OutputLine {
 // available width, plus the character that reaches it; the whole line when it never does.
 // One pass over the running sum equals measuring every prefix with queryTextBox, because
 // both sum the same advances in the same order; and for a whole number of available units,
-// "the sum cut toward zero is less" is the same test as "the sum is less". sums[k] is left
-// holding the sum of the first k advances, for k up to the count: the offsets the runs of a
+// "the sum cut toward zero is less" is the same test as "the sum is less". With sums, sums[k]
+// is left holding the sum of the first k advances, for k up to the count: the offsets the runs of a
 // styled line are drawn at, summed as drawing would sum them.
 std::size_t measuredCount(std::span<const double> advances, int64_t available,
-                          std::vector<double>& sums) {
+                          std::vector<double>* sums) {
     const auto limit = static_cast<double>(available);
     std::size_t n = 0;
     double sum = 0.0;
-    sums.resize(advances.size() + 1);
-    sums[0] = 0.0;
+    if (sums == nullptr) {
+        while (n < advances.size() && sum < limit) {
+            sum += advances[n];
+            ++n;
+        }
+        return n;
+    }
+    sums->resize(advances.size() + 1);
+    double* out = sums->data();
+    out[0] = 0.0;
     while (n < advances.size() && sum < limit) {
         sum += advances[n];
         ++n;
-        sums[n] = sum;
+        out[n] = sum;
     }
     return n;
 }
@@ -227,8 +236,9 @@ bool passPageBreak(RenderContext& ctx, OutputLine& line) {
 // starts a cluster; only the forced first cluster needs the device's cluster bounds.
 std::size_t placedCount(PresentationSpace& ps, OutputLine& line, int64_t available) {
     const std::size_t length = line.working.size();
-    const std::size_t n = measuredCount(line.advances, available, line.sums);
-    line.summed = n;
+    const std::size_t n =
+        measuredCount(line.advances, available, line.keepsSums ? &line.sums : nullptr);
+    line.summed = line.keepsSums ? n : 0;
     if (n == length)
         return length;
     std::size_t count = std::min(length, std::max(n - 1, line.prefixLength + 1));
@@ -569,6 +579,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
 
     const bool wordWrap = ctx.layout.wrapLines && ctx.rules.wordWrap;
     OutputLine line;
+    line.keepsSums = ctx.styler != nullptr && !countOnly;
     const int64_t reserve = wordWrap ? markReserve(ctx.ps, line.textAdvances) : 0;
     std::string bytes;
     std::string visible;  // scratch for the reader's cut
