@@ -722,6 +722,24 @@ void PdfDevice::markArtifact(ArtifactKind kind) {
                                            : Mark::layout;
 }
 
+void PdfDevice::beginIndex() {
+    if (!wantTags_ || !ensurePage() || !structure_)
+        return;
+    closeStand();
+    structure_->beginIndex();
+}
+
+void PdfDevice::markIndexText(IndexRole role, std::u32string_view linkText) {
+    if (!tagging() || !ensurePage())
+        return;
+    closeStand();
+    reading_ = false;
+    structure_->beginIndexElement(role);
+    ++lineSerial_;
+    want_ = Mark::line;
+    linkText_ = linkText;
+}
+
 bool PdfDevice::markChanges() const {
     return open_ != want_ || (want_ == Mark::line && (openSerial_ != lineSerial_ || newLineMark_));
 }
@@ -948,7 +966,8 @@ void PdfDevice::endPage() {
     if (linksWritten_ < links_.size()) {
         object += " /Annots [";
         for (; linksWritten_ < links_.size(); ++linksWritten_) {
-            links_[linksWritten_].object = file_->reserve();
+            if (links_[linksWritten_].object == 0)
+                links_[linksWritten_].object = file_->reserve();
             object += std::to_string(links_[linksWritten_].object) + " 0 R ";
         }
         object += ']';
@@ -1026,7 +1045,20 @@ void PdfDevice::addPageLink(RECTL area, int32_t targetPage) {
     const double y0 = form_.yBottomClip * kPointsPerMillimetre;
     links_.push_back({{x0 + area.xLeft * kPointsPerPageUnit, y0 + area.yBottom * kPointsPerPageUnit,
                        x0 + area.xRight * kPointsPerPageUnit, y0 + area.yTop * kPointsPerPageUnit},
-                      targetPage});
+                      targetPage,
+                      0,
+                      -1,
+                      {}});
+    // A tagged document's link is in the structure, as a Link element's object, and says
+    // where it leads.
+    if (tagging()) {
+        PageLink& link = links_.back();
+        link.object = file_->reserve();
+        link.structParent = structure_->addLinkAnnotation(link.object);
+        link.contents = linkText_.empty()
+                            ? decodeLine("Page " + std::to_string(std::max(targetPage, 0) + 1))
+                            : linkText_;
+    }
 }
 
 // A flat outline: one entry per file, each opening on its first page. An entry whose page
@@ -1061,7 +1093,12 @@ void PdfDevice::writeLinks() {
             annot += ' ';
         }
         annot += "] /Border [0 0 0] /Dest " +
-                 pageDestination(pages_[std::min(target, pages_.size() - 1)]) + " >>";
+                 pageDestination(pages_[std::min(target, pages_.size() - 1)]);
+        if (link.structParent >= 0) {
+            annot += " /StructParent " + std::to_string(link.structParent) + " /Contents " +
+                     pdfTextString(link.contents);
+        }
+        annot += " >>";
         file_->object(link.object, annot);
     }
 }
@@ -1118,6 +1155,7 @@ void PdfDevice::closeOutput() {
     pages_.clear();
     outline_.clear();
     links_.clear();
+    linkText_.clear();
     linksWritten_ = 0;
     pageOpen_ = false;
     inPath_ = false;
