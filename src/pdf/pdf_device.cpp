@@ -740,6 +740,33 @@ void PdfDevice::markIndexText(IndexRole role, std::u32string_view linkText) {
     linkText_ = linkText;
 }
 
+namespace {
+
+// A sequence's actual text, short where it can be: printable ASCII and tabs (a tab's blanks,
+// the commonest) as a literal string, which reads the same in PDFDocEncoding; anything else
+// as UTF-16.
+void appendActualText(std::string& out, std::u32string_view text) {
+    const bool plain = std::all_of(
+        text.begin(), text.end(), [](char32_t c) { return c == U'\t' || (c >= 0x20 && c < 0x7F); });
+    if (!plain) {
+        out += pdfTextString(text);
+        return;
+    }
+    out += '(';
+    for (const char32_t c : text) {
+        if (c == U'\t') {
+            out += "\\t";
+            continue;
+        }
+        if (c == U'(' || c == U')' || c == U'\\')
+            out += '\\';
+        out += static_cast<char>(c);
+    }
+    out += ')';
+}
+
+}  // namespace
+
 bool PdfDevice::markChanges() const {
     return open_ != want_ || (want_ == Mark::line && (openSerial_ != lineSerial_ || newLineMark_));
 }
@@ -772,8 +799,8 @@ bool PdfDevice::syncMark() {
             content_ += lineActualText_ ? "/Span<</MCID " : "/P<</MCID ";
             appendPdfInteger(content_, structure_->lineMark());
             if (lineActualText_) {
-                content_ += " /ActualText ";
-                content_ += pdfTextString(*lineActualText_);
+                content_ += "/ActualText";
+                appendActualText(content_, *lineActualText_);
                 lineActualText_.reset();
             }
             content_ += ">>BDC\n";
