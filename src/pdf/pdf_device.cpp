@@ -283,6 +283,15 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
         glyphIds_.clear();
         placed = false;
     };
+    // Text whose stands (a tab's blanks) it draws whole goes in one sequence of the line
+    // that gives its text, stands and all: a sequence per stand and per piece between them
+    // cost several times the bytes.
+    const std::size_t end = readingCursor_ + text.size();
+    const bool covering = reading_ && coversItsStands(text, font);
+    if (covering) {
+        lineActualText_ = readingText(text);
+        newLineMark_ = true;
+    }
     // Where the marks change next, counted as readingCursor_ counts: a run drawn apart
     // starts with its own marks.
     std::size_t boundary = reading_ ? readingCursor_ : SIZE_MAX;
@@ -292,8 +301,14 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
             const bool continues = !glyphIds_.empty();
             flush();
             placed = continues;
-            markAt(readingCursor_ + i);
-            boundary = nextMarkBoundary(readingCursor_ + i);
+            if (covering) {
+                const bool prefix = readingCursor_ + i < readingPrefix_;
+                want_ = prefix ? Mark::layout : Mark::line;
+                boundary = prefix ? readingPrefix_ : SIZE_MAX;
+            } else {
+                markAt(readingCursor_ + i);
+                boundary = nextMarkBoundary(readingCursor_ + i);
+            }
         }
         const GlyphChoice& g = font.glyph(text[i]);
         if (g.slot != slot) {
@@ -326,12 +341,48 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
         x += advances_[i];
     }
     flush();
+    if (covering) {
+        while (nextStand_ < readingStands_.size() && readingStands_[nextStand_].at < end)
+            ++nextStand_;
+        newLineMark_ = true;
+    }
     if (reading_) {
         closeStand();
-        readingCursor_ += text.size();
+        readingCursor_ = end;
     }
     state_.drawn = true;
     drawMissingBoxes(baseline);
+}
+
+// Whether text (drawn from readingCursor_ on) can go in one sequence that gives its text:
+// it holds a stand past the prefix, every stand that touches it is drawn and ends inside
+// it, none begins where it ends (readingText would take that one in), no stand is open from
+// text before, and every glyph is an outline glyph (a picture or a missing glyph's box
+// carries text of its own).
+bool PdfDevice::coversItsStands(std::u32string_view text, LogicalFont& font) {
+    const std::size_t begin = readingCursor_, end = readingCursor_ + text.size();
+    if (standOpen_)
+        return false;
+    bool any = false;
+    for (std::size_t i = nextStand_; i < readingStands_.size(); ++i) {
+        const TextStand& stand = readingStands_[i];
+        if (stand.at > end)
+            break;
+        if (stand.length > 0 && stand.at + stand.length <= begin)
+            continue;  // drawn before
+        if (stand.length == 0 || stand.at < begin || stand.at < readingPrefix_ ||
+            stand.at + stand.length > end || stand.at == end)
+            return false;
+        any = true;
+    }
+    if (!any)
+        return false;
+    for (const char32_t c : text) {
+        const GlyphChoice& g = font.glyph(c);
+        if (g.glyphIndex == 0 || isBitmapSlot(g.slot))
+            return false;
+    }
+    return true;
 }
 
 // Shaped runs go down left to right, each glyph at its own position. A cluster of one glyph

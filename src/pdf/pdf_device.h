@@ -69,6 +69,7 @@ private:
                        double outlinePen) override;
     void showShapedRuns(std::u32string_view text, double x, double baseline,
                         double outlinePen) override;
+    bool coversItsStands(std::u32string_view text, LogicalFont& font);
     void drawDecorations(const DecorationStrokes& strokes) override;
     // Synthetic styles fontconfig asked for a face: a slant matrix and emboldening; read
     // once per slot, not once per line.
