@@ -137,10 +137,13 @@ public:
     virtual void markArtifact(ArtifactKind kind) { (void)kind; }
     // The document's index begins, before its files: it is an element of its own.
     virtual void beginIndex() {}
-    // The text drawn from now on is a new element of the index; an entry's link (added on
-    // its page next) is described by linkText.
-    virtual void markIndexText(IndexRole role, std::u32string_view linkText) {
+    // The text drawn from now on is a new element of the index. reading is what it reads as
+    // when it is drawn in pieces (empty: the glyphs' own text); an entry's link (added on its
+    // page next) is described by linkText.
+    virtual void markIndexText(IndexRole role, std::u32string_view reading,
+                               std::u32string_view linkText) {
         (void)role;
+        (void)reading;
         (void)linkText;
     }
 };

@@ -780,7 +780,8 @@ void PdfDevice::beginIndex() {
     structure_->beginIndex();
 }
 
-void PdfDevice::markIndexText(IndexRole role, std::u32string_view linkText) {
+void PdfDevice::markIndexText(IndexRole role, std::u32string_view reading,
+                              std::u32string_view linkText) {
     if (!tagging() || !ensurePage())
         return;
     closeStand();
@@ -788,6 +789,9 @@ void PdfDevice::markIndexText(IndexRole role, std::u32string_view linkText) {
     structure_->beginIndexElement(role);
     ++lineSerial_;
     want_ = Mark::line;
+    // The element's pieces stay in its one sequence, which gives them as reading says.
+    if (!reading.empty())
+        lineActualText_ = std::u32string(reading);
     linkText_ = linkText;
 }
 

@@ -52,7 +52,8 @@ public:
     void addUndrawnText(std::u32string_view text) override;
     void markArtifact(ArtifactKind kind) override;
     void beginIndex() override;
-    void markIndexText(IndexRole role, std::u32string_view linkText) override;
+    void markIndexText(IndexRole role, std::u32string_view reading,
+                       std::u32string_view linkText) override;
 
     // DocumentFraming
     void startDocument(std::string_view name) override;

@@ -81,9 +81,10 @@ std::u32string number(int64_t value) {
 
 // For a tagged document: the first page's title, summary and column heads are the index's
 // heading and paragraphs, repeated on later pages as running heads; each row is an entry.
-void markIndex(PrintDevice& device, bool firstPage, IndexRole role) {
-    if (firstPage || role == IndexRole::entry)
-        device.markIndexText(role, {});
+void markIndex(PrintDevice& device, bool firstPage, IndexRole role,
+               std::u32string_view reading = {}) {
+    if (firstPage)
+        device.markIndexText(role, reading, {});
     else
         device.markArtifact(ArtifactKind::header);
 }
@@ -112,7 +113,8 @@ void drawPage(PrintDevice& device, const PageArea& area, const std::vector<Index
     int32_t rowTop = cut(area.yTop - kBodyTop);
     useFont(device, kBoldFont, 10);
     const int32_t headBase = rowTop - kRowHeight + kRowBaseline;
-    markIndex(device, firstPage, IndexRole::text);
+    // The columns' pieces read with a tab between them.
+    markIndex(device, firstPage, IndexRole::text, U"File\tPage\tLines\tModified");
     textAt(device, c.pathLeft, headBase, TA_LEFT, U"File");
     textAt(device, c.pageRight, headBase, TA_RIGHT, U"Page");
     textAt(device, c.linesRight, headBase, TA_RIGHT, U"Lines");
@@ -122,14 +124,19 @@ void drawPage(PrintDevice& device, const PageArea& area, const std::vector<Index
     for (std::size_t i = first; i < end; ++i) {
         const IndexEntry& entry = entries[i];
         const int32_t base = rowTop - kRowHeight + kRowBaseline;
-        device.markIndexText(IndexRole::entry,
+        const std::u32string path = fitted(device, decodeLine(entry.path), c.pathWidth);
+        const std::u32string page = number(entry.firstPage), lines = number(entry.lines);
+        const std::u32string modified = decodeLine(entry.modified);
+        std::u32string reading = path + U'\t' + page + U'\t' + lines;
+        if (!modified.empty())
+            reading += U'\t' + modified;
+        device.markIndexText(IndexRole::entry, reading,
                              decodeLine(entry.path + ", page " + std::to_string(entry.firstPage)));
-        textAt(device, c.pathLeft, base, TA_LEFT,
-               fitted(device, decodeLine(entry.path), c.pathWidth));
-        textAt(device, c.pageRight, base, TA_RIGHT, number(entry.firstPage));
-        textAt(device, c.linesRight, base, TA_RIGHT, number(entry.lines));
-        if (!entry.modified.empty())
-            textAt(device, c.modifiedRight, base, TA_RIGHT, decodeLine(entry.modified));
+        textAt(device, c.pathLeft, base, TA_LEFT, path);
+        textAt(device, c.pageRight, base, TA_RIGHT, page);
+        textAt(device, c.linesRight, base, TA_RIGHT, lines);
+        if (!modified.empty())
+            textAt(device, c.modifiedRight, base, TA_RIGHT, modified);
         device.addPageLink({c.pathLeft, rowTop - kRowHeight, c.modifiedRight, rowTop},
                            entry.targetPage);
         rowTop -= kRowHeight;

@@ -145,8 +145,10 @@ def compare_parts(document, sources, options):
         problems.append(f"the index has {len(entries)} entries for {len(sources)} files")
     if any(document.part_of(e) != "Index" for e in entries + links):
         problems.append("an index entry or link lies outside the index's part")
+    # An entry reads as its row: the path, its first page, its lines, when it was changed.
     for path, link in zip(sources, links):
-        if not document.element_text(link).startswith(path) or not link["objects"]:
+        fields = document.element_text(link).split("\t")
+        if fields[0] != path or len(fields) != 4 or not link["objects"]:
             problems.append(f"the link {document.element_text(link)!r} does not lead from "
                             f"{path}'s entry")
     if len(links) != len(sources):
