@@ -130,19 +130,34 @@ void StructureTree::beginIndexElement(IndexRole role) {
 }
 
 uint32_t StructureTree::addLinkAnnotation(uint32_t annotation) {
-    uint32_t element = line_;
-    if (line_ == 0 || std::string_view(lineType_) != "Link") {
-        // A link outside an index entry: a Link element of its own, where a line would go.
-        endLine();
-        if (indexPart_ != 0) {
-            beginIndexElement(IndexRole::text);
-        } else {
-            beginLine();
-        }
-        lineType_ = "Link";
-        element = line_;
+    if (line_ != 0 && std::string_view(lineType_) == "Link") {
+        lineAnnotations_.push_back({page_, annotation});
+        pageParents_.push_back(line_);
+        return static_cast<uint32_t>(pageParents_.size() - 1);
     }
-    lineAnnotations_.push_back({page_, annotation});
+    // A link outside an index entry: a Link element of its own that holds the annotation
+    // alone, beside the open line, which keeps the text drawn after it.
+    const uint32_t element = file_.reserve();
+    uint32_t parent = indexPart_;
+    if (indexPart_ != 0) {
+        indexKids_.push_back(element);
+    } else {
+        ensureFile();
+        if (block_ == 0) {
+            block_ = file_.reserve();
+            blocks_.push_back(block_);
+        }
+        parent = block_;
+        blockLines_.push_back(element);
+    }
+    std::string body = "<</S/Link/P ";
+    appendReference(body, parent);
+    body += "/K<</Type/OBJR/Pg ";
+    appendReference(body, page_);
+    body += "/Obj ";
+    appendReference(body, annotation);
+    body += ">>>>";
+    file_.packedObject(element, body);
     pageParents_.push_back(element);
     return static_cast<uint32_t>(pageParents_.size() - 1);
 }
