@@ -3,7 +3,8 @@
 // translated expression's pattern compiles or is refused without harm, that every match and
 // group lies inside the searched text, that a search finds the first place a match can begin
 // (when the expression never looks back, no earlier position matches on its own), and that a
-// match at the start is found by both the search and the anchored match.
+// match at the start is found by both the search and the anchored match, and that a line the
+// bytes it holds rule out has no match.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,9 @@ void checkSearches(const RulePattern& pattern, std::string_view line, bool lineS
     const char* end = start + line.size();
     const std::optional<PatternMatch> found = pattern.search(start, end, lineStart);
     requireInside(found, line.size());
+    // A line the byte filter rules out has no match.
+    if (found)
+        require(pattern.mayMatchIn(ByteSet(line), line.size()));
 
     const std::optional<PatternMatch> atStart = pattern.matchAt(start, end, lineStart);
     requireInside(atStart, line.size());

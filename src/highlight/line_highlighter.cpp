@@ -63,7 +63,7 @@ struct LineHighlighter::Engine {
     }
 
     void highlight(std::string_view line, std::vector<TokenKind>& kinds, const CancelToken* stop) {
-        ++scanning.line;
+        scanning.startLine(line);
         ScanLimits limits;
         limits.stop = stop;
         // The library reads "\r" and "\f" as line breaks for "^" and "$"; PCRE2 does not.

@@ -88,6 +88,16 @@ bool copyEscape(const std::string& in, std::size_t& i, TranslatedExpression& out
     return true;
 }
 
+// A byte the engine reports once for a caseless match, with its other case; the engine checks
+// the case itself.
+ByteSet bothCases(uint32_t unit) {
+    ByteSet bytes;
+    bytes.add(static_cast<unsigned char>(unit & 0xFF));
+    bytes.add(static_cast<unsigned char>(std::tolower(static_cast<int>(unit & 0xFF))));
+    bytes.add(static_cast<unsigned char>(std::toupper(static_cast<int>(unit & 0xFF))));
+    return bytes;
+}
+
 }  // namespace
 
 std::optional<TranslatedExpression> translateExpression(const std::string& in) {
@@ -155,12 +165,12 @@ RulePattern::RulePattern(Compiled searching, Compiled anchored, Reuse reuse, boo
         throw std::bad_alloc();
     pcre2_set_match_limit(matchContext_.get(), kSearchEffort);
     learnFirstBytes();
+    learnRequiredByte();
 }
 
 // Reads which bytes a match can begin with, so that a try at a position can be refused
 // without running the engine; when the engine does not know, every byte can.
 void RulePattern::learnFirstBytes() {
-    firstBytes_.fill(true);
     uint32_t minimum = 0;
     pcre2_pattern_info(searching_.code.get(), PCRE2_INFO_MINLENGTH, &minimum);
     mayBeEmpty_ = minimum == 0;
@@ -169,18 +179,26 @@ void RulePattern::learnFirstBytes() {
     if (type == 1) {
         uint32_t unit = 0;
         pcre2_pattern_info(searching_.code.get(), PCRE2_INFO_FIRSTCODEUNIT, &unit);
-        firstBytes_.fill(false);
-        firstBytes_[unit & 0xFF] = true;
-        // A caseless first unit is reported once; the engine checks the other case itself.
-        firstBytes_[static_cast<unsigned char>(std::tolower(static_cast<int>(unit)))] = true;
-        firstBytes_[static_cast<unsigned char>(std::toupper(static_cast<int>(unit)))] = true;
+        firstBytes_ = bothCases(unit);
         return;
     }
     const uint8_t* bitmap = nullptr;
     pcre2_pattern_info(searching_.code.get(), PCRE2_INFO_FIRSTBITMAP, &bitmap);
-    if (type == 0 && bitmap != nullptr)
-        for (int byte = 0; byte < 256; ++byte)
-            firstBytes_[byte] = (bitmap[byte / 8] >> (byte % 8)) & 1;
+    for (int byte = 0; byte < 256; ++byte)
+        if (type != 0 || bitmap == nullptr || ((bitmap[byte / 8] >> (byte % 8)) & 1))
+            firstBytes_.add(static_cast<unsigned char>(byte));
+}
+
+// The last literal byte every match holds (beyond its first), if the engine knows one.
+void RulePattern::learnRequiredByte() {
+    uint32_t type = 0;
+    pcre2_pattern_info(searching_.code.get(), PCRE2_INFO_LASTCODETYPE, &type);
+    if (type != 1)
+        return;
+    uint32_t unit = 0;
+    pcre2_pattern_info(searching_.code.get(), PCRE2_INFO_LASTCODEUNIT, &unit);
+    requiredBytes_ = bothCases(unit);
+    requiresByte_ = true;
 }
 
 std::optional<PatternMatch> RulePattern::search(const char* start, const char* end,
@@ -212,7 +230,7 @@ std::optional<PatternMatch> RulePattern::matchAt(const char* start, const char* 
                                                  bool lineStart) const {
     if (lineStartOnly_ && !lineStart)
         return std::nullopt;
-    if (start != end && !mayBeEmpty_ && !firstBytes_[static_cast<unsigned char>(*start)])
+    if (start != end && !mayBeEmpty_ && !firstBytes_.has(static_cast<unsigned char>(*start)))
         return std::nullopt;
     return run(anchored_, start, end, lineStart);
 }

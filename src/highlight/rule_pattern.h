@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "highlight/pcre2_handles.h"
@@ -19,6 +20,25 @@ namespace quillet {
 // a line (it prints plain and the state starts over), which only the library's own loop
 // decides the same way.
 struct SearchTooCostly {};
+
+// The set of byte values a text holds.
+class ByteSet {
+public:
+    ByteSet() = default;
+    explicit ByteSet(std::string_view text) {
+        for (const char c : text)
+            add(static_cast<unsigned char>(c));
+    }
+    void add(unsigned char byte) { words_[byte / 64] |= uint64_t{1} << (byte % 64); }
+    bool has(unsigned char byte) const { return (words_[byte / 64] >> (byte % 64)) & 1; }
+    bool meets(const ByteSet& other) const {
+        return ((words_[0] & other.words_[0]) | (words_[1] & other.words_[1]) |
+                (words_[2] & other.words_[2]) | (words_[3] & other.words_[3])) != 0;
+    }
+
+private:
+    std::array<uint64_t, 4> words_{};
+};
 
 struct PatternMatch {
     std::size_t offset = 0;  // from the position searched from
@@ -48,6 +68,16 @@ public:
 
     Reuse reuse() const { return reuse_; }
 
+    // False when a search of a text of length bytes, holding only the bytes of present, finds
+    // nothing without running the engine: the text lacks every byte a match can begin with,
+    // or (in a text short enough that the engine looks for it before it backtracks, so a
+    // search never gives up on it) a byte every match holds.
+    bool mayMatchIn(const ByteSet& present, std::size_t length) const {
+        return (mayBeEmpty_ || present.meets(firstBytes_)) &&
+               (!requiresByte_ || length > kRequiredByteTrusted || present.meets(requiredBytes_));
+    }
+    static constexpr std::size_t kRequiredByteTrusted = 1000;
+
     // How much backtracking one search may do (PCRE2's match limit) before the line is left to
     // the library; far below where the library's engine gives up on the same search.
     static constexpr uint32_t kSearchEffort = 2000;
@@ -63,15 +93,18 @@ private:
     std::optional<PatternMatch> run(const Compiled& code, const char* start, const char* end,
                                     bool lineStart) const;
     void learnFirstBytes();
+    void learnRequiredByte();
 
     Compiled searching_;
     Compiled anchored_;
     Pcre2MatchDataPtr matchData_;
     Pcre2MatchContextPtr matchContext_;
     Reuse reuse_;
-    bool lineStartOnly_;                  // "^" holds it to a line's start
-    std::array<bool, 256> firstBytes_{};  // the bytes a match can begin with
-    bool mayBeEmpty_ = true;              // a match may be empty (then it begins with no byte)
+    bool lineStartOnly_;      // "^" holds it to a line's start
+    ByteSet firstBytes_;      // the bytes a match can begin with
+    bool mayBeEmpty_ = true;  // a match may be empty (then it begins with no byte)
+    ByteSet requiredBytes_;   // a match holds one of these (a byte in either case)
+    bool requiresByte_ = false;
 };
 
 // The library's expression written for the faster engine ("\<" and "\>" become word edges),

@@ -15,7 +15,19 @@ bool onlyBlanks(const char* start, const char* stop) {
 }  // namespace
 
 StateScanner::StateScanner(std::vector<RulePattern> patterns, ScanContext& context)
-    : patterns_(std::move(patterns)), kept_(patterns_.size()), context_(context) {}
+    : patterns_(std::move(patterns)),
+      kept_(patterns_.size()),
+      presence_(patterns_.size()),
+      context_(context) {}
+
+bool StateScanner::mayMatchInLine(std::size_t rule) {
+    Presence& presence = presence_[rule];
+    if (presence.line != context_.line) {
+        presence.line = context_.line;
+        presence.may = patterns_[rule].mayMatchIn(context_.present, context_.length);
+    }
+    return presence.may;
+}
 
 // Chooses among the state's rules as the library does.
 std::optional<RuleChoice> StateScanner::choose(const char* start, const char* end, bool lineStart) {
@@ -46,8 +58,10 @@ std::optional<StateScanner::Found> StateScanner::firstMatch(std::size_t rule, co
     auto reused = reuseKept(rule, start, end, lineStart, usable);
     if (usable)
         return reused;
+    // Counted as searched all the same: the bound on a line's searches stays where it was.
     context_.searched += static_cast<std::size_t>(end - start);
-    const auto match = patterns_[rule].search(start, end, lineStart);
+    const auto match =
+        mayMatchInLine(rule) ? patterns_[rule].search(start, end, lineStart) : std::nullopt;
     Kept& kept = kept_[rule];
     kept = Kept{context_.line, end, start, nullptr, 0};
     if (!match)
@@ -73,7 +87,7 @@ std::optional<StateScanner::Found> StateScanner::reuseKept(std::size_t rule, con
             break;
         case RulePattern::Reuse::checkStart:
             // At start the text looks as if it began there; beyond it, it looks as it did.
-            if (kept.from != start) {
+            if (kept.from != start && mayMatchInLine(rule)) {
                 if (const auto here = pattern.matchAt(start, end, lineStart)) {
                     usable = true;
                     return Found{start, here->length};

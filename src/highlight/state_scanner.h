@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "highlight/rule_pattern.h"
@@ -21,6 +22,15 @@ struct ScanContext {
     // Bytes the searches of this line have gone over: the line's walk gives up past a bound,
     // since searches that find nothing near can take time quadratic in a line's length.
     std::size_t searched = 0;
+    // The bytes the line holds: a rule that needs a byte it lacks is never searched.
+    ByteSet present;
+    std::size_t length = 0;
+
+    void startLine(std::string_view text) {
+        ++line;
+        present = ByteSet(text);
+        length = text.size();
+    }
 };
 
 struct RuleChoice {
@@ -57,8 +67,17 @@ private:
     std::optional<Found> reuseKept(std::size_t rule, const char* start, const char* end,
                                    bool lineStart, bool& usable);
 
+    // Whether the rule can match anywhere in the line (asked once per line).
+    bool mayMatchInLine(std::size_t rule);
+
+    struct Presence {
+        uint64_t line = 0;
+        bool may = true;
+    };
+
     std::vector<RulePattern> patterns_;
     std::vector<Kept> kept_;
+    std::vector<Presence> presence_;
     ScanContext& context_;
 };
 

@@ -45,5 +45,40 @@ TEST(RulePattern, AMatchTriedAtAPlaceStartsThereOrTheExpressionIsLeftToTheLibrar
     }
 }
 
+TEST(RulePattern, ALineLackingTheBytesAMatchNeedsIsRuledOutAndNoOtherIs) {
+    struct ByteCase {
+        const char* expression;
+        const char* line;
+        bool mayMatch;
+    };
+    const ByteCase cases[] = {
+        {"//", "int x; /* no line comment */", true},  // both bytes there, no match: may
+        {"//", "int x;", false},                       // no first byte
+        {"/\\*\\*", "a / b", false},                   // the first byte, not the required one
+        {"[Ii]nt", "In", false},                       // neither case of the required "t"
+        {"(?i)int", "INT", true},                      // caseless: the other case counts
+        {"(?:if|else)", "x = y;", false},
+        {"a*", "", true},                // a match may be empty
+        {"^[[:blank:]]*#", "x", false},  // any first byte at a line's start; "#" is required
+    };
+    for (const ByteCase& c : cases) {
+        const std::optional<RulePattern> pattern = RulePattern::compile(c.expression);
+        ASSERT_TRUE(pattern) << c.expression;
+        const std::string line = c.line;
+        EXPECT_EQ(pattern->mayMatchIn(ByteSet(line), line.size()), c.mayMatch) << c.expression;
+        const bool found =
+            pattern->search(line.data(), line.data() + line.size(), true).has_value();
+        EXPECT_TRUE(!found || c.mayMatch) << c.expression;
+    }
+    // Beyond the length where the engine looks for a required byte first, a search may still
+    // give up on its backtracking instead of finding nothing: it runs.
+    const std::optional<RulePattern> pattern = RulePattern::compile("(a|a)+b");
+    ASSERT_TRUE(pattern);
+    const std::string shortLine(RulePattern::kRequiredByteTrusted, 'a');
+    const std::string longLine(RulePattern::kRequiredByteTrusted + 1, 'a');
+    EXPECT_FALSE(pattern->mayMatchIn(ByteSet(shortLine), shortLine.size()));
+    EXPECT_TRUE(pattern->mayMatchIn(ByteSet(longLine), longLine.size()));
+}
+
 }  // namespace
 }  // namespace quillet
