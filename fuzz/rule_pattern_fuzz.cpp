@@ -4,7 +4,7 @@
 // group lies inside the searched text, that a search finds the first place a match can begin
 // (when the expression never looks back, no earlier position matches on its own), and that a
 // match at the start is found by both the search and the anchored match, and that a line the
-// bytes it holds rule out has no match.
+// bytes it holds rule out has no match; alternatives merged into one class match as before.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -61,6 +61,40 @@ void checkSearches(const RulePattern& pattern, std::string_view line, bool lineS
         require(!pattern.matchAt(start + i, end, false));
 }
 
+Pcre2CodePtr compiled(const std::string& pattern) {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    return Pcre2CodePtr(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                      0, &error, &offset, nullptr));
+}
+
+// The merged pattern finds the same match, with the same groups, from every position.
+void requireSameMatches(const std::string& pattern, const std::string& merged,
+                        std::string_view line) {
+    const Pcre2CodePtr before = compiled(pattern);
+    if (!before)
+        return;
+    const Pcre2CodePtr after = compiled(merged);
+    require(after != nullptr);
+    const Pcre2MatchDataPtr beforeData(pcre2_match_data_create_from_pattern(before.get(), nullptr));
+    const Pcre2MatchDataPtr afterData(pcre2_match_data_create_from_pattern(after.get(), nullptr));
+    const Pcre2MatchContextPtr context(pcre2_match_context_create(nullptr));
+    pcre2_set_match_limit(context.get(), 100000);
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(line.data());
+    for (std::size_t from = 0; from <= line.size(); ++from) {
+        const int found = pcre2_match(before.get(), subject, line.size(), from, 0, beforeData.get(),
+                                      context.get());
+        const int foundMerged =
+            pcre2_match(after.get(), subject, line.size(), from, 0, afterData.get(), context.get());
+        if (found == PCRE2_ERROR_MATCHLIMIT || foundMerged == PCRE2_ERROR_MATCHLIMIT)
+            continue;
+        require(found == foundMerged);
+        for (int i = 0; i < 2 * found; ++i)
+            require(pcre2_get_ovector_pointer(beforeData.get())[i] ==
+                    pcre2_get_ovector_pointer(afterData.get())[i]);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -80,6 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!pattern)
         return 0;
     require(pattern->reuse() == translated->reuse);
+    const std::string merged = mergeCharacterAlternatives(translated->pattern);
+    if (merged != translated->pattern)
+        requireSameMatches(translated->pattern, merged, line);
     try {
         checkSearches(*pattern, line, true);
         checkSearches(*pattern, line, false);

@@ -1,7 +1,9 @@
 #include "highlight/rule_pattern.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace quillet {
@@ -98,7 +100,190 @@ ByteSet bothCases(uint32_t unit) {
     return bytes;
 }
 
+// The end of the bracket expression at pattern[i] == '[' (its closing bracket), or npos.
+std::size_t bracketEnd(const std::string& pattern, std::size_t i) {
+    ++i;
+    if (i < pattern.size() && pattern[i] == '^')
+        ++i;
+    if (i < pattern.size() && pattern[i] == ']')
+        ++i;
+    for (; i < pattern.size(); ++i) {
+        if (pattern[i] == ']')
+            return i;
+        if (pattern[i] == '\\') {
+            ++i;
+        } else if (pattern[i] == '[' && i + 1 < pattern.size() &&
+                   (pattern[i + 1] == ':' || pattern[i + 1] == '.' || pattern[i + 1] == '=')) {
+            const std::size_t close = pattern.find(std::string{pattern[i + 1], ']'}, i + 2);
+            if (close == std::string::npos)
+                return std::string::npos;
+            i = close + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+// The end (one past) of the item at pattern[i] when it matches exactly one character: a
+// bracket expression, ".", a class escape, an escaped or a plain literal character; else npos.
+std::size_t characterItemEnd(const std::string& pattern, std::size_t i) {
+    const char c = pattern[i];
+    if (c == '[') {
+        const std::size_t close = bracketEnd(pattern, i);
+        return close == std::string::npos ? close : close + 1;
+    }
+    if (c == '\\') {
+        if (i + 1 >= pattern.size())
+            return std::string::npos;
+        const char next = pattern[i + 1];
+        const bool classEscape = std::string_view("dDsSwWhHvV").find(next) != std::string::npos;
+        const bool literal = std::isalnum(static_cast<unsigned char>(next)) == 0;
+        return classEscape || literal ? i + 2 : std::string::npos;
+    }
+    if (std::string_view("^$|?*+()[]{}").find(c) != std::string::npos)
+        return std::string::npos;
+    return i + 1;
+}
+
+// The bytes one character item matches, tried byte by byte with the engine.
+std::optional<std::array<bool, 256>> bytesOfItem(std::string_view item) {
+    const std::string pattern = "(?:" + std::string(item) + ")";
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    Pcre2CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                    PCRE2_ANCHORED | PCRE2_ENDANCHORED, &error, &errorOffset,
+                                    nullptr));
+    if (!code)
+        return std::nullopt;
+    Pcre2MatchDataPtr data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
+    if (!data)
+        return std::nullopt;
+    std::array<bool, 256> bytes{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto subject = static_cast<unsigned char>(byte);
+        bytes[byte] = pcre2_match(code.get(), &subject, 1, 0, 0, data.get(), nullptr) >= 0;
+    }
+    return bytes;
+}
+
+// A class of exactly these bytes, each written as a hexadecimal escape.
+std::string classOfBytes(const std::array<bool, 256>& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const auto escaped = [](int byte) {
+        return std::string{'\\', 'x', kDigits[byte / 16], kDigits[byte % 16]};
+    };
+    std::string out = "[";
+    for (int byte = 0; byte < 256;) {
+        if (!bytes[byte]) {
+            ++byte;
+            continue;
+        }
+        int last = byte;
+        while (last + 1 < 256 && bytes[last + 1])
+            ++last;
+        out += escaped(byte);
+        if (last > byte)
+            out += "-" + escaped(last);
+        byte = last + 1;
+    }
+    return out + "]";
+}
+
+// For the group opened at pattern[i] == '(' whose alternatives all match one character, none
+// the same, the class that replaces them and the index of the group's closing parenthesis.
+std::optional<std::pair<std::string, std::size_t>> mergedGroup(const std::string& pattern,
+                                                               std::size_t i) {
+    const bool capturing = pattern.compare(i, 2, "(?") != 0;
+    if (!capturing && pattern.compare(i, 3, "(?:") != 0)
+        return std::nullopt;
+    if (pattern.compare(i, 2, "(*") == 0)
+        return std::nullopt;
+    std::size_t at = i + (capturing ? 1 : 3);
+    std::array<bool, 256> bytes{};
+    int alternatives = 0;
+    while (at < pattern.size()) {
+        const std::size_t end = characterItemEnd(pattern, at);
+        if (end == std::string::npos || end >= pattern.size())
+            return std::nullopt;
+        const auto itemBytes = bytesOfItem(std::string_view(pattern).substr(at, end - at));
+        if (!itemBytes)
+            return std::nullopt;
+        // Alternatives that share a byte leave the engine two ways through it: a repeat of
+        // them may backtrack without end where one class would not, and such a search must
+        // still give up as the library's does.
+        for (int byte = 0; byte < 256; ++byte) {
+            if (bytes[byte] && (*itemBytes)[byte])
+                return std::nullopt;
+            bytes[byte] = bytes[byte] || (*itemBytes)[byte];
+        }
+        ++alternatives;
+        if (pattern[end] == ')') {
+            if (alternatives < 2 || std::find(bytes.begin(), bytes.end(), true) == bytes.end())
+                return std::nullopt;
+            const std::string merged = classOfBytes(bytes);
+            return std::pair{capturing ? "(" + merged + ")" : merged, end};
+        }
+        if (pattern[end] != '|')
+            return std::nullopt;
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+// Whether the pattern sets options inline ("(?i)", "(*UCP)", ...) or names groups: then a
+// class read on its own could match otherwise than where it stands.
+bool setsOptionsInline(const std::string& pattern) {
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        if (pattern[at] == '\\') {
+            ++at;
+        } else if (pattern[at] == '[') {
+            at = bracketEnd(pattern, at);
+            if (at == std::string::npos)
+                return true;  // not read here: left as it is
+        } else if (pattern.compare(at, 2, "(*") == 0) {
+            return true;
+        } else if (pattern.compare(at, 2, "(?") == 0) {
+            const std::string_view rest = std::string_view(pattern).substr(at + 2);
+            if (!(rest.starts_with(':') || rest.starts_with('=') || rest.starts_with('!') ||
+                  rest.starts_with("<=") || rest.starts_with("<!")))
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string mergeCharacterAlternatives(const std::string& pattern) {
+    // \c takes the next character whatever it is, and \Q quotes: both hide what a
+    // parenthesis means, so such patterns stay as they are.
+    if (setsOptionsInline(pattern) || pattern.find("\\c") != std::string::npos ||
+        pattern.find("\\Q") != std::string::npos)
+        return pattern;
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size()) {
+            out.append(pattern, i, 2);
+            ++i;
+        } else if (c == '[') {
+            const std::size_t close = bracketEnd(pattern, i);
+            if (close == std::string::npos)
+                return pattern;
+            out.append(pattern, i, close + 1 - i);
+            i = close;
+        } else if (c == '(') {
+            if (const auto merged = mergedGroup(pattern, i)) {
+                out += merged->first;
+                i = merged->second;
+            } else {
+                out += c;
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 std::optional<TranslatedExpression> translateExpression(const std::string& in) {
     TranslatedExpression out;
@@ -142,14 +327,15 @@ std::optional<RulePattern> RulePattern::compile(const std::string& libraryExpres
     auto translated = translateExpression(libraryExpression);
     if (!translated)
         return std::nullopt;
-    auto searching = compileCode(translated->pattern, 0);
-    auto anchored = compileCode(translated->pattern, PCRE2_ANCHORED);
+    const std::string pattern = mergeCharacterAlternatives(translated->pattern);
+    auto searching = compileCode(pattern, 0);
+    auto anchored = compileCode(pattern, PCRE2_ANCHORED);
     if (!searching || !anchored)
         return std::nullopt;
     uint32_t options = 0;
     pcre2_pattern_info(searching->code.get(), PCRE2_INFO_ALLOPTIONS, &options);
     const bool lineStartOnly =
-        (options & PCRE2_ANCHORED) != 0 && translated->pattern.find("\\A") == std::string::npos;
+        (options & PCRE2_ANCHORED) != 0 && pattern.find("\\A") == std::string::npos;
     return RulePattern(std::move(*searching), std::move(*anchored), translated->reuse,
                        lineStartOnly);
 }

@@ -116,4 +116,12 @@ struct TranslatedExpression {
 };
 std::optional<TranslatedExpression> translateExpression(const std::string& libraryExpression);
 
+// The pattern with each group of alternatives that all match one character, no two the same
+// ("(?:[[:alpha:]]|_)", "(a|b|c)"), written as one class of the bytes they match (capturing
+// groups keep their parentheses). It matches what the pattern matches, with the same groups,
+// but the engine steps over a repeated class without trying alternative after alternative at
+// each byte.
+// Patterns that set options inline, where a class could read otherwise, are left as they are.
+std::string mergeCharacterAlternatives(const std::string& pattern);
+
 }  // namespace quillet

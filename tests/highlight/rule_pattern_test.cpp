@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "highlight/rule_pattern.h"
 
@@ -78,6 +79,23 @@ TEST(RulePattern, ALineLackingTheBytesAMatchNeedsIsRuledOutAndNoOtherIs) {
     const std::string longLine(RulePattern::kRequiredByteTrusted + 1, 'a');
     EXPECT_FALSE(pattern->mayMatchIn(ByteSet(shortLine), shortLine.size()));
     EXPECT_TRUE(pattern->mayMatchIn(ByteSet(longLine), longLine.size()));
+}
+
+TEST(RulePattern, AlternativesOfOneCharacterBecomeOneClassWhereTheyReadTheSame) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"(?:[[:alpha:]]|_)\\w*", "[\\x41-\\x5a\\x5f\\x61-\\x7a]\\w*"},
+        {"(a|b)+c", "([\\x61-\\x62])+c"},  // a capturing group keeps its parentheses
+        {"(?:~|!|\\^|\\|)", "[\\x21\\x5e\\x7c\\x7e]"},
+        {"x(?:\\s|,)(?:ab|c)", "x[\\x09-\\x0d\\x20\\x2c](?:ab|c)"},  // "ab" is two
+        {"[(?:a|b)]", "[(?:a|b)]"},                                  // inside a class
+        {"\\(a|b\\)", "\\(a|b\\)"},                // escaped parentheses: "(a" or "b)"
+        {"(?i)(?:a|b)", "(?i)(?:a|b)"},            // options set inline
+        {"\\\\(?i)(?:a|b)", "\\\\(?i)(?:a|b)"},    // after an escaped backslash, still options
+        {"(?:[[:word:]]|_)", "(?:[[:word:]]|_)"},  // both take "_": two ways through it
+        {"(?:a)", "(?:a)"},                        // nothing to merge
+    };
+    for (const auto& [pattern, merged] : cases)
+        EXPECT_EQ(mergeCharacterAlternatives(pattern), merged) << pattern;
 }
 
 }  // namespace
