@@ -67,7 +67,9 @@ struct LineHighlighter::Engine {
         ScanLimits limits;
         limits.stop = stop;
         // The library reads "\r" and "\f" as line breaks for "^" and "$"; PCRE2 does not.
-        const bool scannable = scanned && line.find_first_of("\r\f\v") == line.npos;
+        const ByteSet& present = scanning.present;
+        const bool scannable =
+            scanned && !present.has('\r') && !present.has('\f') && !present.has('\v');
         if (scannable && !isCancelled(stop) &&
             highlightScannedLine(*scanned, highlighter->getMainState(), line, states, kinds,
                                  limits))

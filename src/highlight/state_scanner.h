@@ -50,34 +50,31 @@ public:
                 std::vector<std::optional<PatternMatch>>& found) const;
 
 private:
-    struct Kept {  // a rule's last search of the line
+    struct Kept {  // a rule's last search of the line, and what the line's bytes tell of it
         uint64_t line = 0;
         const char* end = nullptr;
         const char* from = nullptr;
         const char* at = nullptr;  // null: no match from `from` to the end
         std::size_t length = 0;
+        RulePattern::Reuse reuse = RulePattern::Reuse::always;  // the rule's, kept at hand
+        uint64_t presenceLine = 0;                              // the line mayMatch was asked for
+        bool mayMatch = true;
     };
     struct Found {
-        const char* at;
-        std::size_t length;
+        const char* at = nullptr;
+        std::size_t length = 0;
     };
 
-    std::optional<Found> firstMatch(std::size_t rule, const char* start, const char* end,
-                                    bool lineStart);
-    std::optional<Found> reuseKept(std::size_t rule, const char* start, const char* end,
-                                   bool lineStart, bool& usable);
-
+    // The rule's first match from start, reusing its last search of the line where that holds;
+    // false when there is none.
+    bool firstMatch(std::size_t rule, const char* start, const char* end, bool lineStart,
+                    Found& found);
+    bool search(std::size_t rule, const char* start, const char* end, bool lineStart, Found& found);
     // Whether the rule can match anywhere in the line (asked once per line).
     bool mayMatchInLine(std::size_t rule);
 
-    struct Presence {
-        uint64_t line = 0;
-        bool may = true;
-    };
-
     std::vector<RulePattern> patterns_;
     std::vector<Kept> kept_;
-    std::vector<Presence> presence_;
     ScanContext& context_;
 };
 
