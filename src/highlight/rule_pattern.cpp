@@ -309,6 +309,106 @@ std::optional<TranslatedExpression> translateExpression(const std::string& in) {
     return out;
 }
 
+namespace {
+
+// A byte of a word as the engine reads "\\w" (its tables know ASCII only).
+bool isWordByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char lowered(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+std::shared_ptr<const WordList> WordList::of(const std::string& pattern) {
+    static constexpr std::string_view kStart = "\\b(?=\\w)(?:";
+    static constexpr std::string_view kEnd = ")\\b(?<=\\w)";
+    const std::string_view whole(pattern);
+    if (!whole.starts_with(kStart) || !whole.ends_with(kEnd) ||
+        whole.size() <= kStart.size() + kEnd.size())
+        return nullptr;
+    const std::string_view body =
+        whole.substr(kStart.size(), whole.size() - kStart.size() - kEnd.size());
+    auto list = std::make_shared<WordList>();
+    bool exactLetters = false;
+    bool caselessLetters = false;
+    std::string word;
+    for (std::size_t i = 0; i <= body.size(); ++i) {
+        if (i == body.size() || body[i] == '|') {
+            if (word.empty())
+                return nullptr;
+            list->words_.insert(word);
+            word.clear();
+        } else if (body[i] == '[') {
+            // "[Xx]": one letter in either case.
+            if (i + 3 >= body.size() || body[i + 3] != ']' || !isWordByte(body[i + 1]) ||
+                body[i + 1] == body[i + 2] || lowered(body[i + 1]) != lowered(body[i + 2]))
+                return nullptr;
+            word += lowered(body[i + 1]);
+            caselessLetters = true;
+            i += 3;
+        } else if (isWordByte(body[i])) {
+            word += body[i];
+            exactLetters = exactLetters || isLetter(body[i]);
+        } else {
+            return nullptr;
+        }
+    }
+    if (exactLetters && caselessLetters)
+        return nullptr;  // some letters in one case, some in either: left to the engine
+    list->caseless_ = caselessLetters;
+    list->shortest_ = std::string::npos;
+    for (const std::string& listed : list->words_) {
+        list->shortest_ = std::min(list->shortest_, listed.size());
+        list->longest_ = std::max(list->longest_, listed.size());
+    }
+    return list;
+}
+
+bool WordList::listed(const char* start, const char* end) const {
+    const auto length = static_cast<std::size_t>(end - start);
+    if (length < shortest_ || length > longest_)
+        return false;
+    if (!caseless_)
+        return words_.find(std::string_view(start, length)) != words_.end();
+    lowered_.assign(start, end);
+    for (char& c : lowered_)
+        c = lowered(c);
+    return words_.find(lowered_) != words_.end();
+}
+
+std::optional<PatternMatch> WordList::search(const char* start, const char* end) const {
+    for (const char* at = start; at != end;) {
+        if (!isWordByte(*at)) {
+            ++at;
+            continue;
+        }
+        const char* wordEnd = at;
+        while (wordEnd != end && isWordByte(*wordEnd))
+            ++wordEnd;
+        if (listed(at, wordEnd))
+            return PatternMatch{static_cast<std::size_t>(at - start),
+                                static_cast<std::size_t>(wordEnd - at)};
+        at = wordEnd;
+    }
+    return std::nullopt;
+}
+
+std::optional<PatternMatch> WordList::matchAt(const char* start, const char* end) const {
+    const char* wordEnd = start;
+    while (wordEnd != end && isWordByte(*wordEnd))
+        ++wordEnd;
+    if (wordEnd == start || !listed(start, wordEnd))
+        return std::nullopt;
+    return PatternMatch{0, static_cast<std::size_t>(wordEnd - start)};
+}
+
 std::optional<RulePattern::Compiled> RulePattern::compileCode(const std::string& pattern,
                                                               uint32_t options) {
     int error = 0;
@@ -337,16 +437,18 @@ std::optional<RulePattern> RulePattern::compile(const std::string& libraryExpres
     const bool lineStartOnly =
         (options & PCRE2_ANCHORED) != 0 && pattern.find("\\A") == std::string::npos;
     return RulePattern(std::move(*searching), std::move(*anchored), translated->reuse,
-                       lineStartOnly);
+                       lineStartOnly, WordList::of(translated->pattern));
 }
 
-RulePattern::RulePattern(Compiled searching, Compiled anchored, Reuse reuse, bool lineStartOnly)
+RulePattern::RulePattern(Compiled searching, Compiled anchored, Reuse reuse, bool lineStartOnly,
+                         std::shared_ptr<const WordList> words)
     : searching_(std::move(searching)),
       anchored_(std::move(anchored)),
       matchData_(pcre2_match_data_create_from_pattern(searching_.code.get(), nullptr)),
       matchContext_(pcre2_match_context_create(nullptr)),
       reuse_(reuse),
-      lineStartOnly_(lineStartOnly) {
+      lineStartOnly_(lineStartOnly),
+      words_(std::move(words)) {
     if (!matchData_ || !matchContext_)
         throw std::bad_alloc();
     pcre2_set_match_limit(matchContext_.get(), kSearchEffort);
@@ -391,14 +493,16 @@ std::optional<PatternMatch> RulePattern::search(const char* start, const char* e
                                                 bool lineStart) const {
     if (lineStartOnly_ && !lineStart)
         return std::nullopt;
+    if (words_)
+        return words_->search(start, end);
     return run(searching_, start, end, lineStart);
 }
 
 void RulePattern::searchGroups(const char* start, const char* end, bool lineStart,
                                std::vector<std::optional<PatternMatch>>& groups) const {
     groups.clear();
-    if (!search(start, end, lineStart))
-        return;
+    if (words_ || !search(start, end, lineStart))
+        return;  // a list of words has no groups
     const uint32_t pairs = pcre2_get_ovector_count(matchData_.get());
     const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer(matchData_.get());
     uint32_t captures = 0;
@@ -418,6 +522,8 @@ std::optional<PatternMatch> RulePattern::matchAt(const char* start, const char* 
         return std::nullopt;
     if (start != end && !mayBeEmpty_ && !firstBytes_.has(static_cast<unsigned char>(*start)))
         return std::nullopt;
+    if (words_)
+        return words_->matchAt(start, end);
     return run(anchored_, start, end, lineStart);
 }
 

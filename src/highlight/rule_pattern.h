@@ -7,9 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "highlight/pcre2_handles.h"
@@ -43,6 +46,35 @@ private:
 struct PatternMatch {
     std::size_t offset = 0;  // from the position searched from
     std::size_t length = 0;
+};
+
+// A rule that matches any of a list of whole words, as a definition writes its keywords
+// ("\\<(?:if|else)\\>", or caseless "[Ii][Ff]"): found by reading the line's words and
+// looking each up, where the engine would try every word of the list at each word's start.
+class WordList {
+public:
+    // Null when the pattern is not a plain list of words.
+    static std::shared_ptr<const WordList> of(const std::string& translatedPattern);
+
+    // As RulePattern's search and matchAt: the first listed word (a run of letters, digits and
+    // "_", whole, the text's start counting as a word's edge) in [start, end).
+    std::optional<PatternMatch> search(const char* start, const char* end) const;
+    std::optional<PatternMatch> matchAt(const char* start, const char* end) const;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const {
+            return std::hash<std::string_view>{}(word);
+        }
+    };
+    bool listed(const char* start, const char* end) const;
+
+    std::unordered_set<std::string, Hash, std::equal_to<>> words_;  // lower case when caseless
+    bool caseless_ = false;
+    std::size_t shortest_ = 0;
+    std::size_t longest_ = 0;
+    mutable std::string lowered_;
 };
 
 class RulePattern {
@@ -89,7 +121,8 @@ private:
     };
     static std::optional<Compiled> compileCode(const std::string& pattern, uint32_t options);
 
-    RulePattern(Compiled searching, Compiled anchored, Reuse reuse, bool lineStartOnly);
+    RulePattern(Compiled searching, Compiled anchored, Reuse reuse, bool lineStartOnly,
+                std::shared_ptr<const WordList> words);
     std::optional<PatternMatch> run(const Compiled& code, const char* start, const char* end,
                                     bool lineStart) const;
     void learnFirstBytes();
@@ -105,6 +138,7 @@ private:
     bool mayBeEmpty_ = true;  // a match may be empty (then it begins with no byte)
     ByteSet requiredBytes_;   // a match holds one of these (a byte in either case)
     bool requiresByte_ = false;
+    std::shared_ptr<const WordList> words_;  // set: it searches, not the engine
 };
 
 // The library's expression written for the faster engine ("\<" and "\>" become word edges),

@@ -98,5 +98,64 @@ TEST(RulePattern, AlternativesOfOneCharacterBecomeOneClassWhereTheyReadTheSame) 
         EXPECT_EQ(mergeCharacterAlternatives(pattern), merged) << pattern;
 }
 
+// The engine's first match of pattern in [from, end of line), searched as if the text began
+// at from.
+std::optional<PatternMatch> engineSearch(const std::string& pattern, const std::string& line,
+                                         std::size_t from) {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    const Pcre2CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()),
+                                          pattern.size(), 0, &error, &offset, nullptr));
+    const Pcre2MatchDataPtr data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(line.data() + from);
+    if (pcre2_match(code.get(), subject, line.size() - from, 0, 0, data.get(), nullptr) < 0)
+        return std::nullopt;
+    const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer(data.get());
+    return PatternMatch{bounds[0], bounds[1] - bounds[0]};
+}
+
+TEST(RulePattern, AListOfWordsFindsWhatTheEngineFindsFromEveryPosition) {
+    const char* expressions[] = {"\\<(?:if|else|elif|_x|x9)\\>",
+                                 "\\<(?:[Ii][Ff]|[Ee][Nn][Dd]_2)\\>"};
+    const char* lines[] = {
+        "x if y",
+        "elif else",
+        "iff if",
+        "_if if_ if _x",
+        "IF If iF END_2 end_2",
+        "a.if",
+        "9if if9 x9",
+        "caf\xc3\xa9if if",
+        "",
+        "if",
+    };
+    for (const char* expression : expressions) {
+        const auto translated = translateExpression(expression);
+        ASSERT_TRUE(translated);
+        ASSERT_TRUE(WordList::of(translated->pattern)) << expression;
+        const std::optional<RulePattern> pattern = RulePattern::compile(expression);
+        ASSERT_TRUE(pattern);
+        for (const std::string line : lines) {
+            for (std::size_t from = 0; from <= line.size(); ++from) {
+                const char* start = line.data() + from;
+                const char* end = line.data() + line.size();
+                const auto expected = engineSearch(translated->pattern, line, from);
+                const auto found = pattern->search(start, end, from == 0);
+                ASSERT_EQ(found.has_value(), expected.has_value()) << line << " from " << from;
+                if (!found)
+                    continue;
+                EXPECT_EQ(found->offset, expected->offset) << line << " from " << from;
+                EXPECT_EQ(found->length, expected->length) << line << " from " << from;
+                const auto atStart = pattern->matchAt(start, end, from == 0);
+                EXPECT_EQ(atStart.has_value(), expected->offset == 0) << line << " from " << from;
+            }
+        }
+    }
+    // What is not a plain list of words stays with the engine.
+    for (const char* expression : {"\\<(?:if|else if)\\>", "\\<(?:[Ii]f|x)\\>", "\\<(?:if|)\\>",
+                                   "\\<(?:if)+\\>", "(?:if|else)"})
+        EXPECT_FALSE(WordList::of(translateExpression(expression)->pattern)) << expression;
+}
+
 }  // namespace
 }  // namespace quillet
