@@ -5,7 +5,7 @@
 // (when the expression never looks back, no earlier position matches on its own), and that a
 // match at the start is found by both the search and the anchored match, and that a line the
 // bytes it holds rule out has no match; alternatives merged into one class match as before, and
-// so does a list of words looked up instead of matched.
+// so do a list of words looked up and a class read from its table instead of matched.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -96,25 +96,36 @@ void requireSameMatches(const std::string& pattern, const std::string& merged,
     }
 }
 
-// A list of words finds what the engine finds from every position, and the engine never
-// gives up on such a list (the word list never does).
-void requireListMatches(const std::string& pattern, const WordList& words, std::string_view line) {
-    const Pcre2CodePtr code = compiled(pattern);
-    require(code != nullptr);
+// The pattern's searches (through a list of words, a class's table or the merged pattern)
+// find what the engine finds with the translated pattern from every position; and the engine
+// never gives up on a list of words (the list never does).
+void requireEngineMatches(const std::string& translated, const RulePattern& pattern,
+                          bool listOfWords, std::string_view line) {
+    const Pcre2CodePtr code = compiled(translated);
+    if (!code)
+        return;
     const Pcre2MatchDataPtr data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
     const Pcre2MatchContextPtr context(pcre2_match_context_create(nullptr));
     pcre2_set_match_limit(context.get(), RulePattern::kSearchEffort);
     for (std::size_t from = 0; from <= line.size(); ++from) {
         const std::string_view rest = line.substr(from);
-        const int found = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(rest.data()),
-                                      rest.size(), 0, 0, data.get(), context.get());
-        require(found == PCRE2_ERROR_NOMATCH || found > 0);
-        const std::optional<PatternMatch> listed =
-            words.search(rest.data(), rest.data() + rest.size());
-        require(listed.has_value() == (found > 0));
-        if (listed) {
+        const int found =
+            pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(rest.data()), rest.size(), 0,
+                        from == 0 ? 0 : PCRE2_NOTBOL, data.get(), context.get());
+        if (listOfWords)
+            require(found != PCRE2_ERROR_MATCHLIMIT);
+        if (found != PCRE2_ERROR_NOMATCH && found <= 0)
+            continue;
+        std::optional<PatternMatch> searched;
+        try {
+            searched = pattern.search(rest.data(), rest.data() + rest.size(), from == 0);
+        } catch (const SearchTooCostly&) {
+            continue;
+        }
+        require(searched.has_value() == (found > 0));
+        if (searched) {
             const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer(data.get());
-            require(listed->offset == bounds[0] && listed->length == bounds[1] - bounds[0]);
+            require(searched->offset == bounds[0] && searched->length == bounds[1] - bounds[0]);
         }
     }
 }
@@ -141,8 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string merged = mergeCharacterAlternatives(translated->pattern);
     if (merged != translated->pattern)
         requireSameMatches(translated->pattern, merged, line);
-    if (const auto words = WordList::of(translated->pattern))
-        requireListMatches(translated->pattern, *words, line);
+    requireEngineMatches(translated->pattern, *pattern,
+                         WordList::of(translated->pattern) != nullptr, line);
     try {
         checkSearches(*pattern, line, true);
         checkSearches(*pattern, line, false);

@@ -336,6 +336,7 @@ std::shared_ptr<const WordList> WordList::of(const std::string& pattern) {
     const std::string_view body =
         whole.substr(kStart.size(), whole.size() - kStart.size() - kEnd.size());
     auto list = std::make_shared<WordList>();
+    list->longest_ = std::string::npos;  // no bound on lengths while the list is filled
     bool exactLetters = false;
     bool caselessLetters = false;
     std::string word;
@@ -343,7 +344,7 @@ std::shared_ptr<const WordList> WordList::of(const std::string& pattern) {
         if (i == body.size() || body[i] == '|') {
             if (word.empty())
                 return nullptr;
-            list->words_.insert(word);
+            list->add(word);
             word.clear();
         } else if (body[i] == '[') {
             // "[Xx]": one letter in either case.
@@ -364,6 +365,7 @@ std::shared_ptr<const WordList> WordList::of(const std::string& pattern) {
         return nullptr;  // some letters in one case, some in either: left to the engine
     list->caseless_ = caselessLetters;
     list->shortest_ = std::string::npos;
+    list->longest_ = 0;
     for (const std::string& listed : list->words_) {
         list->shortest_ = std::min(list->shortest_, listed.size());
         list->longest_ = std::max(list->longest_, listed.size());
@@ -371,16 +373,44 @@ std::shared_ptr<const WordList> WordList::of(const std::string& pattern) {
     return list;
 }
 
+void WordList::add(const std::string& word) {
+    if (listed(word.data(), word.data() + word.size()))
+        return;
+    if (4 * (words_.size() + 1) > slots_.size()) {  // grows and places every word again
+        std::vector<uint32_t> slots(std::max<std::size_t>(16, 2 * slots_.size()), 0);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            std::size_t slot = hashOf(words_[i]) & mask;
+            while (slots[slot] != 0)
+                slot = (slot + 1) & mask;
+            slots[slot] = static_cast<uint32_t>(i + 1);
+        }
+        slots_ = std::move(slots);
+    }
+    words_.push_back(word);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hashOf(word) & mask;
+    while (slots_[slot] != 0)
+        slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<uint32_t>(words_.size());
+}
+
 bool WordList::listed(const char* start, const char* end) const {
     const auto length = static_cast<std::size_t>(end - start);
-    if (length < shortest_ || length > longest_)
+    if (slots_.empty() || length < shortest_ || length > longest_)
         return false;
-    if (!caseless_)
-        return words_.find(std::string_view(start, length)) != words_.end();
-    lowered_.assign(start, end);
-    for (char& c : lowered_)
-        c = lowered(c);
-    return words_.find(lowered_) != words_.end();
+    std::string_view word(start, length);
+    if (caseless_) {
+        lowered_.assign(start, end);
+        for (char& c : lowered_)
+            c = lowered(c);
+        word = lowered_;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hashOf(word) & mask; slots_[slot] != 0; slot = (slot + 1) & mask)
+        if (words_[slots_[slot] - 1] == word)
+            return true;
+    return false;
 }
 
 std::optional<PatternMatch> WordList::search(const char* start, const char* end) const {
@@ -436,8 +466,18 @@ std::optional<RulePattern> RulePattern::compile(const std::string& libraryExpres
     pcre2_pattern_info(searching->code.get(), PCRE2_INFO_ALLOPTIONS, &options);
     const bool lineStartOnly =
         (options & PCRE2_ANCHORED) != 0 && pattern.find("\\A") == std::string::npos;
-    return RulePattern(std::move(*searching), std::move(*anchored), translated->reuse,
-                       lineStartOnly, WordList::of(translated->pattern));
+    RulePattern compiled(std::move(*searching), std::move(*anchored), translated->reuse,
+                         lineStartOnly, WordList::of(translated->pattern));
+    // One character of a class ("'", "[{}]", the symbols once merged): found by its table.
+    if (!pattern.empty() && characterItemEnd(pattern, 0) == pattern.size()) {
+        if (const auto bytes = bytesOfItem(pattern)) {
+            compiled.oneClass_ = true;
+            for (int byte = 0; byte < 256; ++byte)
+                if ((*bytes)[byte])
+                    compiled.classBytes_.add(static_cast<unsigned char>(byte));
+        }
+    }
+    return compiled;
 }
 
 RulePattern::RulePattern(Compiled searching, Compiled anchored, Reuse reuse, bool lineStartOnly,
@@ -495,14 +535,20 @@ std::optional<PatternMatch> RulePattern::search(const char* start, const char* e
         return std::nullopt;
     if (words_)
         return words_->search(start, end);
+    if (oneClass_) {
+        for (const char* at = start; at != end; ++at)
+            if (classBytes_.has(static_cast<unsigned char>(*at)))
+                return PatternMatch{static_cast<std::size_t>(at - start), 1};
+        return std::nullopt;
+    }
     return run(searching_, start, end, lineStart);
 }
 
 void RulePattern::searchGroups(const char* start, const char* end, bool lineStart,
                                std::vector<std::optional<PatternMatch>>& groups) const {
     groups.clear();
-    if (words_ || !search(start, end, lineStart))
-        return;  // a list of words has no groups
+    if (words_ || oneClass_ || !search(start, end, lineStart))
+        return;  // a list of words or one character has no groups
     const uint32_t pairs = pcre2_get_ovector_count(matchData_.get());
     const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer(matchData_.get());
     uint32_t captures = 0;
@@ -524,6 +570,10 @@ std::optional<PatternMatch> RulePattern::matchAt(const char* start, const char* 
         return std::nullopt;
     if (words_)
         return words_->matchAt(start, end);
+    if (oneClass_)
+        return start != end && classBytes_.has(static_cast<unsigned char>(*start))
+                   ? std::optional(PatternMatch{0, 1})
+                   : std::nullopt;
     return run(anchored_, start, end, lineStart);
 }
 

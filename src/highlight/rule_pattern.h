@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "highlight/pcre2_handles.h"
@@ -62,15 +61,19 @@ public:
     std::optional<PatternMatch> matchAt(const char* start, const char* end) const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view word) const {
-            return std::hash<std::string_view>{}(word);
-        }
-    };
+    static std::size_t hashOf(std::string_view word) {
+        std::size_t hash = 14695981039346656037u;
+        for (const char c : word)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        return hash;
+    }
+    void add(const std::string& word);
     bool listed(const char* start, const char* end) const;
 
-    std::unordered_set<std::string, Hash, std::equal_to<>> words_;  // lower case when caseless
+    // Open addressing over words_, a quarter full at most: short words, looked up by the
+    // thousand per line, cost less so than through a general hashed set.
+    std::vector<std::string> words_;  // lower case when caseless
+    std::vector<uint32_t> slots_;     // 0: empty; else an index into words_ plus one
     bool caseless_ = false;
     std::size_t shortest_ = 0;
     std::size_t longest_ = 0;
@@ -139,6 +142,8 @@ private:
     ByteSet requiredBytes_;   // a match holds one of these (a byte in either case)
     bool requiresByte_ = false;
     std::shared_ptr<const WordList> words_;  // set: it searches, not the engine
+    ByteSet classBytes_;     // with oneClass_, the bytes the one-character pattern matches
+    bool oneClass_ = false;  // the pattern is one character of a class: searched by table
 };
 
 // The library's expression written for the faster engine ("\<" and "\>" become word edges),

@@ -114,8 +114,9 @@ std::optional<PatternMatch> engineSearch(const std::string& pattern, const std::
     return PatternMatch{bounds[0], bounds[1] - bounds[0]};
 }
 
-TEST(RulePattern, AListOfWordsFindsWhatTheEngineFindsFromEveryPosition) {
-    const char* expressions[] = {"\\<(?:if|else|elif|_x|x9)\\>",
+TEST(RulePattern, ListsOfWordsAndSingleClassesFindWhatTheEngineFindsFromEveryPosition) {
+    // Lists of words, looked up; one character of a class, read from its table.
+    const char* expressions[] = {"'", "[[:punct:]]", "(?:\\{|\\})", "\\<(?:if|else|elif|_x|x9)\\>",
                                  "\\<(?:[Ii][Ff]|[Ee][Nn][Dd]_2)\\>"};
     const char* lines[] = {
         "x if y",
@@ -128,11 +129,13 @@ TEST(RulePattern, AListOfWordsFindsWhatTheEngineFindsFromEveryPosition) {
         "caf\xc3\xa9if if",
         "",
         "if",
+        "a{b}'c' \\{",
     };
     for (const char* expression : expressions) {
         const auto translated = translateExpression(expression);
         ASSERT_TRUE(translated);
-        ASSERT_TRUE(WordList::of(translated->pattern)) << expression;
+        ASSERT_EQ(WordList::of(translated->pattern) != nullptr, translated->pattern[0] == '\\')
+            << expression;
         const std::optional<RulePattern> pattern = RulePattern::compile(expression);
         ASSERT_TRUE(pattern);
         for (const std::string line : lines) {
