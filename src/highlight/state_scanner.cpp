@@ -10,7 +10,7 @@ StateScanner::StateScanner(std::vector<RulePattern> patterns, ScanContext& conte
         kept_[rule].reuse = patterns_[rule].reuse();
 }
 
-bool StateScanner::mayMatchInLine(std::size_t rule) {
+inline bool StateScanner::mayMatchInLine(std::size_t rule) {
     Kept& kept = kept_[rule];
     if (kept.presenceLine != context_.line) {
         kept.presenceLine = context_.line;
