@@ -102,24 +102,39 @@ ByteSet bothCases(uint32_t unit) {
     return bytes;
 }
 
-// The end of the bracket expression at pattern[i] == '[' (its closing bracket), or npos.
+// The end of the bracket expression at pattern[i] == '[' (its closing bracket), or npos when
+// it holds anything but characters, ranges, escaped punctuation, class escapes and the
+// named classes: where a bracket's reading is not this plain (a "[" inside it, "[:" that
+// names no class, "\\x41"), the engine's reading is left alone.
 std::size_t bracketEnd(const std::string& pattern, std::size_t i) {
+    static constexpr std::string_view kNamed[] = {
+        "[:alpha:]", "[:lower:]", "[:upper:]", "[:alnum:]", "[:ascii:]", "[:blank:]", "[:cntrl:]",
+        "[:digit:]", "[:graph:]", "[:print:]", "[:punct:]", "[:space:]", "[:word:]",  "[:xdigit:]"};
     ++i;
     if (i < pattern.size() && pattern[i] == '^')
         ++i;
     if (i < pattern.size() && pattern[i] == ']')
         ++i;
     for (; i < pattern.size(); ++i) {
-        if (pattern[i] == ']')
+        const char c = pattern[i];
+        if (c == ']')
             return i;
-        if (pattern[i] == '\\') {
-            ++i;
-        } else if (pattern[i] == '[' && i + 1 < pattern.size() &&
-                   (pattern[i + 1] == ':' || pattern[i + 1] == '.' || pattern[i + 1] == '=')) {
-            const std::size_t close = pattern.find(std::string{pattern[i + 1], ']'}, i + 2);
-            if (close == std::string::npos)
+        if (c == '\\') {
+            if (i + 1 >= pattern.size())
                 return std::string::npos;
-            i = close + 1;
+            const char next = pattern[i + 1];
+            if (std::isalnum(static_cast<unsigned char>(next)) != 0 &&
+                std::string_view("dDsSwWhHvV").find(next) == std::string_view::npos)
+                return std::string::npos;
+            ++i;
+        } else if (c == '[') {
+            const std::string_view rest = std::string_view(pattern).substr(i);
+            const auto named =
+                std::find_if(std::begin(kNamed), std::end(kNamed),
+                             [&](std::string_view name) { return rest.starts_with(name); });
+            if (named == std::end(kNamed))
+                return std::string::npos;
+            i += named->size() - 1;
         }
     }
     return std::string::npos;

@@ -116,7 +116,12 @@ std::optional<PatternMatch> engineSearch(const std::string& pattern, const std::
 
 TEST(RulePattern, ListsOfWordsAndSingleClassesFindWhatTheEngineFindsFromEveryPosition) {
     // Lists of words, looked up; one character of a class, read from its table.
-    const char* expressions[] = {"'", "[[:punct:]]", "(?:\\{|\\})", "\\<(?:if|else|elif|_x|x9)\\>",
+    // "[[:[:]]" is a class of "[" and ":" and then "]": two characters, not one.
+    const char* expressions[] = {"'",
+                                 "[[:punct:]]",
+                                 "(?:\\{|\\})",
+                                 "[[:[:]]",
+                                 "\\<(?:if|else|elif|_x|x9)\\>",
                                  "\\<(?:[Ii][Ff]|[Ee][Nn][Dd]_2)\\>"};
     const char* lines[] = {
         "x if y",
@@ -130,6 +135,7 @@ TEST(RulePattern, ListsOfWordsAndSingleClassesFindWhatTheEngineFindsFromEveryPos
         "",
         "if",
         "a{b}'c' \\{",
+        ":] [",
     };
     for (const char* expression : expressions) {
         const auto translated = translateExpression(expression);
