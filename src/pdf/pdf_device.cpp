@@ -896,7 +896,8 @@ bool PdfDevice::ensurePage() {
             sink_.reset();
             return false;
         }
-        file_ = std::make_unique<PdfFile>(*sink_);
+        // This thread draws; the others deflate.
+        file_ = std::make_unique<PdfFile>(*sink_, jobThreads_ > 1 ? jobThreads_ - 1 : 0);
         embedded_ = std::make_unique<EmbeddedFonts>(*fonts_);
         bitmaps_ = std::make_unique<BitmapGlyphs>();
         catalog_ = file_->reserve();
