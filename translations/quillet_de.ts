@@ -468,6 +468,14 @@
         <translation>Blatt 8,888 von bisher 8,888…</translation>
     </message>
     <message>
+        <source>Show it anyway</source>
+        <translation>Trotzdem zeigen</translation>
+    </message>
+    <message>
+        <source>Lay out the file as Print! would print it</source>
+        <translation>Die Datei so setzen, wie Drucken! sie drucken würde</translation>
+    </message>
+    <message>
         <source>Fit width</source>
         <translation>Breite einpassen</translation>
     </message>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/decimal_text.h"
+#include "base/translation.h"
 #include "fields/field_spec.h"
 
 namespace quillet {
@@ -43,21 +44,29 @@ std::string sizeFieldText(int32_t fxPointSize) {
 
 namespace {
 
-// "1 page", "2,248 pages".
-std::string countOf(int64_t count, const char* noun) {
-    return groupedNumber(count) + " " + noun + (count == 1 ? "" : "s");
+// The count that picks a text's singular or plural: English says "1 page", "0 pages".
+unsigned long forms(int64_t count) {
+    return count == 1 ? 1 : 2;
+}
+
+// "1 page", "2,248 pages": text, the singular or plural, holds %1 for the number.
+std::string countOf(int64_t count, const char* text) {
+    return formatted(text, {groupedNumber(count)});
 }
 
 }  // namespace
 
 std::string progressText(const JobProgress& progress) {
     if (progress.phase == JobProgress::Phase::counting) {
-        return "Counting pages: " + std::to_string(progress.page);
+        return formatted(_("Counting pages: %1"), {std::to_string(progress.page)});
     }
-    std::string text = "Printing page " + std::to_string(progress.page) + " of " +
-                       std::to_string(progress.pageCount);
+    std::string text = formatted(_("Printing page %1 of %2"), {std::to_string(progress.page),
+                                                               std::to_string(progress.pageCount)});
     if (progress.sheetCount > 0)
-        text += " (" + countOf(progress.sheetCount, "sheet") + ")";
+        text +=
+            " (" +
+            countOf(progress.sheetCount, _n("%1 sheet", "%1 sheets", forms(progress.sheetCount))) +
+            ")";
     return text;
 }
 
@@ -69,7 +78,8 @@ std::string groupedNumber(int64_t number) {
 }
 
 std::string bigJobQuestion(int32_t sheets) {
-    return "This prints " + countOf(sheets, "sheet") + ". Print?";
+    return formatted(_("This prints %1. Print?"),
+                     {countOf(sheets, _n("%1 sheet", "%1 sheets", forms(sheets)))});
 }
 
 std::string jobDoneText(const JobResult& result, const std::string& queueName) {
@@ -77,28 +87,35 @@ std::string jobDoneText(const JobResult& result, const std::string& queueName) {
     std::string text;
     if (result.cancelled()) {
         text = outcome.pagesPrinted > 0
-                   ? "Cancelled after page " + std::to_string(outcome.pagesPrinted)
-                   : std::string("Cancelled before the first page");
+                   ? formatted(_("Cancelled after page %1"), {std::to_string(outcome.pagesPrinted)})
+                   : std::string(_("Cancelled before the first page"));
         return text;
     }
     // What went to paper: with a page range fewer pages and sheets than the document has.
     std::string pages =
         outcome.pagesPrinted < outcome.pageCount
-            ? groupedNumber(outcome.pagesPrinted) + " of " + countOf(outcome.pageCount, "page")
-            : countOf(outcome.pagesPrinted, "page");
+            ? formatted(
+                  _("%1 of %2"),
+                  {groupedNumber(outcome.pagesPrinted),
+                   countOf(outcome.pageCount, _n("%1 page", "%1 pages", forms(outcome.pageCount)))})
+            : countOf(outcome.pagesPrinted, _n("%1 page", "%1 pages", forms(outcome.pagesPrinted)));
     if (outcome.sheetsPrinted != outcome.pagesPrinted)
-        pages += " on " + countOf(outcome.sheetsPrinted, "sheet");
+        pages =
+            formatted(_("%1 on %2"),
+                      {pages, countOf(outcome.sheetsPrinted,
+                                      _n("%1 sheet", "%1 sheets", forms(outcome.sheetsPrinted)))});
     if (!outcome.spool.outputPath.empty()) {
-        text = "Saved " + pages + " to " + outcome.spool.outputPath;
+        text = formatted(_("Saved %1 to %2"), {pages, outcome.spool.outputPath});
     } else {
-        text = "Sent " + pages + " to " + queueName;
+        text = formatted(_("Sent %1 to %2"), {pages, queueName});
         if (outcome.spool.jobId > 0)
-            text += " (job " + std::to_string(outcome.spool.jobId) + ")";
+            text += formatted(_(" (job %1)"), {std::to_string(outcome.spool.jobId)});
     }
     if (outcome.cutLines > 0) {
-        text += ". " + countOf(outcome.cutLines, "line") +
-                (outcome.cutLines == 1 ? " was" : " were") +
-                " cut at the right edge (wrap lines is off)";
+        text += ". " + countOf(outcome.cutLines,
+                               _n("%1 line was cut at the right edge (wrap lines is off)",
+                                  "%1 lines were cut at the right edge (wrap lines is off)",
+                                  forms(outcome.cutLines)));
     }
     return text;
 }
@@ -114,39 +131,40 @@ std::string fieldWarningsText(const JobLayout& layout) {
                     (i == 0 ? std::string(name) + ": " : std::string()) + warnings[i];
         }
     };
-    add("Title", layout.titleSpec);
+    add(_("Title"), layout.titleSpec);
     if (layout.bottomEnabled)
-        add("Bottom", layout.bottomSpec);
+        add(_("Bottom"), layout.bottomSpec);
     return text;
 }
 
 std::string listingSummary(const ListingOptions& listing, const HighlightOptions& highlight) {
     std::vector<std::string> set;
     if (!listing.pages.empty())
-        set.push_back("pages " + listing.pages);
+        set.push_back(formatted(_("pages %1"), {listing.pages}));
     if (listing.tabWidth > 0)
-        set.push_back("tabs every " + countOf(listing.tabWidth, "column"));
+        set.push_back(countOf(listing.tabWidth, _n("tabs every %1 column", "tabs every %1 columns",
+                                                   forms(listing.tabWidth))));
     if (listing.formFeedBreaks)
-        set.push_back("form feeds start pages");
+        set.push_back(_("form feeds start pages"));
     if (listing.encoding == kEncodingAuto)
-        set.push_back("encoding detected");
+        set.push_back(_("encoding detected"));
     else if (!listing.encoding.empty())
-        set.push_back("encoding " + listing.encoding);
+        set.push_back(formatted(_("encoding %1"), {listing.encoding}));
     if (listing.terminalColours == TerminalColours::on)
-        set.push_back("terminal colours");
+        set.push_back(_("terminal colours"));
     else if (listing.terminalColours == TerminalColours::automatic)
-        set.push_back("terminal colours when the file has them");
+        set.push_back(_("terminal colours when the file has them"));
     if (!highlight.language.empty()) {
         std::string said = highlight.language == kHighlightAuto
-                               ? std::string("highlighting detected")
-                               : "highlighting " + highlight.language;
+                               ? std::string(_("highlighting detected"))
+                               : formatted(_("highlighting %1"), {highlight.language});
         if (highlight.style == HighlightStyle::mono)
-            said += " (black)";
+            said += _(" (black)");
         set.push_back(said);
     }
     if (set.empty())
         return {};
-    std::string text = "More options: ";
+    std::string text = _("More options: ");
     for (std::size_t i = 0; i < set.size(); ++i)
         text += (i == 0 ? "" : ", ") + set[i];
     return text;
@@ -155,8 +173,9 @@ std::string listingSummary(const ListingOptions& listing, const HighlightOptions
 std::string autoSizeHint(int32_t points) {
     if (points >= kSmallestReadablePoints)
         return {};
-    return "AutoSize chose " + countOf(points, "point") +
-           ": hard to read; consider wrap lines or one page per sheet";
+    return formatted(
+        _("AutoSize chose %1: hard to read; consider wrap lines or one page per sheet"),
+        {countOf(points, _n("%1 point", "%1 points", forms(points)))});
 }
 
 }  // namespace quillet

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/translation.h"
 #include "print/print_job.h"
 #include "records/highlight_options.h"
 #include "records/listing_options.h"
@@ -14,10 +15,10 @@
 
 namespace quillet {
 
-inline constexpr char kMissingArgumentsTitle[] = "Error - Missing arguments";
-inline constexpr char kChooseFileFirst[] = "You have to choose a file before!";
-inline constexpr char kChooseFontFirst[] = "You have to choose a font before!";
-inline constexpr char kChoosePrinterFirst[] = "You have to choose a printer before!";
+inline constexpr char kMissingArgumentsTitle[] = N_("Error - Missing arguments");
+inline constexpr char kChooseFileFirst[] = N_("You have to choose a file before!");
+inline constexpr char kChooseFontFirst[] = N_("You have to choose a font before!");
+inline constexpr char kChoosePrinterFirst[] = N_("You have to choose a printer before!");
 
 // The message of the first missing choice, in the order file, font, printer; nullptr when
 // all three were made.

@@ -20,6 +20,7 @@
 #include "app/field_text.h"
 #include "app/main_dialog.h"
 #include "base/clock.h"
+#include "base/translation.h"
 #include "device/missing_glyphs.h"
 #include "device/text_codec.h"
 #include "fonts/font_library.h"
@@ -51,8 +52,8 @@ bool MainDialog::checkChoices() {
     const char* missing = missingArgument(state_.options);
     if (missing == nullptr)
         return true;
-    services_.showMessage(this, MessageKind::warning, QString::fromUtf8(kMissingArgumentsTitle),
-                          QString::fromUtf8(missing));
+    services_.showMessage(this, MessageKind::warning, QString::fromUtf8(_(kMissingArgumentsTitle)),
+                          QString::fromUtf8(_(missing)));
     return false;
 }
 

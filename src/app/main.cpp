@@ -8,11 +8,13 @@
 #include "app/start_arguments.h"
 #include "app/translations.h"
 #include "base/heap_reuse.h"
+#include "base/translation.h"
 #include "profile/profile_keys.h"
 #include "records/app_state.h"
 
 int main(int argc, char** argv) {
     // Answered before Qt starts, so that it works without a display.
+    quillet::openMessageCatalogue();
     if (const std::optional<std::string> text = quillet::startupText(argc, argv)) {
         std::fputs(text->c_str(), stdout);
         return 0;

@@ -22,6 +22,7 @@
 #include "app/field_text.h"
 #include "app/listing_options_dialog.h"
 #include "app/qt_password_prompt.h"
+#include "base/translation.h"
 #include "printer/printer_device.h"
 #include "profile/profile.h"
 #include "profile/profile_damage.h"
@@ -377,12 +378,12 @@ void MainDialog::keepDamagedProfile(const std::vector<std::string>& notes) {
     const std::string copy = damagedCopyPathFor(profilePath_);
     std::string said = profileDamageSummary(profilePath_, notes);
     if (::access(profilePath_.c_str(), R_OK) != 0) {
-        said += "; it cannot be read, so nothing is kept";
+        said += _("; it cannot be read, so nothing is kept");
     } else if (const Status kept = quillet::keepDamagedProfile(profilePath_); kept.ok()) {
-        said += "; a copy was kept as " + copy;
+        said += formatted(_("; a copy was kept as %1"), {copy});
     } else {
         profileKeepError_ = kept.error();
-        said += "; no copy could be kept, so it will not be saved over";
+        said += _("; no copy could be kept, so it will not be saved over");
     }
     profileStatus_ = QString::fromStdString(said);
     updateStatus();

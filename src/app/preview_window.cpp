@@ -87,8 +87,9 @@ void PreviewWindow::buildControls() {
     message_->setObjectName(QStringLiteral("previewMessage"));
     message_->setWordWrap(true);
     message_->hide();
-    showBinary_ = makeButton("Show it anyway", "previewShowBinary",
-                             "Lay out the file as Print! would print it");
+    showBinary_ = makeButton("", "previewShowBinary",
+                             QT_TR_NOOP("Lay out the file as Print! would print it"));
+    showBinary_->setText(tr("Show it anyway"));
     showBinary_->hide();
     connect(showBinary_, &QPushButton::clicked, this, [this] {
         binaryShown_ = requestedPath_;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/translation.h"
 #include "fonts/font_library.h"
 #include "print/sheet_book.h"
 
@@ -37,8 +38,9 @@ public:
         if (plan->asks(JobQuestion::binaryFile) && !request_.showBinary) {
             PreviewReport report = status();
             report.binaryFile = true;
-            report.error = std::filesystem::path(request_.job.path).filename().string() +
-                           " looks like a binary file, not text.";
+            report.error =
+                formatted(_("%1 looks like a binary file, not text."),
+                          {std::filesystem::path(request_.job.path).filename().string()});
             worker_.report_(std::move(report));
             return;
         }

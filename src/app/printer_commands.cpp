@@ -10,6 +10,7 @@
 #include "app/control_table.h"
 #include "app/main_dialog.h"
 #include "app/qt_password_prompt.h"
+#include "base/translation.h"
 #include "device/gpi_types.h"
 #include "fonts/font_library.h"
 #include "printer/forms.h"
@@ -182,7 +183,7 @@ void MainDialog::jobOptionsEdited(int generation, const std::optional<JobOptionM
 Expected<std::unique_ptr<PrintDevice>> MainDialog::openJobDevice(const std::string& documentName,
                                                                  const std::string& sourcePath) {
     if (!printer_)
-        return Failure{"No printer is set up."};
+        return Failure{_("No printer is set up.")};
     return printer_->openJobDevice(state_.currentForm, std::make_shared<FontLibrary>(),
                                    documentName, sourcePath);
 }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "base/translation.h"
+
 #ifndef QUILLET_VERSION
 #define QUILLET_VERSION "unknown"
 #endif
@@ -42,13 +44,13 @@ std::optional<std::string> startupText(int argc, const char* const* argv) {
             return std::string("quillet " QUILLET_VERSION "\n");
         if (argument == "--help" || argument == "-h") {
             return std::string(
-                "usage: quillet [FILE]\n"
-                "Opens the Quillet/2 dialog, with FILE in its File field when one is named.\n"
-                "Its settings are kept in QUILLET.INI in the current directory.\n"
-                "Qt's own options (-platform, -style, ...) are taken as Qt takes them.\n"
-                "To print without the dialog, see quillet-print --help.\n"
-                "  -h, --help     this text\n"
-                "      --version  the version\n");
+                _("usage: quillet [FILE]\n"
+                  "Opens the Quillet/2 dialog, with FILE in its File field when one is named.\n"
+                  "Its settings are kept in QUILLET.INI in the current directory.\n"
+                  "Qt's own options (-platform, -style, ...) are taken as Qt takes them.\n"
+                  "To print without the dialog, see quillet-print --help.\n"
+                  "  -h, --help     this text\n"
+                  "      --version  the version\n"));
         }
     }
     return std::nullopt;

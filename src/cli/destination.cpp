@@ -116,9 +116,10 @@ AppliedJobOptions applyJobOptions(PRQINFO3& queue, const std::vector<JobOption>&
         if (known) {
             assignments.push_back(option.name + "=" + offeredValueFor(*model, option));
         } else if (isPdfQueue(queue)) {
-            return {"--option " + given.name + "=" + given.value +
-                        ": the PDF destination has no such option (it takes " + names +
-                        "); job attributes of a print server go to its queues, with -d QUEUE",
+            return {"--option " + given.name + "=" + given.value + ": " +
+                        formatted(_("the PDF destination has no such option (it takes %1); job "
+                                    "attributes of a print server go to its queues, with -d QUEUE"),
+                                  {names}),
                     {}};
         } else {
             applied.passed.push_back(given);

@@ -14,6 +14,8 @@
 
 #include "highlight/highlight_entry.h"
 
+#include "base/translation.h"
+
 namespace quillet {
 namespace {
 
@@ -29,7 +31,7 @@ const HighlightEntry* loadEntry() {
     const std::filesystem::path folder = programFolder();
     const std::array<std::filesystem::path, 2> candidates = {
         folder / kHighlightModule, folder / QUILLET_MODULE_FOLDER / kHighlightModule};
-    std::string why = "no program folder";
+    std::string why = _("no program folder");
     for (const std::filesystem::path& candidate : candidates) {
         if (void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             using Entry = const HighlightEntry* (*)();
@@ -38,9 +40,10 @@ const HighlightEntry* loadEntry() {
         }
         // dlerror() clears itself: read it once.
         const char* error = ::dlerror();
-        why = error != nullptr ? error : candidate.string() + ": no entry point";
+        why = error != nullptr ? error : candidate.string() + ": " + _("no entry point");
     }
-    std::fprintf(stderr, "quillet-print: highlighting is not available (%s)\n", why.c_str());
+    std::fprintf(stderr, "quillet-print: %s\n",
+                 formatted(_("highlighting is not available (%1)"), {why}).c_str());
     return nullptr;
 }
 
@@ -57,7 +60,7 @@ OpenedHighlighting openJobHighlighting(const HighlightOptions& options, const st
     if (const HighlightEntry* room = entry())
         return room->openJob(options, path);
     OpenedHighlighting plain;
-    plain.notice = "highlighting is not available; printed without it";
+    plain.notice = _("highlighting is not available; printed without it");
     return plain;
 }
 

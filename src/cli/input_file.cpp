@@ -13,6 +13,7 @@
 
 #include "base/binary_probe.h"
 #include "base/posix_file.h"
+#include "base/translation.h"
 #include "cli/stop_signals.h"
 #include "render/decoded_file.h"
 
@@ -55,7 +56,7 @@ bool StdinCopy::fail(const std::string& what, int errorNumber) {
 }
 
 bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& encoding) {
-    return copyFrom(fd, stop, "stdin", "standard input", encoding, false);
+    return copyFrom(fd, stop, "stdin", _("standard input"), encoding, false);
 }
 
 bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& name,
@@ -63,13 +64,13 @@ bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& nam
     const char* tmp = std::getenv("TMPDIR");
     std::string folderTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillet-print.XXXXXX";
     if (::mkdtemp(folderTemplate.data()) == nullptr) {
-        return fail("cannot make a temporary folder for " + source, errno);
+        return fail(formatted(_("cannot make a temporary folder for %1"), {source}), errno);
     }
     folder_ = folderTemplate;
     const std::string target = folder_ + "/" + name;
     FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.get() < 0)
-        return fail("cannot make a temporary file for " + source, errno);
+        return fail(formatted(_("cannot make a temporary file for %1"), {source}), errno);
     path_ = target;
 
     std::vector<char> buffer(64 * 1024);
@@ -81,15 +82,15 @@ bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& nam
     bool judged = keepBinary;
     for (;;) {
         if (held && !waitForInput(fd, *held, *stop))
-            return fail("cannot read " + source, EINTR);
+            return fail(formatted(_("cannot read %1"), {source}), EINTR);
         const ssize_t got = readSome(fd, buffer.data(), buffer.size());
         if (got < 0)
-            return fail("cannot read " + source, errno);
+            return fail(formatted(_("cannot read %1"), {source}), errno);
         if (got == 0)
             break;
         const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
         if (!writeAll(out.get(), bytes)) {
-            return fail("cannot copy " + source + " to " + path_, errno);
+            return fail(formatted(_("cannot copy %1 to %2"), {source, path_}), errno);
         }
         // Binary input is refused by its first bytes; copying the rest (/dev/zero never
         // ends) would only fill the disk first.
@@ -105,7 +106,7 @@ bool StdinCopy::copyFrom(int fd, const CancelToken* stop, const std::string& nam
     if (!judged)
         binary_ = holdsNulCharacters(head, encoding);
     if (!out.close())
-        return fail("cannot copy " + source + " to " + path_, errno);
+        return fail(formatted(_("cannot copy %1 to %2"), {source, path_}), errno);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/decimal_text.h"
+#include "base/translation.h"
 #include "printer/forms.h"
 
 namespace quillet {
@@ -84,8 +85,9 @@ Status applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
     }
     if (cli.face) {
         if (cli.face->size() >= sizeof(FATTRS::szFacename)) {
-            return Status::failure("--font \"" + *cli.face + "\": a face name holds at most " +
-                                   std::to_string(sizeof(FATTRS::szFacename) - 1) + " characters");
+            return Status::failure("--font \"" + *cli.face + "\": " +
+                                   formatted(_("a face name holds at most %1 characters"),
+                                             {std::to_string(sizeof(FATTRS::szFacename) - 1)}));
         }
         job.font.attrs = makeOutlineFattrs(cli.face->c_str());
     }
@@ -102,7 +104,7 @@ Status applyCommandLine(const CliOptions& cli, PrintSettings& settings) {
         // Checked while parsing; a value the table cannot read is a fault of the table.
         if (!given.option->parse(given.text, {job.listing, job.highlight}))
             return Status::failure("--" + std::string(given.option->name) + " \"" + given.text +
-                                   "\": not a value of this option");
+                                   "\": " + _("not a value of this option"));
     }
     return Status::success();
 }
@@ -157,7 +159,8 @@ std::string storedMarginProblem(const MarginTexts& margins, const MarginOverride
         PageGeometry ignored;
         const Status computed = computePageGeometry(alone, form, ignored);
         if (!computed)
-            return computed.error() + " " + side.option + " CM (or --margins) overrides it.";
+            return computed.error() + " " +
+                   formatted(_("%1 CM (or --margins) overrides it."), {side.option});
     }
     return {};
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/posix_file.h"
+#include "base/translation.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_text.h"
 
@@ -105,22 +106,22 @@ Expected<std::string> readPasswordFile(const std::string& path) {
         return Failure{named + std::strerror(errno)};
     }
     if (!S_ISREG(info.st_mode)) {
-        return Failure{named + "not a regular file"};
+        return Failure{named + _("not a regular file")};
     }
     if (info.st_uid != ::geteuid()) {
-        return Failure{named + "belongs to another user; a password file must be your own"};
+        return Failure{named + _("belongs to another user; a password file must be your own")};
     }
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        return Failure{named + "others may read it; make it private first (chmod 600)"};
+        return Failure{named + _("others may read it; make it private first (chmod 600)")};
     }
     std::string password;
     if (!readLine(file.get(), password)) {
         wipeText(password);
-        return Failure{named + "cannot be read as one line of at most " +
-                       std::to_string(kLongestPassword) + " bytes"};
+        return Failure{named + formatted(_("cannot be read as one line of at most %1 bytes"),
+                                         {std::to_string(kLongestPassword)})};
     }
     if (password.empty()) {
-        return Failure{named + "holds no password on its first line"};
+        return Failure{named + _("holds no password on its first line")};
     }
     return password;
 }

@@ -197,7 +197,7 @@ std::optional<int> PrintRun::setUpLogin() {
 std::string PrintRun::withLoginHint(const std::string& reason) const {
     if (!prompt_ || !prompt_->couldNotAsk())
         return reason;
-    return reason + " (there is no terminal to ask on: give it with --password-file FILE)";
+    return reason + _(" (there is no terminal to ask on: give it with --password-file FILE)");
 }
 
 std::optional<int> PrintRun::setUpFailure(const std::string& message, int status) {
@@ -235,13 +235,13 @@ void PrintRun::sayFieldWarnings() {
     const JobLayout& layout = settings_.job.layout;
     auto say = [this](const char* field, const std::string& spec) {
         for (const std::string& warning : fieldSpecWarnings(spec)) {
-            std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, field,
+            std::fprintf(io_.err, "%s: %s: %s\n", kProgramName, _(field),
                          escapedForTerminal(warning).c_str());
         }
     };
-    say("the title field", layout.titleSpec);
+    say(N_("the title field"), layout.titleSpec);
     if (layout.bottomEnabled)
-        say("the bottom field", layout.bottomSpec);
+        say(N_("the bottom field"), layout.bottomSpec);
 }
 
 std::optional<int> PrintRun::setUp() {
@@ -258,9 +258,10 @@ std::optional<int> PrintRun::setUp() {
     if (profile_ && !listingArgument(cli_, "encoding")) {
         // Otherwise every job would fail on it without saying where the name came from.
         if (Status usable = checkEncodingName(settings_.job.listing.encoding); !usable) {
-            return setUpFailure(profilePath() + ": its textEncoding: " + usable.error() +
-                                    " Give --encoding NAME (or auto), or save the profile again.",
-                                kExitJobFailed);
+            return setUpFailure(
+                profilePath() + ": " + _("its textEncoding: ") + usable.error() +
+                    _(" Give --encoding NAME (or auto), or save the profile again."),
+                kExitJobFailed);
         }
     }
     if (cli_.face)
@@ -285,7 +286,7 @@ std::optional<int> PrintRun::setUp() {
 
     queueOptions_ = decodeQueueJobOptions(queue_);
     printer_ = PrinterDevice::openPrinterDevice(queue_, prompt_);
-    const std::string shownQueue = "printer \"" + queueDisplayName(queue_) + "\"";
+    const std::string shownQueue = formatted(_("printer \"%1\""), {queueDisplayName(queue_)});
     if (std::string reason = printer_->unavailableReason(); !reason.empty()) {
         return setUpFailure(shownQueue + ": " + reason, kExitJobFailed);
     }
@@ -294,7 +295,8 @@ std::optional<int> PrintRun::setUp() {
         for (const JobOption& option : applied.passed)
             attributes.emplace_back(option.name, option.value);
         if (!printer_->passJobAttributes(attributes))
-            return setUpFailure(shownQueue + " takes no job attributes", kExitJobFailed);
+            return setUpFailure(formatted(_("%1 takes no job attributes"), {shownQueue}),
+                                kExitJobFailed);
     }
     // The profile's form is the starting point, as in the dialog; the device then says
     // which of its forms is current.
@@ -377,7 +379,7 @@ bool PrintRun::autoSize(const std::string& argument, const std::string& path, Jo
 
 bool PrintRun::sizeForPitch(const std::string& argument, const std::string& path,
                             JobSnapshot& job) {
-    const std::string shownName = argument == "-" ? "standard input" : argument;
+    const std::string shownName = argument == "-" ? _("standard input") : argument;
     const Expected<std::unique_ptr<PrintDevice>> device =
         openJob(argument, path, std::make_shared<FontLibrary>());
     if (!device)
@@ -446,7 +448,7 @@ Expected<JobSnapshot> PrintRun::buildFor(const std::string& shownName, const std
         return Failure{reason};
     }
     if (plan->asks(JobQuestion::binaryFile) && !cli_.printBinary) {
-        fail(shownName, kBinaryRefusal);
+        fail(shownName, _(kBinaryRefusal));
         return Failure{_(kBinaryRefusal)};
     }
     if (plan->asks(JobQuestion::marginsOutside) && !cli_.force) {
@@ -463,7 +465,7 @@ bool PrintRun::printOne(const std::string& argument) {
     std::optional<StdinCopy> copy;
     std::string path = argument;
     if (argument == "-") {
-        if (!copy.emplace().copyFrom(io_.input, io_.stop, "stdin", "standard input",
+        if (!copy.emplace().copyFrom(io_.input, io_.stop, "stdin", _("standard input"),
                                      settings_.job.listing.encoding, cli_.printBinary))
             return stopped() ? false : fail(shownName, copy->error());
         if (copy->binary() && !cli_.printBinary)  // the copy holds only what shows it
@@ -498,12 +500,12 @@ std::vector<std::string> PrintRun::expandedArguments(int& status) {
         }
         FolderFiles found = textFilesUnder(argument, cli_.excludes, settings_.job.listing.encoding);
         for (const LeftOutFile& left : found.leftOut) {
-            std::fprintf(io_.err, "%s: %s: left out: %s\n", kProgramName,
+            std::fprintf(io_.err, "%s: %s: %s\n", kProgramName,
                          escapedForTerminal(left.path).c_str(),
-                         escapedForTerminal(left.reason).c_str());
+                         formatted(_("left out: %1"), {escapedForTerminal(left.reason)}).c_str());
         }
         if (found.files.empty()) {
-            fail(argument, "holds no text file to print");
+            fail(argument, _("holds no text file to print"));
             status = kExitJobFailed;
         }
         files.insert(files.end(), found.files.begin(), found.files.end());
@@ -515,12 +517,13 @@ std::vector<std::string> PrintRun::expandedArguments(int& status) {
 // (or -o). Any file that cannot be printed stops the whole document before it starts.
 bool PrintRun::printCombined(const std::vector<std::string>& files) {
     if (std::find(files.begin(), files.end(), "-") != files.end())
-        return fail("standard input", "cannot be part of a document of several files");
+        return fail(_("standard input"), _("cannot be part of a document of several files"));
     const std::string& first = files.front();
-    const std::string shownName =
-        first + (files.size() == 1 ? ""
-                                   : " and " + std::to_string(files.size() - 1) +
-                                         (files.size() == 2 ? " more file" : " more files"));
+    const std::string shownName = files.size() == 1
+                                      ? first
+                                      : formatted(_n("%1 and %2 more file", "%1 and %2 more files",
+                                                     static_cast<unsigned long>(files.size() - 1)),
+                                                  {first, std::to_string(files.size() - 1)});
     if (marginsRefused_)
         return false;
     JobRequest request = requestFor(first);
@@ -535,18 +538,18 @@ bool PrintRun::printCombined(const std::vector<std::string>& files) {
                     refusalText(refusedFor, plan.error()));
     if (plan->asks(JobQuestion::binaryFile)) {
         for (const std::string& binary : plan->binaryFiles)
-            fail(binary, kBinaryRefusal);
+            fail(binary, _(kBinaryRefusal));
         return false;
     }
     if (plan->asks(JobQuestion::marginsOutside) && !cli_.force) {
-        setUpFailure(marginsOutsideText(plan->marginsOutside) + " Use --force to print anyway.",
+        setUpFailure(marginsOutsideText(plan->marginsOutside) + _(" Use --force to print anyway."),
                      kExitJobFailed);
         return false;
     }
     JobSnapshot& job = plan->snapshot;
     for (const std::string& file : files) {
         if (pdf_ && cli_.outputPath && isSameFile(file, *cli_.outputPath))
-            return fail(file, "-o names the file being printed, which the PDF would replace");
+            return fail(file, _("-o names the file being printed, which the PDF would replace"));
     }
     // One size for the whole document: the largest at which every file fits.
     if (cli_.autoSize && !autoSize(first, first, job, shownName))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/translation.h"
 #include "cli/terminal_text.h"
 #include "printer/printer_device.h"
 #include "printer/queue_list.h"
@@ -14,7 +15,7 @@ std::string statusOf(const PRQINFO3& queue, const PrinterDevice& device) {
         return reason;
     if (std::string state = device.stateText(); !state.empty())
         return state;
-    return (queue.fsStatus & PRQ3_PAUSED) ? "paused" : "ready";
+    return (queue.fsStatus & PRQ3_PAUSED) ? _("paused") : _("ready");
 }
 
 std::string padded(const std::string& text, std::size_t width) {
@@ -54,7 +55,7 @@ std::string formatQueueListing(const std::vector<QueueListing>& listed) {
         queues.push_back({escapedForTerminal(q.name), escapedForTerminal(q.displayName),
                           escapedForTerminal(q.status), escapedForTerminal(q.form)});
     }
-    const QueueListing heading{"QUEUE", "NAME", "STATUS", "FORM"};
+    const QueueListing heading{_("QUEUE"), _("NAME"), _("STATUS"), _("FORM")};
     std::size_t nameWidth = heading.name.size(), displayWidth = heading.displayName.size(),
                 statusWidth = heading.status.size();
     for (const QueueListing& q : queues) {

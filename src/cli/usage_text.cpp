@@ -118,11 +118,11 @@ Examples:
 }
 
 std::string versionText() {
-    return std::string(kProgramName) + " " + QUILLET_VERSION +
-           "\nLicence GPL-3.0-or-later: GNU GPL version 3 or later"
-           " <https://www.gnu.org/licenses/gpl.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.";
+    return std::string(kProgramName) + " " + QUILLET_VERSION + "\n" +
+           _("Licence GPL-3.0-or-later: GNU GPL version 3 or later"
+             " <https://www.gnu.org/licenses/gpl.html>.\n"
+             "This is free software: you are free to change and redistribute it.\n"
+             "There is NO WARRANTY, to the extent permitted by law.");
 }
 
 }  // namespace quillet

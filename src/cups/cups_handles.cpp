@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/translation.h"
+
 namespace quillet {
 
 DestList& DestList::operator=(DestList&& other) noexcept {
@@ -28,8 +30,8 @@ int giveUpOnTimeout(http_t* http, void*) {
 }
 
 std::string timeoutMessage() {
-    return std::string("the print server at ") + cupsServer() + " did not answer within " +
-           std::to_string(serverTimeoutSeconds()) + " s";
+    return formatted(_("the print server at %1 did not answer within %2 s"),
+                     {cupsServer(), std::to_string(serverTimeoutSeconds())});
 }
 
 // A frozen server still takes connections (into the listen backlog), and some library calls
@@ -59,8 +61,8 @@ Expected<HttpPtr> connectToServer() {
     HttpPtr http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                               seconds * 1000, &cancel));
     if (!http) {
-        return Failure{std::string("the print server ") + cupsServer() +
-                       " cannot be reached: " + connectionError(nullptr)};
+        return Failure{formatted(_("the print server %1 cannot be reached: %2"),
+                                 {cupsServer(), connectionError(nullptr)})};
     }
     httpSetTimeout(http.get(), seconds, giveUpOnTimeout, nullptr);
     if (!serverAnswers(http.get()))
@@ -85,9 +87,9 @@ std::string lastCupsError() {
     // A broken connection leaves the last request's status in place, often "successful-ok",
     // which must never be shown as the reason for a failure.
     if (cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE)
-        return "the server stopped answering";
+        return _("the server stopped answering");
     const char* text = cupsLastErrorString();
-    return text && *text ? std::string(text) : std::string("unknown error");
+    return text && *text ? std::string(text) : std::string(_("unknown error"));
 }
 
 bool connectionFailed(http_t* http) {

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "base/translation.h"
+
 namespace quillet {
 
 namespace {
@@ -62,7 +64,7 @@ bool CupsJobSink::write(const unsigned char* data, std::size_t size) {
     if (state_ == State::Idle && !open()) {
         // The server's own word for a refused login is a bare "Unauthorized".
         if (std::string login = scope.loginFailure(); !login.empty())
-            error_ = login + " for the queue " + request_.queueName;
+            error_ = formatted(_("%1 for the queue %2"), {login, request_.queueName});
         return false;
     }
     if (state_ != State::Sending) {
@@ -73,7 +75,7 @@ bool CupsJobSink::write(const unsigned char* data, std::size_t size) {
     if (size > 0 && (cupsWriteRequestData(http_.get(), reinterpret_cast<const char*>(data), size) !=
                          HTTP_STATUS_CONTINUE ||
                      httpError(http_.get()) != 0)) {
-        fail(withReason("the connection to the print server was lost",
+        fail(withReason(_("the connection to the print server was lost"),
                         connectionError(http_.get())));
         return false;
     }
@@ -83,12 +85,12 @@ bool CupsJobSink::write(const unsigned char* data, std::size_t size) {
 Expected<SpoolReceipt> CupsJobSink::finish() {
     PasswordScope scope(prompt_.get());
     if (state_ == State::Idle) {
-        fail("nothing was printed");
+        fail(_("nothing was printed"));
     }
     if (state_ == State::Sending) {
         const ipp_status_t status = cupsFinishDestDocument(http_.get(), dest_.get(), info_.get());
         if (status > IPP_STATUS_OK_CONFLICTING) {
-            fail(withReason("the print server did not accept the job",
+            fail(withReason(_("the print server did not accept the job"),
                             connectionError(http_.get())));
         } else {
             state_ = State::Finished;
@@ -109,7 +111,7 @@ void CupsJobSink::cancel() {
     cancelCreatedJob();
     state_ = State::Cancelled;
     if (error_.empty()) {
-        error_ = "the job was cancelled";
+        error_ = _("the job was cancelled");
     }
 }
 
@@ -124,7 +126,8 @@ bool CupsJobSink::open() {
     if (!dest_) {
         fail(connectionFailed(http_.get())
                  ? connectionError(http_.get())
-                 : withReason("the queue " + request_.queueName + " is not on the print server",
+                 : withReason(formatted(_("the queue %1 is not on the print server"),
+                                        {request_.queueName}),
                               connectionError(http_.get())));
         return false;
     }
@@ -135,16 +138,17 @@ bool CupsJobSink::open() {
 bool CupsJobSink::checkQueueAcceptsJobs() {
     QueueState queue;
     if (!queryQueueState(http_.get(), *dest_, queue)) {
-        fail(withReason("cannot ask the print server about " + request_.queueName,
+        fail(withReason(formatted(_("cannot ask the print server about %1"), {request_.queueName}),
                         connectionError(http_.get())));
         return false;
     }
     if (queue.state == IPP_PSTATE_STOPPED) {
-        fail(withReason("the queue " + request_.queueName + " is stopped", queue.message));
+        fail(withReason(formatted(_("the queue %1 is stopped"), {request_.queueName}),
+                        queue.message));
         return false;
     }
     if (!queue.accepting) {
-        fail(withReason("the queue " + request_.queueName + " is not accepting jobs",
+        fail(withReason(formatted(_("the queue %1 is not accepting jobs"), {request_.queueName}),
                         queue.message));
         return false;
     }
@@ -154,7 +158,7 @@ bool CupsJobSink::checkQueueAcceptsJobs() {
 bool CupsJobSink::createJob() {
     info_.reset(cupsCopyDestInfo(http_.get(), dest_.get()));
     if (!info_) {
-        fail(withReason("cannot read the capabilities of " + request_.queueName,
+        fail(withReason(formatted(_("cannot read the capabilities of %1"), {request_.queueName}),
                         connectionError(http_.get())));
         return false;
     }
@@ -166,12 +170,12 @@ bool CupsJobSink::createJob() {
                           options.count(), options.data());
     if (status > IPP_STATUS_OK_CONFLICTING || jobId_ <= 0) {
         jobId_ = 0;
-        fail(withReason("the print server refused the job", connectionError(http_.get())));
+        fail(withReason(_("the print server refused the job"), connectionError(http_.get())));
         return false;
     }
     if (cupsStartDestDocument(http_.get(), dest_.get(), info_.get(), jobId_, request_.title.c_str(),
                               CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
-        fail(withReason("the print server refused the document", connectionError(http_.get())));
+        fail(withReason(_("the print server refused the document"), connectionError(http_.get())));
         return false;
     }
     state_ = State::Sending;
@@ -212,8 +216,10 @@ void CupsJobSink::cancelCreatedJob() {
     if (!cancelled) {
         const std::string queue = request_.queueName.substr(0, request_.queueName.find('/'));
         const std::string job = queue + "-" + std::to_string(jobId_);
-        error_ += (error_.empty() ? "" : "; ") + std::string("the unfinished job ") + job +
-                  " could not be cancelled and may still be on the server (cancel " + job + ")";
+        error_ += (error_.empty() ? "" : "; ") +
+                  formatted(_("the unfinished job %1 could not be cancelled and may still be on "
+                              "the server (cancel %1)"),
+                            {job});
     }
     jobId_ = 0;
 }

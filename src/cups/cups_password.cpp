@@ -4,6 +4,8 @@
 #include <malloc.h>
 #include <sys/prctl.h>
 
+#include "base/translation.h"
+
 namespace quillet {
 
 void wipeText(std::string& text) {
@@ -76,10 +78,12 @@ std::string PasswordScope::loginFailure() const {
     if (asks_ == 0 && !declined_)
         return {};
     if (given_ == 0)
-        return "the print server asks for a user name and password, and none was given";
+        return _("the print server asks for a user name and password, and none was given");
     const std::string who = user_.empty() ? std::string(cupsUser()) : user_;
-    return "the print server did not accept the password for " + who + " (" +
-           std::to_string(given_) + (given_ == 1 ? " try)" : " tries)");
+    return formatted(_n("the print server did not accept the password for %1 (%2 try)",
+                        "the print server did not accept the password for %1 (%2 tries)",
+                        static_cast<unsigned long>(given_)),
+                     {who, std::to_string(given_)});
 }
 
 void PasswordScope::wipe() {

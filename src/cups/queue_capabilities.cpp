@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/translation.h"
+
 namespace quillet {
 namespace {
 
@@ -37,11 +39,11 @@ Expected<QueueCapabilities> QueueCapabilities::read(const std::string& queueName
     if (!described.dest_) {
         return Failure{connectionFailed(http)
                            ? connectionError(http)
-                           : "the queue " + queueName + " is not on the print server"};
+                           : formatted(_("the queue %1 is not on the print server"), {queueName})};
     }
     described.info_.reset(cupsCopyDestInfo(http, described.dest_.get()));
     if (!described.info_)
-        return Failure{"cannot read the capabilities of " + queueName + ": " +
+        return Failure{formatted(_("cannot read the capabilities of %1"), {queueName}) + ": " +
                        connectionError(http)};
     described.describedBy_ = queueName;
     const auto hasMedia = [http](const DestPtr& dest, const DestInfoPtr& info) {
@@ -157,9 +159,10 @@ std::string QueueCapabilities::readiness() const {
         cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
     const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
     if (accepting && std::strcmp(accepting, "false") == 0)
-        return "rejecting jobs";
+        return _("rejecting jobs");
     if (state && std::atoi(state) == IPP_PSTATE_STOPPED)
-        return "paused";
+        return _("paused");
+
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/translation.h"
 #include "device/text_codec.h"
 
 namespace quillet {
@@ -70,33 +71,37 @@ void warnAboutPiece(std::string_view piece, std::vector<std::string>& warnings) 
         return;
     FieldBlocks ignored;
     if (!slotForLetter(shown.front(), ignored)) {
-        warnings.push_back(quotedPiece(shown) +
-                           " is outside any block and does not print (a block is l{...}, "
-                           "c{...} or r{...})");
+        warnings.push_back(formatted(_("%1 is outside any block and does not print (a block is "
+                                       "l{...}, c{...} or r{...})"),
+                                     {quotedPiece(shown)}));
         return;
     }
     const std::size_t open = piece.find('{');
     const std::size_t close = piece.find('}');
     if (open == std::string_view::npos) {
-        warnings.push_back(quotedPiece(shown) + " has no {...} and prints nothing");
+        warnings.push_back(
+            formatted(_("%1 has no {...} and prints nothing"), {quotedPiece(shown)}));
         return;
     }
     if (close < open) {
-        warnings.push_back(quotedPiece(shown) + " has its \"}\" before its \"{\" " +
-                           "and prints nothing");
+        warnings.push_back(formatted(_("%1 has its \"}\" before its \"{\" and prints nothing"),
+                                     {quotedPiece(shown)}));
         return;
     }
     const std::size_t letterAt = piece.find_first_not_of(' ');
     if (!trimmedSpaces(piece.substr(letterAt + 1, open - letterAt - 1)).empty())
-        warnings.push_back("in " + quotedPiece(shown) + " the text before \"{\" does not print");
+        warnings.push_back(
+            formatted(_("in %1 the text before \"{\" does not print"), {quotedPiece(shown)}));
     if (close == std::string_view::npos) {
-        warnings.push_back(quotedPiece(shown) + " has no closing \"}\": the block runs to " +
-                           "the next comma or the end");
+        warnings.push_back(formatted(_("%1 has no closing \"}\": the block runs to the next "
+                                       "comma or the end"),
+                                     {quotedPiece(shown)}));
         return;
     }
     if (const std::string_view after = trimmedSpaces(piece.substr(close + 1)); !after.empty()) {
-        warnings.push_back(quotedPiece(after) +
-                           " after a block does not print (blocks are separated by commas)");
+        warnings.push_back(
+            formatted(_("%1 after a block does not print (blocks are separated by commas)"),
+                      {quotedPiece(after)}));
     }
 }
 

@@ -60,7 +60,7 @@ std::string setColumns(CliOptions& cli, const std::string& value, std::vector<st
         cli.oneSided = false;
     } else if (number && (ec == std::errc::result_out_of_range || columns > 2)) {
         cli.oneSided = false;
-        return "one or two columns (pages side by side on a sheet) only; printing two";
+        return _("one or two columns (pages side by side on a sheet) only; printing two");
     } else {
         return _("one or two columns (pages side by side on a sheet) only; printing one");
     }
@@ -74,7 +74,7 @@ std::string setPitch(std::optional<double>& pitch, const std::string& value) {
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), perInch);
     if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
         !std::isfinite(perInch) || perInch <= 0 || perInch > kLargestPitch) {
-        return "not a number per inch (for example 10); the default size is used";
+        return _("not a number per inch (for example 10); the default size is used");
     }
     pitch = perInch;
     return {};
@@ -105,7 +105,7 @@ std::string setOrientation(CliOptions& cli, const std::string& value, std::vecto
                value == "reverse-landscape") {
         cli.landscape = true;
     } else {
-        return "give 3 (portrait), 4 (landscape), 5 or 6; the queue's orientation is used";
+        return _("give 3 (portrait), 4 (landscape), 5 or 6; the queue's orientation is used");
     }
     return {};
 }
@@ -204,7 +204,7 @@ std::string mapOption(const JobOption& option, CliOptions& cli, std::vector<std:
     for (const ListingDescriptor& listing : listingDescriptors()) {
         if (!listing.filterName.empty() && listing.filterName == option.name) {
             if (std::string why = setListingArgument(cli, listing, option.value); !why.empty())
-                return why + "; the default is used";
+                return why + _("; the default is used");
             return {};
         }
     }

@@ -162,8 +162,9 @@ int runFilter(const std::vector<std::string>& args, int input, std::FILE* err,
     if (const std::optional<std::string> charset = documentCharset(); charset) {
         if (const std::string why = setListingArgument(cli, encodingOption(), *charset);
             !why.empty()) {
-            writeServerLine(err, "WARNING: ",
-                            "charset " + *charset + ": " + why + "; the encoding is detected");
+            writeServerLine(
+                err, "WARNING: ",
+                formatted(_("charset %1: %2; the encoding is detected"), {*charset, why}));
         }
     }
     const FilterOptionsResult mapped = applyFilterOptions(parseFilterOptionText(args[4]), cli);
@@ -186,7 +187,7 @@ int runFilter(const std::vector<std::string>& args, int input, std::FILE* err,
     // title gives both.
     StdinCopy copy;
     if (!copy.copyFrom(source, stop, fileNameForTitle(title),
-                       fromFile ? args[kFirstOptionalArgument] : "standard input", {}, true)) {
+                       fromFile ? args[kFirstOptionalArgument] : _("standard input"), {}, true)) {
         return fail(err, copy.error());
     }
     cli.files = {copy.path()};

@@ -1,5 +1,6 @@
 #include "highlight/job_highlighting.h"
 
+#include "base/translation.h"
 #include "highlight/highlight_palette.h"
 #include "highlight/language_catalog.h"
 #include "highlight/line_highlighter.h"
@@ -32,13 +33,14 @@ OpenedHighlighting openJobHighlighting(const HighlightOptions& options, const st
         definition = definitionForName(options.language);
         if (definition.empty()) {
             opened.notice =
-                "no language is called \"" + options.language + "\"; printed without highlighting";
+                formatted(_("no language is called \"%1\"; printed without highlighting"),
+                          {options.language});
             return opened;
         }
     }
     Expected<std::unique_ptr<LineHighlighter>> highlighter = LineHighlighter::open(definition);
     if (!highlighter) {
-        opened.notice = highlighter.error() + "; printed without highlighting";
+        opened.notice = highlighter.error() + _("; printed without highlighting");
         return opened;
     }
     opened.source = std::make_unique<JobHighlighting>(std::move(*highlighter));

@@ -13,6 +13,7 @@
 #include <exception>
 #include <utility>
 
+#include "base/translation.h"
 #include "highlight/library_access.h"
 #include "highlight/scanned_language.h"
 #include "highlight/scanned_line.h"
@@ -116,10 +117,11 @@ Expected<std::unique_ptr<LineHighlighter>> LineHighlighter::open(const std::stri
     try {
         engine->load(definition, matching);
     } catch (const std::exception& e) {
-        return Failure{"the language definition " + definition + " cannot be used: " + e.what()};
+        return Failure{
+            formatted(_("the language definition %1 cannot be used: %2"), {definition, e.what()})};
     } catch (...) {
         // The definition parser throws types of its own.
-        return Failure{"the language definition " + definition + " cannot be used"};
+        return Failure{formatted(_("the language definition %1 cannot be used"), {definition})};
     }
     return std::unique_ptr<LineHighlighter>(new LineHighlighter(std::move(engine)));
 }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/translation.h"
+
 namespace quillet {
 namespace {
 
@@ -234,7 +236,7 @@ std::optional<PatternMatch> RulePattern::run(const Compiled& compiled, const cha
     if (found == PCRE2_ERROR_MATCHLIMIT)
         throw SearchTooCostly{};
     if (found < 0)
-        throw std::runtime_error("a highlighting rule gave up on a line");
+        throw std::runtime_error(_("a highlighting rule gave up on a line"));
     const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer(matchData_.get());
     return PatternMatch{bounds[0], bounds[1] - bounds[0]};
 }

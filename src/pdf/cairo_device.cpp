@@ -7,6 +7,7 @@
 #include <ctime>
 #include <utility>
 
+#include "base/translation.h"
 #include "device/text_codec.h"
 #include "device/text_decoration.h"
 #include "fonts/shaping_need.h"
@@ -162,8 +163,8 @@ void CairoDevice::showShapedRun(const ShapedRun& run, std::u32string_view text, 
         return;
     cairo_font_face_t* face = cairoFace(run.slot);
     if (face == nullptr) {
-        noteFailure("no usable font for \"" + std::string(fixedText(currentAttrs().szFacename)) +
-                    "\"");
+        noteFailure(formatted(_("no usable font for \"%1\""),
+                              {std::string(fixedText(currentAttrs().szFacename))}));
         return;
     }
     cairo_t* cr = cr_.get();
@@ -283,8 +284,8 @@ void CairoDevice::showGlyphRuns(std::u32string_view text, double x, double basel
             continue;
         cairo_font_face_t* face = font.usable() ? cairoFace(slot) : nullptr;
         if (face == nullptr) {
-            noteFailure("no usable font for \"" +
-                        std::string(fixedText(currentAttrs().szFacename)) + "\"");
+            noteFailure(formatted(_("no usable font for \"%1\""),
+                                  {std::string(fixedText(currentAttrs().szFacename))}));
             continue;
         }
         cairo_set_font_face(cr, face);
@@ -406,7 +407,7 @@ cairo_status_t CairoDevice::writeToSink(void* closure, const unsigned char* data
         return CAIRO_STATUS_SUCCESS;
     if (!self->sink_->write(data, length)) {
         const std::string why = self->sink_->error();
-        self->noteFailure(why.empty() ? "the output could not be written" : why);
+        self->noteFailure(why.empty() ? _("the output could not be written") : why);
         return CAIRO_STATUS_WRITE_ERROR;
     }
     return CAIRO_STATUS_SUCCESS;
@@ -440,7 +441,7 @@ bool CairoDevice::ensureOutput() {
     if (!documentOpen_ || !failure_.empty())
         return false;
     if (form_.cx <= 0 || form_.cy <= 0) {
-        noteFailure("the form has no size");
+        noteFailure(_("the form has no size"));
         return false;
     }
     const PagePoints size = pagePointsOf(form_);
@@ -461,7 +462,7 @@ bool CairoDevice::ensureOutput() {
 bool CairoDevice::openSurface(double widthPt, double heightPt) {
     sink_ = openSink_ ? openSink_() : nullptr;
     if (!sink_ || !sink_->error().empty()) {
-        noteFailure(sink_ ? sink_->error() : "the output could not be opened");
+        noteFailure(sink_ ? sink_->error() : _("the output could not be opened"));
         if (sink_)
             sink_->cancel();
         sink_.reset();
@@ -517,7 +518,7 @@ void CairoDevice::abortDocument() {
 
 Expected<SpoolReceipt> CairoDevice::endDocument() {
     if (!documentOpen_)
-        return Failure{"no document was started"};
+        return Failure{_("no document was started")};
     // A document that drew nothing is still one blank page.
     ensureOutput();
     const std::string before = outputStatus().error();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/translation.h"
+
 namespace quillet {
 namespace {
 
@@ -31,7 +33,7 @@ bool CairoImageDevice::openSurface(double widthPt, double heightPt) {
     const double width = std::ceil(widthPt * unitsPerPoint_);
     const double height = std::ceil(heightPt * unitsPerPoint_);
     if (!(pixelsPerMm_ > 0) || width * height > kMaxPixels) {
-        noteFailure("the picture of the page would be too large");
+        noteFailure(_("the picture of the page would be too large"));
         return false;
     }
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),

@@ -3,6 +3,7 @@
 #include <hb-subset.h>
 #include <hb.h>
 
+#include "base/translation.h"
 #include "fonts/face_facts.h"
 #include "fonts/harfbuzz_handles.h"
 #include "pdf/pdf_numbers.h"
@@ -349,7 +350,7 @@ std::string EmbeddedFonts::writeFont(PdfFile& file, const Font& font) {
     }
     file.deflatedStream(toUnicode, "", toUnicodeMap(font.glyphs));
     if (program.bytes.empty())
-        return "the font " + slot.family + " could not be embedded";
+        return formatted(_("the font %1 could not be embedded"), {slot.family});
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <string_view>
 
+#include "base/translation.h"
 #include "pdf/output_target.h"
 
 namespace quillet {
@@ -227,7 +228,7 @@ bool FileSink::takeNextName() {
 
 Expected<SpoolReceipt> FileSink::finish() {
     if (finished_)
-        return Failure{error_.empty() ? path_ + ": document already finished" : error_};
+        return Failure{error_.empty() ? path_ + ": " + _("document already finished") : error_};
     if (error_.empty() && file_) {
         std::FILE* file = file_.release();
         if (std::fflush(file) != 0 || std::ferror(file) != 0)

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/translation.h"
+
 namespace quillet {
 namespace {
 
@@ -68,7 +70,7 @@ Expected<OutputTarget> classifyExisting(const std::string& path, const struct st
         return ofKind(OutputTarget::Kind::writeThrough, path);
     if (S_ISDIR(info.st_mode))
         return refused(path, std::strerror(EISDIR));
-    return refused(path, "is a block device; a PDF is not written onto a disk");
+    return refused(path, _("is a block device; a PDF is not written onto a disk"));
 }
 
 int connectSocket(const std::string& path) {
@@ -95,7 +97,7 @@ int connectSocket(const std::string& path) {
 
 Expected<OutputTarget> resolveOutputTarget(const std::string& given) {
     if (given.empty() || given.back() == '/')
-        return refused(given, "no file name given");
+        return refused(given, _("no file name given"));
     std::string path = given;
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         if (const int fd = inheritedDescriptor(path); fd >= 0)

@@ -4,6 +4,7 @@
 #include <array>
 #include <ctime>
 
+#include "base/translation.h"
 #include "device/text_codec.h"
 #include "device/text_decoration.h"
 #include "fonts/face_facts.h"
@@ -256,8 +257,8 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
     LogicalFont& font = currentFont();
     boxes_.clear();
     if (!font.usable()) {
-        noteFailure("no usable font for \"" + std::string(fixedText(currentAttrs().szFacename)) +
-                    "\"");
+        noteFailure(formatted(_("no usable font for \"%1\""),
+                              {std::string(fixedText(currentAttrs().szFacename))}));
         return;
     }
     setColour(textColour_);
@@ -868,7 +869,7 @@ Status PdfDevice::outputStatus() const {
         return Status::failure(failure_);
     if (file_ && !file_->ok()) {
         const std::string why = sink_ ? sink_->error() : std::string();
-        return Status::failure(why.empty() ? "the output could not be written" : why);
+        return Status::failure(why.empty() ? _("the output could not be written") : why);
     }
     return Status::success();
 }
@@ -889,12 +890,12 @@ bool PdfDevice::ensurePage() {
         return false;
     if (!file_) {
         if (form_.cx <= 0 || form_.cy <= 0) {
-            noteFailure("the form has no size");
+            noteFailure(_("the form has no size"));
             return false;
         }
         sink_ = openSink_ ? openSink_() : nullptr;
         if (!sink_ || !sink_->error().empty()) {
-            noteFailure(sink_ ? sink_->error() : "the output could not be opened");
+            noteFailure(sink_ ? sink_->error() : _("the output could not be opened"));
             if (sink_)
                 sink_->cancel();
             sink_.reset();
@@ -1142,7 +1143,7 @@ void PdfDevice::abortDocument() {
 
 Expected<SpoolReceipt> PdfDevice::endDocument() {
     if (!documentOpen_)
-        return Failure{"no document was started"};
+        return Failure{_("no document was started")};
     // A document that drew nothing is still one blank page.
     ensurePage();
     if (outputStatus().ok())

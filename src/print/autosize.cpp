@@ -152,7 +152,7 @@ Expected<FIXED> sizeForPitch(const JobSnapshot& job, PrintDevice& device,
     device.abortDocument();
     device.endDocument();
     if (advances.empty() || !(advances.front() > 0))
-        return Failure{"the body face has no width for \"0\""};
+        return Failure{_("the body face has no width for \"0\"")};
     // The advance as a share of the size, which is the same at every size.
     const double em = advances.front() / (static_cast<double>(box) / 65536.0);
     const double points = std::clamp(72.0 / (charactersPerInch * em), 1.0, kLargestPoints);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/posix_file.h"
+#include "base/translation.h"
 #include "device/text_codec.h"
 #include "highlight/job_highlighting.h"
 #include "print/document_language.h"
@@ -28,10 +29,10 @@ Expected<LineReader> openReader(const JobSnapshot& one) {
     // The file may have been replaced since the job was built.
     const Expected<FileDescriptor> checked = openJobFile(one.path);
     if (!checked)
-        return Failure{"Cannot open \"" + one.path + "\": " + checked.error()};
+        return Failure{formatted(_("Cannot open \"%1\": %2"), {one.path, checked.error()})};
     Expected<LineReader> reader = openJobReader(one);
     if (!reader)
-        return Failure{"Cannot open \"" + one.path + "\": " + reader.error()};
+        return Failure{formatted(_("Cannot open \"%1\": %2"), {one.path, reader.error()})};
     return reader;
 }
 
@@ -225,7 +226,7 @@ JobResult CombinedJob::run() {
     }
     Expected<SpoolReceipt> spooled = device_.endDocument();
     if (!spooled)
-        return Failure{"The document was not printed: " + spooled.error()};
+        return Failure{_("The document was not printed: ") + spooled.error()};
     report_.spool = std::move(*spooled);
     for (const std::string& notice : notices_)
         report_.notice += (report_.notice.empty() ? "" : "; ") + notice;
@@ -238,9 +239,11 @@ JobResult runCombinedJob(const JobSnapshot& job, PrintDevice& device, const Cloc
                          const JobControl& control) {
     const Expected<PageRange> pages = PageRange::parse(job.listing.pages);
     if (!pages)
-        return Failure{"Pages: " + pages.error()};
+        return Failure{_("Pages: ") + pages.error()};
     if (!pages->all())
-        return Failure{"Pages: a page range is for one file, not for a document of several"};
+        return Failure{
+            _("Pages: ") +
+            std::string(_("a page range is for one file, not for a document of several"))};
     return CombinedJob(job, device, clock, control, *pages).run();
 }
 

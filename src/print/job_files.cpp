@@ -9,6 +9,7 @@
 
 #include "base/binary_probe.h"
 #include "base/posix_file.h"
+#include "base/translation.h"
 #include "print/job_request.h"
 #include "render/decoded_file.h"
 
@@ -53,7 +54,7 @@ void walk(const std::string& root, const std::string& relative,
         const std::string below = relative.empty() ? name : relative + "/" + name;
         const std::string path = root + "/" + below;
         if (const std::string glob = excludedBy(name, below, excludes); !glob.empty()) {
-            found.leftOut.push_back({path, "excluded by " + glob});
+            found.leftOut.push_back({path, formatted(_("excluded by %1"), {glob})});
             continue;
         }
         struct stat own {};
@@ -77,7 +78,7 @@ void walk(const std::string& root, const std::string& relative,
         if (!head)
             found.leftOut.push_back({path, head.error()});
         else if (holdsNulCharacters(*head, encoding))
-            found.leftOut.push_back({path, "binary file"});
+            found.leftOut.push_back({path, _("binary file")});
         else
             found.files.push_back(path);
     }

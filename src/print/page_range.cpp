@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/translation.h"
+
 namespace quillet {
 namespace {
 
@@ -47,11 +49,12 @@ Expected<PageRange::Span> parseSpan(std::string_view item) {
             ok = parsePage(to, span.last);
     }
     if (!ok)
-        return Failure{quoted(text) + " is not a page number or a range such as 3-5 or 7-."};
+        return Failure{
+            formatted(_("%1 is not a page number or a range such as 3-5 or 7-."), {quoted(text)})};
     if (span.first < 1 || span.last < 1)
-        return Failure{quoted(text) + ": pages are numbered from 1."};
+        return Failure{formatted(_("%1: pages are numbered from 1."), {quoted(text)})};
     if (span.first > span.last)
-        return Failure{quoted(text) + " runs backwards."};
+        return Failure{formatted(_("%1 runs backwards."), {quoted(text)})};
     return span;
 }
 
@@ -75,9 +78,10 @@ std::string PageRange::checkAgainst(int32_t pageCount) const {
     for (const Span& s : spans_) {
         const int32_t highest = s.last == kToTheEnd ? s.first : s.last;
         if (highest > pageCount) {
-            return quoted(text_) + " asks for page " + std::to_string(highest) +
-                   ", but the document has " + std::to_string(pageCount) +
-                   (pageCount == 1 ? " page." : " pages.");
+            return formatted(_n("%1 asks for page %2, but the document has %3 page.",
+                                "%1 asks for page %2, but the document has %3 pages.",
+                                static_cast<unsigned long>(pageCount)),
+                             {quoted(text_), std::to_string(highest), std::to_string(pageCount)});
         }
     }
     return {};

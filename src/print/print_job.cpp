@@ -54,9 +54,10 @@ void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int3
     // Overlapping blocks print as they fall; the first page where they do is reported.
     auto noteOverlap = [this, kind, &context](bool overlapping) {
         if (overlapping && fieldOverlap_.empty()) {
-            fieldOverlap_ =
-                std::string(kind == FieldKind::title ? "the title" : "the bottom field") +
-                "'s blocks overlap on page " + std::to_string(context.page);
+            fieldOverlap_ = formatted(kind == FieldKind::title
+                                          ? _("the title's blocks overlap on page %1")
+                                          : _("the bottom field's blocks overlap on page %1"),
+                                      {std::to_string(context.page)});
         }
     };
     if (job_.layout.oneSided) {
@@ -78,7 +79,8 @@ void PrintJob::drawSheetField(FieldKind kind, int32_t leftX, int32_t baseY, int3
 }
 
 std::string PrintJob::changedMessage() const {
-    return "\"" + fileName() + "\" changed while it was being printed; nothing was printed";
+    return formatted(_("\"%1\" changed while it was being printed; nothing was printed"),
+                     {fileName()});
 }
 
 // A page range may end the printing pass early: the rest of the counted bytes is still read
@@ -335,7 +337,7 @@ JobResult PrintJob::run() {
 
     pageCount_ = flow_.pageNumber;
     if (const std::string beyond = pages_.checkAgainst(pageCount_); !beyond.empty())
-        return fail("Pages: " + beyond);
+        return fail(_("Pages: ") + beyond);
     if (!confirmSheetCount())
         return fail({});
     countedBytes_ = file_.consumed();
@@ -385,7 +387,7 @@ bool PrintJob::printCounted(const Counted& counted) {
     countedBytes_ = counted.bytes;
     countedChecksum_ = counted.checksum;
     if (!file_.rewind(counted.bytes)) {
-        error_ = "Cannot read \"" + fileName() + "\" a second time: " + file_.error();
+        error_ = formatted(_("Cannot read \"%1\" a second time: %2"), {fileName(), file_.error()});
         return false;
     }
     resetPass();
@@ -414,7 +416,7 @@ JobResult runPrintJob(const JobSnapshot& job, PrintDevice& device, const Clock& 
         return runCombinedJob(job, device, clock, control);
     const Expected<PageRange> pages = PageRange::parse(job.listing.pages);
     if (!pages)
-        return Failure{"Pages: " + pages.error()};
+        return Failure{_("Pages: ") + pages.error()};
     const std::string& path = job.path;
     // The file may have been replaced since the job was built.
     const Expected<FileDescriptor> checked = openJobFile(path);

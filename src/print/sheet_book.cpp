@@ -13,7 +13,7 @@ namespace quillet {
 Expected<std::unique_ptr<SheetBook>> SheetBook::open(const JobSnapshot& job) {
     Expected<PageRange> pages = PageRange::parse(job.listing.pages);
     if (!pages)
-        return Failure{"Pages: " + pages.error()};
+        return Failure{_("Pages: ") + pages.error()};
     if (!job.files.empty()) {
         std::unique_ptr<SheetBook> book(new SheetBook(job, std::move(*pages), nullptr, nullptr));
         for (const std::string& file : job.files) {
@@ -171,7 +171,7 @@ JobResult SheetBook::layOut(PrintDevice& measure, const CancelToken* cancel,
     pagesKnown_ = job.pageNumber();
     countedBytes_ = countFile_->consumed();
     if (const std::string beyond = pages_.checkAgainst(pagesKnown_); !beyond.empty())
-        return Failure{"Pages: " + beyond};
+        return Failure{_("Pages: ") + beyond};
     if (afterSheet)
         afterSheet();
     JobReport report;

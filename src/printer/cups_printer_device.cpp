@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/translation.h"
 #include "cups/cups_job_sink.h"
 #include "printer/cups_media.h"
 #include "printer/job_device.h"
@@ -19,7 +20,8 @@ CupsPrinterDevice::CupsPrinterDevice(const PRQINFO3& queue, std::shared_ptr<Pass
 
 void CupsPrinterDevice::readCapabilities() {
     if (queueName_.empty()) {
-        unavailable_ = "no printer queue is chosen";
+        unavailable_ = _("no printer queue is chosen");
+
         options_.clear();
         return;
     }

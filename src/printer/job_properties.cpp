@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/translation.h"
 #include "device/gpi_types.h"
 #include "printer/job_options.h"
 #include "printer/queue_list.h"
@@ -50,18 +51,21 @@ std::string JobOptionEntry::rejectionOf(const std::string& value) const {
     if (range) {
         const std::optional<int> number = wholeNumber(value);
         if (!number || *number < range->first || *number > range->second) {
-            return "the value " + value + " of " + name + " is not a number from " +
-                   std::to_string(range->first) + " to " + std::to_string(range->second);
+            return formatted(
+                _("the value %1 of %2 is not a number from %3 to %4"),
+                {value, name, std::to_string(range->first), std::to_string(range->second)});
         }
         return {};
     }
     if (choices.empty()) {
-        return value.find('\0') == std::string::npos ? "" : "the value of " + name + " is not text";
+        return value.find('\0') == std::string::npos
+                   ? ""
+                   : formatted(_("the value of %1 is not text"), {name});
     }
     const bool offered = std::any_of(choices.begin(), choices.end(), [&](const JobChoice& choice) {
         return choice.value == value;
     });
-    return offered ? "" : "the queue does not offer " + value + " for " + name;
+    return offered ? "" : formatted(_("the queue does not offer %1 for %2"), {value, name});
 }
 
 JobOptionEntry* JobOptionModel::find(const std::string& name) {
@@ -88,7 +92,7 @@ Expected<JobOptionModel> jobPropertiesModel(const PRQINFO3& queue) {
 Status applyJobProperties(PRQINFO3& queue, const JobOptionModel& model) {
     cutToFirstPrinter(queue.printers);
     if (!modelIsValid(model))
-        return Status::failure("a job option has a value the queue does not offer");
+        return Status::failure(_("a job option has a value the queue does not offer"));
     storeModel(queue, model);
     return Status::success();
 }
@@ -100,7 +104,7 @@ Status editJobProperties(PRQINFO3& queue, JobPropertiesEditor& editor) {
         return built.status();
     JobOptionModel& model = *built;
     if (!editor.edit(model))
-        return Status::failure("the job properties were cancelled");
+        return Status::failure(_("the job properties were cancelled"));
     return applyJobProperties(queue, model);
 }
 
@@ -114,10 +118,13 @@ Status applyJobOptionAssignments(PRQINFO3& queue, const std::vector<std::string>
     for (const std::string& assignment : assignments) {
         const std::size_t equals = assignment.find('=');
         if (equals == std::string::npos || equals == 0)
-            return Status::failure("a job option is NAME=VALUE, not " + assignment);
+            return Status::failure(
+                formatted(_("a job option is NAME=VALUE, not %1"), {assignment}));
         JobOptionEntry* entry = model.find(assignment.substr(0, equals));
         if (!entry)
-            return Status::failure("the queue has no job option " + assignment.substr(0, equals));
+            return Status::failure(
+                formatted(_("the queue has no job option %1"), {assignment.substr(0, equals)}));
+
         const std::string value = assignment.substr(equals + 1);
         if (std::string rejection = entry->rejectionOf(value); !rejection.empty())
             return Status::failure(std::move(rejection));

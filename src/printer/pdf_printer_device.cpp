@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/translation.h"
 #include "pdf/file_sink.h"
 #include "pdf/output_target.h"
 #include "printer/job_device.h"
@@ -42,10 +43,10 @@ std::string optionOr(const JobOptions& options, const char* name, std::string fa
 Status checkWritableFolder(const std::string& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
-        return Status::failure("the output folder " + folder + " does not exist");
+        return Status::failure(formatted(_("the output folder %1 does not exist"), {folder}));
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return Status::failure("cannot write in the output folder " + folder + ": " +
-                               std::strerror(errno));
+        return Status::failure(formatted(_("cannot write in the output folder %1"), {folder}) +
+                               ": " + std::strerror(errno));
     }
     return Status::success();
 }
@@ -86,7 +87,7 @@ Expected<std::string> choosePdfOutputPath(const std::string& folder, const std::
             return path.string();
         }
     }
-    return Failure{"every name for " + stem + ".pdf in " + folder + " is taken"};
+    return Failure{formatted(_("every name for %1.pdf in %2 is taken"), {stem, folder})};
 }
 
 Expected<std::unique_ptr<PrintDevice>> openNumberedPdfDevice(
@@ -132,7 +133,7 @@ Expected<std::unique_ptr<PrintDevice>> openPdfFileDevice(const HCINFO& form,
                                                          bool overwrite, const std::string& title) {
     const fs::path path(outputPath);
     if (outputPath.empty() || !path.has_filename())
-        return Failure{"no output file named"};
+        return Failure{_("no output file named")};
     const Expected<OutputTarget> target = resolveOutputTarget(outputPath);
     if (!target)
         return Failure{target.error()};
@@ -146,7 +147,8 @@ Expected<std::unique_ptr<PrintDevice>> openPdfFileDevice(const HCINFO& form,
             return Failure{writable.error()};
     }
     if (!overwrite && pathExists(path))
-        return Failure{outputPath + " already exists"};
+        return Failure{formatted(_("%1 already exists"), {outputPath})};
+
     return makeJobDevice(form, std::move(fonts), title, [outputPath, overwrite] {
         return std::make_unique<FileSink>(outputPath, overwrite);
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/translation.h"
 #include "cups/server_destinations.h"
 #include "printer/job_options.h"
 #include "printer/pdf_papers.h"
@@ -81,11 +82,13 @@ std::string queueStateText(const PRQINFO3& queue) {
     const bool stopped = (queue.fsStatus & PRQ3_PAUSED) != 0;
     const bool rejecting = (queue.fsStatus & PRQ3_REJECTING) != 0;
     if (stopped && rejecting)
-        return "stopped, not accepting jobs";
-    return stopped ? "stopped" : rejecting ? "not accepting jobs" : "";
+        return _("stopped, not accepting jobs");
+    return stopped ? _("stopped") : rejecting ? _("not accepting jobs") : "";
 }
 
 std::string queueDisplayName(const PRQINFO3& queue) {
+    if (queue.name == kPdfQueueName && queue.comment == kPdfQueueComment)
+        return _(kPdfQueueComment);
     return queue.comment.empty() ? queue.name : queue.comment;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/translation.h"
 #include "records/records.h"
 
 namespace quillet {
@@ -14,7 +15,8 @@ inline constexpr uint16_t PRQ3_PAUSED = 0x0001;
 inline constexpr uint16_t PRQ3_REJECTING = 0x0100;
 
 inline constexpr const char* kPdfQueueName = "PDF";
-inline constexpr const char* kPdfQueueComment = "Save as PDF";
+// Stored in the queue record as it is; shown in the user's language (queueDisplayName).
+inline constexpr const char* kPdfQueueComment = N_("Save as PDF");
 inline constexpr const char* kPdfDriverToken = "PDF";
 inline constexpr const char* kCupsDriverToken = "CUPS";
 

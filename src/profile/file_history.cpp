@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/translation.h"
 #include "profile/ini_profile_store.h"
 
 namespace quillet {
@@ -103,7 +104,7 @@ Status saveFileHistory(const FileHistory& history, ProfileStore& store, const st
     if (!closed)
         return closed;
     if (!written)
-        return Status::failure("could not store the recent files");
+        return Status::failure(_("could not store the recent files"));
     return Status::success();
 }
 

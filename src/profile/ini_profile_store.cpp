@@ -1,5 +1,6 @@
 #include "profile/ini_profile_store.h"
 
+#include "base/translation.h"
 #include "profile/profile_damage.h"
 #include "profile/profile_file_io.h"
 #include "profile/profile_key_order.h"
@@ -21,8 +22,8 @@ Status IniProfileStore::open(const std::string& path) {
         case ReadOutcome::absent:
             break;
         case ReadOutcome::tooLarge:
-            problems_.push_back("larger than " + std::to_string(kMaxProfileFileBytes) +
-                                " bytes; nothing in it was read");
+            problems_.push_back(formatted(_("larger than %1 bytes; nothing in it was read"),
+                                          {std::to_string(kMaxProfileFileBytes)}));
             damaged_ = true;
             break;
         case ReadOutcome::read: {
@@ -41,8 +42,10 @@ Status IniProfileStore::keepDamagedFile() const {
     const std::string backup = damagedCopyPathFor(path_);
     Status status = keepDamagedProfile(path_);
     if (!status.ok()) {
-        return Status::failure("not saved, because the unreadable " + path_ +
-                               " could not be kept as " + backup + ": " + status.error());
+        return Status::failure(
+            formatted(_("not saved, because the unreadable %1 could not be kept as %2"),
+                      {path_, backup}) +
+            ": " + status.error());
     }
     return status;
 }

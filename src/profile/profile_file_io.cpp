@@ -8,14 +8,17 @@
 #include <cstring>
 #include <utility>
 
+#include "base/translation.h"
+
 namespace quillet {
 
 namespace {
 
 constexpr std::size_t kChunk = 16 * 1024;
 
-std::string failure(const std::string& what, const std::string& path, int error) {
-    return what + " " + path + ": " + std::strerror(error);
+// what: the text with %1 for the path.
+std::string failure(const char* what, const std::string& path, int error) {
+    return formatted(what, {path}) + ": " + std::strerror(error);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -46,11 +49,11 @@ FileDescriptor createExclusive(const std::string& path) {
 
 Status writeDurably(FileDescriptor& fd, std::string_view bytes, const std::string& path) {
     if (!writeAll(fd.get(), bytes))
-        return Status::failure(failure("cannot write", path, errno));
+        return Status::failure(failure(_("cannot write %1"), path, errno));
     if (::fsync(fd.get()) != 0)
-        return Status::failure(failure("cannot flush", path, errno));
+        return Status::failure(failure(_("cannot flush %1"), path, errno));
     if (!fd.close())
-        return Status::failure(failure("cannot close", path, errno));
+        return Status::failure(failure(_("cannot close %1"), path, errno));
     return Status::success();
 }
 
@@ -69,23 +72,23 @@ FileRead readBoundedFile(const std::string& path, std::size_t limit) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
         result.outcome = errno == ENOENT ? ReadOutcome::absent : ReadOutcome::failed;
-        result.error = failure("cannot open", path, errno);
+        result.error = failure(_("cannot open %1"), path, errno);
         return result;
     }
     const Expected<FileKind> kind = fileKindOf(fd.get());
     if (!kind || *kind != FileKind::regular) {
-        result.error = "cannot read " + path + ": not a regular file";
+        result.error = formatted(_("cannot read %1: not a regular file"), {path});
         return result;
     }
     // One byte more than allowed tells a file at the limit from a larger one.
     Expected<std::string> bytes = readAll(fd.get(), limit + 1);
     if (!bytes) {
-        result.error = "cannot read " + path + ": " + bytes.error();
+        result.error = formatted(_("cannot read %1"), {path}) + ": " + bytes.error();
         return result;
     }
     if (bytes->size() > limit) {
         result.outcome = ReadOutcome::tooLarge;
-        result.error = path + " is larger than " + std::to_string(limit) + " bytes";
+        result.error = formatted(_("%1 is larger than %2 bytes"), {path, std::to_string(limit)});
         return result;
     }
     result.bytes = std::move(*bytes);
@@ -101,11 +104,11 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string temporary = temporaryPathFor(path);
     FileDescriptor fd = createExclusive(temporary);
     if (!fd.valid())
-        return Status::failure(failure("cannot create", temporary, errno));
+        return Status::failure(failure(_("cannot create %1"), temporary, errno));
     keepModeOf(path, fd);
     Status status = writeDurably(fd, bytes, temporary);
     if (status.ok() && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        status = Status::failure(failure("cannot replace", path, errno));
+        status = Status::failure(failure(_("cannot replace %1"), path, errno));
     }
     if (!status.ok()) {
         ::unlink(temporary.c_str());
@@ -118,20 +121,20 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes) {
 Status copyFile(const std::string& from, const std::string& to) {
     FileDescriptor source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!source.valid())
-        return Status::failure(failure("cannot open", from, errno));
+        return Status::failure(failure(_("cannot open %1"), from, errno));
     // A new file that then takes the name: whatever held the name before, a link to a file
     // elsewhere included, is replaced and never written through.
     const std::string temporary = temporaryPathFor(to);
     FileDescriptor target = createExclusive(temporary);
     if (!target.valid())
-        return Status::failure(failure("cannot create", temporary, errno));
+        return Status::failure(failure(_("cannot create %1"), temporary, errno));
     keepModeOf(from, target);
     Status status;
     char buffer[kChunk];
     for (;;) {
         const ssize_t got = readSome(source.get(), buffer, sizeof buffer);
         if (got < 0) {
-            status = Status::failure(failure("cannot read", from, errno));
+            status = Status::failure(failure(_("cannot read %1"), from, errno));
             break;
         }
         if (got == 0) {
@@ -139,12 +142,12 @@ Status copyFile(const std::string& from, const std::string& to) {
             break;
         }
         if (!writeAll(target.get(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
-            status = Status::failure(failure("cannot write", temporary, errno));
+            status = Status::failure(failure(_("cannot write %1"), temporary, errno));
             break;
         }
     }
     if (status.ok() && ::rename(temporary.c_str(), to.c_str()) != 0)
-        status = Status::failure(failure("cannot create", to, errno));
+        status = Status::failure(failure(_("cannot create %1"), to, errno));
     if (!status.ok())
         ::unlink(temporary.c_str());
     return status;

@@ -1,5 +1,6 @@
 #include <string_view>
 
+#include "base/translation.h"
 #include "profile/ini_profile_store.h"
 #include "profile/profile.h"
 #include "profile/profile_fields.h"
@@ -23,8 +24,8 @@ public:
         if (!stored)
             return std::nullopt;
         if (*stored != size) {
-            return unusable(key, "wrong size (" + std::to_string(*stored) + " bytes, not " +
-                                     std::to_string(size) + ")");
+            return unusable(key, formatted(_("wrong size (%1 bytes, not %2)"),
+                                           {std::to_string(*stored), std::to_string(size)}));
         }
         return dataOf(key, size);
     }
@@ -35,13 +36,13 @@ public:
         if (!stored)
             return std::nullopt;
         if (*stored > kMaxDriverDataBytes)
-            return unusable(key, "too large");
+            return unusable(key, _("too large"));
         const auto bytes = dataOf(key, *stored);
         if (!bytes)
             return std::nullopt;
         auto data = decodeDrivData(*bytes);
         if (!data)
-            return unusable(key, "truncated");
+            return unusable(key, _("truncated"));
         return data;
     }
 
@@ -52,14 +53,14 @@ public:
             return {};
         if (bufferSize == 0) {
             if (*stored > kMaxProfileTextBytes) {
-                unusable(key, "too large");
+                unusable(key, _("too large"));
                 return {};
             }
             bufferSize = *stored;
         }
         auto text = store_.readText(kProfileApp, key, bufferSize);
         if (!text) {
-            unusable(key, "not text");
+            unusable(key, _("not text"));
             return {};
         }
         // A zero inside ends the text, as it would for any reader of the buffer.
@@ -70,7 +71,7 @@ public:
     }
 
     int32_t unusableNumber(std::string_view key) {
-        unusable(key, "not a number of sheets from 0 to 1000000");
+        unusable(key, _("not a number of sheets from 0 to 1000000"));
         return kDefaultBigJobSheets;
     }
 
@@ -84,7 +85,7 @@ private:
     std::optional<StoredBytes> dataOf(std::string_view key, std::size_t size) {
         auto bytes = store_.readData(kProfileApp, key, size);
         if (!bytes)
-            return unusable(key, "not data");
+            return unusable(key, _("not data"));
         return bytes;
     }
 
@@ -98,7 +99,7 @@ std::optional<PRQINFO3> readQueue(ProfileReader& reader) {
         return std::nullopt;
     auto queue = decodePrqInfo3(*bytes);
     if (!queue)
-        return reader.unusable(profile_key::currentQueue, "unreadable record");
+        return reader.unusable(profile_key::currentQueue, _("unreadable record"));
     for (const QueueTextKey& text : kQueueTextKeys)
         (*queue).*text.field = reader.text(text.key);
     queue->driverData = reader.driverData();
@@ -120,7 +121,7 @@ FONTDLG readFont(ProfileReader& reader, const FONTDLG& previous) {
         if (auto decoded = decodeFontDlg(*bytes))
             font = *decoded;
         else
-            reader.unusable(profile_key::fontinfo, "unreadable record");
+            reader.unusable(profile_key::fontinfo, _("unreadable record"));
     }
     // The texts replace the slots of the stored record, present or not.
     for (const FontTextKey& text : kFontTextKeys)
@@ -148,7 +149,7 @@ OptionsRecord readOptions(ProfileReader& reader, const OptionsRecord& previous) 
         return previous;
     if (auto decoded = decodeOptions(*bytes))
         return *decoded;
-    reader.unusable(profile_key::options, "unreadable record");
+    reader.unusable(profile_key::options, _("unreadable record"));
     return previous;
 }
 
@@ -160,7 +161,7 @@ void readListing(ProfileReader& reader, ListingValues values) {
             continue;
         const std::string text = reader.text(option.key);
         if (!text.empty() && !option.parse(text, values))
-            reader.unusable(option.key, option.damage);
+            reader.unusable(option.key, *option.damage ? _(option.damage) : option.damage);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <string_view>
 
+#include "base/translation.h"
 #include "profile/ini_profile_store.h"
 #include "profile/profile.h"
 #include "profile/profile_fields.h"
@@ -36,7 +37,7 @@ public:
 private:
     void check(std::string_view key, bool done) {
         if (!done && status_.ok())
-            status_ = Status::failure("could not store \"" + std::string(key) + "\"");
+            status_ = Status::failure(formatted(_("could not store \"%1\""), {std::string(key)}));
     }
 
     ProfileStore& store_;

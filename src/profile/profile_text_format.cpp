@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "base/translation.h"
+
 namespace quillet {
 
 namespace {
@@ -129,17 +131,17 @@ std::optional<ProfileValue> parsedValue(std::string_view spec, std::string& reas
         auto bytes = unquotedText(trimmed(spec.substr(4)));
         if (bytes)
             return ProfileValue{ValueKind::text, std::move(*bytes)};
-        reason = "the text is not a well-formed quoted text";
+        reason = _("the text is not a well-formed quoted text");
         return std::nullopt;
     }
     if (spec.starts_with("data")) {
         auto bytes = decodedHex(trimmed(spec.substr(4)));
         if (bytes)
             return ProfileValue{ValueKind::data, std::move(*bytes)};
-        reason = "the data is not an even number of hex digits";
+        reason = _("the data is not an even number of hex digits");
         return std::nullopt;
     }
-    reason = "the value is neither text nor data";
+    reason = _("the value is neither text nor data");
     return std::nullopt;
 }
 
@@ -165,7 +167,8 @@ public:
 
 private:
     void problem(const std::string& what) {
-        result_.problems.push_back("line " + std::to_string(lineNumber_) + ": " + what);
+        result_.problems.push_back(
+            formatted(_("line %1: %2"), {std::to_string(lineNumber_), what}));
     }
 
     void parseLine(std::string_view line) {
@@ -175,7 +178,7 @@ private:
             return parseSection(line);
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
-            return problem("not a key line; ignored");
+            return problem(_("not a key line; ignored"));
         parseKey(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
     }
 
@@ -183,20 +186,20 @@ private:
         const std::string_view name = line.back() == ']' ? line.substr(1, line.size() - 2) : "";
         if (!isValidProfileName(name)) {
             section_.reset();
-            return problem("not a valid section name; its keys are ignored");
+            return problem(_("not a valid section name; its keys are ignored"));
         }
         section_ = std::string(name);
     }
 
     void parseKey(std::string_view key, std::string_view spec) {
         if (!section_)
-            return problem("key outside a valid section; ignored");
+            return problem(_("key outside a valid section; ignored"));
         if (!isValidProfileName(key))
-            return problem("not a valid key name; ignored");
+            return problem(_("not a valid key name; ignored"));
         std::string reason;
         auto value = parsedValue(spec, reason);
         if (!value)
-            return problem("key \"" + std::string(key) + "\": " + reason + "; ignored");
+            return problem(formatted(_("key \"%1\": %2; ignored"), {std::string(key), reason}));
         result_.contents.set(*section_, key, std::move(*value));
     }
 

@@ -36,7 +36,7 @@ std::optional<int> jobThreadsFromText(std::string_view text) {
 
 Expected<std::string> needsValue(const char* flag, const std::string& value, const char* what) {
     if (value.empty())
-        return Failure{std::string(flag) + " needs " + what};
+        return Failure{formatted(_("%1 needs %2"), {flag, _(what)})};
     return value;
 }
 
@@ -116,7 +116,7 @@ const ListingDescriptor kDescriptors[] = {
         "tab-width",
         ListingGroup::listing,
         "tabWidth",
-        "is not a tab width from 0 to 16",
+        N_("is not a tab width from 0 to 16"),
         [](ListingView v) { return std::to_string(v.listing.tabWidth); },
         [](std::string_view text, ListingValues v) {
             const auto width = tabWidthFromText(text);
@@ -131,8 +131,9 @@ const ListingDescriptor kDescriptors[] = {
             const auto width = tabWidthFromText(value);
             if (!width || *width == 0) {
                 return Failure{
-                    "--tab-width " + quoted(value) + ": give a whole number of columns from " +
-                    std::to_string(kTabWidthSmallest) + " to " + std::to_string(kTabWidthLargest)};
+                    formatted(_("%1: give a whole number of columns from %2 to %3"),
+                              {"--tab-width " + quoted(value), std::to_string(kTabWidthSmallest),
+                               std::to_string(kTabWidthLargest)})};
             }
             return std::to_string(*width);
         },
@@ -145,7 +146,7 @@ const ListingDescriptor kDescriptors[] = {
         "form-feed",
         ListingGroup::listing,
         "formFeedPages",
-        "is neither 0 nor 1",
+        N_("is neither 0 nor 1"),
         [](ListingView v) { return std::string(v.listing.formFeedBreaks ? "1" : "0"); },
         [](std::string_view text, ListingValues v) {
             if (text != "0" && text != "1")
@@ -202,7 +203,7 @@ const ListingDescriptor kDescriptors[] = {
         [](const std::string& value) -> Expected<std::string> {
             if (value == "lines")
                 return std::string();
-            return needsValue("--encoding", value, "a value");
+            return needsValue("--encoding", value, N_("a value"));
         },
         ValueCheck::encodingName,
         {},
@@ -214,7 +215,7 @@ const ListingDescriptor kDescriptors[] = {
         "no-tags",
         ListingGroup::listing,
         "pdfTags",
-        "is neither 0 nor 1",
+        N_("is neither 0 nor 1"),
         [](ListingView v) { return std::string(v.listing.taggedPdf ? "1" : "0"); },
         [](std::string_view text, ListingValues v) {
             if (text != "0" && text != "1")
@@ -250,7 +251,7 @@ const ListingDescriptor kDescriptors[] = {
         [](const std::string& value) -> Expected<std::string> {
             if (value == "none")
                 return std::string();
-            return needsValue("--highlight", value, "a language, auto or none");
+            return needsValue("--highlight", value, N_("a language, auto or none"));
         },
         ValueCheck::languageName,
         {},
@@ -262,7 +263,7 @@ const ListingDescriptor kDescriptors[] = {
         "style",
         ListingGroup::highlight,
         "highlightStyle",
-        "is neither color nor mono",
+        N_("is neither color nor mono"),
         [](ListingView v) {
             return std::string(v.highlight.style == HighlightStyle::mono ? "mono" : "color");
         },
@@ -282,7 +283,7 @@ const ListingDescriptor kDescriptors[] = {
                 return std::string("color");
             if (value == "mono")
                 return value;
-            return Failure{"--style " + quoted(value) + ": give color or mono"};
+            return Failure{"--style " + quoted(value) + ": " + _("give color or mono")};
         },
         ValueCheck::none,
         {},
@@ -295,7 +296,7 @@ const ListingDescriptor kDescriptors[] = {
         "ansi",
         ListingGroup::listing,
         "terminalColours",
-        "is none of off, on and auto",
+        N_("is none of off, on and auto"),
         [](ListingView v) { return std::string(terminalColoursText(v.listing.terminalColours)); },
         [](std::string_view text, ListingValues v) {
             for (const TerminalColours colours :
@@ -318,7 +319,7 @@ const ListingDescriptor kDescriptors[] = {
                 return std::string("on");
             if (value == "off" || value == "auto")
                 return value;
-            return Failure{"--ansi " + quoted(value) + ": give on, off or auto"};
+            return Failure{"--ansi " + quoted(value) + ": " + _("give on, off or auto")};
         },
         ValueCheck::none,
         {},
@@ -331,7 +332,7 @@ const ListingDescriptor kDescriptors[] = {
         "direction",
         ListingGroup::listing,
         "textDirection",
-        "is not ltr, rtl or auto",
+        N_("is not ltr, rtl or auto"),
         [](ListingView v) { return directionText(v.listing.direction); },
         [](std::string_view text, ListingValues v) {
             const auto direction = directionFromText(text);
@@ -347,7 +348,7 @@ const ListingDescriptor kDescriptors[] = {
         [](const std::string& value) -> Expected<std::string> {
             if (directionFromText(value))
                 return value;
-            return Failure{"--direction " + quoted(value) + ": give auto, ltr or rtl"};
+            return Failure{"--direction " + quoted(value) + ": " + _("give auto, ltr or rtl")};
         },
         ValueCheck::none,
         {},
@@ -359,7 +360,7 @@ const ListingDescriptor kDescriptors[] = {
         "wrap",
         ListingGroup::listing,
         "wrapBreak",
-        "is neither cut nor word",
+        N_("is neither cut nor word"),
         [](ListingView v) {
             return std::string(v.listing.wrapBreak == WrapBreak::word ? "word" : "cut");
         },
@@ -377,7 +378,7 @@ const ListingDescriptor kDescriptors[] = {
         [](const std::string& value) -> Expected<std::string> {
             if (value == "word" || value == "cut")
                 return value;
-            return Failure{"--wrap=" + value + ": give --wrap=word or --wrap=cut"};
+            return Failure{"--wrap=" + value + ": " + _("give --wrap=word or --wrap=cut")};
         },
         ValueCheck::none,
         {},

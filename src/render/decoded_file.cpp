@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/translation.h"
 #include "base/unique_handle.h"
 #include "device/text_codec.h"
 #include "records/listing_options.h"
@@ -217,7 +218,8 @@ Status checkEncodingName(const std::string& name) {
     if (name.empty() || name == kEncodingAuto)
         return Status::success();
     if (!IconvHandle(name).ok())
-        return Status::failure("\"" + name + "\" is not an encoding this system can convert from.");
+        return Status::failure(
+            formatted(_("\"%1\" is not an encoding this system can convert from."), {name}));
     return Status::success();
 }
 
@@ -260,7 +262,8 @@ Expected<std::FILE*> openDecoded(std::FILE* file, const std::string& encoding) {
     auto converter = std::make_unique<Converter>(file, static_cast<long>(bom.length),
                                                  from.empty() ? "UTF-8" : from, unit);
     if (!converter->ok())  // the converter closes file
-        return Failure{"\"" + from + "\" is not an encoding this system can convert from."};
+        return Failure{
+            formatted(_("\"%1\" is not an encoding this system can convert from."), {from})};
     const cookie_io_functions_t functions{converterRead, nullptr, converterSeek, converterClose};
     std::FILE* decoded = fopencookie(converter.get(), "r", functions);
     if (decoded == nullptr)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/translation.h"
 #include "device/text_codec.h"
 #include "render/decoded_file.h"
 #include "render/terminal_escapes.h"
@@ -117,7 +118,7 @@ Expected<LineReader> LineReader::open(const std::string& path, const std::string
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Failure{S_ISDIR(info.st_mode) ? errorText(EISDIR) : "not a regular file"};
+        return Failure{S_ISDIR(info.st_mode) ? errorText(EISDIR) : _("not a regular file")};
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* file = ::fdopen(fd, "rb");
@@ -261,7 +262,7 @@ bool LineReader::resumeAt(std::uint64_t offset, std::uint64_t limit) {
         const std::size_t available = end_ - begin_;
         if (available == 0) {
             if (error_.empty())
-                error_ = "the file is shorter than when it was counted";
+                error_ = _("the file is shorter than when it was counted");
             return false;
         }
         const auto skip =

@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/command_rules.h"
 #include "app/job_properties_dialog.h"
 #include "app/listing_options_dialog.h"
 #include "app/main_dialog.h"
@@ -189,6 +190,59 @@ TEST_F(GermanDialog, AQuestionHasNoEnglishText) {
     expectGerman(*box, 3);
     keepPicture(*box, "question");
     box->reject();
+}
+
+// The status line's and the questions' texts, which the engine's rules build, in German.
+TEST_F(GermanDialog, StatusTextsAreGerman) {
+    JobReport sheets;
+    sheets.pageCount = sheets.pagesPrinted = 5;
+    sheets.sheetsPrinted = 3;
+    sheets.spool.jobId = 9;
+    JobReport cut;
+    cut.pageCount = cut.pagesPrinted = cut.sheetsPrinted = 3;
+    cut.cutLines = 37;
+    cut.spool.outputPath = "/t/a.pdf";
+    JobReport stopped;
+    stopped.pageCount = 140;
+    stopped.pagesPrinted = 37;
+    ListingOptions listing;
+    listing.pages = "3-5";
+    listing.tabWidth = 4;
+    listing.encoding = kEncodingAuto;
+    HighlightOptions highlight;
+    highlight.language = kHighlightAuto;
+    highlight.style = HighlightStyle::mono;
+    const struct {
+        std::string shown;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {progressText({JobProgress::Phase::printing, 12, 140, 70}),
+         "Drucke Seite 12 von 140 (70 Blätter)", "Printing page"},
+        {progressText({JobProgress::Phase::counting, 7, 0}), "Seiten zählen: 7", "Counting"},
+        {bigJobQuestion(2248), "Das druckt 2,248 Blätter. Drucken?", "This prints"},
+        {jobDoneText(JobResult(sheets), "Memo"),
+         "5 Seiten (3 Blätter) an Memo gesendet (Auftrag 9)", "Sent"},
+        {jobDoneText(JobResult(cut), "Memo"),
+         "3 Seiten in /t/a.pdf gespeichert. 37 Zeilen wurden am rechten Rand abgeschnitten "
+         "(Zeilen umbrechen ist aus)",
+         "were cut"},
+        {jobDoneText(JobResult::cancelledWith(stopped), "Memo"), "Abgebrochen nach Seite 37",
+         "Cancelled"},
+        {listingSummary(listing, highlight),
+         "Weitere Optionen: Seiten 3-5, Tabulatoren alle 4 Spalten, Kodierung erkannt, "
+         "Hervorhebung erkannt (schwarz)",
+         "tabs every"},
+        {autoSizeHint(4),
+         "AutoGröße wählte 4 Punkte: schwer lesbar; besser Zeilen umbrechen oder eine Seite pro "
+         "Blatt",
+         "hard to read"},
+        {_(kChooseFileFirst), "Sie müssen zuerst eine Datei wählen!", "You have to"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.shown, c.german);
+        EXPECT_EQ(c.shown.find(c.english), std::string::npos) << c.shown;
+    }
 }
 
 }  // namespace

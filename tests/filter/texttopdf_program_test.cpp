@@ -299,5 +299,42 @@ TEST(TextToPdfFilter, TheDocumentCharsetDecodesTheText) {
     }
 }
 
+// Under a German locale the server's log shows the sentences in German; the prefixes the
+// server reads stay as they are.
+TEST(TextToPdfFilter, WarningsAndErrorsAreGermanUnderAGermanLocale) {
+    TempFolder folder;
+    folder.write("job", "every line printed\n");
+    const std::vector<std::string> german = {"LANG=C.UTF-8", "LANGUAGE=de"};
+    const RunResult warned =
+        runProgram({kFilter, "1", "u", "t", "1", "columns=3 cpi=x", folder / "job"},
+                   RunSettings{folder.path(), {}, german, {"LC_ALL", "LC_MESSAGES", "CHARSET"}});
+    ASSERT_EQ(warned.status, 0) << warned.err;
+    EXPECT_EQ(warned.err,
+              "WARNING: columns=3: nur eine oder zwei Spalten (Seiten nebeneinander auf einem "
+              "Blatt); es werden zwei gedruckt\n"
+              "WARNING: cpi=x: keine Zahl pro Zoll (zum Beispiel 10); die Standardgröße wird "
+              "verwendet\n"
+              "INFO: \"t\": 1 Seite auf die Standardausgabe geschrieben\n");
+    std::vector<std::string> charset = german;
+    charset.push_back("CHARSET=no-such-charset");
+    const RunResult detected =
+        runProgram({kFilter, "1", "u", "t", "1", "", folder / "job"},
+                   RunSettings{folder.path(), {}, charset, {"LC_ALL", "LC_MESSAGES"}});
+    ASSERT_EQ(detected.status, 0) << detected.err;
+    EXPECT_TRUE(detected.err.starts_with("WARNING: Zeichensatz no-such-charset: ")) << detected.err;
+    EXPECT_TRUE(contains(detected.err, "; die Kodierung wird erkannt\n")) << detected.err;
+    const RunResult missing =
+        runProgram({kFilter, "1", "u", "t", "1", "", folder / "no-such-file"},
+                   RunSettings{folder.path(), {}, german, {"LC_ALL", "LC_MESSAGES", "CHARSET"}});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.starts_with("ERROR: ")) << missing.err;
+    EXPECT_TRUE(contains(missing.err, "kann nicht gelesen werden")) << missing.err;
+    for (const RunResult* r : {&warned, &detected, &missing}) {
+        for (const char* english : {"only; printing", "the default size is used",
+                                    "the encoding is detected", "cannot read", "written to"})
+            EXPECT_FALSE(contains(r->err, english)) << english << "\n" << r->err;
+    }
+}
+
 }  // namespace
 }  // namespace quillet::testing
