@@ -403,13 +403,14 @@ const ListingDescriptor kDescriptors[] = {
         },
         0,
         "N|auto",
-        N_("threads a PDF job may use: the output is the same with\n"
-           "any number, 1 is one thread alone (auto: the cores this\n"
-           "process may run on, the default)"),
+        N_("threads a PDF job may use, the same PDF with any\n"
+           "number: 1 is one thread alone; auto, the default,\n"
+           "the cores this process may run on"),
         [](const std::string& value) -> Expected<std::string> {
             if (!jobThreadsFromText(value)) {
-                return Failure{"--jobs " + quoted(value) + ": give auto or a number from 1 to " +
-                               std::to_string(kJobThreadsLargest)};
+                return Failure{
+                    formatted(_("%1: give auto or a number from 1 to %2"),
+                              {"--jobs " + quoted(value), std::to_string(kJobThreadsLargest)})};
             }
             return value;
         },
