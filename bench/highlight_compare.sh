@@ -3,7 +3,9 @@
 # without syntax highlighting, and the highlighting peer piped into ps2pdf, in one run.
 #   bench/highlight_compare.sh [SIZE_MB] [RUNS] [PEER_LIMIT_S]
 #   (defaults 30, 3 and 900: medians of RUNS; the peer takes hours on 30 MB, so it is stopped
-#   after PEER_LIMIT_S seconds and its time reported as more than that)
+#   after PEER_LIMIT_S seconds and its time reported as more than that; 0 leaves it out)
+# Ours are timed in turns, wall and CPU (user + system: the highlighting runs on a thread of
+# its own, so on a loaded machine the CPU ratio is the steadier figure).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/bench_common.sh
@@ -24,6 +26,12 @@ seconds() {  # command...: prints the elapsed seconds, or fails with the command
   cat "$work/time"
 }
 
+timed() {  # command...: prints the elapsed and the CPU seconds
+  /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+    echo "failed: $*" >&2; tail -5 "$work/stderr" >&2; return 1; }
+  awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }' "$work/time"
+}
+
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
@@ -32,17 +40,25 @@ make_header_text $((size_mb * 1024 * 1024)) "$big"
 echo "input: $(stat -c %s "$big") bytes, $(wc -l <"$big") lines; $runs runs each, medians"
 
 common=(-2 -n --font Courier --size 7 --tab-width 8)
-plain=() highlighted=()
+plain=() highlighted=() cpu_plain=() cpu_high=()
 cd "$work"  # no QUILLET.INI here: the defaults without a profile
 for ((i = 0; i < runs; i++)); do
-  plain+=("$(seconds "$program" "${common[@]}" -o plain.pdf "$big")")
-  highlighted+=("$(seconds "$program" "${common[@]}" --highlight c -o colour.pdf "$big")")
+  times=$(timed "$program" "${common[@]}" -o plain.pdf "$big")
+  plain+=("${times% *}") cpu_plain+=("${times#* }")
+  times=$(timed "$program" "${common[@]}" --highlight c -o colour.pdf "$big")
+  highlighted+=("${times% *}") cpu_high+=("${times#* }")
 done
 t_plain=$(printf '%s\n' "${plain[@]}" | median)
 t_high=$(printf '%s\n' "${highlighted[@]}" | median)
+c_plain=$(printf '%s\n' "${cpu_plain[@]}" | median)
+c_high=$(printf '%s\n' "${cpu_high[@]}" | median)
 printf '%-34s %8.2f s   (runs: %s)\n' "quillet plain" "$t_plain" "${plain[*]}"
 printf '%-34s %8.2f s   (runs: %s)\n' "quillet --highlight c" "$t_high" "${highlighted[*]}"
-echo "highlighted / plain: $(ratio "$t_high" "$t_plain")x (target <= 2)"
+printf '%-34s %8.2f s   (runs: %s)\n' "quillet plain, CPU" "$c_plain" "${cpu_plain[*]}"
+printf '%-34s %8.2f s   (runs: %s)\n' "quillet --highlight c, CPU" "$c_high" "${cpu_high[*]}"
+echo "highlighted / plain: $(ratio "$t_high" "$t_plain")x wall (target <= 1.3)," \
+  "$(ratio "$c_high" "$c_plain")x CPU (target <= 1.5)"
+((peer_limit > 0)) || exit 0
 # The peer is slow (minutes): its figure comes last, so ours are seen meanwhile.
 peer="enscript -2r -C --highlight=c --color -o - '$big' | ps2pdf - peer.pdf"
 if t_peer=$(seconds timeout "$peer_limit" sh -c "$peer" 2>/dev/null); then

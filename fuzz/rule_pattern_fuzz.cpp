@@ -3,7 +3,9 @@
 // translated expression's pattern compiles or is refused without harm, that every match and
 // group lies inside the searched text, that a search finds the first place a match can begin
 // (when the expression never looks back, no earlier position matches on its own), and that a
-// match at the start is found by both the search and the anchored match.
+// match at the start is found by both the search and the anchored match, and that a line the
+// bytes it holds rule out has no match; alternatives merged into one class match as before, and
+// so do a list of words looked up and a class read from its table instead of matched.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -32,6 +34,9 @@ void checkSearches(const RulePattern& pattern, std::string_view line, bool lineS
     const char* end = start + line.size();
     const std::optional<PatternMatch> found = pattern.search(start, end, lineStart);
     requireInside(found, line.size());
+    // A line the byte filter rules out has no match.
+    if (found)
+        require(pattern.mayMatchIn(ByteSet(line), line.size()));
 
     const std::optional<PatternMatch> atStart = pattern.matchAt(start, end, lineStart);
     requireInside(atStart, line.size());
@@ -57,6 +62,74 @@ void checkSearches(const RulePattern& pattern, std::string_view line, bool lineS
         require(!pattern.matchAt(start + i, end, false));
 }
 
+Pcre2CodePtr compiled(const std::string& pattern) {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    return Pcre2CodePtr(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                      0, &error, &offset, nullptr));
+}
+
+// The merged pattern finds the same match, with the same groups, from every position.
+void requireSameMatches(const std::string& pattern, const std::string& merged,
+                        std::string_view line) {
+    const Pcre2CodePtr before = compiled(pattern);
+    if (!before)
+        return;
+    const Pcre2CodePtr after = compiled(merged);
+    require(after != nullptr);
+    const Pcre2MatchDataPtr beforeData(pcre2_match_data_create_from_pattern(before.get(), nullptr));
+    const Pcre2MatchDataPtr afterData(pcre2_match_data_create_from_pattern(after.get(), nullptr));
+    const Pcre2MatchContextPtr context(pcre2_match_context_create(nullptr));
+    pcre2_set_match_limit(context.get(), 100000);
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(line.data());
+    for (std::size_t from = 0; from <= line.size(); ++from) {
+        const int found = pcre2_match(before.get(), subject, line.size(), from, 0, beforeData.get(),
+                                      context.get());
+        const int foundMerged =
+            pcre2_match(after.get(), subject, line.size(), from, 0, afterData.get(), context.get());
+        if (found == PCRE2_ERROR_MATCHLIMIT || foundMerged == PCRE2_ERROR_MATCHLIMIT)
+            continue;
+        require(found == foundMerged);
+        for (int i = 0; i < 2 * found; ++i)
+            require(pcre2_get_ovector_pointer(beforeData.get())[i] ==
+                    pcre2_get_ovector_pointer(afterData.get())[i]);
+    }
+}
+
+// The pattern's searches (through a list of words, a class's table or the merged pattern)
+// find what the engine finds with the translated pattern from every position; and the engine
+// never gives up on a list of words (the list never does).
+void requireEngineMatches(const std::string& translated, const RulePattern& pattern,
+                          bool listOfWords, std::string_view line) {
+    const Pcre2CodePtr code = compiled(translated);
+    if (!code)
+        return;
+    const Pcre2MatchDataPtr data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
+    const Pcre2MatchContextPtr context(pcre2_match_context_create(nullptr));
+    pcre2_set_match_limit(context.get(), RulePattern::kSearchEffort);
+    for (std::size_t from = 0; from <= line.size(); ++from) {
+        const std::string_view rest = line.substr(from);
+        const int found =
+            pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(rest.data()), rest.size(), 0,
+                        from == 0 ? 0 : PCRE2_NOTBOL, data.get(), context.get());
+        if (listOfWords)
+            require(found != PCRE2_ERROR_MATCHLIMIT);
+        if (found != PCRE2_ERROR_NOMATCH && found <= 0)
+            continue;
+        std::optional<PatternMatch> searched;
+        try {
+            searched = pattern.search(rest.data(), rest.data() + rest.size(), from == 0);
+        } catch (const SearchTooCostly&) {
+            continue;
+        }
+        require(searched.has_value() == (found > 0));
+        if (searched) {
+            const PCRE2_SIZE* bounds = pcre2_get_ovector_pointer(data.get());
+            require(searched->offset == bounds[0] && searched->length == bounds[1] - bounds[0]);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -76,6 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!pattern)
         return 0;
     require(pattern->reuse() == translated->reuse);
+    const std::string merged = mergeCharacterAlternatives(translated->pattern);
+    if (merged != translated->pattern)
+        requireSameMatches(translated->pattern, merged, line);
+    requireEngineMatches(translated->pattern, *pattern,
+                         WordList::of(translated->pattern) != nullptr, line);
     try {
         checkSearches(*pattern, line, true);
         checkSearches(*pattern, line, false);

@@ -2,6 +2,7 @@
 // pipe or a file holds. Checks that the pieces put together are the file (CR-LF read as LF),
 // that no piece holds more than 255 characters that print or is longer than a piece may be,
 // that no escape sequence is cut between pieces (the pieces' visible text is the file's), that
+// a reader handing out each piece as it prints leaves out what stripping the piece would, that
 // the style source gives each byte a style the table holds, and that every style reads on
 // paper.
 #include <cstdint>
@@ -47,16 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     const MemoryFile file(bytes);
     Expected<LineReader> reader = LineReader::open(file.path(), {}, true);
-    require(reader.ok());
+    Expected<LineReader> cutting = LineReader::open(file.path(), {}, true);
+    require(reader.ok() && cutting.ok());
 
     const bool mono = size > 0 && (data[0] & 1) != 0;
     StyleTable table;
     TerminalStyleSource source(table, mono);
     const LineRules rules{0, false, true};
     std::string joined, visiblePieces, line;
-    std::string piece;
+    std::string piece, cutPiece, cutVisible, stripped;
     std::vector<uint8_t> styles;
     while (reader->readLine(piece)) {
+        require(cutting->readLine(cutPiece, &cutVisible) && cutPiece == piece);
         require(!piece.empty());
         require(piece.size() <= kMaxEscapedPieceBytes + kMaxPieceBytes);
         const bool ends = piece.back() == '\n';
@@ -66,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         appendLineCharacters(text, rules, column, shown);
         require(shown.size() <= kMaxLineChars);
         appendWithoutEscapes(piece, visiblePieces);
+        stripped.clear();
+        appendWithoutEscapes(text, stripped);
+        require(cutVisible == stripped + (ends ? "\n" : ""));
         joined += piece;
         line.append(text);
         if (ends || line.size() > (1u << 20)) {

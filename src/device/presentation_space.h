@@ -26,6 +26,13 @@ enum class ArtifactKind : uint8_t {
     footer,  // the bottom field
 };
 
+// The parts of a document's index, for a device that keeps its structure.
+enum class IndexRole : uint8_t {
+    heading,  // the index's title
+    text,     // a line about the document, or the column heads
+    entry,    // a row naming one file, which the link added on the page next leads from
+};
+
 // Characters of drawn text that stand for other text of the file: the blanks of a tab
 // ("\t"), the symbol of a tab or form feed. A span of no characters is text that prints
 // nothing at that place.
@@ -128,6 +135,17 @@ public:
     virtual void addUndrawnText(std::u32string_view text) { (void)text; }
     // What is drawn from now on is not the file's text, until markLineText.
     virtual void markArtifact(ArtifactKind kind) { (void)kind; }
+    // The document's index begins, before its files: it is an element of its own.
+    virtual void beginIndex() {}
+    // The text drawn from now on is a new element of the index. reading is what it reads as
+    // when it is drawn in pieces (empty: the glyphs' own text); an entry's link (added on its
+    // page next) is described by linkText.
+    virtual void markIndexText(IndexRole role, std::u32string_view reading,
+                               std::u32string_view linkText) {
+        (void)role;
+        (void)reading;
+        (void)linkText;
+    }
 };
 
 // The width a text box reports for a run of advances: their sum in order, cut toward zero.

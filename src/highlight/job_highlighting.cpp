@@ -15,9 +15,10 @@ JobHighlighting::~JobHighlighting() = default;
 void JobHighlighting::styleLine(std::string_view line, std::vector<uint8_t>& styles,
                                 const CancelToken* stop) {
     highlighter_->highlight(line, kinds_, stop);
-    styles.resize(kinds_.size());
-    for (std::size_t i = 0; i < kinds_.size(); ++i)
-        styles[i] = static_cast<uint8_t>(kinds_[i]);
+    // A kind is one byte, its palette index.
+    static_assert(sizeof(TokenKind) == 1);
+    const auto* indexes = reinterpret_cast<const uint8_t*>(kinds_.data());
+    styles.assign(indexes, indexes + kinds_.size());
 }
 
 OpenedHighlighting openJobHighlighting(const HighlightOptions& options, const std::string& path) {

@@ -64,11 +64,13 @@ struct LineHighlighter::Engine {
     }
 
     void highlight(std::string_view line, std::vector<TokenKind>& kinds, const CancelToken* stop) {
-        ++scanning.line;
+        scanning.startLine(line);
         ScanLimits limits;
         limits.stop = stop;
         // The library reads "\r" and "\f" as line breaks for "^" and "$"; PCRE2 does not.
-        const bool scannable = scanned && line.find_first_of("\r\f\v") == line.npos;
+        const ByteSet& present = scanning.present;
+        const bool scannable =
+            scanned && !present.has('\r') && !present.has('\f') && !present.has('\v');
         if (scannable && !isCancelled(stop) &&
             highlightScannedLine(*scanned, highlighter->getMainState(), line, states, kinds,
                                  limits))

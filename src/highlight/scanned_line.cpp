@@ -38,6 +38,18 @@ private:
         return isCancelled(limits_.stop) || language_.context().searched > searchBound_;
     }
 
+    // The current state as the faster engine runs it (null: the library must), looked up once
+    // for each state the walk enters.
+    ScannedState* scannedState() {
+        const srchilite::HighlightState* state = states_.current.get();
+        if (!looked_ || state != lookedFor_) {
+            lookedFor_ = state;
+            looked_ = true;
+            scanned_ = language_.find(state);
+        }
+        return scanned_;
+    }
+
     bool step(bool& matched);
     bool markElements(ScannedState& state, const RuleChoice& choice, const char* from);
     bool changeState(const RuleAction& action);
@@ -54,6 +66,9 @@ private:
     const ScanLimits& limits_;
     std::size_t searchBound_;
     std::vector<std::optional<PatternMatch>> groups_;
+    const srchilite::HighlightState* lookedFor_ = nullptr;
+    ScannedState* scanned_ = nullptr;
+    bool looked_ = false;
 };
 
 bool LineWalk::walk() {
@@ -71,14 +86,14 @@ bool LineWalk::walk() {
         if (!matched)
             return true;
     }
-    ScannedState* state = language_.find(states_.current.get());
+    ScannedState* state = scannedState();
     mark(static_cast<std::size_t>(end_ - position_), state->defaultKind);
     return true;
 }
 
 // One match from the position reached; false when the library must take the line.
 bool LineWalk::step(bool& matched) {
-    ScannedState* state = language_.find(states_.current.get());
+    ScannedState* state = scannedState();
     if (state == nullptr)
         return false;
     const auto choice = state->scanner.choose(position_, end_, lineStart_);

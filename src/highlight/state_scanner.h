@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "highlight/rule_pattern.h"
@@ -21,6 +22,15 @@ struct ScanContext {
     // Bytes the searches of this line have gone over: the line's walk gives up past a bound,
     // since searches that find nothing near can take time quadratic in a line's length.
     std::size_t searched = 0;
+    // The bytes the line holds: a rule that needs a byte it lacks is never searched.
+    ByteSet present;
+    std::size_t length = 0;
+
+    void startLine(std::string_view text) {
+        ++line;
+        present = ByteSet(text);
+        length = text.size();
+    }
 };
 
 struct RuleChoice {
@@ -40,22 +50,28 @@ public:
                 std::vector<std::optional<PatternMatch>>& found) const;
 
 private:
-    struct Kept {  // a rule's last search of the line
+    struct Kept {  // a rule's last search of the line, and what the line's bytes tell of it
         uint64_t line = 0;
         const char* end = nullptr;
         const char* from = nullptr;
         const char* at = nullptr;  // null: no match from `from` to the end
         std::size_t length = 0;
+        RulePattern::Reuse reuse = RulePattern::Reuse::always;  // the rule's, kept at hand
+        uint64_t presenceLine = 0;                              // the line mayMatch was asked for
+        bool mayMatch = true;
     };
     struct Found {
-        const char* at;
-        std::size_t length;
+        const char* at = nullptr;
+        std::size_t length = 0;
     };
 
-    std::optional<Found> firstMatch(std::size_t rule, const char* start, const char* end,
-                                    bool lineStart);
-    std::optional<Found> reuseKept(std::size_t rule, const char* start, const char* end,
-                                   bool lineStart, bool& usable);
+    // The rule's first match from start, reusing its last search of the line where that holds;
+    // false when there is none.
+    bool firstMatch(std::size_t rule, const char* start, const char* end, bool lineStart,
+                    Found& found);
+    bool search(std::size_t rule, const char* start, const char* end, bool lineStart, Found& found);
+    // Whether the rule can match anywhere in the line (asked once per line).
+    bool mayMatchInLine(std::size_t rule);
 
     std::vector<RulePattern> patterns_;
     std::vector<Kept> kept_;

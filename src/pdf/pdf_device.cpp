@@ -288,6 +288,15 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
         glyphIds_.clear();
         placed = false;
     };
+    // Text whose stands (a tab's blanks) it draws whole goes in one sequence of the line
+    // that gives its text, stands and all: a sequence per stand and per piece between them
+    // cost several times the bytes.
+    const std::size_t end = readingCursor_ + text.size();
+    const bool covering = reading_ && coversItsStands(text, font);
+    if (covering) {
+        lineActualText_ = readingText(text);
+        newLineMark_ = true;
+    }
     // Where the marks change next, counted as readingCursor_ counts: a run drawn apart
     // starts with its own marks.
     std::size_t boundary = reading_ ? readingCursor_ : SIZE_MAX;
@@ -297,8 +306,14 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
             const bool continues = !glyphIds_.empty();
             flush();
             placed = continues;
-            markAt(readingCursor_ + i);
-            boundary = nextMarkBoundary(readingCursor_ + i);
+            if (covering) {
+                const bool prefix = readingCursor_ + i < readingPrefix_;
+                want_ = prefix ? Mark::layout : Mark::line;
+                boundary = prefix ? readingPrefix_ : SIZE_MAX;
+            } else {
+                markAt(readingCursor_ + i);
+                boundary = nextMarkBoundary(readingCursor_ + i);
+            }
         }
         const GlyphChoice& g = font.glyph(text[i]);
         if (g.slot != slot) {
@@ -331,12 +346,48 @@ void PdfDevice::showGlyphRuns(std::u32string_view text, double x, double baselin
         x += advances_[i];
     }
     flush();
+    if (covering) {
+        while (nextStand_ < readingStands_.size() && readingStands_[nextStand_].at < end)
+            ++nextStand_;
+        newLineMark_ = true;
+    }
     if (reading_) {
         closeStand();
-        readingCursor_ += text.size();
+        readingCursor_ = end;
     }
     state_.drawn = true;
     drawMissingBoxes(baseline);
+}
+
+// Whether text (drawn from readingCursor_ on) can go in one sequence that gives its text:
+// it holds a stand past the prefix, every stand that touches it is drawn and ends inside
+// it, none begins where it ends (readingText would take that one in), no stand is open from
+// text before, and every glyph is an outline glyph (a picture or a missing glyph's box
+// carries text of its own).
+bool PdfDevice::coversItsStands(std::u32string_view text, LogicalFont& font) {
+    const std::size_t begin = readingCursor_, end = readingCursor_ + text.size();
+    if (standOpen_)
+        return false;
+    bool any = false;
+    for (std::size_t i = nextStand_; i < readingStands_.size(); ++i) {
+        const TextStand& stand = readingStands_[i];
+        if (stand.at > end)
+            break;
+        if (stand.length > 0 && stand.at + stand.length <= begin)
+            continue;  // drawn before
+        if (stand.length == 0 || stand.at < begin || stand.at < readingPrefix_ ||
+            stand.at + stand.length > end || stand.at == end)
+            return false;
+        any = true;
+    }
+    if (!any)
+        return false;
+    for (const char32_t c : text) {
+        const GlyphChoice& g = font.glyph(c);
+        if (g.glyphIndex == 0 || isBitmapSlot(g.slot))
+            return false;
+    }
+    return true;
 }
 
 // Shaped runs go down left to right, each glyph at its own position. A cluster of one glyph
@@ -727,6 +778,55 @@ void PdfDevice::markArtifact(ArtifactKind kind) {
                                            : Mark::layout;
 }
 
+void PdfDevice::beginIndex() {
+    if (!wantTags_ || !ensurePage() || !structure_)
+        return;
+    closeStand();
+    structure_->beginIndex();
+}
+
+void PdfDevice::markIndexText(IndexRole role, std::u32string_view reading,
+                              std::u32string_view linkText) {
+    if (!tagging() || !ensurePage())
+        return;
+    closeStand();
+    reading_ = false;
+    structure_->beginIndexElement(role);
+    ++lineSerial_;
+    want_ = Mark::line;
+    // The element's pieces stay in its one sequence, which gives them as reading says.
+    if (!reading.empty())
+        lineActualText_ = std::u32string(reading);
+    linkText_ = linkText;
+}
+
+namespace {
+
+// A sequence's actual text, short where it can be: printable ASCII and tabs (a tab's blanks,
+// the commonest) as a literal string, which reads the same in PDFDocEncoding; anything else
+// as UTF-16.
+void appendActualText(std::string& out, std::u32string_view text) {
+    const bool plain = std::all_of(
+        text.begin(), text.end(), [](char32_t c) { return c == U'\t' || (c >= 0x20 && c < 0x7F); });
+    if (!plain) {
+        out += pdfTextString(text);
+        return;
+    }
+    out += '(';
+    for (const char32_t c : text) {
+        if (c == U'\t') {
+            out += "\\t";
+            continue;
+        }
+        if (c == U'(' || c == U')' || c == U'\\')
+            out += '\\';
+        out += static_cast<char>(c);
+    }
+    out += ')';
+}
+
+}  // namespace
+
 bool PdfDevice::markChanges() const {
     return open_ != want_ || (want_ == Mark::line && (openSerial_ != lineSerial_ || newLineMark_));
 }
@@ -759,8 +859,8 @@ bool PdfDevice::syncMark() {
             content_ += lineActualText_ ? "/Span<</MCID " : "/P<</MCID ";
             appendPdfInteger(content_, structure_->lineMark());
             if (lineActualText_) {
-                content_ += " /ActualText ";
-                content_ += pdfTextString(*lineActualText_);
+                content_ += "/ActualText";
+                appendActualText(content_, *lineActualText_);
                 lineActualText_.reset();
             }
             content_ += ">>BDC\n";
@@ -957,7 +1057,8 @@ void PdfDevice::endPage() {
     if (linksWritten_ < links_.size()) {
         object += " /Annots [";
         for (; linksWritten_ < links_.size(); ++linksWritten_) {
-            links_[linksWritten_].object = file_->reserve();
+            if (links_[linksWritten_].object == 0)
+                links_[linksWritten_].object = file_->reserve();
             object += std::to_string(links_[linksWritten_].object) + " 0 R ";
         }
         object += ']';
@@ -1035,7 +1136,20 @@ void PdfDevice::addPageLink(RECTL area, int32_t targetPage) {
     const double y0 = form_.yBottomClip * kPointsPerMillimetre;
     links_.push_back({{x0 + area.xLeft * kPointsPerPageUnit, y0 + area.yBottom * kPointsPerPageUnit,
                        x0 + area.xRight * kPointsPerPageUnit, y0 + area.yTop * kPointsPerPageUnit},
-                      targetPage});
+                      targetPage,
+                      0,
+                      -1,
+                      {}});
+    // A tagged document's link is in the structure, as a Link element's object, and says
+    // where it leads.
+    if (tagging()) {
+        PageLink& link = links_.back();
+        link.object = file_->reserve();
+        link.structParent = structure_->addLinkAnnotation(link.object);
+        link.contents = linkText_.empty()
+                            ? decodeLine("Page " + std::to_string(std::max(targetPage, 0) + 1))
+                            : linkText_;
+    }
 }
 
 // A flat outline: one entry per file, each opening on its first page. An entry whose page
@@ -1070,7 +1184,12 @@ void PdfDevice::writeLinks() {
             annot += ' ';
         }
         annot += "] /Border [0 0 0] /Dest " +
-                 pageDestination(pages_[std::min(target, pages_.size() - 1)]) + " >>";
+                 pageDestination(pages_[std::min(target, pages_.size() - 1)]);
+        if (link.structParent >= 0) {
+            annot += " /StructParent " + std::to_string(link.structParent) + " /Contents " +
+                     pdfTextString(link.contents);
+        }
+        annot += " >>";
         file_->object(link.object, annot);
     }
 }
@@ -1127,6 +1246,7 @@ void PdfDevice::closeOutput() {
     pages_.clear();
     outline_.clear();
     links_.clear();
+    linkText_.clear();
     linksWritten_ = 0;
     pageOpen_ = false;
     inPath_ = false;

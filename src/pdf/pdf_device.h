@@ -51,6 +51,9 @@ public:
     void markLineText(const LineTextReading& reading) override;
     void addUndrawnText(std::u32string_view text) override;
     void markArtifact(ArtifactKind kind) override;
+    void beginIndex() override;
+    void markIndexText(IndexRole role, std::u32string_view reading,
+                       std::u32string_view linkText) override;
 
     // DocumentFraming
     void startDocument(std::string_view name) override;
@@ -68,6 +71,7 @@ private:
                        double outlinePen) override;
     void showShapedRuns(std::u32string_view text, double x, double baseline,
                         double outlinePen) override;
+    bool coversItsStands(std::u32string_view text, LogicalFont& font);
     void drawDecorations(const DecorationStrokes& strokes) override;
     // Synthetic styles fontconfig asked for a face: a slant matrix and emboldening; read
     // once per slot, not once per line.
@@ -160,7 +164,9 @@ private:
     struct PageLink {
         double rect[4];  // in points on the page
         int32_t target;
-        uint32_t object = 0;  // reserved when its page is written
+        uint32_t object = 0;        // reserved when its page is written (tagged: when added)
+        int64_t structParent = -1;  // tagged: its key in the parent tree
+        std::u32string contents;    // tagged: what it is, for a reader
     };
     std::vector<OutlineEntry> outline_;
     std::vector<PageLink> links_;
@@ -171,6 +177,7 @@ private:
     std::u32string firstTitle_;
     std::string firstLanguage_;
     std::unique_ptr<StructureTree> structure_;
+    std::u32string linkText_;   // describes the link of the index entry being drawn
     uint32_t pageObject_ = 0;   // reserved when the page opens
     Mark want_ = Mark::layout;  // what the next drawing is
     Mark open_ = Mark::none;    // the marked sequence open in the content
@@ -180,8 +187,8 @@ private:
     bool newLineMark_ = false;  // the next line text starts a sequence of its own
     // Given with the next line sequence opened: shaped text in logical order, a tab.
     std::optional<std::u32string> lineActualText_;
-    bool standOpen_ = false;  // a span with the text a tab's blanks stand for
-    bool coveringShaped_ = false;  // a shaped line's text is given: later sequences add none
+    bool standOpen_ = false;         // a span with the text a tab's blanks stand for
+    bool coveringShaped_ = false;    // a shaped line's text is given: later sequences add none
     bool marksOutsideText_ = false;  // sequences begin outside text objects (a shaped line)
     // The reading of the line's text being drawn: active from markLineText to markArtifact.
     bool reading_ = false;

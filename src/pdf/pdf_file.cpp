@@ -44,13 +44,13 @@ void releaseDeflateCompressor(libdeflate_compressor* compressor) {
 PdfFile::~PdfFile() = default;
 
 uint32_t PdfFile::reserve() {
-    starts_.push_back(0);
-    return static_cast<uint32_t>(starts_.size());
+    entries_.push_back(0);
+    return static_cast<uint32_t>(entries_.size());
 }
 
 void PdfFile::startObject(uint32_t number) {
     if (inFlight_.empty())
-        starts_[number - 1] = offset_;
+        noteOffset(number, offset_);
     else
         inFlight_.back()->starts.emplace_back(number, inFlight_.back()->after.size());
     scratch_.clear();
@@ -75,7 +75,32 @@ constexpr std::size_t kXrefRow = 8;
 // Objects per cross-reference stream: a long document's table goes out in sections, each
 // pointing to the one before, so no part of it is held whole.
 constexpr uint32_t kXrefSection = 65536;
+// An entry of entries_ for a packed object: the flag, the stream's place, the index.
+constexpr uint32_t kPackedEntry = uint32_t{1} << 31;
+constexpr int kEntryIndexBits = 9;
+static_assert(kObjectsPerStream <= (1u << kEntryIndexBits));
 }  // namespace
+
+void PdfFile::noteOffset(uint32_t number, uint64_t offset) {
+    uint32_t& entry = entries_[number - 1];
+    if (entry == 0) {
+        offsets_.push_back(offset);
+        entry = static_cast<uint32_t>(offsets_.size());
+    } else {
+        offsets_[entry - 1] = offset;
+    }
+}
+
+uint64_t PdfFile::startOf(uint32_t number) const {
+    const uint32_t entry = entries_[number - 1];
+    if (entry == 0)
+        return 0;
+    if ((entry & kPackedEntry) == 0)
+        return offsets_[entry - 1];
+    const uint32_t stream = objectStreams_[(entry & ~kPackedEntry) >> kEntryIndexBits];
+    return kPacked | (uint64_t{stream} << kPackedIndexBits) |
+           uint64_t{entry & ((1u << kEntryIndexBits) - 1)};
+}
 
 void PdfFile::packedObject(uint32_t number, std::string_view body) {
     appendPdfInteger(packedIndex_, number);
@@ -95,9 +120,10 @@ void PdfFile::writeObjectStream() {
     if (packedCount_ == 0)
         return;
     const uint32_t stream = reserve();
+    const auto place = static_cast<uint32_t>(objectStreams_.size());
+    objectStreams_.push_back(stream);
     for (uint32_t i = 0; i < packedCount_; ++i)
-        starts_[packedNumbers_[i] - 1] =
-            kPacked | (uint64_t{stream} << kPackedIndexBits) | uint64_t{i};
+        entries_[packedNumbers_[i] - 1] = kPackedEntry | (place << kEntryIndexBits) | i;
     std::string dictionary = " /Type /ObjStm /N ";
     appendPdfInteger(dictionary, packedCount_);
     dictionary += " /First ";
@@ -115,19 +141,19 @@ void PdfFile::writeObjectStream() {
 // startxref and each naming the one before.
 void PdfFile::finishWithStream(uint32_t catalog, uint32_t info) {
     writeObjectStream();
-    const auto objects = static_cast<uint32_t>(starts_.size());
+    const auto objects = static_cast<uint32_t>(entries_.size());
     const uint32_t sections = objects / kXrefSection + 1;
     const uint32_t firstSection = objects + 1;
     for (uint32_t i = 0; i < sections; ++i)
         reserve();
-    const auto size = static_cast<uint32_t>(starts_.size() + 1);
+    const auto size = static_cast<uint32_t>(entries_.size() + 1);
     uint64_t previous = 0;
     for (uint32_t section = 0; section < sections; ++section) {
         const uint32_t self = firstSection + section;
         const uint32_t first = section * kXrefSection;
         const uint32_t end = section + 1 == sections ? size : first + kXrefSection;
         const uint64_t at = offset_;
-        starts_[self - 1] = at;
+        noteOffset(self, at);
         // W [1 5 2]: the type, the offset or the object stream's number, the index in it.
         // Each row goes as its difference from the row above (the PNG "up" predictor): rows
         // of neighbouring objects differ in a byte or two, which deflate to almost nothing.
@@ -139,7 +165,7 @@ void PdfFile::finishWithStream(uint32_t catalog, uint32_t info) {
             if (number == 0) {
                 row[6] = row[7] = 0xFF;
             } else {
-                const uint64_t start = starts_[number - 1];
+                const uint64_t start = startOf(number);
                 if (start == 0)
                     ok_ = false;  // a reserved object was never written
                 const bool packed = (start & kPacked) != 0;
@@ -219,7 +245,7 @@ void PdfFile::writePending(PendingStream& pending) {
                     std::span<const unsigned char>(pending.deflated.data(), pending.length));
     const uint64_t base = offset_;
     for (const auto& [number, at] : pending.starts)
-        starts_[number - 1] = base + at;
+        noteOffset(number, base + at);
     putOut(pending.after);
 }
 
@@ -242,7 +268,7 @@ void PdfFile::stream(libdeflate_compressor* compressor, uint32_t number,
 // there is none.
 void PdfFile::writeStream(uint32_t number, std::string_view dictionary,
                           std::span<const unsigned char> deflated) {
-    starts_[number - 1] = offset_;
+    noteOffset(number, offset_);
     scratch_.clear();
     appendPdfInteger(scratch_, number);
     scratch_ += " 0 obj\n<<";
@@ -268,16 +294,17 @@ void PdfFile::finish(uint32_t catalog, uint32_t info) {
         return;
     }
     const uint64_t xref = offset_;
-    put("xref\n0 " + std::to_string(starts_.size() + 1) + "\n0000000000 65535 f \n");
+    put("xref\n0 " + std::to_string(entries_.size() + 1) + "\n0000000000 65535 f \n");
     char entry[24];
-    for (const uint64_t start : starts_) {
+    for (uint32_t number = 1; number <= entries_.size(); ++number) {
+        const uint64_t start = startOf(number);
         if (start == 0)
             ok_ = false;  // a reserved object was never written
         const int length = std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
                                          static_cast<unsigned long long>(start));
         put(std::string_view(entry, static_cast<std::size_t>(length)));
     }
-    put("trailer\n<< /Size " + std::to_string(starts_.size() + 1) + " /Root " +
+    put("trailer\n<< /Size " + std::to_string(entries_.size() + 1) + " /Root " +
         std::to_string(catalog) + " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" +
         std::to_string(xref) + "\n%%EOF\n");
     flush();

@@ -1,7 +1,7 @@
 // The object layer of a PDF written front to back into a byte sink: numbered objects,
 // deflated streams, and at the end the cross-reference table of the offsets noted while the
-// objects went out. Nothing already written is held in memory but one offset per object,
-// kept in blocks that are never copied to grow.
+// objects went out. Nothing already written is held in memory but four bytes per object
+// and an offset per object not packed, kept in blocks that are never copied to grow.
 //
 // With workers, streams are deflated on threads of their own while the caller goes on: a
 // window of streams in flight, each followed by the bytes put after it, goes out in the
@@ -90,15 +90,23 @@ private:
     ByteSink& sink_;
     DeflateCompressorPtr compressor_;
     uint64_t offset_ = 0;  // bytes put so far, flushed or not
-    // By object number - 1; 0 until written. A packed object's entry has kPacked set, its
-    // object stream's number above kPackedIndexBits and its index in that stream below.
-    std::deque<uint64_t> starts_;
+    // Where each object is, in four bytes, by object number - 1: 0 until written; a packed
+    // object's entry has its top bit set, its object stream's place in objectStreams_ and
+    // its index in that stream below; any other is its place + 1 in offsets_. A tagged
+    // document has an object per line, nearly all packed.
+    std::deque<uint32_t> entries_;
+    std::deque<uint64_t> offsets_;
+    std::vector<uint32_t> objectStreams_;
+    void noteOffset(uint32_t number, uint64_t offset);
+    // The entry as the cross-reference writes it: kPacked set, the object stream's number
+    // above kPackedIndexBits and the index below; or the offset.
+    uint64_t startOf(uint32_t number) const;
     std::string pending_;  // small writes gathered into large ones
     std::vector<unsigned char> deflated_;
     std::string scratch_;
     std::string packedIndex_;   // "number offset ..." of the object stream being filled
     std::string packedBodies_;  // and its objects
-    uint32_t packedCount_ = 0;
+    uint32_t packedCount_ = 0;  // at most kObjectsPerStream
     std::vector<uint32_t> packedNumbers_;
     bool anyPacked_ = false;
     bool ok_ = true;

@@ -51,6 +51,7 @@ StructureTree::StructureTree(PdfFile& file) : file_(file) {
 }
 
 void StructureTree::beginFile(std::u32string_view title, std::string_view lang) {
+    endIndex();
     endFile();
     fileElement_ = file_.reserve();
     files_.push_back(fileElement_);
@@ -67,6 +68,7 @@ void StructureTree::ensureFile() {
 
 void StructureTree::beginLine() {
     endLine();
+    endIndex();
     ensureFile();
     if (block_ == 0) {
         block_ = file_.reserve();
@@ -74,7 +76,110 @@ void StructureTree::beginLine() {
     }
     line_ = file_.reserve();
     lineParent_ = block_;
+    lineType_ = "P";
     blockLines_.push_back(line_);
+}
+
+void StructureTree::beginIndex() {
+    endLine();
+    endIndex();
+    endBlock();
+    if (fileElement_ != 0 && blocks_.empty()) {
+        indexPart_ = fileElement_;
+        fileElement_ = 0;
+    } else {
+        endFile();
+        indexPart_ = file_.reserve();
+        files_.push_back(indexPart_);
+    }
+}
+
+void StructureTree::beginIndexElement(IndexRole role) {
+    endLine();
+    if (indexPart_ == 0)
+        beginIndex();
+    if (role != IndexRole::entry) {
+        line_ = file_.reserve();
+        lineParent_ = indexPart_;
+        lineType_ = role == IndexRole::heading ? "H1" : "P";
+        indexKids_.push_back(line_);
+        return;
+    }
+    if (toc_ == 0) {
+        toc_ = file_.reserve();
+        indexKids_.push_back(toc_);
+    }
+    const uint32_t item = file_.reserve();
+    const uint32_t reference = file_.reserve();
+    line_ = file_.reserve();
+    tocKids_.push_back(item);
+    std::string body = "<</S/TOCI/P ";
+    appendReference(body, toc_);
+    body += "/K ";
+    appendReference(body, reference);
+    body += ">>";
+    file_.packedObject(item, body);
+    body = "<</S/Reference/P ";
+    appendReference(body, item);
+    body += "/K ";
+    appendReference(body, line_);
+    body += ">>";
+    file_.packedObject(reference, body);
+    lineParent_ = reference;
+    lineType_ = "Link";
+}
+
+uint32_t StructureTree::addLinkAnnotation(uint32_t annotation) {
+    if (line_ != 0 && std::string_view(lineType_) == "Link") {
+        lineAnnotations_.push_back({page_, annotation});
+        pageParents_.push_back(line_);
+        return static_cast<uint32_t>(pageParents_.size() - 1);
+    }
+    // A link outside an index entry: a Link element of its own that holds the annotation
+    // alone, beside the open line, which keeps the text drawn after it.
+    const uint32_t element = file_.reserve();
+    uint32_t parent = indexPart_;
+    if (indexPart_ != 0) {
+        indexKids_.push_back(element);
+    } else {
+        ensureFile();
+        if (block_ == 0) {
+            block_ = file_.reserve();
+            blocks_.push_back(block_);
+        }
+        parent = block_;
+        blockLines_.push_back(element);
+    }
+    std::string body = "<</S/Link/P ";
+    appendReference(body, parent);
+    body += "/K<</Type/OBJR/Pg ";
+    appendReference(body, page_);
+    body += "/Obj ";
+    appendReference(body, annotation);
+    body += ">>>>";
+    file_.packedObject(element, body);
+    pageParents_.push_back(element);
+    return static_cast<uint32_t>(pageParents_.size() - 1);
+}
+
+void StructureTree::endIndex() {
+    if (indexPart_ == 0)
+        return;
+    endLine();
+    if (toc_ != 0) {
+        std::string toc = "<</S/TOC/P ";
+        appendReference(toc, indexPart_);
+        toc += "/K " + referenceArray(tocKids_) + ">>";
+        file_.packedObject(toc_, toc);
+    }
+    std::string part = "<</S/Part/P ";
+    appendReference(part, document_);
+    part += "/T (Index)/K " + referenceArray(indexKids_) + ">>";
+    file_.packedObject(indexPart_, part);
+    indexPart_ = 0;
+    toc_ = 0;
+    indexKids_.clear();
+    tocKids_.clear();
 }
 
 void StructureTree::beginPage(uint32_t pageObject) {
@@ -83,7 +188,9 @@ void StructureTree::beginPage(uint32_t pageObject) {
 }
 
 uint32_t StructureTree::lineMark() {
-    if (line_ == 0)
+    if (line_ == 0 && indexPart_ != 0)
+        beginIndexElement(IndexRole::text);
+    else if (line_ == 0)
         beginLine();
     const auto mcid = static_cast<uint32_t>(parents_.size());
     parents_.push_back(line_);
@@ -108,9 +215,11 @@ void StructureTree::endLine() {
     if (line_ == 0)
         return;
     std::string& body = scratch_;  // reused: one per line of the file
-    body.assign("<</S/P/P ");
+    body.assign("<</S/");
+    body += lineType_;
+    body += "/P ";
     appendReference(body, lineParent_);
-    bool onePage = true;
+    bool onePage = lineAnnotations_.empty();
     for (const Mark& mark : lineMarks_)
         onePage = onePage && mark.page == lineMarks_.front().page;
     if (!lineMarks_.empty() && onePage) {
@@ -127,7 +236,7 @@ void StructureTree::endLine() {
             }
             body += ']';
         }
-    } else if (!lineMarks_.empty()) {
+    } else if (!lineMarks_.empty() || !lineAnnotations_.empty()) {
         body += " /K [";
         for (const Mark& mark : lineMarks_) {
             body += "<< /Type /MCR /Pg ";
@@ -136,12 +245,21 @@ void StructureTree::endLine() {
             appendPdfInteger(body, mark.mcid);
             body += " >> ";
         }
+        // An annotation's object reference (mark.mcid holds its object number).
+        for (const Mark& mark : lineAnnotations_) {
+            body += "<< /Type /OBJR /Pg ";
+            appendReference(body, mark.page);
+            body += " /Obj ";
+            appendReference(body, mark.mcid);
+            body += " >> ";
+        }
         body += ']';
     }
     body += ">>";
     file_.packedObject(line_, body);
     line_ = 0;
     lineMarks_.clear();
+    lineAnnotations_.clear();
 }
 
 void StructureTree::endBlock() {
@@ -173,6 +291,7 @@ void StructureTree::endFile() {
 }
 
 void StructureTree::finish() {
+    endIndex();
     endFile();
     std::string document = "<< /S /Document /P ";
     appendReference(document, root_);

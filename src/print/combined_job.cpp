@@ -98,7 +98,8 @@ void CombinedJob::startFilePage(const FilePart& part) {
 }
 
 // A tagged document holds one element per file; the first is begun before anything is
-// drawn (the index, if any, goes into it), as tagging starts with the document's output.
+// drawn, as tagging starts with the document's output, and again after the index, which
+// is an element of its own.
 void CombinedJob::beginTaggedFile(const std::string& path) {
     if (!job_.listing.taggedPdf)
         return;
@@ -169,7 +170,7 @@ bool CombinedJob::printFile(const FilePart& part, int32_t pagesBefore) {
     printing.prepare();
     printing.setDocumentPages(pagesBefore, documentPages_);
     startFilePage(part);
-    if (&part != &parts_.front())
+    if (&part != &parts_.front() || job_.index)
         beginTaggedFile(part.path);
     device_.addOutlineEntry(part.path);
     const bool printed = printing.printCounted(part.counted);

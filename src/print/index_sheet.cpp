@@ -79,19 +79,33 @@ std::u32string number(int64_t value) {
     return decodeLine(std::to_string(value));
 }
 
+// For a tagged document: the first page's title, summary and column heads are the index's
+// heading and paragraphs, repeated on later pages as running heads; each row is an entry.
+void markIndex(PrintDevice& device, bool firstPage, IndexRole role,
+               std::u32string_view reading = {}) {
+    if (firstPage)
+        device.markIndexText(role, reading, {});
+    else
+        device.markArtifact(ArtifactKind::header);
+}
+
 void drawPage(PrintDevice& device, const PageArea& area, const std::vector<IndexEntry>& entries,
               std::size_t first, std::size_t end, int32_t documentPages) {
+    const bool firstPage = first == 0;
+    device.markArtifact(ArtifactKind::layout);
     const int32_t l = cut(area.xLeft), b = cut(area.yBottom), r = cut(area.xRight),
                   t = cut(area.yTop);
     drawFrame(device, l, b, r, t, kLineWidth, 0);
     drawFrame(device, l, cut(area.yTop - kBoxHeight), r, t, kLineWidth, 0);
     const int32_t titleBase = cut(area.yTop - kBoxHeight) + 75;
     useFont(device, kBoldFont, 15);
+    markIndex(device, firstPage, IndexRole::heading);
     textAt(device, cut(area.xLeft + kInset), titleBase, TA_LEFT, U"Index");
     useFont(device, kNormalFont, 13);
     const std::string summary = std::to_string(entries.size()) + " files, " +
                                 std::to_string(documentPages) +
                                 (documentPages == 1 ? " page" : " pages");
+    markIndex(device, firstPage, IndexRole::text);
     textAt(device, cut(area.xRight - kInset), titleBase, TA_RIGHT, decodeLine(summary));
 
     useFont(device, kNormalFont, 10);
@@ -99,6 +113,8 @@ void drawPage(PrintDevice& device, const PageArea& area, const std::vector<Index
     int32_t rowTop = cut(area.yTop - kBodyTop);
     useFont(device, kBoldFont, 10);
     const int32_t headBase = rowTop - kRowHeight + kRowBaseline;
+    // The columns' pieces read with a tab between them.
+    markIndex(device, firstPage, IndexRole::text, U"File\tPage\tLines\tModified");
     textAt(device, c.pathLeft, headBase, TA_LEFT, U"File");
     textAt(device, c.pageRight, headBase, TA_RIGHT, U"Page");
     textAt(device, c.linesRight, headBase, TA_RIGHT, U"Lines");
@@ -108,12 +124,19 @@ void drawPage(PrintDevice& device, const PageArea& area, const std::vector<Index
     for (std::size_t i = first; i < end; ++i) {
         const IndexEntry& entry = entries[i];
         const int32_t base = rowTop - kRowHeight + kRowBaseline;
-        textAt(device, c.pathLeft, base, TA_LEFT,
-               fitted(device, decodeLine(entry.path), c.pathWidth));
-        textAt(device, c.pageRight, base, TA_RIGHT, number(entry.firstPage));
-        textAt(device, c.linesRight, base, TA_RIGHT, number(entry.lines));
-        if (!entry.modified.empty())
-            textAt(device, c.modifiedRight, base, TA_RIGHT, decodeLine(entry.modified));
+        const std::u32string path = fitted(device, decodeLine(entry.path), c.pathWidth);
+        const std::u32string page = number(entry.firstPage), lines = number(entry.lines);
+        const std::u32string modified = decodeLine(entry.modified);
+        std::u32string reading = path + U'\t' + page + U'\t' + lines;
+        if (!modified.empty())
+            reading += U'\t' + modified;
+        device.markIndexText(IndexRole::entry, reading,
+                             decodeLine(entry.path + ", page " + std::to_string(entry.firstPage)));
+        textAt(device, c.pathLeft, base, TA_LEFT, path);
+        textAt(device, c.pageRight, base, TA_RIGHT, page);
+        textAt(device, c.linesRight, base, TA_RIGHT, lines);
+        if (!modified.empty())
+            textAt(device, c.modifiedRight, base, TA_RIGHT, modified);
         device.addPageLink({c.pathLeft, rowTop - kRowHeight, c.modifiedRight, rowTop},
                            entry.targetPage);
         rowTop -= kRowHeight;
@@ -136,6 +159,7 @@ int32_t indexPageCount(PrintDevice& device, const PageArea& area, std::size_t en
 void drawIndexPages(PrintDevice& device, const PageArea& area,
                     const std::vector<IndexEntry>& entries, int32_t documentPages) {
     createFonts(device);
+    device.beginIndex();
     const auto rows = static_cast<std::size_t>(rowsPerPage(area));
     std::size_t first = 0;
     do {

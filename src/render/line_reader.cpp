@@ -52,7 +52,8 @@ constexpr std::size_t kEscapedLookahead = kMaxEscapedPieceBytes + kMaxPieceBytes
 // per byte), with whole escape sequences taken along and not counted. The sequences right
 // after the 255th character still belong to its piece, so the pieces are those of the text
 // without them.
-std::size_t escapedTake(std::string_view window, bool codePage) {
+std::size_t escapedTake(std::string_view window, bool codePage,
+                        std::vector<std::pair<std::size_t, std::size_t>>* escapes) {
     std::size_t at = 0;
     std::size_t chars = 0;
     while (at < window.size()) {
@@ -73,6 +74,8 @@ std::size_t escapedTake(std::string_view window, bool codePage) {
             if (const std::size_t length = escapeLength(window, at); length != 0) {
                 if (at > 0 && at + length > kMaxEscapedPieceBytes)
                     return at;
+                if (escapes != nullptr)
+                    escapes->emplace_back(at, length);
                 at += length;
                 continue;
             }
@@ -159,7 +162,7 @@ void LineReader::fill(std::size_t wanted) {
     }
 }
 
-bool LineReader::readLine(std::string& bytes) {
+bool LineReader::readLine(std::string& bytes, std::string* visible) {
     const std::size_t lookahead = readsEscapes_ ? kEscapedLookahead : kLookahead;
     fill(lookahead);
     const std::size_t available =
@@ -169,13 +172,17 @@ bool LineReader::readLine(std::string& bytes) {
     const char* start = buffer_->data() + begin_;
     const std::string_view window(start, std::min(available, lookahead));
     std::size_t take = 0;
+    escapes_.clear();
+    auto* escapes = visible != nullptr && readsEscapes_ ? &escapes_ : nullptr;
     // A piece without escapes ends within kLookahead bytes, and so does one whose first escape
     // would follow its 255th character: only those bytes decide which rule reads it.
     if (readsEscapes_ &&
         std::memchr(start, kEscape, std::min(window.size(), kLookahead)) != nullptr) {
-        take = escapedTake(window, false);
-        if (take == 0)
-            take = escapedTake(window, true);
+        take = escapedTake(window, false, escapes);
+        if (take == 0) {
+            escapes_.clear();
+            take = escapedTake(window, true, escapes);
+        }
     } else {
         take = utf8Take(window.substr(0, std::min(window.size(), kLookahead)));
         if (take == 0)
@@ -184,8 +191,35 @@ bool LineReader::readLine(std::string& bytes) {
     bytes.assign(start, take);
     begin_ += take;
     consumed_ += take;
-    if (bytes.size() >= 2 && bytes[bytes.size() - 1] == '\n' && bytes[bytes.size() - 2] == '\r')
+    const bool droppedReturn =
+        bytes.size() >= 2 && bytes[bytes.size() - 1] == '\n' && bytes[bytes.size() - 2] == '\r';
+    if (droppedReturn)
         bytes.erase(bytes.size() - 2, 1);
+    if (visible != nullptr) {
+        // The runs between the sequences the cut took whole; the line end holds none.
+        visible->clear();
+        std::size_t from = 0;
+        for (const auto& [at, length] : escapes_) {
+            visible->append(start + from, at - from);
+            from = at + length;
+        }
+        visible->append(start + from, take - from);
+        if (droppedReturn)
+            visible->erase(visible->size() - 2, 1);
+    }
+    return true;
+}
+
+bool LineReader::skipIfSame(std::string_view expected) {
+    static_assert(kLongestSkipped <= kBufferSize / 2);  // fill() finds room for it
+    if (expected.size() > kLongestSkipped || expected.size() > limit_ - consumed_)
+        return false;
+    fill(expected.size());
+    if (end_ - begin_ < expected.size() ||
+        std::memcmp(buffer_->data() + begin_, expected.data(), expected.size()) != 0)
+        return false;
+    begin_ += expected.size();
+    consumed_ += expected.size();
     return true;
 }
 

@@ -11,6 +11,9 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/result.h"
 #include "base/unique_handle.h"
@@ -36,7 +39,16 @@ public:
     // Reads the next piece of a line: up to and including its newline, or at most 255
     // characters. False at end of file or on a read error (error() then says which).
     // A carriage return just before the newline is dropped, as a text-mode read does.
-    bool readLine(std::string& bytes);
+    // With visible, also the piece as it prints: without the escape sequences a reader of
+    // them cut it around (the bytes themselves when it reads none).
+    bool readLine(std::string& bytes, std::string* visible = nullptr);
+    // Takes the next bytes, unread, when they are expected: a line another reader of the same
+    // file has already read and cut from this place. False, having taken nothing, when the
+    // file's bytes differ there or are not all there (within the limit), or are more
+    // than kLongestSkipped.
+    bool skipIfSame(std::string_view expected);
+    static constexpr std::size_t kLongestSkipped = 32 * 1024;
+    bool readsEscapes() const { return readsEscapes_; }
     bool atEnd();
     // Back to the start; from then on at most limit bytes are read, so a second pass sees
     // no more than the first one did however the file grows meanwhile.
@@ -80,6 +92,7 @@ private:
     std::string error_;
     std::uint64_t limit_ = kNoLimit;
     std::uint64_t consumed_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> escapes_;  // the piece's: at, length
     // The bytes handed out from buffer_ are checksummed in blocks, not piece by piece (a
     // piece is a few dozen bytes, too few for the CRC's fast path): checksum_ covers those
     // before checksumFrom_, the rest up to begin_ are still to add.

@@ -83,8 +83,11 @@ public:
     // styling soon after jobStop is cancelled, even within a long line.
     void styleAheadFrom(LineReader ownReader, const CancelToken* jobStop = nullptr);
 
-    // As LineReader::readLine, and sets styles to one palette index per byte of bytes.
-    bool readPiece(LineReader& file, std::string& bytes, std::vector<uint8_t>& styles);
+    // As LineReader::readLine, and sets styles to one palette index per byte of bytes. With
+    // withoutEscapes, a piece may come as it prints, its escape sequences already left out
+    // (the worker cut it): withoutEscapes then says so.
+    bool readPiece(LineReader& file, std::string& bytes, std::vector<uint8_t>& styles,
+                   bool* withoutEscapes = nullptr);
 
     // The style of an index; index 0 is the plain text.
     const TextStyle& style(uint8_t index) const { return table_->at(index); }
@@ -92,8 +95,10 @@ public:
     std::vector<TextStyle> palette() const;
 
 private:
-    bool readNextLine(LineReader& file);
+    bool readNextLine(LineReader& file, bool cutByWorker);
+    bool takeAheadLine(LineReader& file, std::uint64_t at);
     void takeAheadStyles(std::uint64_t at);
+    void nextAheadLine();
 
     LineStyleSource& source_;
     std::unique_ptr<StyleTable> ownTable_;
@@ -102,6 +107,8 @@ private:
     AheadLine aheadLine_;  // the worker's next line not yet matched
     bool aheadReady_ = false;
     bool aheadStarted_ = false;
+    bool aheadTaken_ = false;    // aheadLine_ is handed out as it is: the worker's next is due
+    AheadLine handed_;           // the worker's line being handed out, when it came cut
     StyledLine line_;            // the line being handed out
     std::size_t piece_ = 0;      // its next piece
     std::size_t handedOut_ = 0;  // bytes of its text handed out

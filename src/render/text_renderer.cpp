@@ -39,6 +39,9 @@ struct OutputLine {
     std::u32string working;         // prefix + text from firstUnplaced: what is measured and drawn
     std::size_t prefixLength = 0;
     std::vector<double> advances;
+    std::vector<double> sums;  // of the first advances, as measuredCount left them
+    std::size_t summed = 0;    // how many of advances sums covers
+    bool keepsSums = false;    // the line is drawn in runs of its styles
     std::vector<uint8_t> clusterStarts;
     std::vector<double> styledAdvances;  // a bold or italic run's advances in its own face
     std::vector<StyledRun> runs;         // the runs being drawn
@@ -54,14 +57,28 @@ struct OutputLine {
 // available width, plus the character that reaches it; the whole line when it never does.
 // One pass over the running sum equals measuring every prefix with queryTextBox, because
 // both sum the same advances in the same order; and for a whole number of available units,
-// "the sum cut toward zero is less" is the same test as "the sum is less".
-std::size_t measuredCount(std::span<const double> advances, int64_t available) {
+// "the sum cut toward zero is less" is the same test as "the sum is less". With sums, sums[k]
+// is left holding the sum of the first k advances, for k up to the count: the offsets the runs of a
+// styled line are drawn at, summed as drawing would sum them.
+std::size_t measuredCount(std::span<const double> advances, int64_t available,
+                          std::vector<double>* sums) {
     const auto limit = static_cast<double>(available);
     std::size_t n = 0;
     double sum = 0.0;
+    if (sums == nullptr) {
+        while (n < advances.size() && sum < limit) {
+            sum += advances[n];
+            ++n;
+        }
+        return n;
+    }
+    sums->resize(advances.size() + 1);
+    double* out = sums->data();
+    out[0] = 0.0;
     while (n < advances.size() && sum < limit) {
         sum += advances[n];
         ++n;
+        out[n] = sum;
     }
     return n;
 }
@@ -109,11 +126,21 @@ void composeWorking(const RenderContext& ctx, OutputLine& line) {
 }
 
 // Reads the next source line into line; false at end of file or on a read error.
-bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
+bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes, std::string& visible,
                     std::vector<uint8_t>& byteStyles, OutputLine& line) {
-    if (ctx.styler != nullptr ? !ctx.styler->readPiece(file, bytes, byteStyles)
-                              : !file.readLine(bytes))
+    // Escape sequences are left out where the piece is cut: by the styler's worker, or by the
+    // reader, which has read them to cut it.
+    bool withoutEscapes = false;
+    if (ctx.styler != nullptr) {
+        if (!ctx.styler->readPiece(file, bytes, byteStyles, &withoutEscapes))
+            return false;
+    } else if (ctx.rules.readsEscapes && file.readsEscapes()) {
+        if (!file.readLine(visible, &bytes))
+            return false;
+        withoutEscapes = true;
+    } else if (!file.readLine(bytes)) {
         return false;
+    }
     ++ctx.flow.lineCounter;
     const bool lineEnds = !bytes.empty() && bytes.back() == '\n';
     if (lineEnds)
@@ -121,11 +148,13 @@ bool readSourceLine(RenderContext& ctx, LineReader& file, std::string& bytes,
     line.text.clear();
     line.styles.clear();
     line.stands.clear();
+    LineRules rules = ctx.rules;
+    rules.readsEscapes = rules.readsEscapes && !withoutEscapes;
     if (ctx.styler != nullptr)
-        appendStyledLineCharacters(bytes, byteStyles, ctx.rules, ctx.flow.tabColumn, line.text,
+        appendStyledLineCharacters(bytes, byteStyles, rules, ctx.flow.tabColumn, line.text,
                                    line.styles, &line.stands);
     else
-        appendLineCharacters(bytes, ctx.rules, ctx.flow.tabColumn, line.text, &line.stands);
+        appendLineCharacters(bytes, rules, ctx.flow.tabColumn, line.text, &line.stands);
     if (lineEnds)
         ctx.flow.tabColumn = 0;
     if (!ctx.flow.midLine)
@@ -207,7 +236,9 @@ bool passPageBreak(RenderContext& ctx, OutputLine& line) {
 // starts a cluster; only the forced first cluster needs the device's cluster bounds.
 std::size_t placedCount(PresentationSpace& ps, OutputLine& line, int64_t available) {
     const std::size_t length = line.working.size();
-    const std::size_t n = measuredCount(line.advances, available);
+    const std::size_t n =
+        measuredCount(line.advances, available, line.keepsSums ? &line.sums : nullptr);
+    line.summed = line.keepsSums ? n : 0;
     if (n == length)
         return length;
     std::size_t count = std::min(length, std::max(n - 1, line.prefixLength + 1));
@@ -297,16 +328,27 @@ int indexAt(const OutputLine& line, std::size_t from, std::size_t at) {
     return index < line.styles.size() ? line.styles[index] : 0;
 }
 
+// The end of the characters from at on that share the palette index of the one at at (the
+// prefix shares one of its own): a scan of the indexes alone, most of a listing being runs.
+std::size_t sameIndexEnd(const OutputLine& line, std::size_t from, std::size_t at,
+                         std::size_t count) {
+    if (at < line.prefixLength)
+        return std::min(count, line.prefixLength);
+    // Characters before limit have their own index; those after it are plain (0).
+    const std::size_t styled = line.styles.size() > from ? line.styles.size() - from : 0;
+    const std::size_t limit = std::min(count, line.prefixLength + styled);
+    const int index = indexAt(line, from, at);
+    std::size_t end = at + 1;
+    while (end < limit && line.styles[end - line.prefixLength + from] == index)
+        ++end;
+    return end >= limit && index == 0 ? count : end;
+}
+
 bool anyStyled(const RenderContext& ctx, const OutputLine& line, std::size_t from,
                std::size_t count) {
-    int plain = kPrefixIndex;
-    for (std::size_t i = line.prefixLength; i < count; ++i) {
-        const int index = indexAt(line, from, i);
-        if (index == plain)
-            continue;
+    for (std::size_t i = line.prefixLength; i < count; i = sameIndexEnd(line, from, i, count)) {
         if (styleAt(ctx, line, from, i) != TextStyle{})
             return true;
-        plain = index;
     }
     return false;
 }
@@ -318,10 +360,11 @@ void findRuns(const RenderContext& ctx, OutputLine& line, std::size_t from, std:
     while (start < count) {
         const TextStyle& style = styleAt(ctx, line, from, start);
         const int index = indexAt(line, from, start);
-        std::size_t end = start + 1;
+        std::size_t end = sameIndexEnd(line, from, start, count);
+        // Characters of one index share a style: once one joins the run, all its run do.
         while (end < count &&
                (indexAt(line, from, end) == index || styleAt(ctx, line, from, end) == style))
-            ++end;
+            end = sameIndexEnd(line, from, end, count);
         line.runs.push_back({start, end, &style});
         start = end;
     }
@@ -399,11 +442,16 @@ void drawPlaced(RenderContext& ctx, OutputLine& line, std::size_t from, std::siz
     findRuns(ctx, line, from, count);
     // Backgrounds first, so no box covers a glyph reaching into its neighbour.
     double advanced = 0.0;
+    const bool summed = line.summed >= count;  // the line as measured, not widened past it
     for (StyledRun& run : line.runs) {
         const double runStart = advanced;
         run.offset = runStart;
-        for (std::size_t i = run.start; i < run.end; ++i)
-            advanced += line.advances[i];
+        if (summed) {
+            advanced = line.sums[run.end];
+        } else {
+            for (std::size_t i = run.start; i < run.end; ++i)
+                advanced += line.advances[i];
+        }
         if (run.style->background != kNoBackground) {
             drawBackground(ctx, saturateToInt32(x + static_cast<int64_t>(std::llround(runStart))),
                            saturateToInt32(x + static_cast<int64_t>(std::llround(advanced))), y,
@@ -531,8 +579,10 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
 
     const bool wordWrap = ctx.layout.wrapLines && ctx.rules.wordWrap;
     OutputLine line;
+    line.keepsSums = ctx.styler != nullptr && !countOnly;
     const int64_t reserve = wordWrap ? markReserve(ctx.ps, line.textAdvances) : 0;
     std::string bytes;
+    std::string visible;  // scratch for the reader's cut
     std::vector<uint8_t> byteStyles;
     bool continuation = false;
     bool placedAny = false;
@@ -543,7 +593,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
             composeWorking(ctx, line);
         else if (ctx.flow.carryPending)
             takeCarry(ctx, line);
-        else if (!readSourceLine(ctx, file, bytes, byteStyles, line))
+        else if (!readSourceLine(ctx, file, bytes, visible, byteStyles, line))
             return AreaOutcome::textEnded;
 
         // A form feed takes effect only when more text follows, and never leaves a page
@@ -565,6 +615,7 @@ AreaOutcome fillTextArea(RenderContext& ctx, int32_t xLeft, int32_t yBottom, int
 
         lineAdvances(ctx.ps, line.working, line.prefixLength, line.direction, line.advances,
                      line.textAdvances);
+        line.summed = 0;
         const std::size_t placedFrom = line.firstUnplaced;
         std::size_t count = placedCount(ctx.ps, line, available);
         if (count < line.working.size() && wordWrap)

@@ -211,11 +211,15 @@ TEST_F(QuilletPrint, WithoutAProfileTabsFormFeedsAndEncodingsAreHandled) {
             "e Tr\xE4ume.\n";
     folder.write("latin1.txt", latin1);
 
+    // Printed at its stops, the tab reads back as the tab it was from the tagged PDF, and as
+    // the blanks that fill to the stop from an untagged one.
     ASSERT_EQ(run({"-o", "tabs.pdf", "-q", "tabs.c"}).status, 0);
     EXPECT_EQ(pdfInfo(folder / "tabs.pdf", "Pages"), "2");
     const std::string t = text("tabs.pdf");
-    EXPECT_TRUE(contains(t, "#define STDIO_H 1")) << t;
+    EXPECT_TRUE(contains(t, "#define\tSTDIO_H\t1")) << t;
     EXPECT_FALSE(contains(t, "\u25CB"));
+    ASSERT_EQ(run({"-o", "plain.pdf", "-q", "--no-tags", "tabs.c"}).status, 0);
+    EXPECT_TRUE(contains(text("plain.pdf"), "#define STDIO_H 1")) << text("plain.pdf");
 
     ASSERT_EQ(run({"-o", "latin1.pdf", "-q", "latin1.txt"}).status, 0);
     EXPECT_TRUE(contains(text("latin1.pdf"), "Gr\u00FC\u00DFe aus K\u00F6ln"));

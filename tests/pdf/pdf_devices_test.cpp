@@ -516,5 +516,43 @@ TEST_P(PdfDevices, SinkThatCannotOpenIsAFailure) {
 INSTANTIATE_TEST_SUITE_P(BothWriters, PdfDevices, ::testing::Values(Writer::cairo, Writer::own),
                          writerName);
 
+// A link added amid a file's line, not in an index entry, is still in the structure: a Link
+// element of its own holding the annotation, while the line keeps the text drawn after it.
+TEST(TaggedPdfLinks, ALinkAmidALineIsALinkOfItsOwnAndTheLineKeepsItsText) {
+    TempFolder folder;
+    const std::string path = folder.file("link.pdf");
+    PdfDevice device(a4Form(), std::make_shared<FontLibrary>(),
+                     [&] { return std::make_unique<FileSink>(path, false); });
+    device.startDocument("link");
+    device.beginFile(U"notes.txt", "en");
+    device.createLogFont(1, makeOutlineFattrs("Courier"));
+    device.setCharSet(1);
+    device.setCharBox({charBoxForPoints(12), charBoxForPoints(12)});
+    device.setTextAlignment(TA_LEFT, TA_BOTTOM);
+    // The text after the link opens a sequence of its own (its blank stands for a tab).
+    const TextStand tab{8, 1, U"\t"};
+    device.beginSourceLine();
+    device.markLineText({0, std::span(&tab, 1)});
+    device.charStringAt({0, 1000}, U"before");
+    device.addPageLink({0, 900, 3000, 1500}, 0);
+    device.charStringAt({3000, 1000}, U" a b");
+    device.beginSourceLine();
+    device.markLineText({});
+    device.charStringAt({0, 500}, U"next");
+    const Expected<SpoolReceipt> result = device.endDocument();
+    ASSERT_TRUE(result.ok()) << result.error();
+
+    EXPECT_EQ(commandOutput("qpdf --check '" + path + "' >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_THAT(commandOutput("pdfinfo -struct-text '" + path + "'"),
+                ::testing::ContainsRegex("P \\(block\\)\n +\"before\"\n +\" a b\"\n +"
+                                         "Link \\(inline\\)\n +Object [0-9]+ 0\n +"
+                                         "P \\(block\\)\n +\"next\""));
+    // The annotation names its place in the parent tree and says where it leads.
+    const std::string annotation = commandOutput("qpdf --qdf --object-streams=disable '" + path +
+                                                 "' - | grep -a -B12 '/Subtype /Link'");
+    EXPECT_THAT(annotation, ::testing::HasSubstr("/StructParent 0"));
+    EXPECT_THAT(annotation, ::testing::HasSubstr("/Contents"));
+}
+
 }  // namespace
 }  // namespace quillet

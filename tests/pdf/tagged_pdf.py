@@ -128,6 +128,7 @@ class TaggedDocument:
             self.pages[page.objgen] = PageContent(page)
         self.elements = []  # (type, [(page objgen, mcid)], depth)
         self.referenced = set()
+        self._current = None
         root = self.pdf.Root.get("/StructTreeRoot")
         if root is not None:
             self._walk(root.K, None, 0)
@@ -140,13 +141,17 @@ class TaggedDocument:
                 self._note_mark(page, int(kid))
             elif isinstance(kid, pikepdf.Dictionary) and kid.get("/Type") == "/MCR":
                 self._note_mark(kid.Pg.objgen, int(kid.MCID))
+            elif isinstance(kid, pikepdf.Dictionary) and kid.get("/Type") == "/OBJR":
+                self._current["objects"].append(kid.Obj.objgen)
             elif isinstance(kid, pikepdf.Dictionary):
                 element_page = kid.Pg.objgen if "/Pg" in kid else page
                 self.elements.append({"type": str(kid.S)[1:], "marks": [], "depth": depth,
-                                      "element": kid})
+                                      "element": kid, "objects": [], "parent": self._current})
                 if "/K" in kid:
+                    parent = self._current
                     self._current = self.elements[-1]
                     self._walk(kid.K, element_page, depth + 1)
+                    self._current = parent
 
     def _note_mark(self, page, mcid):
         self._current["marks"].append((page, mcid))
@@ -156,9 +161,65 @@ class TaggedDocument:
         return "".join(self.pages[page].texts.get(mcid, "\0missing") for page, mcid in
                        element["marks"])
 
-    def line_texts(self):
-        """The text of every paragraph element, in the tree's order."""
-        return [self.element_text(e) for e in self.elements if e["type"] == "P"]
+    def line_texts(self, part=None):
+        """The text of every paragraph element, in the tree's order; only those of the
+        part whose title is part when one is named."""
+        return [self.element_text(e) for e in self.elements
+                if e["type"] == "P" and (part is None or self.part_of(e) == part)]
+
+    def part_of(self, element):
+        """The title of the Part an element lies in, None outside any."""
+        while element is not None:
+            if element["type"] == "Part":
+                return str(element["element"].get("/T", ""))
+            element = element["parent"]
+        return None
+
+    def parts(self):
+        """The titles of the document's parts, in order."""
+        return [str(e["element"].get("/T", "")) for e in self.elements if e["type"] == "Part"]
+
+    def annotation_problems(self):
+        """Every annotation is hidden, or a link with a description whose Link element
+        (found through its StructParent) holds an object reference to it and text of the
+        page; no Link element names an annotation that is not there."""
+        problems = []
+        hidden = 2
+        nums = self.pdf.Root.get("/StructTreeRoot", {}).get("/ParentTree", {}).get("/Nums", [])
+        parents = {int(nums[i]): nums[i + 1] for i in range(0, len(nums), 2)}
+        links = {e["element"].objgen: e for e in self.elements if e["type"] == "Link"}
+        annotations = set()
+        for number, page in enumerate(self.page_list, 1):
+            for annot in page.get("/Annots", []):
+                annotations.add(annot.objgen)
+                if int(annot.get("/F", 0)) & hidden:
+                    continue
+                where = f"page {number}: annotation {annot.objgen[0]}"
+                if annot.get("/Subtype") != "/Link":
+                    problems.append(f"{where} is a {annot.get('/Subtype')}, not a link")
+                    continue
+                if not str(annot.get("/Contents", "")).strip():
+                    problems.append(f"{where} has no /Contents")
+                if "/StructParent" not in annot:
+                    problems.append(f"{where} has no /StructParent")
+                    continue
+                parent = parents.get(int(annot.StructParent))
+                if not isinstance(parent, pikepdf.Dictionary) or parent.objgen not in links:
+                    problems.append(f"{where}: its parent tree entry is no Link element")
+                    continue
+                link = links[parent.objgen]
+                if annot.objgen not in link["objects"]:
+                    problems.append(f"{where}: its Link element has no object reference to it")
+                if not link["marks"] or not self.element_text(link).strip():
+                    problems.append(f"{where}: its Link element holds no text")
+                elif any(page.objgen != mark_page for mark_page, _ in link["marks"]):
+                    problems.append(f"{where}: its Link element's text is on another page")
+        for element in self.elements:
+            for obj in element["objects"]:
+                if obj not in annotations:
+                    problems.append(f"a {element['type']} element refers to object {obj[0]}, "
+                                    "no annotation of a page")
+        return problems
 
     def content_problems(self):
         """Every text or painting operator outside both referenced tagged content and
@@ -242,6 +303,7 @@ class TaggedDocument:
             if self.pages[page.objgen].unmapped:
                 problems.append(f"page {number}: glyph codes without Unicode: "
                                 f"{sorted(self.pages[page.objgen].unmapped)[:5]}")
+        problems += self.annotation_problems()
         role_map = root.get("/StructTreeRoot", {}).get("/RoleMap", {})
         for element in self.elements:
             kind = element["type"]

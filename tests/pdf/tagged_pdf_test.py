@@ -48,6 +48,13 @@ CASES = [
     # document then does not claim PDF/UA.
     ("Devanagari and emoji", os.path.join(FIXTURES, "scripts.txt"), ["-n", "-w"],
      "exact, not universal"),
+    # Several files in one document: a part per file, each giving back its file; the index
+    # a part of its own whose entries are links.
+    ("combined with an index", ["/usr/include/stdio.h", os.path.join(FIXTURES, "Makefile"),
+                                os.path.join(FIXTURES, "accents.txt")],
+     ["--combine", "--index", "-n", "-2", "-w"], "parts"),
+    ("combined, no index", ["/usr/include/regex.h", os.path.join(FIXTURES, "cjk.txt")],
+     ["--combine", "-w"], "parts"),
 ]
 
 
@@ -61,9 +68,13 @@ def file_lines(path):
     return lines
 
 
+def sources_of(source):
+    return source if isinstance(source, list) else [source]
+
+
 def run(quillet_print, folder, source, options, output):
-    subprocess.run([quillet_print, "-q", "-o", output] + options + [source], cwd=folder,
-                   check=True)
+    subprocess.run([quillet_print, "-q", "-o", output] + options + sources_of(source),
+                   cwd=folder, check=True)
 
 
 def pixels(pdf, folder, stem):
@@ -111,6 +122,40 @@ def compare_lines(got, want, how):
     return problems
 
 
+def compare_parts(document, sources, options):
+    """A combined document: the index's part (when asked for) and one part per file in
+    order, each file's lines exactly in its part; an index entry per file, each a link whose
+    text names its file."""
+    names = [os.path.basename(path) for path in sources]
+    indexed = "--index" in options
+    want = (["Index"] if indexed else []) + names
+    if document.parts() != want:
+        return [f"the parts are {document.parts()}, not {want}"]
+    problems = []
+    for path, name in zip(sources, names):
+        problems += [f"{name}: {p}" for p in
+                     compare_lines(document.line_texts(name), file_lines(path), "exact")]
+    entries = [e for e in document.elements if e["type"] == "TOCI"]
+    links = [e for e in document.elements if e["type"] == "Link"]
+    if not indexed:
+        if entries or links:
+            problems.append("a document without an index has index entries or links")
+        return problems
+    if len(entries) != len(sources):
+        problems.append(f"the index has {len(entries)} entries for {len(sources)} files")
+    if any(document.part_of(e) != "Index" for e in entries + links):
+        problems.append("an index entry or link lies outside the index's part")
+    # An entry reads as its row: the path, its first page, its lines, when it was changed.
+    for path, link in zip(sources, links):
+        fields = document.element_text(link).split("\t")
+        if fields[0] != path or len(fields) != 4 or not link["objects"]:
+            problems.append(f"the link {document.element_text(link)!r} does not lead from "
+                            f"{path}'s entry")
+    if len(links) != len(sources):
+        problems.append(f"{len(links)} links for {len(sources)} files")
+    return problems
+
+
 UNMAPPED = "glyph codes without Unicode"
 NOT_CLAIMED = "the metadata do not name PDF/UA-1"
 
@@ -148,15 +193,18 @@ def main():
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         for name, source, options, how in CASES:
-            if source is None or not os.path.exists(source):
+            if source is None or not all(os.path.exists(p) for p in sources_of(source)):
                 print(f"FAIL {name}: no file {source}")
                 failures += 1
                 continue
             universal = not how.endswith(", not universal")
             document, problems = check_case(quillet_print, folder, name, source, options,
                                             universal)
-            problems += compare_lines(document.line_texts(), file_lines(source),
-                                      how.split(",")[0])
+            if how == "parts":
+                problems += compare_parts(document, source, options)
+            else:
+                problems += compare_lines(document.line_texts(), file_lines(source),
+                                          how.split(",")[0])
             for ppm in glob.glob(os.path.join(folder, "*.ppm")):
                 os.remove(ppm)
             status = "ok  " if not problems else "FAIL"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/cancel_token.h"
 #include "render/line_reader.h"
 #include "render/line_styler.h"
 #include "render/line_text.h"
@@ -335,6 +336,200 @@ TEST(TerminalLineText, TabStopsAndColumnsCountVisibleCharacters) {
     out.clear();
     appendLineCharacters("\x1b[31mab", plain, column, out);
     EXPECT_EQ(out, U"\u2190[31mab") << "without the option an escape prints as its symbol";
+}
+
+// Terminal output of every kind the cutting meets: sequences split across a line end, CR-LF
+// line ends (and a CR that is not one), broken and lone escapes, a line cut at its 255th
+// character with sequences right after it, pieces ended by 16 KiB of escapes, a line longer
+// than the worker hands over, code page bytes, and a last line without its newline.
+std::string cuttingCorpus() {
+    std::string text = "\x1b[33mopens on one line\nand closes on the next\x1b[0m\n";
+    text += "crlf \x1b[35mmagenta\x1b[0m\r\n";
+    text += "a cr before a reset\r\x1b[0m\n";
+    text += "broken \x1b[31 lone \x1b and \x1b[\x1b[32mm at the end \x1b[\n";
+    std::string wide;
+    for (int i = 0; i < 600; ++i)
+        wide += (i % 5 == 0 ? "\x1b[3" + std::to_string(i % 8) + "m" : "") +
+                std::string(1, static_cast<char>('a' + i % 26)) + (i == 254 ? "\x1b[0m\x1b[K" : "");
+    text += wide + "\n";
+    std::string escapes;
+    while (escapes.size() < 2 * kMaxEscapedPieceBytes + 100)
+        escapes += "\x1b[1m\x1b[22m";
+    text += "escapes " + escapes + "x\n";
+    std::string huge;
+    for (int i = 0; huge.size() < 40 * 1024; ++i)
+        huge += "\x1b[38;2;" + std::to_string(i % 256) + ";9;9m#";
+    text += huge + "\n";
+    text += "code page \xe9\x1b[1m\xe8\x1b[m\ttab\n";
+    text += "\x1b]8;;https://example.org/\x1b\\link\x1b]8;;\x1b\\ \x1b]0;title\x07 end\n";
+    for (int i = 0; i < 3000; ++i)  // more than one of the worker's batches
+        text += "\x1b[32m" + std::to_string(i) + "\x1b[m\x1b[36m:\x1b[m text\n";
+    text += "\x1b[31mno newline";
+    return text;
+}
+
+// One piece as the renderer is given it: its bytes and styles as they print.
+struct CutPiece {
+    std::string text;
+    std::vector<TextStyle> styles;
+    std::uint64_t consumed = 0;
+    bool operator==(const CutPiece&) const = default;
+};
+
+// The pieces a styler hands out from where reader stands, left without their escapes where
+// the styler has not already left them out; handed counts those it had.
+std::vector<CutPiece> cutPieces(LineStyler& styler, LineReader& reader, std::size_t& handed) {
+    std::vector<CutPiece> out;
+    std::string piece;
+    std::vector<uint8_t> styles;
+    bool withoutEscapes = false;
+    handed = 0;
+    while (styler.readPiece(reader, piece, styles, &withoutEscapes)) {
+        CutPiece cut;
+        std::string visible = piece;
+        std::vector<uint8_t> visibleStyles = styles;
+        if (withoutEscapes) {
+            ++handed;
+        } else {
+            visible.clear();
+            visibleStyles.clear();
+            appendWithoutEscapes(piece, styles, visible, visibleStyles);
+        }
+        cut.text = visible;
+        for (const uint8_t index : visibleStyles)
+            cut.styles.push_back(styler.style(index));
+        cut.consumed = reader.consumed();
+        out.push_back(std::move(cut));
+    }
+    return out;
+}
+
+enum class Start { atLine, insideLine };
+
+// The worker hands the job its lines cut and without their escapes; the job must get the
+// same pieces, styles and reading position as cutting them itself: from the file's start, from
+// a line further in and from inside one (a sheet drawn alone), with the job's stop already
+// requested (the worker then leaves its lines plain).
+TEST(StylerThreads, PiecesCutByTheWorkerAreThoseTheJobCuts) {
+    const std::string text = cuttingCorpus();
+    TempFolder folder;
+    const std::string path = folder.file("cut.txt");
+    writeWholeFile(path, text);
+    const std::size_t lineAt = text.find("code page");
+    struct Case {
+        const char* name;
+        std::uint64_t offset;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"fromTheStart", 0, false},
+        {"fromALine", lineAt, false},
+        {"fromInsideALine", text.find("\x1b[35mmagenta"), false},
+        {"stopped", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CancelToken stop;
+        if (c.stopped)
+            stop.cancel();
+        std::vector<CutPiece> cuts[2];
+        std::size_t handed[2] = {0, 0};
+        for (const bool ahead : {false, true}) {
+            StyleTable table;
+            TerminalStyleSource source(table, false);
+            LineStyler styler(source, table);
+            Expected<LineReader> reader = LineReader::open(path, {}, true);
+            ASSERT_TRUE(reader.ok()) << reader.error();
+            if (c.offset != 0) {
+                // The state of the lines before, as the counting pass leaves it.
+                std::string skipped;
+                std::vector<uint8_t> styles;
+                while (reader->consumed() < c.offset &&
+                       styler.readPiece(*reader, skipped, styles)) {
+                }
+                ASSERT_TRUE(reader->resumeAt(c.offset));
+            }
+            if (ahead) {
+                Expected<LineReader> own = LineReader::open(path, {}, true);
+                ASSERT_TRUE(own.ok());
+                styler.styleAheadFrom(std::move(*own), c.stopped ? &stop : nullptr);
+            }
+            cuts[ahead] = cutPieces(styler, *reader, handed[ahead]);
+        }
+        EXPECT_EQ(handed[false], 0u);
+        ASSERT_EQ(cuts[true].size(), cuts[false].size());
+        for (std::size_t i = 0; i < cuts[false].size(); ++i) {
+            SCOPED_TRACE(cuts[false][i].text.substr(0, 60));
+            EXPECT_EQ(cuts[true][i].text, cuts[false][i].text);
+            EXPECT_EQ(cuts[true][i].consumed, cuts[false][i].consumed);
+            if (!c.stopped) {
+                EXPECT_EQ(cuts[true][i].styles, cuts[false][i].styles);
+            }
+        }
+        // Most lines came cut; the huge one, the one without a newline (and, read from inside
+        // a line, the rest of that line) the job cut itself.
+        EXPECT_GT(handed[true], 3000u);
+        EXPECT_LT(handed[true], cuts[true].size());
+    }
+}
+
+// Should the file change between the worker's read and the job's, the job cuts the lines it
+// reads itself: their text is the file's as the job read it, and they print plain.
+TEST(StylerThreads, ALineChangedSinceTheWorkerReadItIsCutByTheJob) {
+    TempFolder folder;
+    writeWholeFile(folder.file("worker.txt"), "\x1b[31mred\x1b[0m\n\x1b[32mgreen\x1b[0m\nsame\n");
+    writeWholeFile(folder.file("job.txt"), "\x1b[31mred\x1b[0m\n\x1b[34mgreen\x1b[0m\nsame\n");
+    StyleTable table;
+    TerminalStyleSource source(table, false);
+    LineStyler styler(source, table);
+    Expected<LineReader> own = LineReader::open(folder.file("worker.txt"), {}, true);
+    ASSERT_TRUE(own.ok());
+    styler.styleAheadFrom(std::move(*own));
+    Expected<LineReader> reader = LineReader::open(folder.file("job.txt"), {}, true);
+    ASSERT_TRUE(reader.ok());
+    std::size_t handed = 0;
+    const std::vector<CutPiece> cuts = cutPieces(styler, *reader, handed);
+    ASSERT_EQ(cuts.size(), 3u);
+    EXPECT_EQ(cuts[0].text, "red\n");
+    SgrState red;
+    red.foreground = {TerminalColour::Kind::indexed, 1};
+    EXPECT_EQ(cuts[0].styles[0], paperStyle(red, false));
+    EXPECT_EQ(cuts[1].text, "green\n");
+    EXPECT_EQ(cuts[1].styles, std::vector<TextStyle>(6));  // plain: not the worker's green
+    EXPECT_EQ(cuts[2].text, "same\n");
+    EXPECT_EQ(handed, 2u);
+    EXPECT_EQ(reader->consumed(),
+              std::string("\x1b[31mred\x1b[0m\n\x1b[34mgreen\x1b[0m\nsame\n").size());
+}
+
+// The reader hands out each piece as it prints as well: the same as leaving the escapes out
+// of the piece afterwards, over every kind of piece, and the piece itself unchanged.
+TEST(TerminalLineReader, AReaderLeavesOutTheEscapesItCutAround) {
+    TempFolder folder;
+    const std::string path = folder.file("cut.txt");
+    writeWholeFile(path, cuttingCorpus() + "\n\xff\xfe invalid \x1b[1mbold\x1b[m\r\na plain line\n");
+    Expected<LineReader> plain = LineReader::open(path, {}, true);
+    Expected<LineReader> cutting = LineReader::open(path, {}, true);
+    ASSERT_TRUE(plain.ok() && cutting.ok());
+    std::string piece, bytes, visible;
+    std::size_t pieces = 0, shorter = 0;
+    while (plain->readLine(piece)) {
+        ASSERT_TRUE(cutting->readLine(bytes, &visible));
+        ASSERT_EQ(bytes, piece);
+        std::string expected;
+        const bool ends = piece.ends_with('\n');
+        appendWithoutEscapes(std::string_view(piece).substr(0, piece.size() - (ends ? 1 : 0)),
+                             expected);
+        if (ends)
+            expected += '\n';
+        EXPECT_EQ(visible, expected) << piece.substr(0, 60);
+        ++pieces;
+        shorter += visible.size() < piece.size() ? 1 : 0;
+    }
+    EXPECT_FALSE(cutting->readLine(bytes, &visible));
+    EXPECT_EQ(cutting->checksum(), plain->checksum());
+    EXPECT_GT(shorter, 3000u);
+    EXPECT_GT(pieces, shorter);
 }
 
 }  // namespace
