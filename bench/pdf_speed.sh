@@ -6,7 +6,11 @@
 #   small    a 300-line file (start-up)
 # Each command runs RUNS times, the programs taking turns; medians of wall and CPU time,
 # time per page, pages, output size and peak memory, and the ratios to quillet-print.
+# Then the corpus job on 1, 2, 4 ... cores (taskset, --jobs N alike), tagged and --no-tags,
+# beside enscript on one core, in the same turns: the scaling from one core to all.
 #   bench/pdf_speed.sh [RUNS] [CORPUS_MB]     (defaults 5 and 30)
+#   SCALING_CORES="1 2 4" bench/pdf_speed.sh    (default: powers of two up to the cores, and
+#                                                 the cores themselves)
 #   QUILLET_PRINT=path/to/quillet-print bench/pdf_speed.sh   (skips the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -117,3 +121,40 @@ report corpus300k "300 KB of the corpus, same settings (peak memory baseline)" \
 awk -v big="$(median 3 "$work/corpus.quillet-print.times")" \
   -v small="$(median 3 "$work/corpus300k.quillet-print.times")" \
   'BEGIN { printf "\nquillet-print peak memory, %s MB / 300 KB: %.3f (target <= 1.05)\n", '"$corpus_mb"', big / small }'
+
+# The corpus job's scaling: N cores (taskset -c 0-N-1) and --jobs N, against enscript on one.
+cores=$(nproc)
+scaling=${SCALING_CORES:-}
+if [ -z "$scaling" ]; then
+  for ((n = 1; n < cores; n *= 2)); do scaling+="$n "; done
+  scaling+=$cores
+fi
+scaling_lines=("enscript-1c|ps|taskset -c 0 enscript -q -2r -C -fCourier8 -MA4 -o OUT $work/corpus.txt")
+for n in $scaling; do
+  scaling_lines+=("tagged-${n}c|pdf|taskset -c 0-$((n - 1)) $q_two --jobs $n $work/corpus.txt")
+  scaling_lines+=("no-tags-${n}c|pdf|taskset -c 0-$((n - 1)) $q_two --no-tags --jobs $n $work/corpus.txt")
+done
+echo
+echo "== ${corpus_mb} MB corpus on 1 to $cores cores, --jobs N (${runs} runs each in turns, medians)"
+for ((r = 0; r < runs; r++)); do
+  for line in "${scaling_lines[@]}"; do
+    IFS='|' read -r name out cmd <<<"$line"
+    run_once scaling "$name" "$out" "$cmd"
+  done
+done
+printf '%-14s %8s %8s %9s %10s %12s %13s\n' run wall cpu peak-KiB bytes wall/enscript wall/one-core
+enscript_wall=$(median 1 "$work/scaling.enscript-1c.times")
+for line in "${scaling_lines[@]}"; do
+  IFS='|' read -r name out cmd <<<"$line"
+  times=$work/scaling.$name.times
+  one=$enscript_wall
+  case $name in
+    tagged-*) one=$(median 1 "$work/scaling.tagged-1c.times") ;;
+    no-tags-*) one=$(median 1 "$work/scaling.no-tags-1c.times") ;;
+  esac
+  wall=$(median 1 "$times")
+  printf '%-14s %8.3f %8.2f %9d %10d %12.2f %13.2f\n' "$name" "$wall" "$(median 2 "$times")" \
+    "$(median 3 "$times")" "$(stat -c %s "$work/scaling.$name.$out")" \
+    "$(awk -v w="$wall" -v e="$enscript_wall" 'BEGIN { print w / e }')" \
+    "$(awk -v w="$wall" -v o="$one" 'BEGIN { print w / o }')"
+done

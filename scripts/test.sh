@@ -90,18 +90,19 @@ CTEST_ARGS="-LE app" run_suite "tests under ASan+UBSan" build/asan -DQUILLET_BUI
 
 # The suppressions cover only Qt's own hand-over of queued calls between threads.
 export TSAN_OPTIONS=halt_on_error=1:suppressions=$root/tests/app/tsan.supp
-threaded_targets="test_print test_render"
+threaded_targets="test_print test_render test_pdf"
 [ $app = ON ] && threaded_targets="$threaded_targets test_app"
 # The threaded tests by their test names (the dialog's JobThreads.*, the engine's
 # JobRunnerThreads.*, the highlighting worker's StylerThreads.*); the log must list every one
 # of them, so a selection that silently misses some fails here.
-TARGETS=$threaded_targets CTEST_ARGS="-R ^(JobThreads|JobRunnerThreads|StylerThreads|PreviewWorkerThreads)\." SERVER_TESTS=no \
+TARGETS=$threaded_targets CTEST_ARGS="-R ^(JobThreads|JobRunnerThreads|StylerThreads|PreviewWorkerThreads|JobThreadsPdf|DeflateThreads)\." SERVER_TESTS=no \
   run_suite "threaded tests under TSan" build/tsan -DQUILLET_BUILD_APP=$app \
   -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=thread 2>&1 | tee build/tsan.test.log || status=1
-threaded_expected=$(grep -hE "^TEST(_F)?\((JobRunnerThreads|StylerThreads)," tests/print/*.cpp tests/render/*.cpp | wc -l)
+threaded_expected=$(grep -hE "^TEST(_F)?\((JobRunnerThreads|StylerThreads|JobThreadsPdf|DeflateThreads)," \
+  tests/print/*.cpp tests/render/*.cpp tests/pdf/*.cpp | wc -l)
 [ $app = ON ] && threaded_expected=$((threaded_expected +
   $(grep -hE "^TEST(_F)?\((JobThreads|PreviewWorkerThreads)," tests/app/*.cpp | wc -l)))
-threaded_run=$(grep -cE "Test +#[0-9]+: (JobThreads|JobRunnerThreads|StylerThreads|PreviewWorkerThreads)\." build/tsan.test.log || true)
+threaded_run=$(grep -cE "Test +#[0-9]+: (JobThreads|JobRunnerThreads|StylerThreads|PreviewWorkerThreads|JobThreadsPdf|DeflateThreads)\." build/tsan.test.log || true)
 echo "TSan ran $threaded_run of $threaded_expected threaded tests"
 [ "$threaded_run" -eq "$threaded_expected" ] && [ "$threaded_run" -gt 0 ] || status=1
 

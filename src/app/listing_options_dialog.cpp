@@ -64,7 +64,8 @@ ListingOptionsDialog::ListingOptionsDialog(ListingOptions& listing, QWidget* own
     const HighlightOptions noHighlight;
     const ListingView shown{listing, highlight != nullptr ? *highlight : noHighlight};
     for (const ListingDescriptor& option : listingDescriptors()) {
-        if (option.group == ListingGroup::highlight && highlight_ == nullptr)
+        if ((option.group == ListingGroup::highlight && highlight_ == nullptr) ||
+            option.group == ListingGroup::commandLine)
             continue;
         rows_.push_back(addRow(option, option.format(shown), form));
     }

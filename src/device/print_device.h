@@ -31,6 +31,9 @@ public:
     // Success while the output is healthy; the first failure otherwise, so a job can stop
     // early.
     virtual Status outputStatus() const = 0;
+    // The threads a job may keep busy (1: its own alone), told before startDocument; a
+    // device with work of its own to hand off (deflating) may use the others.
+    virtual void setJobThreads(int threads) { (void)threads; }
 
     // Navigation of a document made of several files; a device that cannot keep it ignores
     // it. An outline entry opens on the page drawn next (or being drawn); a link covers an

@@ -104,6 +104,10 @@ std::string xmpPacket(std::u32string_view title, const std::string& isoDate, boo
 
 }  // namespace
 
+namespace {
+constexpr int kMostDeflateWorkers = 3;
+}  // namespace
+
 PdfDevice::PdfDevice(const HCINFO& form, std::shared_ptr<FontLibrary> fonts,
                      std::function<std::unique_ptr<ByteSink>()> openSink)
     : MeasuringDevice(form, std::move(fonts)), openSink_(std::move(openSink)) {}
@@ -997,7 +1001,11 @@ bool PdfDevice::ensurePage() {
             sink_.reset();
             return false;
         }
-        file_ = std::make_unique<PdfFile>(*sink_);
+        // This thread draws; the others deflate, a few at most: deflate takes about a third of
+        // a job's time, so two workers keep up with the drawing, and each more costs memory
+        // (its compressor, its heap) and brings no speed.
+        file_ =
+            std::make_unique<PdfFile>(*sink_, std::clamp(jobThreads_ - 1, 0, kMostDeflateWorkers));
         embedded_ = std::make_unique<EmbeddedFonts>(*fonts_);
         bitmaps_ = std::make_unique<BitmapGlyphs>();
         catalog_ = file_->reserve();

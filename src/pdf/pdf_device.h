@@ -61,6 +61,7 @@ public:
     void abortDocument() override;
     Expected<SpoolReceipt> endDocument() override;
     Status outputStatus() const override;
+    void setJobThreads(int threads) override { jobThreads_ = threads; }
     void addOutlineEntry(std::string_view title) override;
     void addPageLink(RECTL area, int32_t targetPage) override;
 
@@ -141,6 +142,7 @@ private:
     std::function<std::unique_ptr<ByteSink>()> openSink_;
 
     // Document state.
+    int jobThreads_ = 1;
     bool documentOpen_ = false;
     std::u32string documentName_;
     std::unique_ptr<ByteSink> sink_;

@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "pdf/pdf_numbers.h"
@@ -18,8 +19,18 @@ constexpr int kDeflateLevel = 1;
 
 }  // namespace
 
-PdfFile::PdfFile(ByteSink& sink)
+// Streams in flight per worker: enough that a worker finding a long stream does not hold
+// the others idle, few enough that memory stays that of a few pages.
+constexpr std::size_t kStreamsPerWorker = 4;
+
+PdfFile::PdfFile(ByteSink& sink, int workers)
     : sink_(sink), compressor_(libdeflate_alloc_compressor(kDeflateLevel)) {
+    if (workers > 0) {
+        for (int i = 0; i < workers; ++i)
+            workerCompressors_.emplace_back(libdeflate_alloc_compressor(kDeflateLevel));
+        window_ = kStreamsPerWorker * static_cast<std::size_t>(workers);
+        pool_ = std::make_unique<WorkerPool>(workers);
+    }
     // One block for the whole run: grown by doubling, its abandoned copies stayed resident.
     pending_.reserve(kFlushBytes);
     // The binary comment tells transfer programs that the file is not text.
@@ -38,7 +49,10 @@ uint32_t PdfFile::reserve() {
 }
 
 void PdfFile::startObject(uint32_t number) {
-    noteOffset(number, offset_);
+    if (inFlight_.empty())
+        noteOffset(number, offset_);
+    else
+        inFlight_.back()->starts.emplace_back(number, inFlight_.back()->after.size());
     scratch_.clear();
     appendPdfInteger(scratch_, number);
     scratch_ += " 0 obj\n";
@@ -186,7 +200,53 @@ void PdfFile::finishWithStream(uint32_t catalog, uint32_t info) {
 }
 
 void PdfFile::deflatedStream(uint32_t number, std::string_view dictionary, std::string_view data) {
-    stream(compressor_.get(), number, dictionary, data);
+    if (!pool_) {
+        stream(compressor_.get(), number, dictionary, data);
+        return;
+    }
+    auto pending = std::make_unique<PendingStream>();
+    pending->number = number;
+    pending->dictionary = dictionary;
+    pending->data = data;
+    pool_->submit([this, job = pending.get()](int worker) {
+        libdeflate_compressor* compressor = workerCompressors_[worker].get();
+        if (compressor != nullptr) {
+            job->deflated.resize(libdeflate_zlib_compress_bound(compressor, job->data.size()));
+            job->length = libdeflate_zlib_compress(compressor, job->data.data(), job->data.size(),
+                                                   job->deflated.data(), job->deflated.size());
+        }
+        job->ready.set_value();
+    });
+    inFlight_.push_back(std::move(pending));
+    writeFinished(false);
+    while (inFlight_.size() > window_) {
+        inFlight_.front()->done.wait();
+        writeFinished(false);
+    }
+}
+
+void PdfFile::writeFinished(bool wait) {
+    while (!inFlight_.empty()) {
+        PendingStream& front = *inFlight_.front();
+        if (wait)
+            front.done.wait();
+        else if (front.done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        writePending(front);
+        inFlight_.pop_front();
+    }
+}
+
+void PdfFile::writePending(PendingStream& pending) {
+    if (pending.length == 0)
+        ok_ = false;
+    else
+        writeStream(pending.number, pending.dictionary,
+                    std::span<const unsigned char>(pending.deflated.data(), pending.length));
+    const uint64_t base = offset_;
+    for (const auto& [number, at] : pending.starts)
+        noteOffset(number, base + at);
+    putOut(pending.after);
 }
 
 void PdfFile::stream(libdeflate_compressor* compressor, uint32_t number,
@@ -201,20 +261,34 @@ void PdfFile::stream(libdeflate_compressor* compressor, uint32_t number,
         ok_ = false;
         return;
     }
-    startObject(number);
-    scratch_.assign("<<");
+    writeStream(number, dictionary, std::span<const unsigned char>(deflated_.data(), length));
+}
+
+// Straight to the output, past any stream in flight: this is the one whose turn it is, or
+// there is none.
+void PdfFile::writeStream(uint32_t number, std::string_view dictionary,
+                          std::span<const unsigned char> deflated) {
+    noteOffset(number, offset_);
+    scratch_.clear();
+    appendPdfInteger(scratch_, number);
+    scratch_ += " 0 obj\n<<";
     scratch_ += dictionary;
     scratch_ += " /Filter /FlateDecode /Length ";
-    appendPdfInteger(scratch_, static_cast<int64_t>(length));
+    appendPdfInteger(scratch_, static_cast<int64_t>(deflated.size()));
     scratch_ += " >>\nstream\n";
-    put(scratch_);
-    put(std::string_view(reinterpret_cast<const char*>(deflated_.data()), length));
-    put("\nendstream\nendobj\n");
+    putOut(scratch_);
+    putOut(std::string_view(reinterpret_cast<const char*>(deflated.data()), deflated.size()));
+    putOut("\nendstream\nendobj\n");
 }
 
 // The table goes out entry by entry: built whole, it and the copies made while it grew
 // were the largest blocks a long document asked for.
 void PdfFile::finish(uint32_t catalog, uint32_t info) {
+    // The tables need every offset: what is still in flight goes out, and the little that
+    // follows is deflated here.
+    writeObjectStream();
+    writeFinished(true);
+    pool_.reset();
     if (anyPacked_) {
         finishWithStream(catalog, info);
         return;
@@ -237,6 +311,14 @@ void PdfFile::finish(uint32_t catalog, uint32_t info) {
 }
 
 void PdfFile::put(std::string_view bytes) {
+    if (!inFlight_.empty()) {
+        inFlight_.back()->after += bytes;
+        return;
+    }
+    putOut(bytes);
+}
+
+void PdfFile::putOut(std::string_view bytes) {
     offset_ += bytes.size();
     if (pending_.size() + bytes.size() > kFlushBytes) {
         flush();

@@ -2,15 +2,23 @@
 // deflated streams, and at the end the cross-reference table of the offsets noted while the
 // objects went out. Nothing already written is held in memory but four bytes per object
 // and an offset per object not packed, kept in blocks that are never copied to grow.
+//
+// With workers, streams are deflated on threads of their own while the caller goes on: a
+// window of streams in flight, each followed by the bytes put after it, goes out in the
+// order given as each finishes, so the file is byte for byte the one written without them.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <future>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/unique_handle.h"
+#include "base/worker_pool.h"
 #include "device/byte_sink.h"
 
 struct libdeflate_compressor;
@@ -22,7 +30,8 @@ using DeflateCompressorPtr = UniqueHandle<libdeflate_compressor, releaseDeflateC
 
 class PdfFile {
 public:
-    explicit PdfFile(ByteSink& sink);
+    // workers: threads that deflate streams; 0 deflates each in the caller's thread.
+    explicit PdfFile(ByteSink& sink, int workers = 0);
     ~PdfFile();
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;
@@ -47,11 +56,32 @@ public:
     void finish(uint32_t catalog, uint32_t info);
     // Hands what was gathered to the sink.
     void flush();
-    // False once the sink refused bytes.
+    // False once the sink refused bytes (or a stream could not be deflated; with workers,
+    // known once that stream's turn to go out has come).
     bool ok() const { return ok_; }
 
 private:
+    // A stream being deflated, and what was put after it meanwhile.
+    struct PendingStream {
+        uint32_t number = 0;
+        std::string dictionary;
+        std::string data;
+        std::vector<unsigned char> deflated;
+        std::size_t length = 0;
+        std::promise<void> ready;
+        std::future<void> done = ready.get_future();
+        std::string after;
+        // Objects begun in `after`, with their offsets in it.
+        std::vector<std::pair<uint32_t, uint64_t>> starts;
+    };
+
     void put(std::string_view bytes);
+    void putOut(std::string_view bytes);
+    void writeStream(uint32_t number, std::string_view dictionary,
+                     std::span<const unsigned char> deflated);
+    void writePending(PendingStream& pending);
+    // Writes the streams at the front of the window that are done; all of them with wait.
+    void writeFinished(bool wait);
     void stream(libdeflate_compressor* compressor, uint32_t number, std::string_view dictionary,
                 std::string_view data);
     void writeObjectStream();
@@ -80,6 +110,11 @@ private:
     std::vector<uint32_t> packedNumbers_;
     bool anyPacked_ = false;
     bool ok_ = true;
+    std::deque<std::unique_ptr<PendingStream>> inFlight_;
+    std::size_t window_ = 0;
+    std::vector<DeflateCompressorPtr> workerCompressors_;
+    // Last: joined before what its tasks use is destroyed.
+    std::unique_ptr<WorkerPool> pool_;
 };
 
 // text as a PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.

@@ -186,6 +186,7 @@ bool CombinedJob::printFile(const FilePart& part, int32_t pagesBefore) {
 }
 
 JobResult CombinedJob::run() {
+    device_.setJobThreads(job_.listing.jobThreads);
     device_.startDocument(kDocumentName);
     beginTaggedFile(job_.files.front());
     if (!countAll())

@@ -9,6 +9,7 @@
 #include "base/binary_probe.h"
 #include "base/posix_file.h"
 #include "base/translation.h"
+#include "base/worker_pool.h"
 #include "print/page_range.h"
 #include "render/decoded_file.h"
 #include "render/terminal_escapes.h"
@@ -146,6 +147,8 @@ Expected<JobPlan> buildJob(const JobRequest& request, JobRefusal* refusedFor,
     job.layout = request.settings.layout;
     job.font = request.settings.font;
     job.listing = request.settings.listing;
+    if (job.listing.jobThreads <= 0)
+        job.listing.jobThreads = usableCores();
     job.highlight = request.settings.highlight;
     if (request.monochrome)
         job.highlight.style = HighlightStyle::mono;

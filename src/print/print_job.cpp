@@ -323,6 +323,7 @@ AreaOutcome PrintJob::drawSheet() {
 
 JobResult PrintJob::run() {
     prepare();
+    device_.setJobThreads(job_.listing.jobThreads);
     device_.startDocument(kDocumentName);
     if (job_.listing.taggedPdf) {
         const std::string name = job_.path.substr(job_.path.find_last_of('/') + 1);

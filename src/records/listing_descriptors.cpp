@@ -22,6 +22,18 @@ std::optional<int> tabWidthFromText(std::string_view text) {
     return value;
 }
 
+// auto (0) or a count of threads the command line takes.
+std::optional<int> jobThreadsFromText(std::string_view text) {
+    if (text == "auto")
+        return 0;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > kJobThreadsLargest)
+        return std::nullopt;
+    return value;
+}
+
 Expected<std::string> needsValue(const char* flag, const std::string& value, const char* what) {
     if (value.empty())
         return Failure{formatted(_("%1 needs %2"), {flag, _(what)})};
@@ -373,6 +385,39 @@ const ListingDescriptor kDescriptors[] = {
         {.kind = ListingControlKind::choice,
          .label = N_("&Break wrapped lines:"),
          .choices = kWrapBreaks},
+    },
+    {
+        "jobs",
+        ListingGroup::commandLine,
+        {},  // a choice for one run, never kept
+        "",
+        [](ListingView v) {
+            return v.listing.jobThreads == 0 ? std::string("auto")
+                                             : std::to_string(v.listing.jobThreads);
+        },
+        [](std::string_view text, ListingValues v) {
+            const auto threads = jobThreadsFromText(text);
+            if (threads)
+                v.listing.jobThreads = *threads;
+            return threads.has_value();
+        },
+        0,
+        "N|auto",
+        N_("threads a PDF job may use, the same PDF with any\n"
+           "number: 1 is one thread alone; auto, the default,\n"
+           "the cores this process may run on"),
+        [](const std::string& value) -> Expected<std::string> {
+            if (!jobThreadsFromText(value)) {
+                return Failure{
+                    formatted(_("%1: give auto or a number from 1 to %2"),
+                              {"--jobs " + quoted(value), std::to_string(kJobThreadsLargest)})};
+            }
+            return value;
+        },
+        ValueCheck::none,
+        {},
+        // The dialog's and the filter's jobs use every core; no row of the dialog.
+        {ListingControlKind::text, N_("&Threads:")},
     },
 };
 

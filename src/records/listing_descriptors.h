@@ -39,8 +39,9 @@ enum class ListingControlKind {
     languageChoice,  // off, detect, then the catalogue's languages
 };
 
-// Highlighting rows appear only where the dialog is given the highlighting.
-enum class ListingGroup { listing, highlight };
+// Highlighting rows appear only where the dialog is given the highlighting; a command-line
+// option has no row at all.
+enum class ListingGroup { listing, highlight, commandLine };
 
 struct ListingChoice {
     const char* label;  // as the dialog shows it

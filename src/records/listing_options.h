@@ -28,6 +28,9 @@ enum class LineDirection { leftToRight, rightToLeft, fromText };
 // (with a continuation mark).
 enum class WrapBreak { columnEnd, word };
 
+// Threads a job may use: 0 is automatic (the usable cores, which the job builder settles).
+inline constexpr int kJobThreadsLargest = 256;
+
 struct ListingOptions {
     int tabWidth = 0;  // 0: a tab prints as its symbol; else a stop every tabWidth columns
     bool formFeedBreaks = false;  // a form feed starts a new page instead of printing a symbol
@@ -37,6 +40,7 @@ struct ListingOptions {
     bool taggedPdf = true;        // a PDF keeps the text's structure (reading order, artifacts)
     LineDirection direction = LineDirection::leftToRight;
     WrapBreak wrapBreak = WrapBreak::columnEnd;
+    int jobThreads = 0;  // 0: automatic; 1: the job's own thread alone
     bool operator==(const ListingOptions&) const = default;
 };
 

@@ -139,6 +139,8 @@ TEST_F(GermanDialog, MoreOptionsHasNoEnglishText) {
         return static_cast<const void*>(_(english)) != static_cast<const void*>(english);
     };
     for (const ListingDescriptor& option : listingDescriptors()) {
+        if (option.group == ListingGroup::commandLine)
+            continue;  // no row
         EXPECT_TRUE(inCatalogue(option.control.label)) << option.control.label;
         for (const ListingChoice& choice : option.control.choices)
             EXPECT_TRUE(inCatalogue(choice.label)) << option.name << ": " << choice.label;

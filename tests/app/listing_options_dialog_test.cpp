@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -184,8 +186,17 @@ TEST(ListingOptionsDialog, AControlForEachOption) {
     HighlightOptions highlight;
     int32_t sheets = 100;
     ListingOptionsDialog dialog(listing, nullptr, &sheets, &highlight);
-    ASSERT_EQ(dialog.rows().size(), listingDescriptors().size());
+    const auto shown = [](const ListingDescriptor& option) {
+        return option.group != ListingGroup::commandLine;
+    };
+    ASSERT_EQ(dialog.rows().size(),
+              static_cast<std::size_t>(
+                  std::count_if(listingDescriptors().begin(), listingDescriptors().end(), shown)));
     for (const ListingDescriptor& option : listingDescriptors()) {
+        if (!shown(option)) {
+            EXPECT_EQ(dialog.row(option.name).main(), nullptr) << option.name;
+            continue;
+        }
         const ListingOptionsDialog::Row row = dialog.row(option.name);
         ASSERT_NE(row.main(), nullptr) << option.name;
         EXPECT_EQ(row.main()->objectName().toStdString(), option.name);

@@ -65,6 +65,7 @@ const std::map<std::string_view, std::pair<std::string, std::string>> kGiven = {
     {"ansi", {"auto", "auto"}},
     {"no-tags", {"", "0"}},
     {"direction", {"rtl", "rtl"}},       {"wrap", {"word", "word"}},
+    {"jobs", {"3", "3"}},
 };
 
 // --ansi alone is a switch; a word after it is its value only when it is one of its values,

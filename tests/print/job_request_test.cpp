@@ -1,5 +1,6 @@
 #include "print/job_request.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -115,6 +116,31 @@ TEST(JobRequest, RefusesSettingsThatCannotPrintAndAppliesTheMonochromeRule) {
     EXPECT_EQ(buildJob(mono)->snapshot.highlight.style, HighlightStyle::color);
     mono.monochrome = true;
     EXPECT_EQ(buildJob(mono)->snapshot.highlight.style, HighlightStyle::mono);
+}
+
+// --jobs auto is the cores the process may run on, which taskset narrows; a number stays.
+TEST(JobRequest, AutomaticThreadsAreTheCoresOfTheAffinityMask) {
+    const testing::TempFolder folder;
+    const std::string text = folder.file("a.txt");
+    std::ofstream(text) << "text\n";
+    cpu_set_t whole;
+    ASSERT_EQ(sched_getaffinity(0, sizeof whole, &whole), 0);
+    JobRequest request = requestFor(text);
+    EXPECT_EQ(buildJob(request)->snapshot.listing.jobThreads, CPU_COUNT(&whole));
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &whole)) {
+            CPU_SET(cpu, &first);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
+    const int narrowed = buildJob(request)->snapshot.listing.jobThreads;
+    ASSERT_EQ(sched_setaffinity(0, sizeof whole, &whole), 0);
+    EXPECT_EQ(narrowed, 1);
+    request.settings.listing.jobThreads = 3;
+    EXPECT_EQ(buildJob(request)->snapshot.listing.jobThreads, 3);
 }
 
 TEST(JobRequest, SeveralFilesAreEachCheckedAndTheOneThatFailsIsNamed) {

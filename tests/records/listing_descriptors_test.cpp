@@ -19,6 +19,7 @@ const std::map<std::string_view, std::vector<std::string>> kStoredSamples = {
     {"ansi", {"on", "auto"}},
     {"no-tags", {"0"}},
     {"direction", {"rtl"}},     {"wrap", {"word"}},
+    {"jobs", {"1", "16"}},
 };
 
 // Stored texts the profile must refuse, with its note.
@@ -95,6 +96,10 @@ TEST(ListingDescriptors, CommandLineValuesAreStoredText) {
         {"form-feed", "", "1", ""},
         {"no-tags", "", "0", ""},
         {"pages", "3-5", "3-5", ""},
+        {"jobs", "auto", "auto", ""},
+        {"jobs", "4", "4", ""},
+        {"jobs", "0", "", "--jobs \"0\": give auto or a number from 1 to 256"},
+        {"jobs", "2x", "", "--jobs \"2x\": give auto or a number from 1 to 256"},
         {"encoding", "lines", "", ""},
         {"encoding", "", "", "--encoding needs a value"},
         {"highlight", "none", "", ""},
